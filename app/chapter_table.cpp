@@ -1,0 +1,13 @@
+#include "app/chapter_table.h"
+
+#include "chapters/b2/b2_chapter.h"
+#include "chapters/m1/m1_chapter.h"
+
+namespace sr {
+
+void RegisterChapters(Program& p) {
+    p.chapters[1] = [&p] { M1Chapter(p).Run(); };
+    p.chapters[2] = [&p] { B2Chapter(p).Run(); };
+}
+
+}  // namespace sr

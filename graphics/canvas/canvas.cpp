@@ -1,0 +1,335 @@
+#include "graphics/canvas/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace sr {
+
+namespace {
+
+constexpr std::array<Rgb, 16> kVga = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Coordinates far outside the canvas are pulled in to a bound that keeps the line loops
+// short and the integer arithmetic safe; what lies outside is clipped anyway.
+constexpr double kCoordLimit = 20000.0;
+
+}  // namespace
+
+Canvas::Canvas() { pixels_.fill(0); }
+
+int Canvas::Round(double v) {
+    if (!(v == v)) return -static_cast<int>(kCoordLimit);   // NaN: off the canvas
+    if (v > kCoordLimit) v = kCoordLimit;
+    if (v < -kCoordLimit) v = -kCoordLimit;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+Rgb Canvas::BackgroundRgb(int b) {
+    auto channel = [b](int low, int high) {
+        return static_cast<std::uint8_t>(((b >> low) & 1) * 0xAA + ((b >> high) & 1) * 0x55);
+    };
+    return {channel(2, 5), channel(1, 4), channel(0, 3)};
+}
+
+std::array<Rgb, 16> Canvas::Palette() const {
+    auto p = kVga;
+    p[0] = BackgroundRgb(background_);
+    return p;
+}
+
+void Canvas::OpenCanvas() {
+    Check();
+    pixels_.fill(0);
+    background_ = 0;
+    current_ = 15;
+    penX_ = 320;
+    penY_ = 240;
+    pathColour_ = 15;
+    pathAngle_ = 0;
+    textRow_ = 1;
+    textCol_ = 1;
+}
+
+void Canvas::ClearCanvas() {
+    Check();
+    pixels_.fill(0);
+    penX_ = 320;
+    penY_ = 240;
+    textRow_ = 1;
+    textCol_ = 1;
+    if (observer_) observer_->OnClear();
+}
+
+void Canvas::SetColours(int foreground) {
+    Check();
+    current_ = foreground & 15;
+}
+
+void Canvas::SetColours(int foreground, int background) {
+    Check();
+    current_ = foreground & 15;
+    background_ = background & 63;
+}
+
+void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
+    // Drawn from the end with the smaller x; with equal x from (x2, y2) towards (x1, y1).
+    int xa = x1, ya = y1, xb = x2, yb = y2;
+    if (x2 < x1 || x1 == x2) {
+        xa = x2; ya = y2; xb = x1; yb = y1;
+    }
+    const int dx = std::abs(xb - xa), dy = std::abs(yb - ya);
+    const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
+    unsigned mask = style & 0xFFFF;
+    const bool solid = mask == 0xFFFF;
+    auto put = [&](int x, int y) {
+        if (solid) {
+            Plot(x, y, attr);
+            return;
+        }
+        const bool on = (mask & 0x8000) != 0;
+        mask = ((mask << 1) | (mask >> 15)) & 0xFFFF;
+        if (on) Plot(x, y, attr);
+    };
+    int x = xa, y = ya;
+    if (dx >= dy) {
+        int err = dx / 2;
+        for (int i = 0; i <= dx; ++i) {
+            put(x, y);
+            x += sx;
+            err -= dy;
+            if (err < 0) {
+                y += sy;
+                err += dx;
+            }
+        }
+    } else {
+        int err = dy / 2;
+        for (int i = 0; i <= dy; ++i) {
+            put(x, y);
+            y += sy;
+            err -= dx;
+            if (err < 0) {
+                x += sx;
+                err += dy;
+            }
+        }
+    }
+}
+
+void Canvas::RawFill(int x1, int y1, int x2, int y2, int attr) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 >= kWidth) x2 = kWidth - 1;
+    if (y2 >= kHeight) y2 = kHeight - 1;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attr);
+}
+
+void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour, LineForm form,
+                      unsigned style) {
+    Check();
+    const int x1 = Round(fx1), y1 = Round(fy1), x2 = Round(fx2), y2 = Round(fy2);
+    const int attr = Resolve(colour);
+    switch (form) {
+        case LineForm::Line:
+            RawLine(x1, y1, x2, y2, attr, style);
+            break;
+        case LineForm::Box:
+            RawLine(x1, y1, x2, y1, attr, style);
+            RawLine(x2, y1, x2, y2, attr, style);
+            RawLine(x1, y2, x2, y2, attr, style);
+            RawLine(x1, y1, x1, y2, attr, style);
+            break;
+        case LineForm::FilledBox:
+            RawFill(x1, y1, x2, y2, attr);
+            if (observer_)
+                observer_->OnFill(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
+                                  std::max(y1, y2), attr);
+            break;
+    }
+    penX_ = x2;
+    penY_ = y2;
+}
+
+void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
+    Check();
+    const int cx = Round(fx), cy = Round(fy);
+    int r = Round(fr);
+    if (r < 1) r = 1;
+    const int attr = Resolve(colour);
+    // Midpoint circle; for radius 1 this gives exactly the four axis neighbours.
+    int x = r, y = 0, err = 1 - r;
+    while (x >= y) {
+        const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+        for (const auto& p : pts) Plot(cx + p[0], cy + p[1], attr);
+        ++y;
+        if (err < 0) {
+            err += 2 * y + 1;
+        } else {
+            --x;
+            err += 2 * (y - x) + 1;
+        }
+    }
+    penX_ = cx;
+    penY_ = cy;
+}
+
+void Canvas::SetPixel(double fx, double fy, int colour) {
+    Check();
+    const int x = Round(fx), y = Round(fy);
+    Plot(x, y, Resolve(colour));
+    penX_ = x;
+    penY_ = y;
+}
+
+void Canvas::FloodFill(double fx, double fy, int paint, int border) {
+    Check();
+    const int x0 = Round(fx), y0 = Round(fy);
+    const int p = paint & 15, b = border & 15;
+    if (x0 < 0 || x0 >= kWidth || y0 < 0 || y0 >= kHeight) return;
+    std::vector<std::uint8_t> seen(pixels_.size(), 0);
+    std::vector<int> stack{y0 * kWidth + x0};
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        if (seen[i] || pixels_[i] == b) continue;
+        seen[i] = 1;
+        pixels_[i] = static_cast<std::uint8_t>(p);
+        const int x = i % kWidth, y = i / kWidth;
+        if (x > 0) stack.push_back(i - 1);
+        if (x < kWidth - 1) stack.push_back(i + 1);
+        if (y > 0) stack.push_back(i - kWidth);
+        if (y < kHeight - 1) stack.push_back(i + kWidth);
+    }
+    penX_ = x0;
+    penY_ = y0;
+}
+
+void Canvas::PathMove(int dx, int dy, bool draw, bool back) {
+    if (pathAngle_ != 0) {
+        const double a = pathAngle_ * 3.14159265358979323846 / 180.0;
+        const double tx = dx * std::cos(a) + dy * std::sin(a);
+        const double ty = dy * std::cos(a) - dx * std::sin(a);
+        dx = static_cast<int>(std::nearbyint(tx));
+        dy = static_cast<int>(std::nearbyint(ty));
+    }
+    const int nx = penX_ + dx, ny = penY_ + dy;
+    if (draw) RawLine(penX_, penY_, nx, ny, pathColour_, kSolid);
+    if (!back) {
+        penX_ = nx;
+        penY_ = ny;
+    }
+}
+
+void Canvas::DrawPathColour(int colourValue) {
+    Check();
+    pathColour_ = colourValue & 15;
+}
+
+void Canvas::DrawPath(std::string_view s) {
+    Check();
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < s.size() && s[i] == ' ') ++i;
+    };
+    auto number = [&](int fallback) {
+        skipBlanks();
+        bool neg = false;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') return fallback;
+        long v = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            v = v * 10 + (s[i++] - '0');
+            if (v > 100000) v = 100000;
+        }
+        return static_cast<int>(neg ? -v : v);
+    };
+    bool noDraw = false, returnAfter = false;
+    while (true) {
+        skipBlanks();
+        if (i >= s.size()) break;
+        const char c = static_cast<char>(s[i++] & ~0x20);   // upper case
+        switch (c) {
+            case 'B':
+                noDraw = true;
+                continue;
+            case 'N':
+                returnAfter = true;
+                continue;
+            case 'U': case 'D': case 'L': case 'R': {
+                const int n = number(1);
+                const int dx = c == 'L' ? -n : c == 'R' ? n : 0;
+                const int dy = c == 'U' ? -n : c == 'D' ? n : 0;
+                PathMove(dx, dy, !noDraw, returnAfter);
+                break;
+            }
+            case 'M': {
+                const int x = number(penX_);
+                skipBlanks();
+                if (i < s.size() && s[i] == ',') ++i;
+                const int y = number(penY_);
+                if (!noDraw && !returnAfter) RawLine(penX_, penY_, x, y, pathColour_, kSolid);
+                if (!returnAfter) {
+                    penX_ = x;
+                    penY_ = y;
+                }
+                break;
+            }
+            case 'T': {
+                skipBlanks();
+                if (i < s.size() && (s[i] & ~0x20) == 'A') ++i;
+                int a = number(0);
+                if (a == 360 || a == -360) a = 0;
+                pathAngle_ = a;
+                break;
+            }
+            case 'C': {
+                skipBlanks();
+                if (i < s.size() && s[i] == '=') ++i;
+                pathColour_ = number(pathColour_) & 15;
+                break;
+            }
+            default:
+                break;   // not part of the language; the program's own strings contain none
+        }
+        noDraw = false;
+        returnAfter = false;
+    }
+}
+
+void Canvas::LocateText(int row, int column) {
+    Check();
+    textRow_ = std::clamp(row, 1, 30);
+    textCol_ = std::clamp(column, 1, 80);
+}
+
+void Canvas::PrintText(std::string_view text) {
+    Check();
+    if (observer_) observer_->OnPrint(textRow_, textCol_, current_, text);
+    for (unsigned char ch : text) {
+        if (textCol_ > 80) {
+            textCol_ = 1;
+            if (textRow_ < 30) ++textRow_;
+        }
+        const int x0 = 8 * (textCol_ - 1), y0 = 16 * (textRow_ - 1);
+        for (int r = 0; r < 16; ++r) {
+            const std::uint8_t bits = cellFont_ ? (*cellFont_)[ch][r] : 0;
+            for (int b = 0; b < 8; ++b)
+                Plot(x0 + b, y0 + r, (bits & (0x80 >> b)) ? current_ : 0);
+        }
+        ++textCol_;
+    }
+    textCol_ = 1;
+    if (textRow_ < 30) ++textRow_;
+}
+
+}  // namespace sr

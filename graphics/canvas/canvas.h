@@ -1,0 +1,108 @@
+// The 640 x 480 raster of 16 colour attributes, its palette, pen and text cursor,
+// and the drawing statements that every page is built from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace sr {
+
+// Told about every drawing statement before it runs (the check point where key traps are
+// served) and about the statements that the trace records.
+class CanvasObserver {
+public:
+    virtual ~CanvasObserver() = default;
+    virtual void CheckPoint() = 0;
+    virtual void OnFill(int x1, int y1, int x2, int y2, int colour) = 0;
+    virtual void OnClear() = 0;
+    virtual void OnPrint(int row, int col, int colour, std::string_view text) = 0;
+};
+
+// 8 x 16 cell images for the text cursor: 256 codes x 16 rows, MSB = leftmost pixel.
+using CellFont = std::array<std::array<std::uint8_t, 16>, 256>;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+enum class LineForm { Line, Box, FilledBox };
+
+class Canvas {
+public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+    static constexpr int kCurrent = -1;   // "no colour given": use the current colour
+    static constexpr unsigned kSolid = 0xFFFF;
+
+    Canvas();
+
+    void SetObserver(CanvasObserver* observer) { observer_ = observer; }
+    void SetCellFont(const CellFont* font) { cellFont_ = font; }
+
+    // --- drawing statements (each one is a check point) ---
+    void OpenCanvas();
+    void ClearCanvas();
+    void SetColours(int foreground);
+    void SetColours(int foreground, int background);
+    void DrawLine(double x1, double y1, double x2, double y2, int colour = kCurrent,
+                  LineForm form = LineForm::Line, unsigned style = kSolid);
+    void DrawBox(double x1, double y1, double x2, double y2, int colour = kCurrent,
+                 unsigned style = kSolid) {
+        DrawLine(x1, y1, x2, y2, colour, LineForm::Box, style);
+    }
+    void FillBox(double x1, double y1, double x2, double y2, int colour) {
+        DrawLine(x1, y1, x2, y2, colour, LineForm::FilledBox);
+    }
+    void DrawCircle(double x, double y, double radius, int colour = kCurrent);
+    void SetPixel(double x, double y, int colour = kCurrent);
+    void FloodFill(double x, double y, int paint, int border);
+    void DrawPath(std::string_view commands);   // the drawing language
+    // The colour command composed at run time: "C=" with the value of a colour variable.
+    void DrawPathColour(int colourValue);
+    void LocateText(int row, int column);
+    void PrintText(std::string_view cp437);
+
+    // --- raw access (no check point): glyph drawing, shots, presenting, tests ---
+    void Plot(int x, int y, int attribute) {
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+            pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attribute & 15);
+    }
+    int At(int x, int y) const { return pixels_[y * kWidth + x]; }
+    const std::uint8_t* Pixels() const { return pixels_.data(); }
+    int Background() const { return background_; }   // 6-bit value of attribute 0
+    std::array<Rgb, 16> Palette() const;                 // displayed colours now
+    static Rgb BackgroundRgb(int sixBit);
+
+    int CurrentColour() const { return current_; }
+    int PenX() const { return penX_; }
+    int PenY() const { return penY_; }
+    int PathColour() const { return pathColour_; }
+    int PathAngle() const { return pathAngle_; }
+    int TextRow() const { return textRow_; }
+    int TextColumn() const { return textCol_; }
+
+    // Rounds a real coordinate to the nearest integer, halves to even.
+    static int Round(double v);
+
+private:
+    void Check() {
+        if (observer_) observer_->CheckPoint();
+    }
+    void RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style);
+    void RawFill(int x1, int y1, int x2, int y2, int attr);
+    int Resolve(int colour) const { return colour == kCurrent ? current_ : (colour & 15); }
+    void PathMove(int dx, int dy, bool draw, bool back);
+
+    std::array<std::uint8_t, kWidth * kHeight> pixels_{};
+    int background_ = 0;
+    int current_ = 15;
+    int penX_ = 320, penY_ = 240;
+    int pathColour_ = 15;
+    int pathAngle_ = 0;
+    int textRow_ = 1, textCol_ = 1;
+    CanvasObserver* observer_ = nullptr;
+    const CellFont* cellFont_ = nullptr;
+};
+
+}  // namespace sr

@@ -1,0 +1,250 @@
+#include "graphics/input_sound/runtime.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "graphics/text/cp437.h"
+#include "platform/headless/png.h"
+
+namespace sr {
+
+namespace {
+
+std::string KeyName(const KeyPress& key) {
+    if (!key.token.empty()) return key.token;
+    if (key.code != 0) {
+        if (key.code == 13) return "Enter";
+        return cp437::ToUtf8(std::string(1, static_cast<char>(key.code)));
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "scan:%02X", key.scan);
+    return buf;
+}
+
+}  // namespace
+
+Runtime::Runtime(Canvas& canvas, TextKit& text) : canvas_(canvas), text_(text) {
+    canvas_.SetObserver(this);
+    text_.SetObserver(this);
+}
+
+int Runtime::RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+double Runtime::TickStart(long k) { return static_cast<double>(k) / kTickHz; }
+
+long Runtime::TickAt(double t) {
+    long k = static_cast<long>(std::floor(t * kTickHz));
+    while (TickStart(k + 1) <= t) ++k;
+    while (k > 0 && TickStart(k) > t) --k;
+    return k;
+}
+
+int Runtime::SlotIndex(int number) {
+    for (std::size_t i = 0; i < kTrapKeys.size(); ++i)
+        if (kTrapKeys[i].number == number) return static_cast<int>(i);
+    return 0;   // trap numbers outside the table do not occur in the program
+}
+
+double Runtime::Now() const { return platform_ ? platform_->Now() : 0.0; }
+
+void Runtime::TraceLine(const std::string& rest) {
+    if (trace_) trace_->Line(Now(), rest);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void Runtime::PressKey(const KeyPress& key) {
+    TraceLine("key " + KeyName(key));
+    if (key.code == 0) {
+        for (std::size_t i = 0; i < kTrapKeys.size(); ++i) {
+            if (kTrapKeys[i].scan != key.scan) continue;
+            Trap& t = traps_[i];
+            if (t.armed || t.inHandler) {
+                t.pending = true;
+                maybePending_ = true;
+                return;
+            }
+        }
+    }
+    if (buffer_.size() >= kBufferCapacity) {
+        Beep();   // the buffer is full: the newest key is dropped
+        return;
+    }
+    if (key.code != 0)
+        buffer_.emplace_back(1, static_cast<char>(key.code));
+    else
+        buffer_.push_back(std::string{'\0', static_cast<char>(key.scan)});
+}
+
+std::string Runtime::ReadKey() {
+    WaitPoint();
+    if (buffer_.empty()) {
+        if (platform_) platform_->WaitFrame();
+        return {};
+    }
+    std::string k = std::move(buffer_.front());
+    buffer_.pop_front();
+    return k;
+}
+
+bool Runtime::KeyPending() {
+    WaitPoint();
+    if (buffer_.empty()) {
+        if (platform_) platform_->WaitFrame();
+        return false;
+    }
+    return true;
+}
+
+void Runtime::SetKeyHandler(int number, Handler handler) { Slot(number).handler = std::move(handler); }
+
+void Runtime::ArmKeyTrap(int number) { Slot(number).armed = true; }
+
+void Runtime::ResetKeyTraps() {
+    for (const auto& k : kTrapKeys) SetKeyHandler(k.number, [] {});
+    for (const auto& k : kTrapKeys) ArmKeyTrap(k.number);
+}
+
+void Runtime::ServeTraps() {
+    if (!maybePending_) return;
+    bool served = true;
+    while (served) {
+        served = false;
+        for (Trap& t : traps_) {
+            if (!t.pending || t.inHandler) continue;
+            t.pending = false;
+            t.inHandler = true;
+            ++handlerRuns_;
+            // A copy: the handler may replace itself (pages register handlers in every pass).
+            Handler h = t.handler;
+            struct Leave {
+                Trap& t;
+                ~Leave() { t.inHandler = false; }
+            } leave{t};
+            if (h) h();
+            served = true;
+            break;   // rescan from the first trap
+        }
+    }
+    maybePending_ = false;
+    for (const Trap& t : traps_)
+        if (t.pending) maybePending_ = true;   // its own handler is still running
+}
+
+void Runtime::CheckPoint() {
+    if (realTime_ && platform_ && (++checkCounter_ & 63) == 0) {
+        const double now = platform_->Now();
+        if (now - lastPump_ > 0.004) {
+            lastPump_ = now;
+            TakeEvents();
+        }
+    }
+    ServeTraps();
+}
+
+void Runtime::TakeEvents() {
+    if (!platform_) return;
+    if (endAtNextWait_) throw QuitProgram{};
+    while (true) {
+        PlatformEvent e = platform_->Poll();
+        if (e.kind == PlatformEvent::Kind::None) break;
+        switch (e.kind) {
+            case PlatformEvent::Kind::Key:
+                PressKey(e.key);
+                break;
+            case PlatformEvent::Kind::Shot: {
+                std::string error;
+                TraceLine("shot " + e.path);
+                if (!WriteCanvasPng(canvas_, e.path, &error)) throw ShotFailed{error};
+                break;
+            }
+            case PlatformEvent::Kind::Quit:
+                throw QuitProgram{};
+            case PlatformEvent::Kind::None:
+                break;
+        }
+    }
+    if (platform_->Finished()) endAtNextWait_ = true;
+}
+
+void Runtime::WaitPoint() {
+    if (!platform_) {
+        ServeTraps();
+        return;
+    }
+    platform_->Present(canvas_);
+    TakeEvents();
+    ServeTraps();
+}
+
+// ---------------------------------------------------------------- time and sound
+
+void Runtime::Pause(double seconds) {
+    const int n = RoundHalfEven(seconds * kTickHz);
+    if (n <= 0 || !platform_) {
+        WaitPoint();
+        if (platform_) platform_->WaitFrame();
+        return;
+    }
+    long tick = TickAt(Now());
+    int remaining = n;
+    while (remaining > 0) {
+        platform_->Present(canvas_);
+        platform_->WaitUntil(TickStart(tick + 1));
+        const std::uint64_t runs = handlerRuns_;
+        TakeEvents();
+        ServeTraps();
+        if (handlerRuns_ != runs) {
+            // The time a handler takes is not counted: go on from the tick now in force.
+            tick = TickAt(Now());
+            continue;
+        }
+        if (TickAt(Now()) > tick) {
+            ++tick;
+            --remaining;
+        }
+    }
+}
+
+void Runtime::Tone(double hz, int ticks) {
+    int f = RoundHalfEven(hz);
+    if (f < 37) f = 37;
+    TraceLine("tone " + std::to_string(f) + " " + std::to_string(ticks));
+    if (platform_) platform_->QueueTone(f, ticks / kTickHz);
+}
+
+void Runtime::Beep() {
+    TraceLine("beep");
+    if (platform_) platform_->QueueTone(800, 0.247);
+}
+
+// ---------------------------------------------------------------- trace of drawing
+
+void Runtime::OnFill(int x1, int y1, int x2, int y2, int colour) {
+    if (!trace_) return;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "fill %d %d %d %d %d", x1, y1, x2, y2, colour);
+    TraceLine(buf);
+}
+
+void Runtime::OnClear() {
+    if (trace_) TraceLine("clear");
+}
+
+void Runtime::OnPrint(int row, int col, int colour, std::string_view text) {
+    if (!trace_) return;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "print %d %d %d ", row, col, colour);
+    TraceLine(buf + cp437::ToUtf8(text));
+}
+
+void Runtime::OnGtext(int y, int x, int colour, int font, int spacing, int xLast, int yLast,
+                      std::string_view text) {
+    if (!trace_) return;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "gtext %d %d %d %d %d %d %d ", y, x, colour, font, spacing,
+                  xLast, yLast);
+    TraceLine(buf + cp437::ToUtf8(text));
+}
+
+}  // namespace sr

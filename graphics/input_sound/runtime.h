@@ -1,0 +1,119 @@
+// Keyboard buffer, key traps, check points, pauses and tones: the program's one place where
+// drawing meets time and input. Every drawing statement and text call reports here first
+// (check point); every pause tick and keyboard poll is a wait point that talks to the platform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "graphics/canvas/canvas.h"
+#include "graphics/text/textkit.h"
+#include "platform/platform.h"
+#include "platform/trace.h"
+
+namespace sr {
+
+// Thrown at a check point or wait point when the program must end at once (window closed,
+// key script used up). Caught at the top; the program then exits with status 0.
+struct QuitProgram {};
+
+// Thrown when a screenshot cannot be written (exit status 1).
+struct ShotFailed {
+    std::string message;
+};
+
+inline constexpr double kTickHz = 18.2065;
+
+class Runtime final : public CanvasObserver, public TextObserver {
+public:
+    using Handler = std::function<void()>;
+
+    // Trap numbers with their scan codes, in the order of the shared reset.
+    struct TrapKey {
+        int number;
+        std::uint8_t scan;
+    };
+    static constexpr std::array<TrapKey, 16> kTrapKeys = {{
+        {1, 0x3B}, {2, 0x3C}, {3, 0x3D}, {4, 0x3E}, {5, 0x3F}, {6, 0x40}, {7, 0x41},
+        {8, 0x42}, {9, 0x43}, {10, 0x44}, {11, 0x48}, {12, 0x4B}, {13, 0x4D}, {14, 0x50},
+        {30, 0x57}, {31, 0x58},
+    }};
+    static constexpr std::size_t kBufferCapacity = 15;
+
+    Runtime(Canvas& canvas, TextKit& text);
+
+    // The platform arrives when the canvas is opened; nothing waits before that.
+    void Attach(Platform* platform) { platform_ = platform; }
+    Platform* AttachedPlatform() const { return platform_; }
+    void SetTrace(Trace* trace) { trace_ = trace; }
+    // The window polls its events also between wait points, a few times per millisecond at
+    // most; the headless platform needs no such polling (its time only moves at waits).
+    void SetRealTime(bool realTime) { realTime_ = realTime; }
+
+    // --- keyboard ---
+    std::string ReadKey();   // "", one character, or "\0" + scan code
+    bool KeyPending();
+    void SetKeyHandler(int number, Handler handler);
+    void ArmKeyTrap(int number);
+    void ResetKeyTraps();
+
+    // --- time and sound ---
+    void Pause(double seconds);
+    void Tone(double hz, int ticks);
+    void Beep();
+    double Now() const;
+
+    // --- delivery (used by the wait points; public for tests) ---
+    void PressKey(const KeyPress& key);
+    void CheckPoint() override;
+
+    // State for tests.
+    bool TrapArmed(int number) const { return Slot(number).armed; }
+    bool TrapPending(int number) const { return Slot(number).pending; }
+    std::size_t BufferedKeys() const { return buffer_.size(); }
+
+    // CanvasObserver / TextObserver
+    void OnFill(int x1, int y1, int x2, int y2, int colour) override;
+    void OnClear() override;
+    void OnPrint(int row, int col, int colour, std::string_view text) override;
+    void OnGtext(int y, int x, int colour, int font, int spacing, int xLast, int yLast,
+                 std::string_view text) override;
+
+    static int RoundHalfEven(double v);
+    // Tick counting on the 18.2065 Hz clock: TickAt(TickStart(k)) == k for every k.
+    static long TickAt(double t);
+    static double TickStart(long k);
+
+private:
+    struct Trap {
+        Handler handler;
+        bool armed = false, pending = false, inHandler = false;
+    };
+    static int SlotIndex(int number);
+    Trap& Slot(int number) { return traps_[SlotIndex(number)]; }
+    const Trap& Slot(int number) const { return traps_[SlotIndex(number)]; }
+
+    void ServeTraps();
+    void WaitPoint();            // present, take the platform's events, serve traps
+    void TakeEvents();
+    void TraceLine(const std::string& rest);
+
+    Canvas& canvas_;
+    TextKit& text_;
+    Platform* platform_ = nullptr;
+    Trace* trace_ = nullptr;
+    bool realTime_ = false;
+    bool endAtNextWait_ = false;
+    bool maybePending_ = false;
+    unsigned checkCounter_ = 0;
+    double lastPump_ = 0;
+    std::uint64_t handlerRuns_ = 0;
+    std::array<Trap, 16> traps_{};
+    std::deque<std::string> buffer_;
+};
+
+}  // namespace sr

@@ -1,0 +1,51 @@
+// The program context: canvas, text kit, keyboard/sound runtime and the shared globals.
+// One per run (tests make a fresh one per case).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "graphics/canvas/canvas.h"
+#include "graphics/input_sound/runtime.h"
+#include "graphics/text/textkit.h"
+#include "platform/platform.h"
+#include "shell/global_state.h"
+
+namespace sr {
+
+#ifndef STROMRICHTER_GTEXT_BUFFER
+#define STROMRICHTER_GTEXT_BUFFER 32768
+#endif
+inline constexpr long kGraphicsBufferBytes = STROMRICHTER_GTEXT_BUFFER;
+
+struct Program {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    GlobalState g;
+    std::unique_ptr<Platform> platform;
+
+    // Chapter entries by menu key 1..6 (index 0 unused); empty until the chapter exists.
+    std::array<std::function<void()>, 7> chapters;
+
+    // Shorthands for the drawing statements the pages use most.
+    void GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text_) {
+        text.GTEXT(y, x, colour, font, spacing, text_);
+    }
+};
+
+using PlatformFactory = std::function<std::unique_ptr<Platform>(std::string* error)>;
+
+struct StartupOptions {
+    long bufferBytes = kGraphicsBufferBytes;
+    PlatformFactory makePlatform;   // opens the window (or the headless run)
+    Trace* trace = nullptr;
+    bool realTime = false;
+};
+
+// Start-up and the main loop; returns the exit status.
+int RunProgram(Program& p, const StartupOptions& options);
+
+}  // namespace sr

@@ -1,0 +1,92 @@
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "graphics/text/cp437.h"
+#include "shell/program.h"
+#include "shell/shell.h"
+
+namespace sr {
+
+namespace {
+
+// The one reported failure of the start: the graphics-text working buffer could not be
+// reserved. The window is not open yet, so the message goes to the terminal.
+void ReportBufferFailure(Program& p, Trace* trace) {
+    if (trace) trace->Line(0.0, "beep");
+    std::fputs("\a", stderr);
+    std::fputs(cp437::ToUtf8("LAUFZEITFEHLER: POWERGRAPH GRAPHIKPUFFER KONNTE NICHT EINGERICHTET "
+                             "WERDEN."_cp).c_str(), stderr);
+    std::fputs("\n", stderr);
+    std::fputs(cp437::ToUtf8("ÄNDERN SIE DEN WERT VON %VDK.MEMSPACE IN VIDOKIT.INC AUF MIND. "
+                             "1024 BYTES."_cp).c_str(), stderr);
+    std::fputs("\n", stderr);
+    (void)p;
+    if (isatty(STDIN_FILENO)) {
+        termios old{};
+        if (tcgetattr(STDIN_FILENO, &old) == 0) {
+            termios raw = old;
+            raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+            raw.c_cc[VMIN] = 1;
+            raw.c_cc[VTIME] = 0;
+            tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+            char c;
+            (void)!read(STDIN_FILENO, &c, 1);
+            tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        }
+    }
+}
+
+}  // namespace
+
+int RunProgram(Program& p, const StartupOptions& o) {
+    GlobalState& g = p.g;
+    // 1. Note frequencies, version stamp, PI.
+    g.noteA4 = 440.0f;
+    g.noteC5 = 523.25f;
+    g.noteE5 = 659.26f;
+    g.noteF5 = 698.46f;
+    g.noteG5 = 783.99f;
+    g.noteC6 = 1046.5f;
+    g.versionStamp = std::string("\x0E") + "kowa 03/06";
+    g.PI = 3.1415927f;
+    // 2. Scheme c.
+    g.ApplySchemeC();
+    // 3./4. The graphics-text working buffer.
+    if (!p.text.InitGraphicsKit(o.bufferBytes)) {
+        ReportBufferFailure(p, o.trace);
+        return 1;
+    }
+    // 5. The three fonts.
+    std::string error;
+    if (!p.text.LoadProgramFonts(&error)) {
+        std::fprintf(stderr, "stromrichter: font data damaged: %s\n", error.c_str());
+        return 1;
+    }
+    // 6.
+    g.schemeKey.clear();
+    // 7. The canvas, on the platform's display.
+    p.platform = o.makePlatform(&error);
+    if (!p.platform) {
+        std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
+        return 1;
+    }
+    p.rt.Attach(p.platform.get());
+    p.rt.SetTrace(o.trace);
+    p.rt.SetRealTime(o.realTime);
+    p.canvas.SetCellFont(&CellFontImages());
+    p.canvas.OpenCanvas();
+    // 8. The main menu, until the program ends.
+    try {
+        Shell(p).ShowMainMenu();
+    } catch (const QuitProgram&) {
+        return 0;
+    } catch (const ShotFailed& e) {
+        std::fprintf(stderr, "stromrichter: %s\n", e.message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace sr
