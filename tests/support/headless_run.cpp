@@ -1,0 +1,131 @@
+#include "tests/support/headless_run.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/chapter_table.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/key_script.h"
+#include "platform/trace.h"
+
+namespace sr::test {
+
+std::string TempPath(std::string_view suffix) {
+    static std::atomic<int> counter{0};
+    const char* dir = std::getenv("TMPDIR");
+    std::string base = dir && *dir ? dir : "/tmp";
+    return base + "/sr-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+           std::string(suffix);
+}
+
+std::vector<TraceEvent> ParseTrace(const std::string& path) {
+    std::vector<TraceEvent> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        TraceEvent e;
+        std::size_t pos = line.find(' ');
+        e.time = std::stod(line.substr(0, pos));
+        std::size_t k = line.find(' ', pos + 1);
+        e.kind = line.substr(pos + 1, k == std::string::npos ? std::string::npos : k - pos - 1);
+        int numeric = 0;
+        if (e.kind == "gtext") numeric = 7;
+        else if (e.kind == "print") numeric = 3;
+        else if (e.kind == "fill") numeric = 5;
+        else if (e.kind == "tone") numeric = 2;
+        std::size_t at = k == std::string::npos ? line.size() : k + 1;
+        for (int i = 0; i < numeric; ++i) {
+            std::size_t next = line.find(' ', at);
+            e.fields.push_back(line.substr(at, next == std::string::npos ? std::string::npos
+                                                                          : next - at));
+            at = next == std::string::npos ? line.size() : next + 1;
+        }
+        if (at < line.size()) e.text = line.substr(at);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<const TraceEvent*> RunResult::OfKind(std::string_view kind) const {
+    std::vector<const TraceEvent*> v;
+    for (const auto& e : events)
+        if (e.kind == kind) v.push_back(&e);
+    return v;
+}
+
+const TraceEvent* RunResult::FindText(std::string_view text) const {
+    for (const auto& e : events)
+        if (e.kind == "gtext" && e.text == text) return &e;
+    return nullptr;
+}
+
+std::vector<const TraceEvent*> RunResult::FindTexts(std::string_view text) const {
+    std::vector<const TraceEvent*> v;
+    for (const auto& e : events)
+        if (e.kind == "gtext" && e.text == text) v.push_back(&e);
+    return v;
+}
+
+RunResult RunScript(std::string_view keys, long bufferBytes) {
+    RunResult r;
+    std::vector<ScriptToken> script;
+    std::string error;
+    if (!ParseKeyScript(keys, script, &error)) {
+        r.status = 2;
+        return r;
+    }
+    r.tracePath = TempPath(".trace");
+    Trace trace;
+    trace.Open(r.tracePath, &error);
+    r.program = std::make_unique<Program>();
+    RegisterChapters(*r.program);
+    StartupOptions o;
+    o.bufferBytes = bufferBytes;
+    o.trace = &trace;
+    o.makePlatform = [&script](std::string*) -> std::unique_ptr<Platform> {
+        return std::make_unique<HeadlessPlatform>(std::move(script));
+    };
+    r.status = RunProgram(*r.program, o);
+    trace.Close();
+    r.events = ParseTrace(r.tracePath);
+    std::remove(r.tracePath.c_str());
+    return r;
+}
+
+bool ReadPalettePng(const std::string& path, Picture& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    bool ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+              png_get_bit_depth(png, info) == 8;
+    if (ok) {
+        out.width = static_cast<int>(png_get_image_width(png, info));
+        out.height = static_cast<int>(png_get_image_height(png, info));
+        png_colorp plte = nullptr;
+        int n = 0;
+        png_get_PLTE(png, info, &plte, &n);
+        out.palette.clear();
+        for (int i = 0; i < n; ++i) out.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
+        out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+        for (int y = 0; y < out.height; ++y)
+            png_read_row(png, out.pixels.data() + static_cast<std::size_t>(y) * out.width, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace sr::test

@@ -1,0 +1,54 @@
+// Test support: run the whole program headless from a key script, in process, and read its
+// trace and screenshots back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/program.h"
+
+namespace sr::test {
+
+struct TraceEvent {
+    double time = 0;
+    std::string kind;                 // gtext, print, fill, clear, tone, beep, key, shot
+    std::vector<std::string> fields;  // the numeric fields after the kind
+    std::string text;                 // gtext/print: the text (UTF-8); key/shot: the token/path
+    int Field(std::size_t i) const { return std::stoi(fields.at(i)); }
+};
+
+// gtext fields: 0 Y, 1 X, 2 COLOUR, 3 FONT, 4 SPACING, 5 XLAST, 6 YLAST.
+struct RunResult {
+    int status = -1;
+    std::unique_ptr<Program> program;   // state at the end of the run (canvas, globals)
+    std::vector<TraceEvent> events;
+    std::string tracePath;
+
+    std::vector<const TraceEvent*> OfKind(std::string_view kind) const;
+    // The first gtext event whose text equals `text` (UTF-8), or nullptr.
+    const TraceEvent* FindText(std::string_view text) const;
+    std::vector<const TraceEvent*> FindTexts(std::string_view text) const;
+};
+
+// Runs the program with the given key script (tokens of the key script contract).
+RunResult RunScript(std::string_view keys, long bufferBytes = kGraphicsBufferBytes);
+
+std::vector<TraceEvent> ParseTrace(const std::string& path);
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;   // palette indices
+    std::vector<std::array<std::uint8_t, 3>> palette;
+    int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+// Reads an 8-bit palette PNG (the screenshot format); false if it is not one.
+bool ReadPalettePng(const std::string& path, Picture& out);
+
+// A fresh temporary file name for shots and traces.
+std::string TempPath(std::string_view suffix);
+
+}  // namespace sr::test
