@@ -1,0 +1,100 @@
+#include "platform/sdl/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sr {
+
+namespace {
+// A square wave at full scale is harsh; about an eighth of it is a moderate level.
+constexpr std::int16_t kAmplitude = 4000;
+}  // namespace
+
+void ToneQueue::Push(int hz, double seconds) {
+    if (hz <= 0 || seconds <= 0 || tones_.size() >= kMaxTones) return;
+    auto samples = static_cast<std::int64_t>(std::llround(seconds * sampleRate_));
+    if (samples > 0) tones_.push_back(Tone{hz, samples});
+}
+
+void ToneQueue::Render(std::int16_t* out, int count) {
+    int i = 0;
+    while (i < count && !tones_.empty()) {
+        Tone& tone = tones_.front();
+        // The phase runs in steps of hz per sample through one period of sampleRate_, so
+        // the frequency is exact on average for any rate.
+        while (i < count && tone.samplesLeft > 0) {
+            out[i++] = phase_ < sampleRate_ / 2 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+            phase_ += tone.hz;
+            if (phase_ >= sampleRate_) phase_ %= sampleRate_;
+            --tone.samplesLeft;
+        }
+        if (tone.samplesLeft == 0) {
+            tones_.pop_front();
+            phase_ = 0;
+        }
+    }
+    std::fill(out + i, out + count, std::int16_t{0});
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &SdlAudio::Callback;
+    want.userdata = audio.get();
+
+    auto tryOpen = [&]() -> bool {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec have{};
+        SDL_AudioDeviceID dev =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (dev == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        audio->device_ = dev;
+        audio->queue_ = std::make_unique<ToneQueue>(have.freq);
+        const char* name = SDL_GetCurrentAudioDriver();
+        audio->driver_ = name ? name : "";
+        return true;
+    };
+
+    // No sound device (a server, a container, a remote session): the dummy driver consumes
+    // the queue at the same pace, and the program shows no error for it.
+    if (!tryOpen()) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!tryOpen()) return audio;
+    }
+    SDL_PauseAudioDevice(audio->device_, 0);
+    return audio;
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_ != 0) {
+        // Tones still queued are cut here.
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudio::QueueTone(int hz, double seconds) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    queue_->Push(hz, seconds);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::Callback(void* self, std::uint8_t* stream, int bytes) {
+    // Runs on SDL's audio thread with the device lock held.
+    auto* audio = static_cast<SdlAudio*>(self);
+    audio->queue_->Render(reinterpret_cast<std::int16_t*>(stream),
+                          bytes / static_cast<int>(sizeof(std::int16_t)));
+}
+
+}  // namespace sr

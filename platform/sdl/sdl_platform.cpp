@@ -1,0 +1,467 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <set>
+
+#include "graphics/canvas/canvas.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/keymap.h"
+
+namespace sr {
+
+// The key map speaks SDL's numbers without including SDL; hold it to them.
+static_assert(sdlkeys::scan::kA == SDL_SCANCODE_A && sdlkeys::scan::kG == SDL_SCANCODE_G &&
+              sdlkeys::scan::kZ == SDL_SCANCODE_Z);
+static_assert(sdlkeys::scan::kReturn == SDL_SCANCODE_RETURN &&
+              sdlkeys::scan::kEscape == SDL_SCANCODE_ESCAPE &&
+              sdlkeys::scan::kBackspace == SDL_SCANCODE_BACKSPACE &&
+              sdlkeys::scan::kTab == SDL_SCANCODE_TAB && sdlkeys::scan::kSpace == SDL_SCANCODE_SPACE);
+static_assert(sdlkeys::scan::kF1 == SDL_SCANCODE_F1 && sdlkeys::scan::kF12 == SDL_SCANCODE_F12 &&
+              SDL_SCANCODE_F12 - SDL_SCANCODE_F1 == 11);
+static_assert(sdlkeys::scan::kPrintScreen == SDL_SCANCODE_PRINTSCREEN);
+static_assert(sdlkeys::scan::kUp == SDL_SCANCODE_UP && sdlkeys::scan::kDown == SDL_SCANCODE_DOWN &&
+              sdlkeys::scan::kLeft == SDL_SCANCODE_LEFT && sdlkeys::scan::kRight == SDL_SCANCODE_RIGHT);
+static_assert(sdlkeys::scan::kKpEnter == SDL_SCANCODE_KP_ENTER &&
+              sdlkeys::scan::kKp2 == SDL_SCANCODE_KP_2 && sdlkeys::scan::kKp4 == SDL_SCANCODE_KP_4 &&
+              sdlkeys::scan::kKp6 == SDL_SCANCODE_KP_6 && sdlkeys::scan::kKp8 == SDL_SCANCODE_KP_8);
+static_assert(sdlkeys::keycode::kUp == SDLK_UP && sdlkeys::keycode::kDown == SDLK_DOWN &&
+              sdlkeys::keycode::kLeft == SDLK_LEFT && sdlkeys::keycode::kRight == SDLK_RIGHT);
+static_assert(SDLK_a == 'a' && SDLK_g == 'g' && SDLK_z == 'z');
+
+namespace {
+
+constexpr int kW = Canvas::kWidth;
+constexpr int kH = Canvas::kHeight;
+constexpr double kFrameHz = 60.0;
+
+// Video drivers that show a window to a person. SDL would otherwise fall back to its
+// offscreen driver when no display is there, and the program would run unseen.
+constexpr std::array<const char*, 5> kDisplayDrivers = {"x11", "wayland", "kmsdrm", "cocoa",
+                                                        "windows"};
+
+// Drivers whose event wait blocks in the system; on the others SDL polls every millisecond,
+// so the window sleeps in short steps instead.
+constexpr std::array<const char*, 4> kBlockingDrivers = {"x11", "wayland", "cocoa", "windows"};
+
+// Confirmation of a screenshot: three short rising notes.
+struct Note {
+    int hz;
+    double seconds;
+};
+constexpr std::array<Note, 3> kShotTones = {{{880, 0.06}, {1175, 0.06}, {1760, 0.10}}};
+
+bool DriverCompiledIn(const char* name) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (const char* d = SDL_GetVideoDriver(i); d && std::string_view(d) == name) return true;
+    return false;
+}
+
+bool InList(const char* name, const auto& list) {
+    if (!name) return false;
+    return std::any_of(list.begin(), list.end(),
+                       [&](const char* d) { return std::string_view(d) == name; });
+}
+
+unsigned ModifierFlags(Uint16 mod) {
+    unsigned m = 0;
+    if (mod & KMOD_SHIFT) m |= sdlkeys::kModShift;
+    if (mod & KMOD_CTRL) m |= sdlkeys::kModCtrl;
+    if (mod & KMOD_LALT) m |= sdlkeys::kModLeftAlt;
+    if (mod & (KMOD_RALT | KMOD_MODE)) m |= sdlkeys::kModRightAlt;
+    if (mod & KMOD_NUM) m |= sdlkeys::kModNumLock;
+    return m;
+}
+
+class SdlPlatform final : public Platform {
+public:
+    ~SdlPlatform() override;
+
+    bool Open(const WindowOptions& options, std::string* error);
+
+    double Now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    PlatformEvent Poll() override;
+    void WaitUntil(double t) override;
+    void WaitFrame() override;
+    void Present(const Canvas& canvas) override;
+    void QueueTone(int hz, double seconds) override {
+        if (audio_) audio_->QueueTone(hz, seconds);
+    }
+    bool Finished() override { return scripted_ && nextToken_ >= script_.size(); }
+
+private:
+    static long Slot(double t) { return static_cast<long>(std::floor(t * kFrameHz)); }
+    static double SlotStart(long slot) { return slot / kFrameHz; }
+
+    bool InitVideo(std::string* error);
+    int DefaultScale() const;
+    void Pump();
+    void Handle(const SDL_Event& e);
+    void TakeScript();
+    void Show(const Canvas& canvas, long slot);
+    void Upload();
+    void Render();
+    void ShowDeferredIfDue();
+    void Sleep(double until);
+    void ToggleFullscreen();
+    std::string NextShotPath();
+
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool videoUp_ = false;
+    bool blockingWait_ = true;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<SdlAudio> audio_;
+
+    std::deque<PlatformEvent> events_;
+    sdlkeys::KeyMapState keyState_;
+    std::vector<ScriptToken> script_;
+    std::size_t nextToken_ = 0;
+    bool scripted_ = false;
+
+    // Presenting: the picture on screen, the slot of the 60 Hz grid it went out in, and a
+    // picture held back because its slot was already used.
+    const Canvas* canvas_ = nullptr;
+    bool deferred_ = false;
+    long shownSlot_ = -1;
+    bool shownValid_ = false;
+    std::array<std::uint8_t, kW * kH> shownPixels_{};
+    std::array<Rgb, 16> shownPalette_{};
+    std::vector<std::uint32_t> argb_ = std::vector<std::uint32_t>(kW * kH);
+
+    std::set<std::string> shotNames_;
+};
+
+SdlPlatform::~SdlPlatform() {
+    audio_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+bool SdlPlatform::InitVideo(std::string* error) {
+    // A driver named in the environment wins (SDL_VIDEODRIVER=dummy for measurements).
+    if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && *forced) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
+        *error = std::string("no display: video driver \"") + forced + "\" cannot start: " +
+                 SDL_GetError();
+        return false;
+    }
+    std::string firstFailure;
+    for (const char* name : kDisplayDrivers) {
+        if (!DriverCompiledIn(name)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
+        if (firstFailure.empty()) firstFailure = SDL_GetError();
+    }
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wl || !*wl))
+        *error = "no display: DISPLAY and WAYLAND_DISPLAY are not set (use --headless to run "
+                 "without a window)";
+    else
+        *error = "no display: cannot connect to " +
+                 std::string(x && *x ? std::string("DISPLAY=") + x
+                                     : std::string("WAYLAND_DISPLAY=") + wl) +
+                 (firstFailure.empty() ? "" : " (" + firstFailure + ")");
+    return false;
+}
+
+int SdlPlatform::DefaultScale() const {
+    // Leave room for the window frame and title bar inside the usable area.
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return 1;
+    return std::max(1, std::min((r.w - 32) / kW, (r.h - 64) / kH));
+}
+
+bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
+    script_ = options.script;
+    scripted_ = options.scripted;
+
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!InitVideo(error)) return false;
+    blockingWait_ = InList(SDL_GetCurrentVideoDriver(), kBlockingDrivers);
+
+    const int scale = options.scale > 0 ? options.scale : DefaultScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("stromrichter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kW * scale, kH * scale, flags);
+    if (!window_) {
+        *error = std::string("window cannot be created: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kW, kH);
+    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+
+    // Whole-factor scaling only looks right without smoothing; the hint must come before the
+    // texture exists.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        *error = std::string("window cannot be created: no renderer: ") + SDL_GetError();
+        return false;
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kW, kH);
+    if (!texture_) {
+        *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+
+    SDL_StartTextInput();
+    if (!options.mute) audio_ = SdlAudio::Open();
+
+    // Black until the program presents its first picture.
+    shownPalette_[0] = Rgb{0, 0, 0};
+    Upload();
+    Render();
+    start_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+// ---------------------------------------------------------------- events
+
+void SdlPlatform::Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void SdlPlatform::Handle(const SDL_Event& e) {
+    sdlkeys::KeyEvent k;
+    switch (e.type) {
+        case SDL_QUIT: {
+            PlatformEvent q;
+            q.kind = PlatformEvent::Kind::Quit;
+            events_.push_front(std::move(q));
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Render();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            Upload();
+            Render();
+            return;
+        case SDL_KEYDOWN:
+            k.kind = sdlkeys::KeyEvent::Kind::KeyDown;
+            k.keycode = e.key.keysym.sym;
+            k.scancode = e.key.keysym.scancode;
+            k.modifiers = ModifierFlags(e.key.keysym.mod);
+            k.repeat = e.key.repeat != 0;
+            break;
+        case SDL_TEXTINPUT:
+            k.kind = sdlkeys::KeyEvent::Kind::Text;
+            k.text = e.text.text;
+            break;
+        case SDL_KEYUP:
+        case SDL_TEXTEDITING:
+            k.kind = sdlkeys::KeyEvent::Kind::Other;
+            break;
+        default:
+            return;   // mouse and the like: not part of the keyboard's sequence
+    }
+
+    sdlkeys::KeyMapResult r = sdlkeys::MapKeyEvent(keyState_, k);
+    keyState_ = r.state;
+    switch (r.action) {
+        case sdlkeys::KeyAction::None:
+            break;
+        case sdlkeys::KeyAction::Keys:
+            for (KeyPress& key : r.keys) {
+                PlatformEvent pe;
+                pe.kind = PlatformEvent::Kind::Key;
+                pe.key = std::move(key);
+                events_.push_back(std::move(pe));
+            }
+            break;
+        case sdlkeys::KeyAction::ToggleFullscreen:
+            ToggleFullscreen();
+            break;
+        case sdlkeys::KeyAction::Screenshot: {
+            PlatformEvent pe;
+            pe.kind = PlatformEvent::Kind::Shot;
+            pe.path = NextShotPath();
+            events_.push_back(std::move(pe));
+            for (const Note& n : kShotTones) QueueTone(n.hz, n.seconds);
+            break;
+        }
+    }
+}
+
+void SdlPlatform::TakeScript() {
+    const double now = Now();
+    while (nextToken_ < script_.size() && script_[nextToken_].due <= now) {
+        const ScriptToken& t = script_[nextToken_++];
+        PlatformEvent pe;
+        if (t.kind == ScriptToken::Kind::Shot) {
+            pe.kind = PlatformEvent::Kind::Shot;
+            pe.path = t.path;
+        } else {
+            pe.kind = PlatformEvent::Kind::Key;
+            pe.key = t.key;
+        }
+        events_.push_back(std::move(pe));
+    }
+}
+
+PlatformEvent SdlPlatform::Poll() {
+    Pump();
+    TakeScript();
+    if (events_.empty()) return PlatformEvent{};
+    PlatformEvent e = std::move(events_.front());
+    events_.pop_front();
+    return e;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    Render();
+}
+
+std::string SdlPlatform::NextShotPath() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "stromrichter-%Y%m%d-%H%M%S", &local);
+    // Never over an existing file, nor over one this run has named but not yet written.
+    std::string path = std::string(stamp) + ".png";
+    for (int n = 1; std::filesystem::exists(path) || shotNames_.count(path); ++n)
+        path = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    shotNames_.insert(path);
+    return path;
+}
+
+// ---------------------------------------------------------------- time
+
+void SdlPlatform::Sleep(double until) {
+    const double left = until - Now();
+    if (left <= 0) return;
+    int ms = static_cast<int>(std::ceil(left * 1000.0));
+    if (blockingWait_) {
+        SDL_WaitEventTimeout(nullptr, ms);   // wakes early for an event
+    } else {
+        SDL_Delay(static_cast<Uint32>(std::min(ms, 5)));
+    }
+}
+
+void SdlPlatform::ShowDeferredIfDue() {
+    if (!deferred_ || !canvas_) return;
+    const long slot = Slot(Now());
+    if (slot > shownSlot_) Show(*canvas_, slot);
+}
+
+void SdlPlatform::WaitUntil(double t) {
+    while (true) {
+        Pump();
+        TakeScript();
+        if (!events_.empty()) return;
+        ShowDeferredIfDue();
+        const double now = Now();
+        if (now >= t) return;
+        double wake = t;
+        if (deferred_) wake = std::min(wake, SlotStart(shownSlot_ + 1));
+        if (nextToken_ < script_.size()) wake = std::min(wake, script_[nextToken_].due);
+        Sleep(wake);
+    }
+}
+
+void SdlPlatform::WaitFrame() {
+    // To the start of the next slot of the grid, whatever arrives meanwhile: a page that
+    // redraws in a loop then runs at most 60 passes a second.
+    const double next = SlotStart(Slot(Now()) + 1);
+    while (Now() < next) {
+        Pump();
+        Sleep(next);
+    }
+    Pump();
+    ShowDeferredIfDue();
+}
+
+// ---------------------------------------------------------------- presenting
+
+void SdlPlatform::Present(const Canvas& canvas) {
+    canvas_ = &canvas;
+    const long slot = Slot(Now());
+    if (slot <= shownSlot_) {
+        deferred_ = true;   // this slot has had its picture
+        return;
+    }
+    Show(canvas, slot);
+}
+
+void SdlPlatform::Show(const Canvas& canvas, long slot) {
+    deferred_ = false;
+    const std::array<Rgb, 16> palette = canvas.Palette();
+    const bool samePalette = std::equal(palette.begin(), palette.end(), shownPalette_.begin(),
+                                        [](const Rgb& a, const Rgb& b) {
+                                            return a.r == b.r && a.g == b.g && a.b == b.b;
+                                        });
+    if (shownValid_ && samePalette &&
+        std::equal(shownPixels_.begin(), shownPixels_.end(), canvas.Pixels()))
+        return;   // the picture on screen is this one
+    std::copy(canvas.Pixels(), canvas.Pixels() + kW * kH, shownPixels_.begin());
+    shownPalette_ = palette;
+    shownValid_ = true;
+    shownSlot_ = slot;
+    Upload();
+    Render();
+}
+
+void SdlPlatform::Upload() {
+    // The palette is applied here, at present time: a new background recolours attribute 0.
+    std::array<std::uint32_t, 16> lut{};
+    for (int i = 0; i < 16; ++i)
+        lut[i] = 0xFF000000u | (std::uint32_t(shownPalette_[i].r) << 16) |
+                 (std::uint32_t(shownPalette_[i].g) << 8) | shownPalette_[i].b;
+    for (int i = 0; i < kW * kH; ++i) argb_[i] = lut[shownPixels_[i] & 15];
+    SDL_UpdateTexture(texture_, nullptr, argb_.data(), kW * int(sizeof(std::uint32_t)));
+}
+
+void SdlPlatform::Render() {
+    // The largest whole factor that fits, centred; the bars around it in the background.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int k = std::max(1, std::min(w / kW, h / kH));
+    const SDL_Rect dst{(w - kW * k) / 2, (h - kH * k) / 2, kW * k, kH * k};
+    const Rgb bg = shownPalette_[0];
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeSdlPlatform(const WindowOptions& options, std::string* error) {
+    auto platform = std::make_unique<SdlPlatform>();
+    std::string why;
+    if (!platform->Open(options, &why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return platform;
+}
+
+}  // namespace sr
