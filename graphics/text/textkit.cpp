@@ -1,23 +1,142 @@
-// Interim text kit: records no glyphs yet, so texts draw nothing but are traced.
 #include "graphics/text/textkit.h"
+
+#include <algorithm>
+#include <new>
 
 #include "graphics/canvas/canvas.h"
 
 namespace sr {
 
-bool TextKit::InitGraphicsKit(long bytes) {
-    if (bytes < 1024 || bytes > 65000) return false;
-    buffer_.assign(static_cast<std::size_t>(bytes), 0);
+namespace {
+
+constexpr int kFirstNumber = 30;
+constexpr std::size_t kRecordsAt = 620;
+constexpr std::size_t kOffsetTable = 100;
+constexpr std::size_t kEndOffset = 612;
+
+int Word(std::span<const std::uint8_t> d, std::size_t at) { return d[at] | (d[at + 1] << 8); }
+
+bool Reject(std::string* error, std::string why) {
+    if (error) *error = "font record rejected: " + std::move(why);
+    return false;
+}
+
+}  // namespace
+
+bool TextKit::InitGraphicsKit(long bufferBytes) {
+    if (bufferBytes < 1024 || bufferBytes > 65000) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            buffer_.assign(static_cast<std::size_t>(bufferBytes), 0);
+            return true;
+        } catch (const std::bad_alloc&) {
+            // Give back what we hold and ask once more.
+            std::vector<std::uint8_t>().swap(buffer_);
+        }
+    }
+    return false;
+}
+
+bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
+    if (slot_ < kFirstNumber || slot_ >= kFirstNumber + static_cast<int>(fonts_.size()))
+        return Reject(error, "font number " + std::to_string(slot_) + " has no slot");
+    if (data.size() < kRecordsAt)
+        return Reject(error, "data of " + std::to_string(data.size()) + " bytes is shorter than its header");
+    auto font = std::make_unique<Font>();
+    font->cellWidth = Word(data, 0);
+    font->cellHeight = Word(data, 2);
+    const int type = Word(data, 4);
+    const int tableSize = Word(data, 8);
+    font->drawable = Word(data, 10);
+    const std::size_t end = static_cast<std::size_t>(Word(data, kEndOffset));
+    if (type != 3) return Reject(error, "font type " + std::to_string(type) + " is not a bitmap font");
+    if (tableSize != 256) return Reject(error, "code table of " + std::to_string(tableSize) + " entries");
+    if (font->drawable < 1 || font->drawable > 256)
+        return Reject(error, std::to_string(font->drawable) + " drawable codes");
+    if (font->cellWidth < 1 || font->cellWidth > 255 || font->cellHeight < 1 || font->cellHeight > 255)
+        return Reject(error, "cell of " + std::to_string(font->cellWidth) + " x " +
+                                 std::to_string(font->cellHeight));
+    if (end < kRecordsAt || end > data.size())
+        return Reject(error, "end offset " + std::to_string(end) + " outside the data of " +
+                                 std::to_string(data.size()) + " bytes");
+    // A glyph is at most as wide as the larger side of the nominal cell: the narrow font 35
+    // has a 6-wide nominal cell and a 12-wide W.
+    const int widthLimit = std::max(font->cellWidth, font->cellHeight);
+    for (int c = 0; c < font->drawable; ++c) {
+        const std::size_t off = static_cast<std::size_t>(Word(data, kOffsetTable + 2 * c));
+        const std::string where = "code " + std::to_string(c) + ": ";
+        if (off < kRecordsAt || off + 2 > end)
+            return Reject(error, where + "glyph offset " + std::to_string(off) + " outside the records");
+        const int w = data[off], h = data[off + 1];
+        if (w > widthLimit)
+            return Reject(error, where + "width " + std::to_string(w) + " exceeds the cell");
+        if (h > font->cellHeight)
+            return Reject(error, where + "height " + std::to_string(h) + " exceeds the cell");
+        const std::size_t bytes = static_cast<std::size_t>(h) * ((w + 7) / 8);
+        if (off + 2 + bytes > end)
+            return Reject(error, where + "rows run past the end of the records");
+        Font::Glyph& g = font->glyphs[c];
+        g.width = static_cast<std::uint8_t>(w);
+        g.height = static_cast<std::uint8_t>(h);
+        g.rows.assign(data.begin() + off + 2, data.begin() + off + 2 + bytes);
+    }
+    fonts_[slot_ - kFirstNumber] = std::move(font);
     return true;
 }
-bool TextKit::LoadFont(std::span<const std::uint8_t>, std::string*) { return true; }
-bool TextKit::LoadProgramFonts(std::string*) { return true; }
+
+bool TextKit::LoadProgramFonts(std::string* error) {
+    for (int number : {31, 32, 35}) {
+        SelectFontSlot(number);
+        if (!LoadFont(EmbeddedFontRecord(number), error)) {
+            if (error) *error = "font " + std::to_string(number) + ": " + *error;
+            return false;
+        }
+    }
+    return true;
+}
+
+const Font* TextKit::FontAt(int number) const {
+    if (number < kFirstNumber || number >= kFirstNumber + static_cast<int>(fonts_.size())) return nullptr;
+    return fonts_[number - kFirstNumber].get();
+}
+
+int TextKit::TextWidth(int font, int spacing, std::string_view text) const {
+    const Font* f = FontAt(font);
+    if (!f) return 0;
+    int width = 0, drawn = 0;
+    for (unsigned char c : text) {
+        if (c >= f->drawable) continue;
+        width += f->glyphs[c].width;
+        ++drawn;
+    }
+    return drawn ? width + spacing * (drawn - 1) : 0;
+}
+
 void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text) {
     if (observer_) observer_->CheckPoint();
-    const int yi = Canvas::Round(y), xi = Canvas::Round(x);
-    if (observer_) observer_->OnGtext(yi, xi, colour & 15, font, spacing, xi - 1, yi - 1, text);
+    const int top = Canvas::Round(y);
+    const int left = Canvas::Round(x);
+    const int attr = colour & 15;
+    int pen = left, drawn = 0, tallest = 0;
+    if (const Font* f = FontAt(font)) {
+        for (unsigned char c : text) {
+            if (c >= f->drawable) continue;
+            const Font::Glyph& g = f->glyphs[c];
+            const int rowBytes = (g.width + 7) / 8;
+            for (int r = 0; r < g.height; ++r) {
+                const std::uint8_t* row = g.rows.data() + r * rowBytes;
+                for (int i = 0; i < g.width; ++i)
+                    if (row[i >> 3] & (0x80 >> (i & 7))) canvas_.Plot(pen + i, top + r, attr);
+            }
+            pen += g.width + spacing;
+            tallest = std::max(tallest, static_cast<int>(g.height));
+            ++drawn;
+        }
+    }
+    if (observer_) {
+        const int width = drawn ? TextWidth(font, spacing, text) : 0;
+        observer_->OnGtext(top, left, attr, font, spacing, left + width - 1, top + tallest - 1, text);
+    }
 }
-int TextKit::TextWidth(int, int, std::string_view) const { return 0; }
-const Font* TextKit::FontAt(int) const { return nullptr; }
 
 }  // namespace sr
