@@ -1,0 +1,243 @@
+// Keyboard buffer, key traps, pauses and tones, driven by a fake platform with a manual clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "graphics/input_sound/runtime.h"
+#include "platform/headless/key_script.h"
+
+namespace sr {
+namespace {
+
+// Keys arrive at given times; time moves only when the runtime waits.
+class FakePlatform : public Platform {
+public:
+    struct Timed {
+        double at;
+        KeyPress key;
+    };
+    std::deque<Timed> keys;
+    std::vector<std::pair<int, double>> tones;
+    double now = 0;
+    int waits = 0;
+    bool quitNow = false;
+
+    double Now() override { return now; }
+    PlatformEvent Poll() override {
+        PlatformEvent e;
+        if (quitNow) {
+            e.kind = PlatformEvent::Kind::Quit;
+            return e;
+        }
+        if (!keys.empty() && keys.front().at <= now) {
+            e.kind = PlatformEvent::Kind::Key;
+            e.key = keys.front().key;
+            keys.pop_front();
+        }
+        return e;
+    }
+    void WaitUntil(double t) override {
+        ++waits;
+        if (t > now) now = t;
+    }
+    void WaitFrame() override { now += 1.0 / 60; }
+    void Present(const Canvas&) override {}
+    void QueueTone(int hz, double s) override { tones.push_back({hz, s}); }
+
+    void Press(double at, std::string_view token) {
+        KeyPress k;
+        ASSERT_TRUE(KeyFromToken(token, k)) << token;
+        keys.push_back({at, k});
+    }
+};
+
+struct RuntimeFixture : ::testing::Test {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    FakePlatform platform;
+    void SetUp() override {
+        rt.Attach(&platform);
+        canvas.OpenCanvas();
+    }
+    KeyPress Key(std::string_view token) {
+        KeyPress k;
+        KeyFromToken(token, k);
+        return k;
+    }
+};
+
+TEST_F(RuntimeFixture, ResetSwallowsTrapKeysButLettersReachTheBuffer) {
+    rt.ResetKeyTraps();
+    for (int n : {1, 5, 10, 11, 14, 30, 31}) EXPECT_TRUE(rt.TrapArmed(n)) << n;
+    rt.PressKey(Key("F5"));
+    rt.PressKey(Key("x"));
+    EXPECT_EQ(rt.ReadKey(), "x");
+    EXPECT_EQ(rt.ReadKey(), "");
+}
+
+TEST_F(RuntimeFixture, UnarmedTrapKeyArrivesAsTwoByteKey) {
+    rt.PressKey(Key("F3"));
+    EXPECT_EQ(rt.ReadKey(), std::string("\0\x3D", 2));
+}
+
+TEST_F(RuntimeFixture, ModifiedAndPlainFunctionKeyGiveTheSameTrap) {
+    int runs = 0;
+    rt.SetKeyHandler(1, [&] { ++runs; });
+    rt.ArmKeyTrap(1);
+    for (auto t : {"F1", "Shift+F1", "Ctrl+F1", "Alt+F1"}) {
+        rt.PressKey(Key(t));
+        rt.CheckPoint();
+    }
+    EXPECT_EQ(runs, 4);
+    EXPECT_FALSE(rt.KeyPending());
+}
+
+TEST_F(RuntimeFixture, PressesDuringOwnHandlerRunItOnceMore) {
+    int runs = 0;
+    rt.SetKeyHandler(13, [&] {
+        ++runs;
+        if (runs == 1) {   // two more presses while the first run is going on
+            rt.PressKey(Key("Right"));
+            rt.PressKey(Key("Right"));
+            rt.CheckPoint();   // a check point inside the handler does not re-enter it
+            EXPECT_EQ(runs, 1);
+        }
+    });
+    rt.ArmKeyTrap(13);
+    rt.PressKey(Key("Right"));
+    rt.CheckPoint();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(RuntimeFixture, OtherTrapsAreServedInsideARunningHandler) {
+    std::vector<std::string> order;
+    rt.SetKeyHandler(9, [&] { order.push_back("F9"); });
+    rt.SetKeyHandler(12, [&] {
+        order.push_back("left-begin");
+        rt.PressKey(Key("F9"));
+        canvas.SetPixel(1, 1);   // a drawing statement is a check point
+        order.push_back("left-end");
+    });
+    rt.ArmKeyTrap(9);
+    rt.ArmKeyTrap(12);
+    rt.PressKey(Key("Left"));
+    rt.CheckPoint();
+    EXPECT_EQ(order, (std::vector<std::string>{"left-begin", "F9", "left-end"}));
+}
+
+TEST_F(RuntimeFixture, HandlerWaitingForKeyPendingLeavesTheKeyForThePage) {
+    rt.SetKeyHandler(31, [&] {
+        while (!rt.KeyPending()) {
+        }
+    });
+    rt.ArmKeyTrap(31);
+    platform.Press(0.0, "F12");
+    platform.Press(1.0, "q");
+    // F12 is taken by its trap; its handler waits for q, returns into the read, and the
+    // page reads q as if F12 had not been pressed.
+    EXPECT_EQ(rt.ReadKey(), "q");
+    EXPECT_GE(platform.now, 1.0);
+    EXPECT_EQ(rt.ReadKey(), "");
+}
+
+TEST_F(RuntimeFixture, BufferKeepsOrderAndDropsNewestWhenFullWithABeep) {
+    for (int i = 0; i < 20; ++i)
+        rt.PressKey(Key(std::string(1, static_cast<char>('a' + i))));
+    EXPECT_EQ(rt.BufferedKeys(), Runtime::kBufferCapacity);
+    EXPECT_EQ(platform.tones.size(), 20 - Runtime::kBufferCapacity);
+    EXPECT_EQ(platform.tones.front().first, 800);
+    for (std::size_t i = 0; i < Runtime::kBufferCapacity; ++i)
+        EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
+}
+
+// Pause(s) waits for round(s * 18.2065) tick changes, so it lasts n - 1 to n ticks.
+struct PauseCase {
+    double seconds;
+    int ticks;
+};
+class PauseTicks : public RuntimeFixture, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseTicks, CountsTickChanges) {
+    for (double start : {0.0, 0.01, 0.05}) {
+        platform.now = start;
+        const long t0 = Runtime::TickAt(start);
+        rt.Pause(GetParam().seconds);
+        EXPECT_EQ(Runtime::TickAt(platform.now) - t0, GetParam().ticks) << start;
+        const double lasted = platform.now - start;
+        EXPECT_GE(lasted, (GetParam().ticks - 1) / kTickHz - 1e-9);
+        EXPECT_LE(lasted, GetParam().ticks / kTickHz + 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, PauseTicks,
+                         ::testing::Values(PauseCase{0.2, 4}, PauseCase{0.1, 2},
+                                           PauseCase{0.15, 3}, PauseCase{1.0, 18}));
+
+TEST_F(RuntimeFixture, ZeroPauseServesTrapsAndWaitsOneFrame) {
+    int runs = 0;
+    rt.SetKeyHandler(3, [&] { ++runs; });
+    rt.ArmKeyTrap(3);
+    platform.Press(0.0, "F3");
+    rt.Pause(0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_NEAR(platform.now, 1.0 / 60, 1e-12);
+}
+
+TEST_F(RuntimeFixture, HandlerTimeIsNotCountedInAPause) {
+    rt.SetKeyHandler(1, [&] { platform.now += 5.0; });   // a handler that takes 5 s
+    rt.ArmKeyTrap(1);
+    platform.Press(0.06, "F1");
+    rt.Pause(0.2);
+    EXPECT_GT(platform.now, 5.0 + 2 / kTickHz);   // the remaining ticks came after the handler
+    EXPECT_LT(platform.now, 5.0 + 5 / kTickHz);
+}
+
+TEST_F(RuntimeFixture, TonesRoundToWholeHertzHalvesToEven) {
+    rt.Tone(1046.5, 5);
+    rt.Tone(698.46, 3);
+    rt.Tone(10, 1);   // below the lowest tone: raised to 37 Hz
+    ASSERT_EQ(platform.tones.size(), 3u);
+    EXPECT_EQ(platform.tones[0].first, 1046);
+    EXPECT_NEAR(platform.tones[0].second, 5 / kTickHz, 1e-9);
+    EXPECT_EQ(platform.tones[1].first, 698);
+    EXPECT_EQ(platform.tones[2].first, 37);
+}
+
+TEST_F(RuntimeFixture, QuitUnwindsFromANestedHandler) {
+    bool afterPause = false;
+    rt.SetKeyHandler(2, [&] {
+        rt.SetKeyHandler(1, [&] {
+            platform.quitNow = true;
+            rt.Pause(0.2);
+            afterPause = true;
+        });
+        rt.PressKey(Key("F1"));
+        rt.CheckPoint();
+    });
+    rt.ArmKeyTrap(1);
+    rt.ArmKeyTrap(2);
+    rt.PressKey(Key("F2"));
+    EXPECT_THROW(rt.CheckPoint(), QuitProgram);
+    EXPECT_FALSE(afterPause);
+    // The traps are usable again after the unwinding.
+    platform.quitNow = false;
+    int runs = 0;
+    rt.SetKeyHandler(1, [&] { ++runs; });
+    rt.PressKey(Key("F1"));
+    rt.CheckPoint();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(RuntimeTicks, TickStartAndTickAtAgree) {
+    for (long k = 0; k < 200000; k += 7) {
+        EXPECT_EQ(Runtime::TickAt(Runtime::TickStart(k)), k);
+        EXPECT_EQ(Runtime::TickAt(std::nextafter(Runtime::TickStart(k + 1), 0.0)), k);
+    }
+}
+
+}  // namespace
+}  // namespace sr
