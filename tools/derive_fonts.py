@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Derives the glyph art in fonts/ from the public-domain X11 "misc-fixed" bitmap fonts
-(Debian package xfonts-base) and replaces the symbols the program needs by hand-drawn ones.
+"""Derives the glyph art in fonts/ from bitmap fonts of the X.Org misc collection (Debian
+package xfonts-base; licences in fonts/LICENSES.md) and replaces the symbols the program needs,
+and the narrow letters, by hand-drawn ones.
 
 Run once; the committed art files are the source the build compiles, and later edits are made
 in the art itself. Needs the dumps of tools/fontdump.cpp:
@@ -58,7 +59,7 @@ def art(s):
 
 
 # hand-drawn letters written without their blank column
-ADD_BLANK = {31: set(map(ord, '<>-.,:;')), 32: set(map(ord, 'eszc'))}
+ADD_BLANK = {31: set(map(ord, '<>-.,:;mwMW')), 32: set(map(ord, 'eszc'))}
 
 
 def pad(rows, height, blank=False):
@@ -172,6 +173,13 @@ F31 = {
     ord(','): '\n'.join(['...'] * 8 + ['.##', '.##', '##.']),
     ord(':'): '\n'.join(['..'] * 4 + ['##', '##', '..', '..', '##', '##']),
     ord(';'): '\n'.join(['...'] * 4 + ['.##', '.##', '...', '...', '.##', '.##', '##.']),
+    # the bold face's m, w, M and W get a seventh column so that their strokes stay apart
+    ord('m'): '\n'.join(['.......'] * 4 + ['##.##..', '#######', '##.#.##', '##.#.##', '##.#.##', '##.#.##']),
+    ord('w'): '\n'.join(['.......'] * 4 + ['##...##', '##...##', '##.#.##', '##.#.##', '#######', '.##.##.']),
+    ord('M'): '\n'.join(['.......', '##...##', '###.###', '#######', '##.#.##', '##.#.##', '##...##',
+                          '##...##', '##...##', '##...##']),
+    ord('W'): '\n'.join(['.......', '##...##', '##...##', '##...##', '##...##', '##.#.##', '##.#.##',
+                          '#######', '###.###', '##...##']),
     ord('i'): '''...
                  ...
                  ##.
