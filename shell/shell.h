@@ -1,12 +1,31 @@
 // The application shell: main menu, program label, colour page, help pages and exit.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "shell/program.h"
 
 namespace sr {
 
 class Shell {
 public:
+    // A fixed text of a shell page: GTEXT anchor (row, column), the colour variable it is drawn in,
+    // and its code page 437 bytes.
+    struct Text {
+        int row, column;
+        std::int16_t Colours::*colour;
+        std::string_view text;
+    };
+
+    // One note of a melody: a note frequency of the globals and its duration in clock ticks.
+    struct Note {
+        float GlobalState::*frequency;
+        int ticks;
+    };
+
     explicit Shell(Program& p) : p_(p), g_(p.g) {}
 
     // The menu loop: draws the menu, dispatches keys; returns only when the program ends.
@@ -20,8 +39,31 @@ public:
     bool ConfirmExit();
 
 private:
+    // Main menu: everything up to the key loop, the blinking prompt until a key arrives,
+    // and the chapter entry for a digit key.
+    void DrawMainMenu();
+    void WaitForMenuKey();
+    void EnterChosenChapter();
+
+    // The texts of a table, in table order, in one font and spacing.
+    void DrawTexts(std::span<const Text> texts, int font, int spacing);
+    // The Enter-key sign composed from three glyphs of font 31, anchored at the row of
+    // the text line it belongs to and the column of its tip.
+    void DrawEnterSign(int row, int column, int colour);
+    // The two-glyph blink of the colour page and the exit question: reads a key without
+    // waiting into `key`, blinks "?" then "¿" once at (row, column), until a key was read.
+    void BlinkUntilKey(std::string& key, int row, int column, std::int16_t Colours::*first,
+                       std::int16_t Colours::*second);
+    // Queues the notes of a melody; the program goes on while they play.
+    void PlayMelody(std::span<const Note> notes);
+    // Help pages: the status prompt, the wait for one key, and the clearing afterwards.
+    void FinishHelpPage();
+
     Program& p_;
     GlobalState& g_;
 };
+
+// The numeric value of a key text: its leading decimal digits, 0 when it starts with none.
+float NumericValue(std::string_view keyText);
 
 }  // namespace sr

@@ -1,0 +1,31 @@
+// The status bar's program label and the F12 action that shows it with a short melody.
+#include <array>
+
+#include "graphics/text/cp437.h"
+#include "shell/shell.h"
+
+namespace sr {
+
+namespace {
+// The maker's brand word with its circled R (code 13 of font 31).
+constexpr std::string_view kProgramLabel = "ein »wellenkunde\r« -Programm"_cp;
+// C5, G5, C5, E5.
+constexpr std::array<Shell::Note, 4> kLabelMelody = {{
+    {&GlobalState::noteC5, 5}, {&GlobalState::noteG5, 5}, {&GlobalState::noteC5, 5},
+    {&GlobalState::noteE5, 5},
+}};
+}  // namespace
+
+void Shell::DrawProgramLabel() { p_.GTEXT(466, 222, g_.colText, 31, 1, kProgramLabel); }
+
+void Shell::ShowLabelAndWait() {
+    // The key help goes; the version stamp from column 555 on stays.
+    p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
+    DrawProgramLabel();
+    PlayMelody(kLabelMelody);
+    // The key stays in the buffer for the page's own key loop.
+    while (!p_.rt.KeyPending()) {
+    }
+}
+
+}  // namespace sr
