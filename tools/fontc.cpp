@@ -7,7 +7,9 @@
 // "drawable N", "words A B" (the two informational header words at 12 and 16) head the file;
 // "code C width W ..." starts a glyph, followed by its rows of exactly W characters,
 // '#' ink and '.' blank, top row first. Blank rows after the last one given are blank.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
