@@ -1,0 +1,262 @@
+// The diagram toolkit: number formats, chapter frame and end, time diagrams, symbols.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "diagrams/diagrams.h"
+#include "graphics/text/cp437.h"
+#include "platform/trace.h"
+#include "tests/support/headless_run.h"
+
+namespace sr {
+namespace {
+
+using test::TraceEvent;
+
+// A fresh program context with fonts, cell font, an open canvas and a trace, without a
+// platform: the toolkit's statements draw directly.
+class Toolkit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = test::TempPath(".trace");
+        ASSERT_TRUE(trace_.Open(path_, nullptr));
+        ASSERT_TRUE(p_.text.InitGraphicsKit(kGraphicsBufferBytes));
+        ASSERT_TRUE(p_.text.LoadProgramFonts());
+        p_.canvas.SetCellFont(&CellFontImages());
+        p_.rt.SetTrace(&trace_);
+        p_.canvas.OpenCanvas();
+        p_.g.versionStamp = "\x0E" "kowa 03/06";
+    }
+    void TearDown() override { std::remove(path_.c_str()); }
+    std::vector<TraceEvent> Events() {
+        trace_.Close();
+        return test::ParseTrace(path_);
+    }
+    int At(int x, int y) const { return p_.canvas.At(x, y); }
+
+    Program p_;
+    Diagrams d_{p_};
+    Trace trace_;
+    std::string path_;
+};
+
+TEST(NumberFormats, MeanValuesAndWholeNumbersOfThePages) {
+    struct Case {
+        double value;
+        const char* mean;
+        const char* whole;
+    };
+    const Case cases[] = {
+        {1.0 / 3.1415927, "0.318", "  0"},
+        {0.5, "0.500", "  1"},   // rounded half away from zero
+        {0.4927, "0.493", "  0"},
+        {0.29698, "0.297", "  0"},
+        {0.70711, "0.707", "  1"},
+        {0.63662, "0.637", "  1"},
+        {0.0, "0.000", "  0"},
+        {-1e-9, "0.000", "  0"},
+        {30.0, "30.000", " 30"},
+        {150.0, "150.000", "150"},
+        {179.6, "179.600", "180"},
+        {6.0, "6.000", "  6"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatMean(c.value), c.mean) << c.value;
+        EXPECT_EQ(FormatWhole(c.value), c.whole) << c.value;
+    }
+}
+
+TEST_F(Toolkit, ChapterTitleByMenuChoice) {
+    struct Case {
+        float menuChoice;
+        int column;        // 0: no title
+        std::size_t length;
+    };
+    const Case cases[] = {{1, 40, 83}, {2, 50, 83}, {3, 40, 87}, {4, 40, 86},
+                          {5, 40, 85}, {6, 40, 85}, {0, 0, 0},   {7, 0, 0}};
+    for (const Case& c : cases) {
+        p_.g.menuChoice = c.menuChoice;
+        d_.DrawChapterFrame();
+    }
+    const std::vector<TraceEvent> events = Events();
+    std::vector<const TraceEvent*> titles, stamps;
+    for (const auto& e : events) {
+        if (e.kind != "gtext") continue;
+        if (e.Field(0) == 2) titles.push_back(&e);
+        if (e.Field(0) == 466 && e.Field(1) == 555) stamps.push_back(&e);
+    }
+    ASSERT_EQ(titles.size(), 6u);   // none for 0 and 7
+    EXPECT_EQ(stamps.size(), 8u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(titles[i]->Field(1), cases[i].column);
+        EXPECT_EQ(titles[i]->Field(3), 31);
+        std::string bytes;
+        ASSERT_TRUE(cp437::FromUtf8(titles[i]->text, bytes)) << "[" << titles[i]->text << "]";
+        EXPECT_EQ(bytes.size(), cases[i].length) << titles[i]->text;
+        EXPECT_EQ(bytes.substr(0, 5), ">>>>>");
+        EXPECT_EQ(bytes.substr(bytes.size() - 6), "<<<<< ");
+    }
+    // Frame and rules in colText; the bars' interior in the background.
+    for (auto [x, y] : {std::pair{0, 0}, {639, 479}, {320, 16}, {320, 463}, {0, 240}, {639, 240}})
+        EXPECT_EQ(At(x, y), p_.g.colText & 15) << x << "," << y;
+}
+
+TEST_F(Toolkit, ChapterFrameWithoutTitleOutsideOneToSix) {
+    p_.g.menuChoice = 0;
+    d_.DrawChapterFrame();
+    int ink = 0;
+    for (int y = 1; y <= 15; ++y)
+        for (int x = 1; x <= 638; ++x) ink += At(x, y) != (p_.g.colBackground & 15);
+    EXPECT_EQ(ink, 0);
+    int stamp = 0;
+    for (int y = 466; y <= 478; ++y)
+        for (int x = 555; x <= 638; ++x) stamp += At(x, y) == (p_.g.colText & 15);
+    EXPECT_GT(stamp, 20);
+}
+
+TEST_F(Toolkit, UpperDiagramGridStopsAtTheZeroLineAndTicksEndAt182) {
+    d_.DrawUpperTimeDiagram();
+    const int axis = p_.g.colAxis & 15;
+    for (int y = 20; y <= 110; ++y) EXPECT_EQ(At(40, y) == axis, y % 2 == 0 || y >= 108) << y;
+    for (int y = 113; y <= 184; ++y) EXPECT_NE(At(40, y), axis) << y;
+    for (int y = 20; y <= 190; ++y)
+        EXPECT_EQ(At(18, y) == axis, y >= 22 && y <= 182 && (y - 22) % 8 == 0) << y;
+    EXPECT_EQ(At(20, 184), axis);
+    EXPECT_NE(At(20, 185), axis);
+    EXPECT_EQ(At(450, 110), axis);   // the zero line runs on past 630° (column 440)
+    EXPECT_NE(At(451, 110), axis);
+    for (int x = 20; x <= 450; ++x)
+        EXPECT_EQ(At(x, 108) == axis, x % 20 == 0 && x <= 440) << x;
+}
+
+TEST_F(Toolkit, LowerDiagramRunsThroughThePulseStripAndClearsOnlyItsBoxes) {
+    p_.canvas.FillBox(0, 0, 639, 479, 5);   // stale drawing everywhere
+    d_.DrawLowerTimeDiagram();
+    const int axis = p_.g.colAxis & 15, bg = p_.g.colBackground & 15;
+    for (int y = 220; y <= 413; ++y)
+        // Drawn from row 411 upwards: the dots stand on the odd rows.
+        EXPECT_EQ(At(40, y) == axis, y % 2 == 1 || (y >= 308 && y <= 312) || y >= 409) << y;
+    for (int y = 216; y <= 400; ++y)
+        EXPECT_EQ(At(18, y) == axis, y >= 222 && y <= 382 && (y - 222) % 8 == 0) << y;
+    // Pulse strip: base line, ticks down to 413, its axis from 391.
+    EXPECT_EQ(At(450, 411), axis);
+    EXPECT_EQ(At(60, 413), axis);
+    EXPECT_EQ(At(20, 391), axis);
+    EXPECT_EQ(At(20, 388), bg);
+    // Cleared: the lower panel down to 412, the label band, the firing-angle number.
+    for (auto [x, y] : {std::pair{1, 217}, {456, 412}, {459, 250}, {638, 315}, {580, 433}, {605, 445}})
+        EXPECT_EQ(At(x, y), bg) << x << "," << y;
+    // Left alone: formula boxes below, the rest of the right column, the bars.
+    for (auto [x, y] : {std::pair{1, 413}, {456, 461}, {458, 250}, {459, 249}, {459, 316},
+                        {579, 440}, {606, 440}, {580, 446}, {10, 216}, {300, 464}})
+        EXPECT_EQ(At(x, y), 5) << x << "," << y;
+}
+
+TEST_F(Toolkit, ChapterEndClearsTheStatusBarOnlyToColumn553) {
+    // F5 (swallowed by its reset trap) keeps the run going into the chapter-end step.
+    test::RunResult r = test::RunScript("1 Enter F5");
+    ASSERT_EQ(r.status, 0);
+    const Program& p = *r.program;
+    bool cleared = false;
+    for (const auto* e : r.OfKind("fill"))
+        if (e->Field(0) == 1 && e->Field(1) == 464 && e->Field(2) == 553 && e->Field(3) == 478)
+            cleared = true;
+    EXPECT_TRUE(cleared);
+    int stamp = 0;
+    for (int y = 466; y <= 478; ++y)
+        for (int x = 555; x <= 638; ++x) stamp += p.canvas.At(x, y) == (p.g.colText & 15);
+    EXPECT_GT(stamp, 20);   // the version stamp survives
+}
+
+TEST_F(Toolkit, DiodeAndThyristorAnchors) {
+    p_.canvas.SetColours(3);
+    p_.g.symbolX = 550;
+    p_.g.symbolY = 120;
+    d_.DrawDiodeRight();
+    EXPECT_EQ(p_.canvas.CurrentColour(), 3);
+    for (int y = 114; y <= 126; ++y) {
+        EXPECT_EQ(At(550, y), 3);   // cathode bar
+        EXPECT_EQ(At(539, y), 3);   // anode side of the triangle
+    }
+    EXPECT_EQ(At(545, 114), 0);
+    p_.g.symbolX = 530;
+    p_.g.symbolY = 340;
+    d_.DrawThyristorRight();
+    EXPECT_EQ(p_.canvas.CurrentColour(), p_.g.colAxis & 15);
+    const int axis = p_.g.colAxis & 15;
+    for (int y = 334; y <= 346; ++y) {
+        EXPECT_EQ(At(530, y), axis);
+        EXPECT_EQ(At(541, y), axis);
+    }
+    EXPECT_EQ(At(547, 346), axis);   // end of the gate lead
+    EXPECT_EQ(At(547, 343), axis);
+    p_.g.symbolX = 100;
+    p_.g.symbolY = 100;
+    p_.canvas.SetColours(2);
+    d_.DrawDiodeUp();
+    d_.DrawGateLead();
+    EXPECT_EQ(At(94, 100), 2);
+    EXPECT_EQ(At(106, 111), 2);
+    EXPECT_EQ(At(107, 96), 2);
+    EXPECT_EQ(p_.canvas.CurrentColour(), 2);
+}
+
+TEST_F(Toolkit, LoadCircuitFillsTheWindingButNotTheResistor) {
+    p_.g.circuitX = 465;
+    p_.g.circuitY = 120;
+    p_.canvas.DrawPath("BM475,200");
+    d_.DrawLoadCircuit();
+    const int axis = p_.g.colAxis & 15;
+    EXPECT_EQ(At(477, 180), axis);   // inside the winding 469..481 x 135..185
+    EXPECT_EQ(At(470, 140), axis);
+    EXPECT_EQ(At(618, 160), 0);      // inside the resistor 612..624 x 140..180
+    EXPECT_EQ(At(612, 160), axis);
+    EXPECT_EQ(At(550, 120), axis);   // upper wire
+    EXPECT_EQ(At(550, 200), axis);   // lower wire
+    EXPECT_EQ(At(490, 195), p_.g.colVoltage & 15);   // tip of the U1 arrow
+    EXPECT_EQ(At(603, 130), p_.g.colVoltage & 15);   // shaft of the Ud arrow
+    EXPECT_EQ(p_.canvas.CurrentColour(), axis);
+    auto events = Events();
+    struct Label {
+        const char* text;
+        int row, column;
+    };
+    int labels = 0;
+    for (const auto& e : events) {
+        if (e.kind != "gtext") continue;
+        for (const Label& l : {Label{"RL", 125, 623}, Label{"U1", 155, 496}, Label{"Ud", 155, 584}}) {
+            if (e.text != l.text) continue;
+            EXPECT_EQ(e.Field(0), l.row) << l.text;
+            EXPECT_EQ(e.Field(1), l.column) << l.text;
+            ++labels;
+        }
+    }
+    EXPECT_EQ(labels, 3);
+}
+
+TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {
+    struct Case {
+        float from;
+        bool up;
+        float to;
+    };
+    for (const Case& c : {Case{30, true, 31}, Case{30, false, 29}, Case{0, false, 0},
+                          Case{180, true, 180}, Case{179, true, 180}, Case{1, false, 0}}) {
+        p_.g.alpha = c.from;
+        c.up ? d_.IncreaseAlpha() : d_.DecreaseAlpha();
+        EXPECT_EQ(p_.g.alpha, c.to) << c.from << (c.up ? " up" : " down");
+    }
+}
+
+TEST_F(Toolkit, PlotColumnIsTheFloorAndFiringColumnUsesTheRoundedFactor) {
+    EXPECT_EQ(Diagrams::PlotColumn(0), 20);
+    EXPECT_EQ(Diagrams::PlotColumn(0.5f), 20);
+    EXPECT_EQ(Diagrams::PlotColumn(1.5f), 21);
+    EXPECT_EQ(Diagrams::PlotColumn(630), 440);
+    EXPECT_NEAR(Diagrams::FireColumn(30), 40.01f, 1e-4);
+    EXPECT_NEAR(Diagrams::FireColumn(390), 280.13f, 1e-4);
+}
+
+}  // namespace
+}  // namespace sr
