@@ -1,0 +1,117 @@
+// Shared by the shell tests: a headless run whose chapter entries the test chooses, and
+// small look-ups in the trace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/key_script.h"
+#include "platform/trace.h"
+#include "tests/support/headless_run.h"
+
+namespace sr::shelltest {
+
+using test::RunResult;
+using test::TraceEvent;
+
+// Runs the whole program on a key script. `setup` may give the menu chapter entries; by
+// default there are none, so that every digit only redraws the menu.
+inline RunResult RunShell(std::string_view keys,
+                          const std::function<void(Program&)>& setup = nullptr) {
+    RunResult r;
+    std::vector<ScriptToken> script;
+    std::string error;
+    if (!ParseKeyScript(keys, script, &error)) {
+        ADD_FAILURE() << error;
+        return r;
+    }
+    r.tracePath = test::TempPath(".trace");
+    Trace trace;
+    if (!trace.Open(r.tracePath, &error)) ADD_FAILURE() << error;
+    r.program = std::make_unique<Program>();
+    if (setup) setup(*r.program);
+    StartupOptions o;
+    o.trace = &trace;
+    o.makePlatform = [&script](std::string*) -> std::unique_ptr<Platform> {
+        return std::make_unique<HeadlessPlatform>(std::move(script));
+    };
+    r.status = RunProgram(*r.program, o);
+    trace.Close();
+    r.events = test::ParseTrace(r.tracePath);
+    std::remove(r.tracePath.c_str());
+    return r;
+}
+
+// The script followed by a pause and a shot: the program gets time to react to the last
+// key, and the shot event in the trace tells that the program was still running then.
+inline std::string ThenShot(std::string_view keys, const std::string& shotPath) {
+    return std::string(keys) + " wait:2 shot:" + shotPath;
+}
+
+inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Index of the first event at or after `from` that matches, or kNone.
+template <class Pred>
+std::size_t Find(const RunResult& r, Pred pred, std::size_t from = 0) {
+    for (std::size_t i = from; i < r.events.size(); ++i)
+        if (pred(r.events[i])) return i;
+    return kNone;
+}
+
+template <class Pred>
+std::size_t FindLast(const RunResult& r, Pred pred) {
+    for (std::size_t i = r.events.size(); i-- > 0;)
+        if (pred(r.events[i])) return i;
+    return kNone;
+}
+
+inline auto Kind(std::string_view kind) {
+    return [kind](const TraceEvent& e) { return e.kind == kind; };
+}
+inline auto Key(std::string_view token) {
+    return [token](const TraceEvent& e) { return e.kind == "key" && e.text == token; };
+}
+inline auto Fill(int x1, int y1, int x2, int y2) {
+    return [=](const TraceEvent& e) {
+        return e.kind == "fill" && e.Field(0) == x1 && e.Field(1) == y1 && e.Field(2) == x2 &&
+               e.Field(3) == y2;
+    };
+}
+inline auto Gtext(int y, int x, std::string_view text) {
+    return [=](const TraceEvent& e) {
+        return e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x && e.text == text;
+    };
+}
+inline auto Print(int row, int col) {
+    return [=](const TraceEvent& e) {
+        return e.kind == "print" && e.Field(0) == row && e.Field(1) == col;
+    };
+}
+
+// The events between two indices (end exclusive) of one kind.
+inline std::vector<const TraceEvent*> Between(const RunResult& r, std::size_t from,
+                                              std::size_t to, std::string_view kind) {
+    std::vector<const TraceEvent*> v;
+    for (std::size_t i = from; i < to && i < r.events.size(); ++i)
+        if (r.events[i].kind == kind) v.push_back(&r.events[i]);
+    return v;
+}
+
+struct Tone {
+    int hz, ticks;
+    bool operator==(const Tone&) const = default;
+};
+inline std::vector<Tone> TonesBetween(const RunResult& r, std::size_t from, std::size_t to) {
+    std::vector<Tone> v;
+    for (const TraceEvent* e : Between(r, from, to, "tone")) v.push_back({e->Field(0), e->Field(1)});
+    return v;
+}
+inline void PrintTo(const Tone& t, std::ostream* os) { *os << t.hz << " Hz " << t.ticks; }
+
+}  // namespace sr::shelltest
