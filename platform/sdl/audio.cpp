@@ -1,6 +1,8 @@
 #include "platform/sdl/audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,30 @@ namespace sr {
 namespace {
 // A square wave at full scale is harsh; about an eighth of it is a moderate level.
 constexpr std::int16_t kAmplitude = 4000;
+
+// The sound libraries that SDL tries in turn write their own complaints to stderr when
+// there is no sound server or card (ALSA: "cannot find card '0'"). A missing sound device is
+// no error for this program, so stderr is closed while the device is looked for.
+class QuietStderr {
+public:
+    QuietStderr() {
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 }  // namespace
 
 void ToneQueue::Push(int hz, double seconds) {
@@ -67,6 +93,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
 
     // No sound device (a server, a container, a remote session): the dummy driver consumes
     // the queue at the same pace, and the program shows no error for it.
+    QuietStderr quiet;
     if (!tryOpen()) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!tryOpen()) return audio;

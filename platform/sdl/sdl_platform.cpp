@@ -48,8 +48,8 @@ constexpr double kFrameHz = 60.0;
 constexpr std::array<const char*, 5> kDisplayDrivers = {"x11", "wayland", "kmsdrm", "cocoa",
                                                         "windows"};
 
-// Drivers whose event wait blocks in the system; on the others SDL polls every millisecond,
-// so the window sleeps in short steps instead.
+// Drivers whose event wait blocks in the system; on the others (dummy, offscreen) SDL would
+// poll every millisecond, so the window sleeps plainly instead.
 constexpr std::array<const char*, 4> kBlockingDrivers = {"x11", "wayland", "cocoa", "windows"};
 
 // Confirmation of a screenshot: three short rising notes.
@@ -69,6 +69,23 @@ bool InList(const char* name, const auto& list) {
     if (!name) return false;
     return std::any_of(list.begin(), list.end(),
                        [&](const char* d) { return std::string_view(d) == name; });
+}
+
+// True when the renderer draws with OpenGL and the OpenGL is Mesa's processor emulation.
+bool RendersThroughSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    const std::string_view n(name);
+    return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
+           n.find("Software Rasterizer") != n.npos;
 }
 
 unsigned ModifierFlags(Uint16 mod) {
@@ -161,14 +178,16 @@ bool SdlPlatform::InitVideo(std::string* error) {
         return false;
     }
     std::string firstFailure;
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
     for (const char* name : kDisplayDrivers) {
         if (!DriverCompiledIn(name)) continue;
+        // Without a compositor named, the Wayland client library only complains on stderr.
+        if (std::string_view(name) == "wayland" && (!wl || !*wl)) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
         if (firstFailure.empty()) firstFailure = SDL_GetError();
     }
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
     if ((!x || !*x) && (!wl || !*wl))
         *error = "no display: DISPLAY and WAYLAND_DISPLAY are not set (use --headless to run "
                  "without a window)";
@@ -211,6 +230,15 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     // texture exists.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    const char* forcedRenderer = std::getenv("SDL_RENDER_DRIVER");
+    if (renderer_ && !(forcedRenderer && *forcedRenderer) && RendersThroughSoftwareGl(renderer_)) {
+        // OpenGL emulated on the processor (no graphics driver: virtual machines, remote
+        // desktops) costs several per cent of a core per picture; SDL's own software
+        // renderer straight into the window costs a fraction of that.
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         *error = std::string("window cannot be created: no renderer: ") + SDL_GetError();
@@ -362,7 +390,8 @@ void SdlPlatform::Sleep(double until) {
     if (blockingWait_) {
         SDL_WaitEventTimeout(nullptr, ms);   // wakes early for an event
     } else {
-        SDL_Delay(static_cast<Uint32>(std::min(ms, 5)));
+        // No keyboard behind these drivers: only a quit signal can arrive meanwhile.
+        SDL_Delay(static_cast<Uint32>(std::min(ms, 50)));
     }
 }
 
