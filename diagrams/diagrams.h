@@ -97,6 +97,11 @@ public:
     // held at 0 and 180.
     void DecreaseAlpha();
     void IncreaseAlpha();
+    // The same as handlers to register: they hold only the program context, so they stay
+    // valid after the chapter object that registered them is gone (a page left without
+    // Enter leaves its handlers behind for the main menu).
+    Runtime::Handler AlphaDownHandler() const;
+    Runtime::Handler AlphaUpHandler() const;
 
     int Colour(ColourVar c) const { return g_.*c; }
     // CINT: nearest integer, halves to even.

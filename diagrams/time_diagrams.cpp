@@ -111,4 +111,12 @@ void Diagrams::IncreaseAlpha() {
     if (g_.alpha < 180.0f) g_.alpha = std::min(180.0f, g_.alpha + 1.0f);
 }
 
+Runtime::Handler Diagrams::AlphaDownHandler() const {
+    return [&p = p_] { Diagrams(p).DecreaseAlpha(); };
+}
+
+Runtime::Handler Diagrams::AlphaUpHandler() const {
+    return [&p = p_] { Diagrams(p).IncreaseAlpha(); };
+}
+
 }  // namespace sr

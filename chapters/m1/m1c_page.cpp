@@ -66,8 +66,8 @@ void M1Chapter::RunM1CPage() {
         DrawM1CPass();
         rt.Pause(0);
         rt.SetKeyHandler(kKeyF9, [] {});   // no text to show on this page
-        rt.SetKeyHandler(kKeyLeft, [this] { d_.DecreaseAlpha(); });
-        rt.SetKeyHandler(kKeyRight, [this] { d_.IncreaseAlpha(); });
+        rt.SetKeyHandler(kKeyLeft, d_.AlphaDownHandler());
+        rt.SetKeyHandler(kKeyRight, d_.AlphaUpHandler());
         if (rt.KeyPending()) {
             while (rt.KeyPending()) rt.ReadKey();
             d_.ChapterEnd(3);
