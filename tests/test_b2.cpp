@@ -1,0 +1,418 @@
+// Chapter B2: the bridge circuit, the B2U page with its exercise, and the controlled page in
+// both variants (B2C, B2H) for the firing angle alpha. Runs the whole program headless on a
+// key script and checks the canvas and the trace against the figures of the pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chapters/b2/b2_chapter.h"
+#include "graphics/text/cp437.h"
+#include "tests/support/headless_run.h"
+
+namespace sr {
+namespace {
+
+using test::RunResult;
+using test::TraceEvent;
+
+// Opens chapter B2 (menu key 2), lets the first passes run, then plays `keys` and gives the
+// page time for at least one more full pass. The run ends on the page, at the end of a pass.
+RunResult RunB2(const std::string& keys = "") {
+    std::string script = "2 wait:1 F5";   // F5 is trapped with the do-nothing handler
+    if (!keys.empty()) script += " wait:0.1 " + keys;
+    script += " wait:0.3 F5";
+    return test::RunScript(script);
+}
+
+// Arrow presses far enough apart that every one is served by its handler.
+std::string Presses(const std::string& key, int n) {
+    return n > 0 ? "wait:0.05 " + key + "*" + std::to_string(n) : std::string();
+}
+// From the entry angle 45 to `alpha`.
+std::string ToAlpha(int alpha) {
+    return alpha >= 45 ? Presses("Right", alpha - 45) : Presses("Left", 45 - alpha);
+}
+
+bool IsLowerClear(const TraceEvent& e) {
+    return e.kind == "fill" && e.fields[0] == "1" && e.fields[1] == "217" &&
+           e.fields[2] == "456" && e.fields[3] == "412";
+}
+
+// The events of the last pass of the controlled page: everything after the last clearing
+// of the lower diagram.
+std::vector<const TraceEvent*> LastPass(const RunResult& r) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < r.events.size(); ++i)
+        if (IsLowerClear(r.events[i])) from = i + 1;
+    std::vector<const TraceEvent*> out;
+    for (std::size_t i = from; i < r.events.size(); ++i) out.push_back(&r.events[i]);
+    return out;
+}
+
+std::vector<const TraceEvent*> TextsIn(const std::vector<const TraceEvent*>& events,
+                                       const std::string& text) {
+    std::vector<const TraceEvent*> out;
+    for (const TraceEvent* e : events)
+        if (e->kind == "gtext" && e->text == text) out.push_back(e);
+    return out;
+}
+
+bool HasTextAt(const std::vector<const TraceEvent*>& events, const std::string& text, int y,
+               int x) {
+    for (const TraceEvent* e : TextsIn(events, text))
+        if (e->Field(0) == y && e->Field(1) == x) return true;
+    return false;
+}
+
+std::vector<const TraceEvent*> All(const RunResult& r) {
+    std::vector<const TraceEvent*> out;
+    for (const TraceEvent& e : r.events) out.push_back(&e);
+    return out;
+}
+
+int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
+bool ColumnHas(const RunResult& r, int x, int y1, int y2, int colour) {
+    for (int y = y1; y <= y2; ++y)
+        if (At(r, x, y) != colour) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The controlled page at its entry angle.
+
+TEST(B2CPage, EntryAt45DegreesShowsMeanValuesAnglesAndFourFiringInstants) {
+    const RunResult r = RunB2();
+    ASSERT_EQ(r.status, 0);
+    const GlobalState& g = r.program->g;
+    EXPECT_FLOAT_EQ(g.alpha, 45.0f);
+    EXPECT_NEAR(g.xFire, 410.20, 0.005);   // the k = 540 column, kept for the pulses
+    const auto pass = LastPass(r);
+    // Udi = 0.543 at row 266.5, Udeff = 0.674 at row 256.1, labels three rows above.
+    EXPECT_TRUE(HasTextAt(pass, "0.543", 264, 533));
+    EXPECT_TRUE(HasTextAt(pass, "0.674", 253, 546));
+    EXPECT_TRUE(HasTextAt(pass, "← Udiα = û·", 264, 465));
+    EXPECT_TRUE(HasTextAt(pass, "← Udeffα = û·", 253, 465));
+    EXPECT_TRUE(HasTextAt(pass, "Zündwinkel α = 45°", 352, 29));
+    EXPECT_TRUE(HasTextAt(pass, "Stromflusswinkel ß=135°", 352, 255));
+    EXPECT_TRUE(HasTextAt(pass, "ß=180°-α= 180°- 45°= 135°", 361, 243));
+    EXPECT_TRUE(HasTextAt(pass, " 45", 435, 585));
+
+    // Firing columns 50.02, 170.08, 290.13, 410.20: a voltage flank down to the zero row,
+    // and a needle in the valve pair's colour with both valve labels of B2C.
+    struct Instant {
+        int column;
+        int colour;
+        const char* valve;
+        const char* partner;
+    };
+    const Instant instants[] = {
+        {50, g.colPulse, "V1", "V2"},
+        {170, g.colValves34, "V3", "V4"},
+        {290, g.colPulse, "V1", "V2"},
+        {410, g.colValves34, "V3", "V4"},
+    };
+    for (const Instant& k : instants) {
+        SCOPED_TRACE(k.column);
+        // The flanks run from 310 - 80 sin 45 = 253.4 (voltage) and 310 - 64 sin 45 = 264.7
+        // (current, drawn over the voltage flank) down to the zero row.
+        EXPECT_TRUE(ColumnHas(r, k.column, 254, 264, g.colVoltage));
+        EXPECT_TRUE(ColumnHas(r, k.column, 268, 309, g.colCurrent));   // below the level lines
+        EXPECT_TRUE(ColumnHas(r, k.column, 393, 410, k.colour));
+    }
+    // Labels: CINT(410.20 - 373) = 37, - 255 = 155, - 133 = 277, - 15 = 395.
+    const int labelColumns[] = {37, 155, 277, 395};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(HasTextAt(pass, instants[i].valve, 393, labelColumns[i])) << i;
+        EXPECT_TRUE(HasTextAt(pass, instants[i].partner, 401, labelColumns[i])) << i;
+    }
+    EXPECT_TRUE(HasTextAt(pass, "Steuerimpulse", 393, 60));   // CINT(410.20 - 350)
+}
+
+TEST(B2CPage, FourthFiringInstantOnlyWhileItsColumnIsAtMost446) {
+    struct Case {
+        int alpha;
+        bool fourth;
+    };
+    for (const Case c : {Case{98, true}, Case{99, false}, Case{120, false}}) {
+        SCOPED_TRACE(c.alpha);
+        const RunResult r = RunB2(ToAlpha(c.alpha));
+        const GlobalState& g = r.program->g;
+        ASSERT_FLOAT_EQ(g.alpha, static_cast<float>(c.alpha));
+        EXPECT_NEAR(g.xFire, 0.667f * (540 + c.alpha) + 20, 1e-3);
+        const auto pass = LastPass(r);
+        EXPECT_EQ(TextsIn(pass, "V3").size(), c.fourth ? 2u : 1u);
+        EXPECT_EQ(TextsIn(pass, "V4").size(), c.fourth ? 2u : 1u);
+        const int column = Canvas::Round(g.xFire);
+        if (column > 456) continue;   // beyond the lower diagram panel
+        // Needle, voltage flank and decay tail at that column; nothing else is drawn there,
+        // beyond the end of the plot at column 445.
+        EXPECT_EQ(ColumnHas(r, column, 394, 410, g.colValves34), c.fourth);
+        EXPECT_EQ(At(r, column, 240) == g.colVoltage, c.fourth);   // above the current flank
+        int tail = 0;
+        for (int x = column + 1; x <= column + 10; ++x)
+            for (int y = 393; y <= 410; ++y) tail += At(r, x, y) == g.colValves34;
+        EXPECT_EQ(tail > 5, c.fourth) << tail;
+    }
+}
+
+TEST(B2CPage, PulseLabelMovesToTheLeftOfTheLastNeedleAbove105Degrees) {
+    struct Case {
+        int alpha;
+        int column;
+    };
+    for (const Case c : {Case{45, 60}, Case{105, 100}, Case{106, 236}, Case{180, 285}}) {
+        SCOPED_TRACE(c.alpha);
+        const RunResult r = RunB2(ToAlpha(c.alpha));
+        const auto labels = TextsIn(LastPass(r), "Steuerimpulse");
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->Field(1), c.column);
+        EXPECT_EQ(labels[0]->Field(0), 393);
+        EXPECT_EQ(labels[0]->Field(2), r.program->g.colPulse);
+    }
+}
+
+TEST(B2CPage, AlphaMovesOneDegreePerPressAndIsHeldAtTheBounds) {
+    struct Case {
+        std::string keys;
+        float alpha;
+    };
+    const Case cases[] = {
+        {Presses("Right", 3), 48},
+        {Presses("Left", 50), 0},
+        {Presses("Right", 140), 180},
+        {Presses("Right", 140) + " " + Presses("Left", 1), 179},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const RunResult r = RunB2(c.keys);
+        EXPECT_FLOAT_EQ(r.program->g.alpha, c.alpha);
+        EXPECT_EQ(r.program->g.menuChoice, 2.0f);   // still on the page
+    }
+}
+
+TEST(B2CPage, MeanValueLabelsAtTheEndsOfTheRange) {
+    struct Case {
+        int alpha;
+        const char *udi, *udeff;
+        int udiRow, udeffRow;   // label rows
+        int udeffLine;          // row of the Udeff level line
+    };
+    const Case cases[] = {
+        // alpha = 0: the values of the uncontrolled bridge.
+        {0, "0.637", "0.707", 256, 250, 253},
+        // Above about 149.2 degrees the Udeff label is held at row 297 while its line falls.
+        {160, "0.019", "0.066", 305, 297, 305},
+        // 180: both zero (the root of a term that is zero up to rounding, never NaN).
+        {180, "0.000", "0.000", 307, 297, 310},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        const RunResult r = RunB2(ToAlpha(c.alpha));
+        const auto pass = LastPass(r);
+        EXPECT_TRUE(HasTextAt(pass, c.udi, c.udiRow, 533));
+        EXPECT_TRUE(HasTextAt(pass, c.udeff, c.udeffRow, 546));
+        int dots = 0;
+        for (int x = 20; x <= 444; x += 2) dots += At(r, x, c.udeffLine) == r.program->g.colVoltage;
+        EXPECT_GE(dots, 200) << "level line at row " << c.udeffLine;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The variant switch.
+
+struct Gate {
+    int x, y;   // anchor of the lower valves V4 and V2 in the controlled circuit
+    ColourVar colour;
+};
+constexpr Gate kLowerGates[] = {{535, 376, &Colours::colValves34}, {570, 376, &Colours::colPulse}};
+
+// The end of the gate lead, (X + 7, Y - 4), and its bend (X + 3, Y - 4).
+bool GateDrawn(const RunResult& r, const Gate& gate) {
+    const int c = r.program->g.*gate.colour;
+    return At(r, gate.x + 7, gate.y - 4) == c && At(r, gate.x + 3, gate.y - 4) == c;
+}
+bool GateErased(const RunResult& r, const Gate& gate) {
+    const int c = r.program->g.*gate.colour;
+    for (int x = gate.x + 1; x <= gate.x + 7; ++x)
+        for (int y = gate.y - 4; y <= gate.y - 1; ++y)
+            if (At(r, x, y) == c) return false;
+    return true;
+}
+
+bool NoteAreaEmpty(const RunResult& r) {
+    const int bg = r.program->g.colBackground & 15;
+    for (int y = 405; y <= 430; ++y)
+        for (int x = 460; x <= 638; ++x)
+            if (At(r, x, y) != bg) return false;
+    return true;
+}
+
+// The texts of the right column's heading, sub-heading and note that are visible at the end:
+// the last of each drawn at its place.
+std::string LastTextAt(const RunResult& r, int y, int x) {
+    std::string last;
+    for (const TraceEvent& e : r.events)
+        if (e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x) {
+            last = e.text;
+        } else if (e.kind == "clear") {
+            last.clear();
+        }
+    return last;
+}
+
+TEST(B2Variants, DownMakesV2AndV4DiodesAndDropsTheirPulseLabels) {
+    for (const char* keys : {"Down", "Down wait:0.3 Down"}) {
+        SCOPED_TRACE(keys);
+        const RunResult r = RunB2(keys);
+        EXPECT_EQ(LastTextAt(r, 219, 461), "B2H = halb gesteuert");
+        EXPECT_EQ(LastTextAt(r, 235, 461), "nur V1 und V3 sind gesteuert.");
+        EXPECT_EQ(LastTextAt(r, 406, 461), "Vorteil: V2 und V4 wirken als");
+        EXPECT_EQ(LastTextAt(r, 415, 461), "Freilaufdioden bei indukt. Last.");
+        for (const Gate& gate : kLowerGates) EXPECT_TRUE(GateErased(r, gate)) << gate.x;
+        // The upper valves keep their gates.
+        EXPECT_TRUE(GateDrawn(r, {535, 335, &Colours::colPulse}));
+        EXPECT_TRUE(GateDrawn(r, {570, 335, &Colours::colValves34}));
+        const auto pass = LastPass(r);
+        EXPECT_TRUE(TextsIn(pass, "V2").empty());
+        EXPECT_TRUE(TextsIn(pass, "V4").empty());
+        EXPECT_EQ(TextsIn(pass, "V1").size(), 2u);
+        EXPECT_EQ(TextsIn(pass, "V3").size(), 2u);
+        EXPECT_FALSE(NoteAreaEmpty(r));
+    }
+}
+
+TEST(B2Variants, UpRestoresGatesHeadingAndLabelsAndLeavesTheNoteAreaEmpty) {
+    const RunResult r = RunB2("Down wait:0.3 Up");
+    EXPECT_EQ(LastTextAt(r, 219, 461), "B2C = voll gesteuert");
+    EXPECT_EQ(LastTextAt(r, 235, 461), "V1/V2 + V3/V4 sind gesteuert.");
+    for (const Gate& gate : kLowerGates) EXPECT_TRUE(GateDrawn(r, gate)) << gate.x;
+    EXPECT_TRUE(NoteAreaEmpty(r));
+    const auto pass = LastPass(r);
+    EXPECT_EQ(TextsIn(pass, "V2").size(), 2u);
+    EXPECT_EQ(TextsIn(pass, "V4").size(), 2u);
+    for (const TraceEvent* e : TextsIn(pass, "V2")) EXPECT_EQ(e->Field(0), 401);
+}
+
+TEST(B2Variants, PressingDownTwiceGivesTheSamePictureAsOnce) {
+    const RunResult once = RunB2("Down");
+    const RunResult twice = RunB2("Down wait:0.3 Down");
+    int differing = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y)
+        for (int x = 0; x < Canvas::kWidth; ++x) differing += At(once, x, y) != At(twice, x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The B2U page and its exercise.
+
+TEST(B2UPage, MeanValueLabelsStandAtRows49And57) {
+    const RunResult r = RunB2();
+    const auto all = All(r);
+    EXPECT_TRUE(HasTextAt(all, "0.707", 49, 539));
+    EXPECT_TRUE(HasTextAt(all, "← Udeff = û·", 49, 465));
+    EXPECT_TRUE(HasTextAt(all, "0.637", 57, 526));
+    EXPECT_TRUE(HasTextAt(all, "← Udi = û·", 57, 465));
+    const GlobalState& g = r.program->g;
+    // Level lines at 53.43 and 59.07, dotted over the whole plot to column 444.
+    for (int row : {53, 59}) {
+        int dots = 0;
+        for (int x = 20; x <= 444; x += 2) dots += At(r, x, row) == g.colVoltage;
+        EXPECT_GE(dots, 200) << row;
+    }
+    // Full-wave rectified voltage: the negative half-wave at 270 degrees (column 200) is
+    // mirrored up to the peak row 30, and nothing of it lies below the zero row.
+    EXPECT_EQ(At(r, 200, 30), g.colVoltage);
+    EXPECT_EQ(At(r, 200, 46), g.colCurrent);   // 110 - 64
+}
+
+TEST(B2UPage, F9FillsTheExerciseAlsoWhileTheControlledPageRepeats) {
+    for (const char* keys : {"F9", "F9 wait:0.3 F9"}) {
+        SCOPED_TRACE(keys);
+        const RunResult r = RunB2(keys);
+        const GlobalState& g = r.program->g;
+        EXPECT_EQ(LastTextAt(r, 84, 475), "  (A) - V1 - RL - V2 - (B)");
+        EXPECT_EQ(LastTextAt(r, 102, 475), "  (B) - V3 - RL - V4 - (A)");
+        EXPECT_EQ(LastTextAt(r, 120, 461), "immer in die gleiche Richtung.");
+        // The dotted blanks are gone: their boxes were cleared before the answers.
+        int fills = 0;
+        for (const TraceEvent& e : r.events)
+            if (e.kind == "fill" && e.fields[0] == "461" && e.fields[1] == "83") ++fills;
+        EXPECT_EQ(fills, std::string(keys) == "F9" ? 1 : 2);
+        // The answers are drawn in their colours, and the page is still repeating.
+        EXPECT_TRUE(r.FindText("  (A) - V1 - RL - V2 - (B)")->Field(2) == g.colText);
+        EXPECT_TRUE(r.FindText("immer in die gleiche Richtung.")->Field(2) == g.colPrompt);
+        EXPECT_FALSE(LastPass(r).empty());
+        EXPECT_FLOAT_EQ(g.alpha, 45.0f);
+    }
+}
+
+TEST(B2UPage, ExerciseTextsFitTheRightColumn) {
+    const RunResult r = RunB2("F9");
+    for (int row : {66, 75, 84, 93, 102, 111, 120}) {
+        for (const TraceEvent& e : r.events) {
+            if (e.kind != "gtext" || e.Field(0) != row || e.Field(1) < 458) continue;
+            EXPECT_LE(e.Field(5), 638) << e.text;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The bridge circuits: diodes above, thyristors below.
+
+TEST(B2Bridge, UpperBridgeHasDiodesLowerBridgeHasGatesOnEveryValve) {
+    const RunResult r = RunB2();
+    struct Valve {
+        int dx, dy;
+        ColourVar colour;
+    };
+    const Valve valves[] = {{70, 15, &Colours::colPulse},
+                            {105, 15, &Colours::colValves34},
+                            {70, 56, &Colours::colValves34},
+                            {105, 56, &Colours::colPulse}};
+    for (const Valve& v : valves) {
+        const Gate upper{465 + v.dx, 130 + v.dy, v.colour};
+        const Gate lower{465 + v.dx, 320 + v.dy, v.colour};
+        const int c = r.program->g.*v.colour;
+        // Both have the diode: cathode bar ends and the triangle base in the valve colour.
+        for (const Gate& at : {upper, lower}) {
+            EXPECT_EQ(At(r, at.x - 6, at.y), c);
+            EXPECT_EQ(At(r, at.x + 6, at.y + 11), c);
+        }
+        EXPECT_TRUE(GateErased(r, upper)) << v.dx << "," << v.dy;
+        EXPECT_TRUE(GateDrawn(r, lower)) << v.dx << "," << v.dy;
+    }
+    // Junction dots: the 3 x 3 square around (A) of the upper bridge at (535, 165).
+    const int axis = r.program->g.colAxis;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            EXPECT_EQ(At(r, 535 + dx, 165 + dy), axis) << dx << "," << dy;
+        }
+    }
+    // The labels stand at the offsets from the circuit origin.
+    const auto all = All(r);
+    EXPECT_TRUE(HasTextAt(all, "(A)", 134, 498));
+    EXPECT_TRUE(HasTextAt(all, "(B)", 390, 498));
+    EXPECT_TRUE(HasTextAt(all, "V2", 378, 578));
+}
+
+TEST(B2MeanValues, FormulaValuesAtTheEntryAngleAndAtTheEnds) {
+    const float pi = 3.1415927f;
+    EXPECT_NEAR(B2UdiRel(45, pi), 0.5434, 5e-4);
+    EXPECT_NEAR(B2UdeffRel(45, pi), 0.6742, 5e-4);
+    EXPECT_NEAR(B2UdiRel(0, pi), 0.6366, 5e-4);
+    EXPECT_NEAR(B2UdeffRel(0, pi), 0.7071, 5e-4);
+    for (float a = 179.0f; a <= 180.0f; a += 0.125f) {
+        const float v = B2UdeffRel(a, pi);
+        EXPECT_FALSE(std::isnan(v)) << a;
+        EXPECT_GE(v, 0.0f) << a;
+        EXPECT_LT(v, 0.01f) << a;
+    }
+}
+
+}  // namespace
+}  // namespace sr
