@@ -25,22 +25,35 @@ AUDIO=${SDL_AUDIODRIVER:-dummy}
 TIMES=$(mktemp)
 trap 'rm -f "$TIMES"' EXIT
 
-measure() {
-    name=$1
-    keys=$2
+# Runs the program once with the given keys; leaves "wall cpu status" in $RESULT.
+run() {
     status=0
     SDL_VIDEODRIVER=$VIDEO SDL_AUDIODRIVER=$AUDIO \
-        /usr/bin/time -o "$TIMES" -f "%e %U %S" "$BIN" --keys "$keys" >/dev/null 2>&1 || status=$?
-    awk -v name="$name" -v status="$status" '
-        { wall = $1; cpu = $2 + $3 }
-        END {
-            pct = wall > 0 ? 100 * cpu / wall : 0
-            printf "%-26s %6.2f s wall %6.2f s cpu %6.2f %% of one core", name, wall, cpu, pct
-            if (status != 0) printf "   (exit status %s)", status
+        /usr/bin/time -o "$TIMES" -f "%e %U %S" "$BIN" --keys "$1" >/dev/null 2>&1 || status=$?
+    RESULT=$(awk -v status="$status" '{ printf "%s %.2f %s", $1, $2 + $3, status }' "$TIMES")
+}
+
+# Start-up and exit alone (window, fonts, first picture): taken off the figures below, so
+# that they show what waiting and redrawing cost.
+run "wait:0 Enter j"
+BASE=$RESULT
+
+measure() {
+    run "$2"
+    echo "$RESULT $BASE" | awk -v name="$1" '
+        {
+            wall = $1; cpu = $2; status = $3; wall0 = $4; cpu0 = $5
+            total = wall > 0 ? 100 * cpu / wall : 0
+            steady = wall > wall0 ? 100 * (cpu - cpu0) / (wall - wall0) : 0
+            if (steady < 0) steady = 0
+            printf "%-20s %6.2f s wall %5.2f s cpu   %5.2f %% of one core (%5.2f %% with start-up)", \
+                   name, wall, cpu, steady, total
+            if (status != 0) printf "   exit status %s", status
             printf "\n"
-        }' "$TIMES"
+        }'
 }
 
 echo "video driver: $VIDEO, audio driver: $AUDIO"
+echo "$BASE" | awk '{ printf "%-20s %6.2f s wall %5.2f s cpu\n", "start-up and exit", $1, $2 }'
 measure "main menu, waiting" "wait:10 Enter j"
 measure "M1C page, redrawn" "1 wait:10 Enter x Enter j"
