@@ -306,6 +306,25 @@ TEST(B2Variants, PressingDownTwiceGivesTheSamePictureAsOnce) {
     EXPECT_EQ(differing, 0);
 }
 
+// The chapter end resets the traps only when the page is left with Enter; otherwise the
+// page's handlers stay in force on the main menu and draw there what they draw on the page.
+TEST(B2Variants, DownOnTheMenuDrawsTheB2HHeadingUnlessThePageWasLeftWithEnter) {
+    for (const char* last : {"y", "Enter"}) {
+        SCOPED_TRACE(last);
+        const RunResult r = test::RunScript(std::string("2 wait:1 x wait:0.3 ") + last +
+                                            " wait:0.5 Down wait:0.3 F5");
+        ASSERT_EQ(r.status, 0);
+        std::size_t leftPage = 0;
+        for (std::size_t i = 0; i < r.events.size(); ++i)
+            if (r.events[i].kind == "key" && r.events[i].text == last) leftPage = i;
+        ASSERT_GT(leftPage, 0u);
+        bool drawn = false;
+        for (std::size_t i = leftPage; i < r.events.size(); ++i)
+            drawn |= r.events[i].kind == "gtext" && r.events[i].text == "B2H = halb gesteuert";
+        EXPECT_EQ(drawn, std::string(last) != "Enter");
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The B2U page and its exercise.
 

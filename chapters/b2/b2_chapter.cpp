@@ -65,9 +65,17 @@ void B2Chapter::Run() {
     RunB2CPage();   // ends the chapter through the chapter-end step
 }
 
+// Handlers stay in force after the page until the next trap reset (the chapter end resets
+// them only on Enter), so a handler left behind for the main menu still draws what it draws
+// on the page: once the chapter object is gone it runs on a fresh one.
 Runtime::Handler B2Chapter::Bound(void (B2Chapter::*member)()) {
-    return [self = self_, member] {
-        if (B2Chapter* chapter = *self) (chapter->*member)();
+    return [self = self_, &program = p_, member] {
+        if (B2Chapter* chapter = *self) {
+            (chapter->*member)();
+        } else {
+            B2Chapter leftBehind(program);
+            (leftBehind.*member)();
+        }
     };
 }
 

@@ -56,8 +56,8 @@ private:
     void ComputeB2CMeans();
     void SelectVariantParts();
     bool Conducts(float t) const;   // the controlled bridge at angle t for the current alpha
-    // A handler that calls a member function of this chapter, and does nothing once the
-    // chapter is gone (handlers outlive the page until the next trap reset).
+    // A handler that calls a member function of this chapter (of a fresh one once this one
+    // is gone: handlers outlive the page until the next trap reset).
     Runtime::Handler Bound(void (B2Chapter::*member)());
 
     Program& p_;
