@@ -1,0 +1,429 @@
+// Layout check: one tour through every page and state the program has, a shot at each
+// state. At each shot the texts still visible (from the trace, with the glyph shapes of the
+// program's fonts) must lie inside their region of the page and must not run into another
+// text or a status-bar separator, apart from the signs that are composed on purpose from
+// overlapping glyphs.
+//
+// To add a page: append its states to kTour (keys that reach the state, a text that proves
+// the state was reached), and give its page kind a region table if it has a new geometry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_run.h"
+#include "tests/support/visible_texts.h"
+
+namespace sr::test {
+namespace {
+
+struct Region {
+    const char* name;
+    Box box;
+};
+
+// The menu screen (main menu, colour page, help pages, exit question).
+constexpr std::array<Region, 5> kMenuRegions = {{
+    {"title bar", {1, 1, 638, 15}},
+    {"status bar", {1, 464, 553, 478}},
+    {"version stamp", {555, 464, 638, 478}},
+    {"menu list", {1, 17, 638, 340}},
+    {"lower panel", {1, 342, 638, 462}},
+}};
+
+// A chapter page (M1, B2): frame, bars, the four panels, and the interiors of the formula
+// boxes, which come first so that a text starting in a box must stay in it.
+constexpr std::array<Region, 11> kChapterRegions = {{
+    {"Udi formula box (upper)", {46, 160, 124, 182}},
+    {"Udeff formula box (upper)", {276, 160, 369, 182}},
+    {"Udiα formula box (lower)", {21, 429, 169, 460}},
+    {"Udeffα formula box (lower)", {221, 429, 439, 460}},
+    {"title bar", {1, 1, 638, 15}},
+    {"status bar", {1, 464, 553, 478}},
+    {"version stamp", {555, 464, 638, 478}},
+    {"upper left panel", {1, 17, 456, 214}},
+    {"lower left panel", {1, 216, 456, 462}},
+    {"right column, upper section", {458, 17, 638, 214}},
+    {"right column, lower section", {458, 216, 638, 462}},
+}};
+
+enum class PageKind { Menu, Chapter };
+
+std::span<const Region> RegionsOf(PageKind k) {
+    return k == PageKind::Menu ? std::span<const Region>(kMenuRegions)
+                               : std::span<const Region>(kChapterRegions);
+}
+
+// Signs built from overlapping texts on purpose: text `b` drawn at (dx, dy) from text `a`.
+struct ComposedSign {
+    const char* name;
+    const char* a;
+    const char* b;
+    int dx, dy;
+};
+
+constexpr std::array<ComposedSign, 7> kComposedSigns = {{
+    {"key cap ←", "↕", "↑", 2, 2},   // code 18 (cap frame) with code 24
+    {"key cap →", "↕", "↨", 2, 2},   // with code 23
+    {"key cap ↑", "↕", "§", 2, 2},   // with code 21
+    {"key cap ↓", "↕", "▬", 2, 2},   // with code 22
+    {"Enter sign", "•", "─", 4, -3},   // code 7, then the stroke and the corner
+    {"Enter sign", "•", "┘", 10, -4},
+    {"Enter sign", "─", "┘", 6, -1},
+}};
+
+bool Composed(const VisibleText& a, const VisibleText& b) {
+    for (const auto& s : kComposedSigns) {
+        if (a.text == s.a && b.text == s.b && b.x - a.x == s.dx && b.y - a.y == s.dy) return true;
+        if (b.text == s.a && a.text == s.b && a.x - b.x == s.dx && a.y - b.y == s.dy) return true;
+    }
+    return false;
+}
+
+// One state of the tour: the keys that reach it from the previous state, how long to let it
+// settle before the shot, and a text that is visible only when the state was reached.
+struct TourStep {
+    const char* page;
+    PageKind kind;
+    const char* keys;
+    const char* settle;
+    const char* proof;
+};
+
+constexpr std::array kTour = {
+    TourStep{"main menu (scheme c)", PageKind::Menu, "", "1", "   Farbauswahl                "},
+    TourStep{"colour page", PageKind::Menu, "f", "1", "=  RETURN = "},
+    TourStep{"main menu (full colours)", PageKind::Menu, "Enter", "1.5", "= F1"},
+    TourStep{"help page F1", PageKind::Menu, "F1", "1", "-> Weiter mit beliebiger Taste !"},
+    TourStep{"main menu after F1", PageKind::Menu, "x", "1", "= F2"},
+    TourStep{"help page F2", PageKind::Menu, "F2", "1", "=>  pcxgrab/I"},
+    TourStep{"main menu after F2", PageKind::Menu, "x", "1", "= f"},
+    TourStep{"exit question", PageKind::Menu, "Enter", "1", "?"},
+    TourStep{"main menu after the exit question", PageKind::Menu, "n", "1.5", "= 1"},
+    TourStep{"M1, α = 30", PageKind::Chapter, "1", "2", "Zündwinkel α = 30°"},
+    TourStep{"M1, α = 90", PageKind::Chapter, "wait:0.05 Right*60", "0.5", "Zündwinkel α = 90°"},
+    TourStep{"M1, α = 105", PageKind::Chapter, "wait:0.05 Right*15", "0.5",
+             "Zündwinkel α =105°"},
+    TourStep{"M1, α = 106", PageKind::Chapter, "Right", "0.5", "Zündwinkel α =106°"},
+    TourStep{"M1, α = 150", PageKind::Chapter, "wait:0.05 Right*44", "0.5",
+             "Zündwinkel α =150°"},
+    TourStep{"M1, α = 180 (held at the bound)", PageKind::Chapter, "wait:0.05 Right*40", "0.5",
+             "Zündwinkel α =180°"},
+    TourStep{"M1, α = 0 (held at the bound)", PageKind::Chapter, "wait:0.02 Left*200", "0.5",
+             "Zündwinkel α =  0°"},
+    TourStep{"M1, α = 1, after F9", PageKind::Chapter, "Right F9", "0.5", "Zündwinkel α =  1°"},
+    TourStep{"M1, chapter end", PageKind::Chapter, "Enter", "1", "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after M1", PageKind::Menu, "x", "1.5", "= 2"},
+    TourStep{"B2C, α = 45", PageKind::Chapter, "2", "2", "B2C = voll gesteuert"},
+    TourStep{"B2H, α = 45", PageKind::Chapter, "Down", "0.5", "B2H = halb gesteuert"},
+    TourStep{"B2H, α = 98", PageKind::Chapter, "wait:0.05 Right*53", "0.5",
+             "Zündwinkel α = 98°"},
+    TourStep{"B2H, α = 99", PageKind::Chapter, "Right", "0.5", "Zündwinkel α = 99°"},
+    TourStep{"B2H, α = 106", PageKind::Chapter, "wait:0.05 Right*7", "0.5",
+             "Zündwinkel α =106°"},
+    TourStep{"B2H, α = 150", PageKind::Chapter, "wait:0.05 Right*44", "0.5",
+             "Zündwinkel α =150°"},
+    TourStep{"B2H, α = 180", PageKind::Chapter, "wait:0.05 Right*40", "0.5",
+             "Zündwinkel α =180°"},
+    TourStep{"B2C, α = 180", PageKind::Chapter, "Up", "0.5", "V1/V2 + V3/V4 sind gesteuert."},
+    TourStep{"B2C, α = 105", PageKind::Chapter, "wait:0.05 Left*75", "0.5",
+             "Zündwinkel α =105°"},
+    TourStep{"B2C, α = 0", PageKind::Chapter, "wait:0.02 Left*150", "0.5",
+             "Zündwinkel α =  0°"},
+    TourStep{"B2C, α = 0, answers (F9)", PageKind::Chapter, "F9", "0.5",
+             "  (A) - V1 - RL - V2 - (B)"},
+    TourStep{"B2H, answers (F9)", PageKind::Chapter, "Down", "0.5",
+             "Vorteil: V2 und V4 wirken als"},
+    TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
+    TourStep{"main menu (scheme s)", PageKind::Menu, "f s", "1.5", "= 1"},
+    TourStep{"main menu (scheme w)", PageKind::Menu, "f w", "1.5", "= 1"},
+    TourStep{"main menu (scheme f)", PageKind::Menu, "f f", "1.5", "= 1"},
+    TourStep{"main menu (scheme c again)", PageKind::Menu, "f c", "1.5", "= 1"},
+};
+
+// How a box leaves its region, in pixels per side.
+std::string Misses(const Box& ink, const Box& region) {
+    std::ostringstream s;
+    const char* sep = "";
+    if (ink.x1 < region.x1)
+        s << sep << (region.x1 - ink.x1) << " px left of column " << region.x1, sep = ", ";
+    if (ink.x2 > region.x2)
+        s << sep << (ink.x2 - region.x2) << " px right of column " << region.x2, sep = ", ";
+    if (ink.y1 < region.y1)
+        s << sep << (region.y1 - ink.y1) << " px above row " << region.y1, sep = ", ";
+    if (ink.y2 > region.y2)
+        s << sep << (ink.y2 - region.y2) << " px below row " << region.y2, sep = ", ";
+    return s.str();
+}
+
+// The picture of a shot, and whether an attribute shows as the background there.
+struct Shot {
+    Picture picture;
+    bool Background(int attribute) const {
+        return picture.palette.at(attribute) == picture.palette.at(0);
+    }
+    bool Ink(int x, int y) const { return !Background(picture.At(x, y)); }
+    // Columns of the short vertical separators of the status bar: rows 464 to 478 all in one
+    // colour that is neither the background nor the bar's own colour, with neither
+    // neighbour column all in that colour (which would make it part of a filled area).
+    std::vector<int> Separators() const {
+        std::array<int, 16> count{};
+        for (int y = 464; y <= 478; ++y)
+            for (int x = 1; x <= 638; ++x) ++count[picture.At(x, y)];
+        const int bar = static_cast<int>(std::max_element(count.begin(), count.end()) -
+                                         count.begin());
+        auto fullIn = [&](int x, int colour) {
+            for (int y = 464; y <= 478; ++y)
+                if (picture.At(x, y) != colour) return false;
+            return true;
+        };
+        std::vector<int> cols;
+        for (int x = 1; x <= 638; ++x) {
+            const int c = picture.At(x, 464);
+            if (!Background(c) && c != bar && fullIn(x, c) && !fullIn(x - 1, c) && !fullIn(x + 1, c))
+                cols.push_back(x);
+        }
+        return cols;
+    }
+};
+
+// One fault: a key that names it across shots (reported once), and its message.
+struct Fault {
+    std::string key;
+    std::string message;
+};
+
+// The faults of one shot.
+std::vector<Fault> LayoutFaults(const TourStep& step, const ShotTexts& st, const Shot& shot) {
+    std::vector<Fault> faults;
+    auto add = [&](std::string key, std::string message) {
+        faults.push_back({std::move(key), std::move(message)});
+    };
+    const auto regions = RegionsOf(step.kind);
+    for (const VisibleText& t : st.texts) {
+        const Box ink = t.Ink();
+        const Box& first = t.glyphs.front().ink;
+        const Region* home = nullptr;
+        for (const Region& r : regions)
+            if (r.box.Contains(first.x1, first.y1)) {
+                home = &r;
+                break;
+            }
+        if (!home) {
+            add(t.Describe(), t.Describe() + " starts at pixel (" + std::to_string(first.x1) +
+                                  "," + std::to_string(first.y1) + "), on a frame or divider line");
+            continue;
+        }
+        if (!home->box.Contains(ink))
+            add(t.Describe(), t.Describe() + " ink " + ink.Str() + " leaves the " + home->name +
+                                  " " + home->box.Str() + ": " + Misses(ink, home->box));
+    }
+    // Earlier draws at the same place that were not wholly erased, per place: their ink
+    // stays visible under the latest one.
+    struct Stale {
+        const VisibleText* latest = nullptr;
+        std::vector<std::string> texts;
+        Box residue;
+    };
+    std::map<std::string, Stale> stale;
+    for (std::size_t i = 0; i < st.texts.size(); ++i)
+        for (std::size_t j = i + 1; j < st.texts.size(); ++j) {
+            const VisibleText &a = st.texts[i], &b = st.texts[j];
+            if (a.Ink().Intersection(b.Ink()).Empty() || Composed(a, b)) continue;
+            for (const auto& ga : a.glyphs)
+                for (const auto& gb : b.glyphs) {
+                    const Box cut = ga.ink.Intersection(gb.ink);
+                    if (cut.Empty()) continue;
+                    if (a.kind == b.kind && a.x == b.x && a.y == b.y && a.font == b.font) {
+                        Stale& s = stale[a.kind + " " + std::to_string(a.y) + "," +
+                                         std::to_string(a.x) + "," + std::to_string(a.font)];
+                        s.latest = &b;   // texts are in drawing order
+                        if (std::find(s.texts.begin(), s.texts.end(), a.text) == s.texts.end())
+                            s.texts.push_back(a.text);
+                        s.residue = s.residue.Union(cut);
+                    } else {
+                        add(a.Describe() + " / " + b.Describe(),
+                            a.Describe() + " runs into " + b.Describe() + ": glyph boxes " +
+                                ga.ink.Str() + " and " + gb.ink.Str() + " share " + cut.Str());
+                    }
+                    goto next_pair;   // one finding per pair of texts
+                }
+        next_pair:;
+        }
+    for (const auto& [place, s] : stale) {
+        std::string list;
+        for (std::size_t k = 0; k < s.texts.size() && k < 4; ++k)
+            list += (k ? ", \"" : "\"") + s.texts[k] + "\"";
+        if (s.texts.size() > 4) list += ", ...";
+        add("stale " + place, std::to_string(s.texts.size()) + " earlier draw(s) under " +
+                                  s.latest->Describe() + " are not erased: their ink stays in " +
+                                  s.residue.Str() + " (" + list + ")");
+    }
+    for (int column : shot.Separators())
+        for (const VisibleText& t : st.texts) {
+            const Box ink = t.Ink();
+            if (ink.x1 <= column && column <= ink.x2 && ink.y2 >= 464 && ink.y1 <= 478)
+                add(t.Describe() + " | " + std::to_string(column),
+                    t.Describe() + " ink " + ink.Str() + " runs over the separator at column " +
+                        std::to_string(column));
+        }
+    return faults;
+}
+
+class LayoutTour : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // STROMRICHTER_TOUR_SHOTS=DIR keeps the shots of the tour there, to look at them.
+        const char* keep = std::getenv("STROMRICHTER_TOUR_SHOTS");
+        keep_ = keep && *keep;
+        dir_ = new std::string(keep_ ? keep : TempPath(".tour"));
+        std::filesystem::create_directories(*dir_);
+        std::string script;
+        for (std::size_t i = 0; i < kTour.size(); ++i)
+            script += std::string(kTour[i].keys) + " wait:" + kTour[i].settle + " shot:" +
+                      ShotPath(i) + " ";
+        run_ = new RunResult(RunScript(script));
+        shots_ = new std::vector<Shot>(kTour.size());
+        for (std::size_t i = 0; i < kTour.size(); ++i)
+            ReadPalettePng(ShotPath(i), (*shots_)[i].picture);
+        shapes_ = new GlyphShapes();
+        texts_ = new std::vector<ShotTexts>(VisibleTextsAtShots(
+            run_->events, *shapes_, [](std::size_t shot, int colour) {
+                return shot < shots_->size() && !(*shots_)[shot].picture.palette.empty() &&
+                       (*shots_)[shot].Background(colour);
+            }));
+    }
+    static void TearDownTestSuite() {
+        if (!keep_) std::filesystem::remove_all(*dir_);
+        delete texts_;
+        delete shapes_;
+        delete shots_;
+        delete run_;
+        delete dir_;
+    }
+    static std::string ShotPath(std::size_t i) { return *dir_ + "/" + std::to_string(i) + ".png"; }
+
+    static bool keep_;
+    static std::string* dir_;
+    static RunResult* run_;
+    static std::vector<Shot>* shots_;
+    static GlyphShapes* shapes_;
+    static std::vector<ShotTexts>* texts_;
+};
+
+bool LayoutTour::keep_ = false;
+std::string* LayoutTour::dir_ = nullptr;
+RunResult* LayoutTour::run_ = nullptr;
+std::vector<Shot>* LayoutTour::shots_ = nullptr;
+GlyphShapes* LayoutTour::shapes_ = nullptr;
+std::vector<ShotTexts>* LayoutTour::texts_ = nullptr;
+
+// The tour reaches every state it names: one shot per step, each with its proof text.
+TEST_F(LayoutTour, ReachesEveryState) {
+    EXPECT_EQ(run_->status, 0);
+    ASSERT_EQ(texts_->size(), kTour.size()) << "shots taken";
+    for (std::size_t i = 0; i < kTour.size(); ++i) {
+        EXPECT_EQ((*shots_)[i].picture.width, 640) << kTour[i].page << ": no screenshot";
+        const auto& texts = (*texts_)[i].texts;
+        const bool found = std::any_of(texts.begin(), texts.end(), [&](const VisibleText& t) {
+            return t.text == kTour[i].proof;
+        });
+        EXPECT_TRUE(found) << kTour[i].page << ": \"" << kTour[i].proof << "\" is not visible";
+    }
+}
+
+// Every visible text inside its region, clear of the others and of the separators.
+TEST_F(LayoutTour, TextsStayInTheirRegionsAndApart) {
+    ASSERT_EQ(texts_->size(), kTour.size());
+    std::map<std::string, std::string> seen;   // a fault reported once, at its first page
+    for (std::size_t i = 0; i < kTour.size(); ++i) {
+        for (const Fault& f : LayoutFaults(kTour[i], (*texts_)[i], (*shots_)[i])) {
+            if (!seen.emplace(f.key, kTour[i].page).second) continue;
+            ADD_FAILURE() << kTour[i].page << ": " << f.message;
+        }
+    }
+}
+
+// The checker itself: a text pushed over a region edge, and two texts drawn into each
+// other, are found and measured in pixels; a composed key cap is not.
+TEST(LayoutCheck, FindsTextsOutOfPlace) {
+    GlyphShapes shapes;
+    auto text = [](int y, int x, const char* s) {
+        TraceEvent e;
+        e.kind = "gtext";
+        e.fields = {std::to_string(y), std::to_string(x), "8", "31", "1", "0", "0"};
+        e.text = s;
+        return e;
+    };
+    TraceEvent shot;
+    shot.kind = "shot";
+    shot.text = "x.png";
+    const std::vector<TraceEvent> events = {
+        text(19, 600, "Heading too long"),   // right column, runs past 638
+        text(100, 100, "Udi"), text(102, 110, "Udeff"),   // into each other
+        text(466, 93, "↕"), text(468, 95, "↑"),   // a key cap
+        shot};
+    auto st = VisibleTextsAtShots(events, shapes, [](std::size_t, int) { return false; });
+    ASSERT_EQ(st.size(), 1u);
+    Shot blank;
+    blank.picture.width = 640;
+    blank.picture.height = 480;
+    blank.picture.pixels.assign(640 * 480, 0);
+    blank.picture.palette.assign(16, {0, 0, 0});
+    blank.picture.palette[8] = {85, 85, 85};
+    const TourStep step{"test page", PageKind::Chapter, "", "0", ""};
+    const auto faults = LayoutFaults(step, st[0], blank);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_NE(faults[0].message.find("\"Heading too long\""), std::string::npos)
+        << faults[0].message;
+    EXPECT_NE(faults[0].message.find("px right of column 638"), std::string::npos)
+        << faults[0].message;
+    EXPECT_NE(faults[1].message.find(
+                  "\"Udi\" at (row 100, column 100, font 31) runs into \"Udeff\""),
+              std::string::npos)
+        << faults[1].message;
+}
+
+// Fills, clears and redraws in the background colour take texts off the screen.
+TEST(LayoutCheck, ErasedTextsAreNotVisible) {
+    GlyphShapes shapes;
+    auto ev = [](std::string kind, std::vector<std::string> fields, std::string text = "") {
+        TraceEvent e;
+        e.kind = std::move(kind);
+        e.fields = std::move(fields);
+        e.text = std::move(text);
+        return e;
+    };
+    auto text = [&](int y, int x, int colour, const char* s) {
+        return ev("gtext", {std::to_string(y), std::to_string(x), std::to_string(colour), "31", "1",
+                            "0", "0"},
+                  s);
+    };
+    const std::vector<TraceEvent> events = {
+        text(30, 40, 8, "kept"),
+        text(50, 40, 8, "filled"), ev("fill", {"30", "45", "200", "70", "15"}),
+        text(80, 40, 8, "?"), text(80, 40, 15, "?"),   // erased in the background colour
+        text(100, 40, 8, "ab"), ev("fill", {"0", "95", "639", "104", "15"}),   // top band cut
+        ev("shot", {}, "1.png"),
+        ev("clear", {}),
+        ev("shot", {}, "2.png"),
+    };
+    auto st = VisibleTextsAtShots(events, shapes, [](std::size_t, int c) { return c == 15; });
+    ASSERT_EQ(st.size(), 2u);
+    std::vector<std::string> names;
+    for (const auto& t : st[0].texts) names.push_back(t.text);
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "ab"}));
+    EXPECT_GE(st[0].texts[1].Ink().y1, 105);
+    EXPECT_TRUE(st[1].texts.empty());
+}
+
+}  // namespace
+}  // namespace sr::test
