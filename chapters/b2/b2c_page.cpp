@@ -176,8 +176,11 @@ void B2Chapter::RunB2CPage() {
                 ru = positiveHalf ? 310.0f + wu : 310.0f - wu;
                 ri = positiveHalf ? 310.0f + wi : 310.0f - wi;
             }
-            c.SetPixel(g_.symbolX, ru, g_.colVoltage);
-            c.SetPixel(g_.symbolX, ri, g_.colCurrent);
+            // The column is taken once: an arrow handler served between the two points
+            // places its valve symbols through symbolX.
+            const float x = g_.symbolX;
+            c.SetPixel(x, ru, g_.colVoltage);
+            c.SetPixel(x, ri, g_.colCurrent);
         });
 
         // First firing instant with the alpha dimension and the angle texts.
