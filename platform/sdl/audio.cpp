@@ -104,7 +104,19 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
 
 SdlAudio::~SdlAudio() {
     if (device_ != 0) {
-        // Tones still queued are cut here.
+        // The exit melody is queued just before the end: let what is queued play out (the
+        // window is already gone), for at most a second; the rest is cut. Nobody hears the
+        // dummy driver, so it is not waited for.
+        if (driver_ != "dummy") {
+            const Uint32 start = SDL_GetTicks();
+            while (SDL_GetTicks() - start < 1000) {
+                SDL_LockAudioDevice(device_);
+                const bool empty = queue_->Empty();
+                SDL_UnlockAudioDevice(device_);
+                if (empty) break;
+                SDL_Delay(10);
+            }
+        }
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

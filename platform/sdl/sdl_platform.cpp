@@ -161,10 +161,10 @@ private:
 };
 
 SdlPlatform::~SdlPlatform() {
-    audio_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    audio_.reset();
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
