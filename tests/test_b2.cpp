@@ -202,8 +202,11 @@ TEST(B2CPage, MeanValueLabelsAtTheEndsOfTheRange) {
         int udeffLine;          // row of the Udeff level line
     };
     const Case cases[] = {
-        // alpha = 0: the values of the uncontrolled bridge.
-        {0, "0.637", "0.707", 256, 250, 253},
+        // alpha = 0: the values of the uncontrolled bridge. The lines are less than a text
+        // height apart, so the labels take the offsets of the uncontrolled page (4 and 2).
+        {0, "0.637", "0.707", 257, 249, 253},
+        // From about 22 degrees on they are far enough apart for 3 rows above each line.
+        {30, "0.594", "0.697", 259, 251, 254},
         // Above about 149.2 degrees the Udeff label is held at row 297 while its line falls.
         {160, "0.019", "0.066", 305, 297, 305},
         // 180: both zero (the root of a term that is zero up to rounding, never NaN).

@@ -109,9 +109,17 @@ void B2Chapter::SelectVariantParts() {
         c.SetColours(g_.*valve.colour);
         g_.symbolX = cx + valve.dx;
         g_.symbolY = cy + 56;
-        d_.DrawDiodeUp();
-        c.SetColours(halfControlled ? g_.colBackground : g_.*valve.colour);
-        d_.DrawGateLead();
+        if (halfControlled) {
+            // The gate is erased first and the diode drawn over it, so that the erasing
+            // stroke, which starts on the cathode bar, leaves no gap in the bar.
+            c.SetColours(g_.colBackground);
+            d_.DrawGateLead();
+            c.SetColours(g_.*valve.colour);
+            d_.DrawDiodeUp();
+        } else {
+            d_.DrawDiodeUp();
+            d_.DrawGateLead();
+        }
     }
     if (halfControlled) d_.DrawTexts(kFreeWheelingNote);
 }

@@ -80,6 +80,8 @@ constexpr Pulse kPulses[] = {
 // Decay tails in the drawing order: third, second, first and (when shown) fourth pulse.
 constexpr int kTailOrder[] = {2, 1, 0, 3};
 constexpr float kLastFiringColumn = 446;
+// Rows of a font-32 label: two labels closer than this run into each other.
+constexpr float kLabelHeight = 8;
 
 // Trap numbers of F9, up, left, right and down.
 constexpr int kKeyF9 = 9, kKeyUp = 11, kKeyLeft = 12, kKeyRight = 13, kKeyDown = 14;
@@ -224,8 +226,16 @@ void B2Chapter::RunB2CPage() {
         d_.DrawLevelLine(yUdeff, 638);
         d_.DrawLevelLine(yUdi, 638);
         if (yUdeff > 300) yUdeff = 300;   // holds the label only; the line is drawn
-        udeffText = d_.DrawMeanValueLabel(yUdeff - 3, " Udeffα = û·"_cp, 546, udeffRel);
-        udiText = d_.DrawMeanValueLabel(yUdi - 3, " Udiα = û·"_cp, 533, udiRel);
+        // Both labels stand 3 rows above their lines. At small angles the lines are less
+        // than a text height apart and the labels would run into each other; there they
+        // take the offsets of the uncontrolled page (4 above and 2 above) instead.
+        float udeffOffset = 3, udiOffset = 3;
+        if (Diagrams::Cint(yUdi - 3) - Diagrams::Cint(yUdeff - 3) < kLabelHeight) {
+            udeffOffset = 4;
+            udiOffset = 2;
+        }
+        udeffText = d_.DrawMeanValueLabel(yUdeff - udeffOffset, " Udeffα = û·"_cp, 546, udeffRel);
+        udiText = d_.DrawMeanValueLabel(yUdi - udiOffset, " Udiα = û·"_cp, 533, udiRel);
 
         DrawB2CPulses();
         DrawB2CKeyHelp();
