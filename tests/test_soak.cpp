@@ -1,0 +1,250 @@
+// Random-key soak: seeded random key sequences of at least ten minutes of program time run
+// through the headless program (the binary of this build, so a sanitizer build soaks the
+// sanitized program), each with a wall-time bound. Every run must end normally with the
+// script, return to the main menu after each "Enter, one more key", and keep every firing
+// angle it shows in its range. A failing run names its seed and keeps its script for replay.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/headless_run.h"
+
+namespace sr::test {
+namespace {
+
+constexpr double kVirtualSeconds = 600;   // program time per seed
+constexpr int kWallSeconds = 100;         // a run that takes longer hangs
+
+// The keys a student can press, by kind. Enter is not among them: it is pressed only as
+// "Enter, one more key" (n), so that the exit question is always answered with "stay".
+constexpr std::array<const char*, 30> kSingleKeys = {
+    "1", "2", "3", "4", "5", "6", "0", "7", "9", "f", "F", "s", "w", "c", "x",
+    "a", "N", "q", "ß", "?", "Esc", "Space", "Tab", "Backspace", "Shift+F1", "Ctrl+Left",
+    "Alt+Right", "Shift+Up", "Ctrl+F9", "Alt+F12"};
+constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4", "F5", "F6",
+                                                       "F7", "F8", "F9", "F10", "F11", "F12"};
+constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
+// The keys the M1 and B2 pages take without ending.
+constexpr std::array<const char*, 6> kPageKeys = {"Left", "Right", "Up", "Down", "F9", "F12"};
+
+// A key script of random presses: single keys, function keys, arrows held down (N presses
+// at short intervals), bursts typed ahead (wait:0), and "Enter n" with time to settle.
+std::string RandomScript(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](auto& list) { return list[std::uniform_int_distribution<std::size_t>(
+                                      0, list.size() - 1)(rng)]; };
+    auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(rng) < p; };
+    std::ostringstream s;
+    double due = 0, settle = 0;
+    // The gap before the next key; after "Enter n" at least two seconds, so that the menu is
+    // drawn before anything else is pressed.
+    auto gap = [&](double seconds) {
+        seconds = std::max(seconds, settle);
+        settle = 0;
+        s << "wait:" << seconds << " ";
+        due += seconds;
+        return seconds;
+    };
+    while (due < kVirtualSeconds + 30) {   // a margin: keys come at wait points, not sooner
+        const double roll = std::uniform_real_distribution<>(0, 1)(rng);
+        if (roll < 0.12) {   // back to the menu: settle, Enter, one more key
+            gap(2);
+            s << "Enter ";
+            gap(0.3);
+            s << "n ";
+            settle = 2;
+        } else if (roll < 0.25) {   // a digit from the menu: into a chapter, and time to stay
+            gap(std::uniform_real_distribution<>(0.5, 4)(rng));
+            const int digit = std::uniform_int_distribution<>(1, 6)(rng);
+            s << digit << " ";
+            if (digit > 2) continue;
+            // A stretch on the page with the keys it takes (held arrows, F9, F12, bursts of
+            // them) while it redraws, for up to a minute.
+            gap(2);
+            const double until = due + std::uniform_real_distribution<>(5, 60)(rng);
+            while (due < until) {
+                if (chance(0.4)) {
+                    const int n = std::uniform_int_distribution<>(2, 100)(rng);
+                    const double every = gap(chance(0.5) ? 0.02 : 0.1);
+                    due += every * (n - 1);
+                    s << pick(kArrows) << "*" << n << " ";
+                } else if (chance(0.5)) {
+                    gap(std::uniform_real_distribution<>(0.05, 1.5)(rng));
+                    for (int i = 0, n = std::uniform_int_distribution<>(1, 5)(rng); i < n; ++i)
+                        s << (i ? "wait:0 " : "") << pick(kPageKeys) << " ";
+                } else {
+                    gap(std::uniform_real_distribution<>(0.05, 1.5)(rng));
+                    s << pick(kPageKeys) << " ";
+                }
+            }
+        } else if (roll < 0.45) {   // an arrow held down
+            const int n = std::uniform_int_distribution<>(2, 60)(rng);
+            const double every = gap(chance(0.5) ? 0.02 : 0.1);
+            due += every * (n - 1);
+            s << pick(kArrows) << "*" << n << " ";
+        } else if (roll < 0.6) {   // a burst typed ahead
+            gap(0.5);
+            const int n = std::uniform_int_distribution<>(2, 6)(rng);
+            for (int i = 0; i < n; ++i) {
+                if (i > 0) s << "wait:0 ";
+                s << (chance(0.5) ? pick(kFunctionKeys) : pick(kArrows)) << " ";
+            }
+        } else if (roll < 0.8) {   // a function key, often while a page redraws
+            gap(std::uniform_real_distribution<>(0.05, 1)(rng));
+            s << pick(kFunctionKeys) << " ";
+        } else {
+            gap(std::uniform_real_distribution<>(0.05, 2)(rng));
+            s << pick(kSingleKeys) << " ";
+        }
+    }
+    gap(2);
+    s << "Enter wait:0.3 n wait:2 Space";   // ends with the menu drawn after "Enter n"
+    return s.str();
+}
+
+struct Outcome {
+    bool finished = false;   // false: killed after kWallSeconds
+    int status = -1;         // exit status, or 128 + signal
+    std::string stderrText;
+};
+
+// Runs the program on a script file with the trace, bounded in wall time.
+Outcome RunBounded(const std::string& script, const std::string& trace, const std::string& err) {
+    Outcome o;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen(err.c_str(), "w", stderr)) _exit(127);
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
+        execl(STROMRICHTER_BINARY, STROMRICHTER_BINARY, "--headless", "--script", script.c_str(),
+              "--trace", trace.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int st = 0;
+    while (true) {
+        const pid_t done = waitpid(pid, &st, WNOHANG);
+        if (done == pid) {
+            o.finished = true;
+            o.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            break;
+        }
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(kWallSeconds)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &st, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    o.stderrText = text.str();
+    return o;
+}
+
+// What the trace shows, read line by line (the trace of a long run is large).
+struct TraceFacts {
+    double lastKeyTime = 0;
+    int enterPairs = 0;                 // "Enter" followed by "n"
+    std::vector<double> missingMenu;    // times of pairs after which no menu was drawn
+    std::vector<std::string> badAngles; // angle texts out of 0..180
+};
+
+constexpr std::string_view kMenuTitle =
+    " >>>>>                        Stromrichterschaltungen                         <<<<< ";
+
+TraceFacts ReadTrace(const std::string& path) {
+    TraceFacts f;
+    std::ifstream in(path);
+    std::string line, previousKey;
+    bool waitingForMenu = false;
+    double pairTime = 0;
+    // Help pages open on the menu screen: handlers inside the menu loop, which F1 and F2 can
+    // nest. "Enter n" closes two of them; with more open the program is still at the menu.
+    int helpPages = 0;
+    auto missed = [&] {
+        if (waitingForMenu && helpPages == 0) f.missingMenu.push_back(pairTime);
+    };
+    while (std::getline(in, line)) {
+        const std::size_t a = line.find(' ');
+        const std::size_t b = line.find(' ', a + 1);
+        const std::string_view kind = std::string_view(line).substr(a + 1, b - a - 1);
+        if (kind == "key") {
+            const std::string token = line.substr(b + 1);
+            f.lastKeyTime = std::stod(line.substr(0, a));
+            missed();
+            waitingForMenu = previousKey == "Enter" && token == "n";
+            if (waitingForMenu) {
+                ++f.enterPairs;
+                pairTime = f.lastKeyTime;
+            }
+            previousKey = token;
+        } else if (kind == "print") {
+            // The menu's blinking prompt in text cell (13, 55): the menu loop runs.
+            if (std::string_view(line).substr(b + 1, 6) == "13 55 ") waitingForMenu = false;
+        } else if (kind == "fill") {
+            if (line.compare(b + 1, 14, "1 464 200 478 ") == 0)
+                helpPages = std::max(0, helpPages - 1);   // a help page closes
+        } else if (kind == "gtext") {
+            // Text after the seven numeric fields.
+            std::size_t at = b;
+            for (int i = 0; i < 7 && at != std::string::npos; ++i) at = line.find(' ', at + 1);
+            if (at == std::string::npos) continue;
+            const std::string_view text = std::string_view(line).substr(at + 1);
+            if (text == kMenuTitle) waitingForMenu = false;
+            if (text == "-> Weiter mit beliebiger Taste !") ++helpPages;
+            for (std::string_view prefix : {"Zündwinkel α =", "Steuerwinkel  α = "}) {
+                if (text.substr(0, prefix.size()) != prefix) continue;
+                const std::string digits(text.substr(prefix.size(), 3));
+                if (digits.find_first_not_of(' ') == std::string::npos) continue;
+                const int angle = std::atoi(digits.c_str());
+                if (angle < 0 || angle > 180 || digits.find('-') != std::string::npos)
+                    f.badAngles.push_back(std::string(text));
+            }
+        }
+    }
+    missed();
+    return f;
+}
+
+class RandomKeys : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomKeys, NoCrashNoHangBackToTheMenuAnglesInRange) {
+    const unsigned seed = GetParam();
+    const std::string script = TempPath(".keys"), trace = TempPath(".trace"),
+                      err = TempPath(".err");
+    std::ofstream(script) << "# random-key soak, seed " << seed << "\n" << RandomScript(seed) << "\n";
+    const Outcome o = RunBounded(script, trace, err);
+    const TraceFacts f = ReadTrace(trace);
+    std::remove(trace.c_str());
+    std::remove(err.c_str());
+    const std::string replay = "seed " + std::to_string(seed) + ", replay with: " +
+                               STROMRICHTER_BINARY + " --headless --script " + script;
+    ASSERT_TRUE(o.finished) << "no end after " << kWallSeconds << " s of wall time (hang?); "
+                            << replay;
+    EXPECT_EQ(o.status, 0) << replay << "\n" << o.stderrText.substr(0, 4000);
+    EXPECT_EQ(o.stderrText, "") << replay;
+    EXPECT_GE(f.lastKeyTime, kVirtualSeconds) << "the run stopped early; " << replay;
+    EXPECT_GE(f.enterPairs, 10) << replay;
+    for (double t : f.missingMenu)
+        ADD_FAILURE() << "no main menu after \"Enter n\" at " << t << " s; " << replay;
+    for (const auto& text : f.badAngles) ADD_FAILURE() << "angle out of range: " << text << "; " << replay;
+    if (!HasFailure()) std::remove(script.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, ::testing::Values(1u, 2u, 3u, 20240607u));
+
+}  // namespace
+}  // namespace sr::test
