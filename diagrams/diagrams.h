@@ -100,6 +100,10 @@ public:
     // The same as handlers to register: they hold only the program context, so they stay
     // valid after the chapter object that registered them is gone (a page left without
     // Enter leaves its handlers behind for the main menu).
+    // The key help of the firing-angle pages: "Ändern:", "α<>=" with the ← → key caps,
+    // "Text=F9", "<┘=Menü" and the separators at 124, 245, 425, 485, 552.
+    void DrawFiringAngleKeyHelp();
+
     Runtime::Handler AlphaDownHandler() const;
     Runtime::Handler AlphaUpHandler() const;
 

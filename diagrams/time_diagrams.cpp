@@ -111,6 +111,30 @@ void Diagrams::IncreaseAlpha() {
     if (g_.alpha < 180.0f) g_.alpha = std::min(180.0f, g_.alpha + 1.0f);
 }
 
+namespace {
+
+// The two key caps are an arrow (code 24 left, 23 right in font 31) drawn into an empty
+// frame (code 18).
+constexpr std::array<PlacedText, 8> kFiringAngleKeyHelp = {{
+    {466, 5, &Colours::colKeyHelp, 31, "Ändern:"_cp},
+    {466, 60, &Colours::colKeyHelp, 31, "α<>="_cp},
+    {468, 95, &Colours::colKeyHelp, 31, "\x18"_cp},
+    {466, 93, &Colours::colKeyHelp, 31, "\x12"_cp},
+    {468, 110, &Colours::colKeyHelp, 31, "\x17"_cp},
+    {466, 108, &Colours::colKeyHelp, 31, "\x12"_cp},
+    {466, 430, &Colours::colKeyHelp, 31, "Text=F9"_cp},
+    {466, 490, &Colours::colKeyHelp, 31, "<┘=Menü"_cp},
+}};
+constexpr std::array<float, 5> kKeyHelpSeparators = {124, 245, 425, 485, 552};
+
+}  // namespace
+
+void Diagrams::DrawFiringAngleKeyHelp() {
+    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
+    DrawTexts(kFiringAngleKeyHelp);
+    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
+}
+
 Runtime::Handler Diagrams::AlphaDownHandler() const {
     return [&p = p_] { Diagrams(p).DecreaseAlpha(); };
 }

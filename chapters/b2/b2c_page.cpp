@@ -47,22 +47,14 @@ constexpr PlacedText kUdeffFormula[] = {
 };
 
 // Key help: the items of the controlled one-pulse page plus the variant keys.
-constexpr PlacedText kKeyHelp[] = {
-    {466, 5, &C::colKeyHelp, 31, "Ändern:"_cp},
-    {466, 60, &C::colKeyHelp, 31, "α<>="_cp},
-    {468, 95, &C::colKeyHelp, 31, "\x18"_cp},
-    {466, 93, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 110, &C::colKeyHelp, 31, "\x17"_cp},
-    {466, 108, &C::colKeyHelp, 31, "\x12"_cp},
-    {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
+// Beyond the key help of the firing-angle pages: the variant switch with the ↑ ↓ key caps.
+constexpr PlacedText kVariantKeyHelp[] = {
     {466, 129, &C::colKeyHelp, 31, "B2C<-->B2H="_cp},
     {468, 216, &C::colKeyHelp, 31, "\x15"_cp},
     {466, 214, &C::colKeyHelp, 31, "\x12"_cp},
     {468, 231, &C::colKeyHelp, 31, "\x16"_cp},
     {466, 229, &C::colKeyHelp, 31, "\x12"_cp},
 };
-constexpr float kKeyHelpSeparators[] = {124, 245, 425, 485, 552};
 
 // Control pulses, one per firing instant, at offsets from the k = 540 column: needle
 // column, label column, colour; the last one only while it lies within the plot.
@@ -242,9 +234,8 @@ void B2Chapter::RunB2CPage() {
         rt.SetKeyHandler(kKeyF9, Bound(&B2Chapter::ShowB2UAnswers));
         rt.Pause(0);
 
-        Program& program = p_;
-        rt.SetKeyHandler(kKeyLeft, [&program] { Diagrams(program).DecreaseAlpha(); });
-        rt.SetKeyHandler(kKeyRight, [&program] { Diagrams(program).IncreaseAlpha(); });
+        rt.SetKeyHandler(kKeyLeft, d_.AlphaDownHandler());
+        rt.SetKeyHandler(kKeyRight, d_.AlphaUpHandler());
         rt.SetKeyHandler(kKeyUp, Bound(&B2Chapter::SelectB2C));
         rt.SetKeyHandler(kKeyDown, Bound(&B2Chapter::SelectB2H));
 
@@ -286,10 +277,8 @@ void B2Chapter::DrawB2CPulses() {
 }
 
 void B2Chapter::DrawB2CKeyHelp() {
-    Canvas& c = p_.canvas;
-    c.FillBox(1, 464, 552, 478, g_.colBackground);
-    d_.DrawTexts(kKeyHelp);
-    for (float x : kKeyHelpSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
+    d_.DrawFiringAngleKeyHelp();
+    d_.DrawTexts(kVariantKeyHelp);
 }
 
 }  // namespace sr

@@ -20,19 +20,6 @@ constexpr std::array<PlacedText, 5> kM1CStaticTexts = {{
     {446, 465, &Colours::colPrompt, 31, "= Zündwinkel"_cp},
 }};
 
-// Key help: the two key caps are an arrow (code 24 left, 23 right in font 31) drawn into an
-// empty frame (code 18).
-constexpr std::array<PlacedText, 8> kM1CKeyHelp = {{
-    {466, 5, &Colours::colKeyHelp, 31, "Ändern:"_cp},
-    {466, 60, &Colours::colKeyHelp, 31, "α<>="_cp},
-    {468, 95, &Colours::colKeyHelp, 31, "\x18"_cp},
-    {466, 93, &Colours::colKeyHelp, 31, "\x12"_cp},
-    {468, 110, &Colours::colKeyHelp, 31, "\x17"_cp},
-    {466, 108, &Colours::colKeyHelp, 31, "\x12"_cp},
-    {466, 430, &Colours::colKeyHelp, 31, "Text=F9"_cp},
-    {466, 490, &Colours::colKeyHelp, 31, "<┘=Menü"_cp},
-}};
-constexpr std::array<float, 5> kKeyHelpSeparators = {124, 245, 425, 485, 552};
 
 // Trap numbers of F9, ← and →.
 constexpr int kKeyF9 = 9, kKeyLeft = 12, kKeyRight = 13;
@@ -185,10 +172,6 @@ void M1Chapter::DrawM1CPulses() {
     p_.GTEXT(393, column, g_.colPulse, 32, 1, "Steuerimpulse"_cp);
 }
 
-void M1Chapter::DrawM1CKeyHelp() {
-    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
-    d_.DrawTexts(kM1CKeyHelp);
-    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
-}
+void M1Chapter::DrawM1CKeyHelp() { d_.DrawFiringAngleKeyHelp(); }
 
 }  // namespace sr
