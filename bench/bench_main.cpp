@@ -1,0 +1,189 @@
+// Benchmarks of the drawing work, each reported as a ratio to the baseline measured in the
+// same run: clearing the whole canvas once. Ratios survive noisy and slow machines.
+//
+//   BUILD/stromrichter-bench [--benchmark_filter=REGEX] [other Google Benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chapter_table.h"
+#include "chapters/m1/m1_chapter.h"
+#include "graphics/text/cp437.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/key_script.h"
+#include "shell/program.h"
+
+namespace {
+
+using sr::Program;
+using sr::operator""_cp;
+
+// A program with fonts, canvas and a headless platform without keys attached, as the pages
+// see it at run time (no trace).
+std::unique_ptr<Program> MakeProgram() {
+    auto p = std::make_unique<Program>();
+    p->text.InitGraphicsKit(sr::kGraphicsBufferBytes);
+    p->text.LoadProgramFonts();
+    p->platform = std::make_unique<sr::HeadlessPlatform>(std::vector<sr::ScriptToken>{});
+    p->rt.Attach(p->platform.get());
+    p->canvas.OpenCanvas();
+    return p;
+}
+
+// The headless platform, counting the frames the program waits (one at each zero pause and
+// at each key poll that finds none: two per pass of a repeating page).
+class CountingPlatform final : public sr::Platform {
+public:
+    explicit CountingPlatform(std::vector<sr::ScriptToken> s) : inner_(std::move(s)) {}
+    double Now() override { return inner_.Now(); }
+    sr::PlatformEvent Poll() override { return inner_.Poll(); }
+    void WaitUntil(double t) override { inner_.WaitUntil(t); }
+    void WaitFrame() override {
+        ++frames;
+        inner_.WaitFrame();
+    }
+    void Present(const sr::Canvas& c) override { inner_.Present(c); }
+    void QueueTone(int hz, double s) override { inner_.QueueTone(hz, s); }
+    bool Finished() override { return inner_.Finished(); }
+    long frames = 0;
+
+private:
+    sr::HeadlessPlatform inner_;
+};
+
+struct RunCost {
+    double seconds;
+    long frames;
+};
+
+// One whole headless run of the program on a key script, timed.
+RunCost TimedRun(const std::string& keys) {
+    std::vector<sr::ScriptToken> script;
+    sr::ParseKeyScript(keys, script, nullptr);
+    auto p = std::make_unique<Program>();
+    sr::RegisterChapters(*p);
+    CountingPlatform* counter = nullptr;
+    sr::StartupOptions o;
+    o.makePlatform = [&](std::string*) -> std::unique_ptr<sr::Platform> {
+        auto c = std::make_unique<CountingPlatform>(std::move(script));
+        counter = c.get();
+        return c;
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    sr::RunProgram(*p, o);
+    const auto t1 = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(t1 - t0).count(), counter ? counter->frames : 0};
+}
+
+void ClearCanvas(benchmark::State& state) {
+    auto p = MakeProgram();
+    for (auto _ : state) {
+        p->canvas.ClearCanvas();
+        benchmark::DoNotOptimize(p->canvas.Pixels());
+    }
+}
+BENCHMARK(ClearCanvas);
+
+void Gtext60Characters(benchmark::State& state) {
+    auto p = MakeProgram();
+    constexpr auto line = "Steuerwinkel  α wählen, zwischen 0° und 180° - Udiα = û·0.297"_cp;
+    static_assert(line.size() >= 60);
+    const std::string_view text = std::string_view(line).substr(0, 60);
+    for (auto _ : state) p->GTEXT(200, 10, 8, 31, 1, text);
+}
+BENCHMARK(Gtext60Characters);
+
+void DrawingLanguagePath(benchmark::State& state) {
+    auto p = MakeProgram();
+    // The root sign and the control unit of the M1C page.
+    for (auto _ : state) {
+        p->canvas.DrawPath("BM308,439R2D20TA80R28TA0R120");
+        p->canvas.DrawPath("BM547,346D20L15D30R30U30L15");
+    }
+}
+BENCHMARK(DrawingLanguagePath);
+
+// One pass of the repeating M1C page: the pass, its key help, and the clearing redraw of
+// the lower diagram that precedes the next pass.
+void M1CRedrawPass(benchmark::State& state) {
+    auto p = MakeProgram();
+    sr::M1Chapter m(*p);
+    sr::Diagrams d(*p);
+    p->g.alpha = 30;
+    for (auto _ : state) {
+        m.DrawM1CPass();
+        m.DrawM1CKeyHelp();
+        d.DrawLowerTimeDiagram();
+    }
+}
+BENCHMARK(M1CRedrawPass);
+
+// One pass of a repeating page, from two whole runs that stay on it for different times:
+// the extra time over the extra passes (two waited frames per pass).
+void RedrawPassFromRuns(benchmark::State& state, const char* key) {
+    const std::string shortStay = std::string(key) + " wait:2 Enter x";
+    const std::string longStay = std::string(key) + " wait:12 Enter x";
+    for (auto _ : state) {
+        const RunCost a = TimedRun(shortStay), b = TimedRun(longStay);
+        const double passes = (b.frames - a.frames) / 2.0;
+        state.SetIterationTime(passes > 0 ? (b.seconds - a.seconds) / passes : 0);
+    }
+}
+void B2CRedrawPass(benchmark::State& state) { RedrawPassFromRuns(state, "2"); }
+BENCHMARK(B2CRedrawPass)->UseManualTime()->Iterations(5);
+void M1CRedrawPassFromRuns(benchmark::State& state) { RedrawPassFromRuns(state, "1"); }
+BENCHMARK(M1CRedrawPassFromRuns)->UseManualTime()->Iterations(5);
+
+// A full draw of a chapter page: entry, frame, diagrams, circuits, texts, formula boxes and
+// the first pass (a key typed ahead ends the page after it; one more key returns to the
+// menu), less the same run with a digit that only redraws the menu. So the figure is the
+// page less one menu draw.
+void FullPageDraw(benchmark::State& state, const char* key) {
+    const std::string page = std::string(key) + " wait:0 x wait:3 Space";
+    for (auto _ : state) {
+        const RunCost a = TimedRun(page), b = TimedRun("9 wait:3 Space");
+        state.SetIterationTime(std::max(0.0, a.seconds - b.seconds));
+    }
+}
+void M1FullPageDraw(benchmark::State& state) { FullPageDraw(state, "1"); }
+BENCHMARK(M1FullPageDraw)->UseManualTime()->Iterations(50);
+void B2FullPageDraw(benchmark::State& state) { FullPageDraw(state, "2"); }
+BENCHMARK(B2FullPageDraw)->UseManualTime()->Iterations(50);
+
+// Prints the usual table, then every figure as a multiple of ClearCanvas.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                perIteration_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto base = perIteration_.find("ClearCanvas");
+        if (base == perIteration_.end() || base->second <= 0) return;
+        std::printf("\nRatio to ClearCanvas (%.3g ns) in this run:\n", base->second);
+        for (const auto& [name, t] : perIteration_)
+            std::printf("  %-48s %10.3f\n", name.c_str(), t / base->second);
+    }
+
+private:
+    std::map<std::string, double> perIteration_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
