@@ -340,6 +340,14 @@ constexpr Fit kFits[] = {
     {"B2C<-->B2H="_cp, 31, 1, 129, 213},
     {"Simulation = F3"_cp, 31, 1, 5, 110},
     {"Vergleich B6U=F6"_cp, 31, 1, 307, 424},
+    // The firing angle in the right column of the M1C and B2C/B2H pages: a clearing box
+    // (580, 433)-(605, 445) erases it every pass, and "°" stands at column 609.
+    {"Steuerwinkel  α = 180"_cp, 31, 1, 465, 605},
+    {"180", 31, 1, 585, 605},
+    // The version stamp ends inside the frame line at column 639.
+    {"\x0E" "kowa 03/06", 31, 1, 555, 637},
+    // The exit question leaves room for the Enter sign, whose tip starts at column 425.
+    {"=>    Wollen Sie das Programm wirklich verlassen  j oder"_cp, 31, 1, 50, 422},
     {">>>>>          Einweggleichrichterschaltung  M1 bei ohmscher Last            <<<<< "_cp, 31, 1, 40, 638},
     {">>>>>      Zweiweg-Brückengleichrichterschaltung B2 bei ohmscher Last        <<<<< "_cp, 31, 1, 50, 638},
     {">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< "_cp, 31, 1, 40, 638},
@@ -365,6 +373,21 @@ TEST_F(TextTest, TightestTextsFitTheirColumns) {
     int rightmost = 0;
     for (auto [x, y] : Ink(*canvas)) rightmost = std::max(rightmost, x);
     EXPECT_LE(rightmost, 638);
+}
+
+TEST_F(TextTest, EveryFiringAngleFitsItsField) {
+    // The angle is formatted "###" (right-aligned, blanks in front) and redrawn in place: with
+    // digits of one width the units stay in one column, and no angle runs past the clearing
+    // box that ends at column 605.
+    const Font* f31 = kit.FontAt(31);
+    for (char d : std::string_view("123456789"))
+        EXPECT_EQ(f31->glyphs[static_cast<unsigned char>(d)].width, f31->glyphs['0'].width) << d;
+    for (int angle = 0; angle <= 180; ++angle) {
+        std::string field = std::to_string(angle);
+        field.insert(0, 3 - field.size(), ' ');
+        EXPECT_LE(585 + kit.TextWidth(31, 1, field) - 1, 605) << angle;
+        EXPECT_LE(465 + kit.TextWidth(31, 1, std::string("Steuerwinkel  α = "_cp) + field) - 1, 605) << angle;
+    }
 }
 
 // ---- the loader -------------------------------------------------------------------------
