@@ -54,17 +54,20 @@ std::vector<int> LevelLineRows(const Picture& pic, int voltage) {
     return rows;
 }
 
+// The latest draw of a text that is still visible (earlier draws may have left remnants).
 const VisibleText* VisibleAt(const ShotTexts& st, const std::string& text, int column,
                              std::optional<int> row = std::nullopt) {
+    const VisibleText* found = nullptr;
     for (const auto& t : st.texts)
-        if (t.text == text && t.x == column && (!row || t.y == *row)) return &t;
-    return nullptr;
+        if (t.text == text && t.x == column && (!row || t.y == *row)) found = &t;
+    return found;
 }
 
 const VisibleText* ValueAt(const ShotTexts& st, int row, int column) {
+    const VisibleText* found = nullptr;
     for (const auto& t : st.texts)
-        if (t.y == row && t.x == column && t.text.size() == 5 && t.text[1] == '.') return &t;
-    return nullptr;
+        if (t.y == row && t.x == column && t.text.size() == 5 && t.text[1] == '.') found = &t;
+    return found;
 }
 
 TEST(PhysicsLabels, EachValueLabelShowsAndMarksItsLevelLineForEveryFiringAngle) {
