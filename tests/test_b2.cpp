@@ -203,8 +203,8 @@ TEST(B2CPage, MeanValueLabelsAtTheEndsOfTheRange) {
     };
     const Case cases[] = {
         // alpha = 0: the values of the uncontrolled bridge. The lines are less than a text
-        // height apart, so the labels take the offsets of the uncontrolled page (4 and 2).
-        {0, "0.637", "0.707", 257, 249, 253},
+        // height apart, so the Udi label stands just below the Udeff label.
+        {0, "0.637", "0.707", 258, 250, 253},
         // From about 22 degrees on they are far enough apart for 3 rows above each line.
         {30, "0.594", "0.697", 259, 251, 254},
         // Above about 149.2 degrees the Udeff label is held at row 297 while its line falls.
@@ -275,7 +275,12 @@ TEST(B2Variants, DownMakesV2AndV4DiodesAndDropsTheirPulseLabels) {
         EXPECT_EQ(LastTextAt(r, 235, 461), "nur V1 und V3 sind gesteuert.");
         EXPECT_EQ(LastTextAt(r, 406, 461), "Vorteil: V2 und V4 wirken als");
         EXPECT_EQ(LastTextAt(r, 415, 461), "Freilaufdioden bei indukt. Last.");
-        for (const Gate& gate : kLowerGates) EXPECT_TRUE(GateErased(r, gate)) << gate.x;
+        for (const Gate& gate : kLowerGates) {
+            EXPECT_TRUE(GateErased(r, gate)) << gate.x;
+            // The diode stays whole: its cathode bar keeps the pixel where the gate began.
+            for (int x = gate.x - 6; x <= gate.x + 6; ++x)
+                EXPECT_EQ(At(r, x, gate.y), r.program->g.*gate.colour) << x;
+        }
         // The upper valves keep their gates.
         EXPECT_TRUE(GateDrawn(r, {535, 335, &Colours::colPulse}));
         EXPECT_TRUE(GateDrawn(r, {570, 335, &Colours::colValves34}));

@@ -218,16 +218,14 @@ void B2Chapter::RunB2CPage() {
         d_.DrawLevelLine(yUdeff, 638);
         d_.DrawLevelLine(yUdi, 638);
         if (yUdeff > 300) yUdeff = 300;   // holds the label only; the line is drawn
-        // Both labels stand 3 rows above their lines. At small angles the lines are less
-        // than a text height apart and the labels would run into each other; there they
-        // take the offsets of the uncontrolled page (4 above and 2 above) instead.
-        float udeffOffset = 3, udiOffset = 3;
-        if (Diagrams::Cint(yUdi - 3) - Diagrams::Cint(yUdeff - 3) < kLabelHeight) {
-            udeffOffset = 4;
-            udiOffset = 2;
-        }
-        udeffText = d_.DrawMeanValueLabel(yUdeff - udeffOffset, " Udeffα = û·"_cp, 546, udeffRel);
-        udiText = d_.DrawMeanValueLabel(yUdi - udiOffset, " Udiα = û·"_cp, 533, udiRel);
+        // Both labels stand 3 rows above their lines, the arrow on the line. At small angles
+        // the lines are less than a text height apart; there the Udiα label moves down just
+        // below the Udeffα label instead of running into it (the Udeffα label stays, at the
+        // top of the band that the next pass clears).
+        const float udeffRow = Diagrams::Cint(yUdeff - 3);
+        const float udiRow = std::max(Diagrams::Cint(yUdi - 3), udeffRow + kLabelHeight);
+        udeffText = d_.DrawMeanValueLabel(udeffRow, " Udeffα = û·"_cp, 546, udeffRel);
+        udiText = d_.DrawMeanValueLabel(udiRow, " Udiα = û·"_cp, 533, udiRel);
 
         DrawB2CPulses();
         DrawB2CKeyHelp();
