@@ -4,6 +4,8 @@
 // below row 300). Read from the picture and the texts still visible at a shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -104,6 +106,7 @@ TEST(PhysicsLabels, EachValueLabelShowsAndMarksItsLevelLineForEveryFiringAngle) 
             ASSERT_NE(VisibleAt(visible[s], alphaLine, 29, 352), nullptr)
                 << "the page does not show " << alphaLine;
             const std::vector<int> lines = LevelLineRows(pictures[s], voltage);
+            int aboveRow = -100;
             for (const Label& label : kLabels) {
                 const VisibleText* l = VisibleAt(visible[s], label.text, 465);
                 ASSERT_NE(l, nullptr) << label.text << " not visible";
@@ -120,10 +123,14 @@ TEST(PhysicsLabels, EachValueLabelShowsAndMarksItsLevelLineForEveryFiringAngle) 
                 EXPECT_LE(std::abs(line - expectedRow), 1.0)
                     << label.text << v->text << " wants its line at row " << expectedRow
                     << ", the nearest level line is at row " << line;
-                const int labelRow = label.heldAt297 && line > 300 ? 297 : line - 3;
+                int labelRow = label.heldAt297 && line > 300 ? 297 : line - 3;
+                // A label never runs into the one above it: where the lines are closer than
+                // a text height, the Udiα label stands right below the Udeffα label.
+                if (&label != &kLabels.front()) labelRow = std::max(labelRow, aboveRow + 8);
                 EXPECT_LE(std::abs(l->y - labelRow), 1)
                     << label.text << v->text << " stands at row " << l->y
                     << ", its line at row " << line;
+                aboveRow = l->y;
             }
         }
 }
