@@ -26,8 +26,8 @@ bool Shell::ConfirmExit() {
     DrawEnterSign(440, 425, g_.colCurrent);
     std::string answer;
     BlinkUntilKey(answer, 440, 560, &Colours::colCurrent, &Colours::colCurrent);
-    if (answer == "\r") answer = "j";
-    if (answer == "j" || answer == "J") {
+    // Enter counts as "j".
+    if (answer == "\r" || answer == "j" || answer == "J") {
         PlayMelody(kFarewellMelody);
         return true;
     }
