@@ -88,6 +88,14 @@ public:
                                    float value);
     // A formula box: filled in colFormulaBox, outlined in colPrompt.
     void DrawFormulaBox(float x1, float y1, float x2, float y2);
+    // Captions and boxes of the upper diagram's Udi and Udeff formulas; the circuits differ
+    // in the numerator of Udi and the denominator of Udeff.
+    void DrawUpperFormulaBoxes(std::string_view udiNumerator, std::string_view udeffDenominator);
+    // Captions and boxes below the pulse strip with the given formulas, and the root sign
+    // over the Udeffα bracket, started with the given move ("BM308,439").
+    void DrawLowerFormulaBoxes(std::span<const PlacedText> udiFormula,
+                               std::span<const PlacedText> udeffFormula,
+                               std::string_view rootSignStart);
 
     // Fixed texts and lines of a page, in table order.
     void DrawTexts(std::span<const PlacedText> texts);

@@ -27,18 +27,11 @@ constexpr PlacedText kFiringAngleDisplay[] = {
     {446, 465, &C::colPrompt, 31, "= Zündwinkel"_cp},
 };
 
-// Formula boxes below the pulse strip: Udi(alpha) and Udeff(alpha) of the bridge.
-constexpr B2Area kLowerFormulaBoxes[] = {{20, 428, 170, 461}, {220, 428, 440, 461}};
-constexpr PlacedText kUdiCaption[] = {
-    {416, 25, &C::colAxis, 35, "arithmetischer Mittelwert:"_cp},
-};
+// The formulas below the pulse strip: Udi(alpha) and Udeff(alpha) of the bridge.
 constexpr PlacedText kUdiFormula[] = {
     {435, 68, &C::colAxis, 32, "2∙û   1 + cos α"_cp},
     {443, 25, &C::colAxis, 32, "Udiα = ───∙──────────"_cp},
     {451, 75, &C::colAxis, 32, "π         2     "_cp},
-};
-constexpr PlacedText kUdeffCaption[] = {
-    {416, 250, &C::colAxis, 35, "mittlerer Effektivwert:"_cp},
 };
 constexpr PlacedText kUdeffFormula[] = {
     {435, 248, &C::colAxis, 32, "              1       α      sin2α"_cp},
@@ -46,7 +39,6 @@ constexpr PlacedText kUdeffFormula[] = {
     {451, 242, &C::colAxis, 32, "               2     360°     4π  "_cp},
 };
 
-// Key help: the items of the controlled one-pulse page plus the variant keys.
 // Beyond the key help of the firing-angle pages: the variant switch with the ↑ ↓ key caps.
 constexpr PlacedText kVariantKeyHelp[] = {
     {466, 129, &C::colKeyHelp, 31, "B2C<-->B2H="_cp},
@@ -116,16 +108,7 @@ void B2Chapter::DrawB2CStatic() {
 }
 
 void B2Chapter::DrawB2CFormulas() {
-    Canvas& c = p_.canvas;
-    d_.DrawTexts(kUdiCaption);
-    for (const B2Area& b : kLowerFormulaBoxes) d_.DrawFormulaBox(b.x1, b.y1, b.x2, b.y2);
-    d_.DrawTexts(kUdiFormula);
-    d_.DrawTexts(kUdeffCaption);
-    d_.DrawTexts(kUdeffFormula);
-    // The root sign over the bracket, in the drawing colour in force (colAxis, left by the
-    // load circuit).
-    c.DrawPath("BM300,439");
-    c.DrawPath("R2D20TA80R28TA0R120");
+    d_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
 }
 
 // Blocked from k*180 to k*180 + alpha, conducting from there to (k + 1)*180.

@@ -71,25 +71,6 @@ constexpr Answer kAnswers[] = {
     {{461, 119, 638, 128}, {120, 461, &C::colPrompt, 32, "immer in die gleiche Richtung."_cp}},
 };
 
-constexpr B2Area kUpperFormulaBoxes[] = {{45, 159, 125, 183}, {275, 159, 370, 183}};
-
-// Captions first, then (after the boxes) the two formulas Udi = 2/pi and Udeff = 1/sqrt 2.
-constexpr PlacedText kUpperCaptions[] = {
-    {186, 28, &C::colAxis, 35, "arithmetischer Mittelwert="_cp},
-    {197, 28, &C::colAxis, 35, "Flächenmittelwert von Ud"_cp},
-    {186, 245, &C::colAxis, 35, "Effektivwert, abgeleitet aus"_cp},
-    {197, 207, &C::colAxis, 35, "dem Flächenmittelwert der Leistung:"_cp},
-};
-constexpr PlacedText kUpperFormulas[] = {
-    {162, 94, &C::colAxis, 32, "2"_cp},
-    {168, 52, &C::colAxis, 32, "Udi = ───∙û"_cp},
-    {174, 93, &C::colAxis, 32, "π"_cp},
-    {200, 413, &C::colAxis, 32, "u²/RL"_cp},
-    {162, 339, &C::colAxis, 32, "1"_cp},
-    {168, 282, &C::colAxis, 32, "Udeff = ───∙û"_cp},
-    {174, 338, &C::colAxis, 32, "√2"_cp},
-};
-
 // Mean-value labels: the label row lies this far above the line.
 constexpr float kUdeffLabelOffset = 4, kUdiLabelOffset = 2;
 
@@ -151,14 +132,6 @@ void B2Chapter::ShowB2UAnswers() {
     }
 }
 
-void B2Chapter::DrawB2UFormulas() {
-    const std::span captions(kUpperCaptions);
-    const std::span formulas(kUpperFormulas);
-    d_.DrawTexts(captions.first(2));
-    for (const B2Area& b : kUpperFormulaBoxes) d_.DrawFormulaBox(b.x1, b.y1, b.x2, b.y2);
-    d_.DrawTexts(formulas.first(3));
-    d_.DrawTexts(captions.subspan(2));
-    d_.DrawTexts(formulas.subspan(3));
-}
+void B2Chapter::DrawB2UFormulas() { d_.DrawUpperFormulaBoxes("2"_cp, "√2"_cp); }
 
 }  // namespace sr
