@@ -63,4 +63,15 @@ void Diagrams::ChapterEnd(int fromStep) {
     if (g_.keyText == "\r") rt.ResetKeyTraps();
 }
 
+bool Diagrams::EndOfPass() {
+    Runtime& rt = p_.rt;
+    if (rt.KeyPending()) {
+        while (rt.KeyPending()) rt.ReadKey();
+        ChapterEnd(3);
+        return true;
+    }
+    DrawLowerTimeDiagram();
+    return false;
+}
+
 }  // namespace sr

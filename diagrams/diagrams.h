@@ -45,6 +45,10 @@ public:
     // which discard their pending keys themselves). Returns when the page is over: the
     // caller returns too, and the menu loop draws the menu again.
     void ChapterEnd(int fromStep = 1);
+    // The end of one pass of a repeating page: a pending key ends the page (discarded, then
+    // the chapter end from step 3; true); otherwise the lower diagram is cleared for the next
+    // pass (false).
+    bool EndOfPass();
 
     void DrawUpperTimeDiagram();
     void DrawLowerTimeDiagram();

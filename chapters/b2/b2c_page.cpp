@@ -220,12 +220,7 @@ void B2Chapter::RunB2CPage() {
         rt.SetKeyHandler(kKeyUp, Bound(&B2Chapter::SelectB2C));
         rt.SetKeyHandler(kKeyDown, Bound(&B2Chapter::SelectB2H));
 
-        if (rt.KeyPending()) {
-            while (rt.KeyPending()) rt.ReadKey();
-            d_.ChapterEnd(3);
-            return;
-        }
-        d_.DrawLowerTimeDiagram();
+        if (d_.EndOfPass()) return;
     }
 }
 

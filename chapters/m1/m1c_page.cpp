@@ -55,12 +55,7 @@ void M1Chapter::RunM1CPage() {
         rt.SetKeyHandler(kKeyF9, [] {});   // no text to show on this page
         rt.SetKeyHandler(kKeyLeft, d_.AlphaDownHandler());
         rt.SetKeyHandler(kKeyRight, d_.AlphaUpHandler());
-        if (rt.KeyPending()) {
-            while (rt.KeyPending()) rt.ReadKey();
-            d_.ChapterEnd(3);
-            return;
-        }
-        d_.DrawLowerTimeDiagram();
+        if (d_.EndOfPass()) return;
     }
 }
 
