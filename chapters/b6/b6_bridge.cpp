@@ -1,0 +1,166 @@
+// The bridge drawing of both B6 pages (star windings, valve columns, rails, load) and the
+// current paths lit in it: ten segments, each drawn lit or dim as a whole.
+#include "chapters/b6/b6_chapter.h"
+
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+using C = Colours;
+
+// Origin of the circuit: the star point.
+constexpr float kX0 = 466, kY0 = 100;
+
+// Wiring relative to the origin: valve columns, load leads, load, rails, L2 and L3 wires.
+constexpr PlacedLine kBridgeLines[] = {
+    {70, -50, 70, 50, &C::colAxis},    {100, -50, 100, 50, &C::colAxis},
+    {130, -50, 130, 50, &C::colAxis},  {160, -50, 160, -15, &C::colAxis},
+    {160, 15, 160, 50, &C::colAxis},   {70, -50, 160, -50, &C::colAxis},
+    {70, 50, 160, 50, &C::colAxis},    {70, 0, 100, 0, &C::colAxis},
+    {70, 20, 130, 20, &C::colAxis},
+};
+// Junctions of the wiring, relative to the origin.
+constexpr float kJunctions[][2] = {{131, -50}, {131, 20}, {131, 50}, {101, -50},
+                                   {101, 0},   {101, 50}, {71, -20}};
+
+// Valve symbols: upper ones with the cathode bar at row 60, lower ones at row 129.
+constexpr float kUpperAnchorRow = 60, kLowerAnchorRow = 129;
+// Valve labels right of their column: upper ones at row 63, lower ones at row 132.
+constexpr float kUpperLabelRow = 63, kLowerLabelRow = 132, kLabelOffset = 7;
+
+constexpr B6Text kCircuitLabels[] = {
+    {72, 517, &C::colPrompt, 32, 1, "L1"_cp},   {92, 517, &C::colPower, 32, 1, "L2"_cp},
+    {112, 517, &C::colPulse, 32, 1, "L3"_cp},   {124, 468, &C::colVoltage, 32, 1, "N"_cp},
+    {97, 608, &C::colAxis, 32, 1, "RL"_cp},     {53, 617, &C::colCurrent, 32, 1, "+"_cp},
+    {144, 617, &C::colVoltage, 32, 1, "-"_cp},
+};
+
+// The order in which DimAllPaths dims the nine segments after the load.
+constexpr B6Segment kDimOrder[] = {
+    B6Segment::L1Line, B6Segment::L2Line, B6Segment::L3Line, B6Segment::V1Path,
+    B6Segment::V2Path, B6Segment::V3Path, B6Segment::V4Path, B6Segment::V5Path,
+    B6Segment::V6Path,
+};
+
+constexpr std::string_view kHint =
+    "Beobachten Sie während der Simulation die Stromwege in der Schaltung !"_cp;
+
+}  // namespace
+
+// A junction: a pixel with a small square drawn about it in the drawing colour.
+void B6Chapter::DrawJunctionDot(float x, float y) {
+    p_.canvas.SetPixel(x, y, g_.colAxis);
+    p_.canvas.DrawPath("U1L2D2R2U1");
+}
+
+// The star line and the three windings of the supply at (circuitX, circuitY), with their
+// leads to column circuitX + 70 and the dot at the star point.
+void B6Chapter::DrawStarWindings() {
+    Canvas& c = p_.canvas;
+    const float x0 = g_.circuitX, y0 = g_.circuitY;
+    c.DrawLine(x0, y0 - 20, x0, y0 + 20, g_.colAxis);
+    for (float r : {y0 - 20, y0, y0 + 20}) {
+        c.DrawLine(x0, r, x0 + 15, r, g_.colAxis);
+        c.DrawLine(x0 + 45, r, x0 + 70, r, g_.colAxis);
+        c.FillBox(x0 + 15, r - 5, x0 + 45, r + 5, g_.colAxis);
+    }
+    DrawJunctionDot(x0 + 1, y0);
+}
+
+void B6Chapter::DrawB6Bridge() {
+    p_.canvas.DrawPathColour(g_.colAxis);
+    g_.circuitX = kX0;
+    g_.circuitY = kY0;
+    DrawStarWindings();
+    // The valve columns and the load leads, the load RL, then the rails and phase wires.
+    const std::span lines(kBridgeLines);
+    auto draw = [&](std::span<const PlacedLine> part) {
+        for (const PlacedLine& l : part)
+            p_.canvas.DrawLine(kX0 + l.x1, kY0 + l.y1, kX0 + l.x2, kY0 + l.y2, g_.*l.colour);
+    };
+    draw(lines.first(5));
+    p_.canvas.DrawBox(kX0 + 155, kY0 - 15, kX0 + 165, kY0 + 15, g_.colAxis);
+    draw(lines.subspan(5));
+    for (const auto& j : kJunctions) DrawJunctionDot(kX0 + j[0], kY0 + j[1]);
+    g_.circuitX = 0;
+    g_.circuitY = 0;
+}
+
+void B6Chapter::DrawB6Valves(bool thyristors) {
+    for (const B6Valve& v : kB6Valves) {
+        g_.symbolX = v.column;
+        g_.symbolY = v.upper ? kUpperAnchorRow : kLowerAnchorRow;
+        d_.DrawDiodeUp();
+        if (thyristors) d_.DrawGateLead();
+    }
+    g_.symbolX = 0;
+    g_.symbolY = 0;
+}
+
+void B6Chapter::DrawB6CircuitLabels(int valveLabelSpacing) {
+    DrawB6Texts(kCircuitLabels);
+    for (const B6Valve& v : kB6Valves)
+        p_.GTEXT(v.upper ? kUpperLabelRow : kLowerLabelRow, v.column + kLabelOffset,
+                 g_.*v.labelColour, 32, valveLabelSpacing, kB6ValveNames[v.number]);
+}
+
+void B6Chapter::DrawB6UCircuit() {
+    p_.canvas.SetColours(g_.colAxis);
+    p_.canvas.DrawPathColour(g_.colAxis);
+    DrawB6Bridge();
+    DrawB6Valves(false);
+    DrawB6CircuitLabels(1);
+}
+
+// ---------------------------------------------------------------------------- current paths
+
+void B6Chapter::DrawSegment(B6Segment segment, int colour) {
+    Canvas& c = p_.canvas;
+    const B6PathSegment& s = PathSegment(segment);
+    c.SetPixel(s.x, s.y, colour);   // also puts the pen on the start point
+    c.DrawPathColour(colour);
+    c.DrawPath(s.path);
+    if (s.winding) c.FillBox(s.wx1, s.wy1, s.wx2, s.wy2, colour);
+}
+
+void B6Chapter::LightPath(B6Segment segment) { DrawSegment(segment, g_.colHighlight); }
+
+void B6Chapter::DimPath(B6Segment segment) { DrawSegment(segment, g_.colAxis); }
+
+void B6Chapter::DimLoad() {
+    Canvas& c = p_.canvas;
+    c.DrawLine(626, 50, 626, 85, g_.colAxis);
+    c.DrawLine(626, 115, 626, 150, g_.colAxis);
+    c.DrawBox(621, 85, 631, 115, g_.colAxis);
+}
+
+void B6Chapter::DimAllPaths() {
+    DimLoad();
+    for (B6Segment s : kDimOrder) DimPath(s);
+}
+
+void B6Chapter::ShowConduction(int step, bool firstForm) {
+    if (firstForm && g_.menuChoice == 5 && b6HintShown == 0) {
+        ShowB6Hint();
+        b6HintShown = 1;
+    }
+    for (const B6PathOp& op : kB6Steps[static_cast<std::size_t>(step)].sequence) {
+        if (op.light)
+            LightPath(op.segment);
+        else
+            DimPath(op.segment);
+    }
+}
+
+void B6Chapter::ShowConductionAt(float p, float s, bool firstRowFromZero) {
+    if (const auto pair = B6PairAtPosition(p, s, firstRowFromZero))
+        ShowConduction(pair->step, pair->firstForm);
+}
+
+void B6Chapter::ShowB6Hint() { p_.GTEXT(450, 20, g_.colText, 32, 1, kHint); }
+
+void B6Chapter::ClearB6Hint() { p_.canvas.FillBox(20, 450, 440, 460, g_.colBackground); }
+
+}  // namespace sr

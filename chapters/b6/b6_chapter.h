@@ -1,0 +1,145 @@
+// Chapter B6: the six-pulse bridge, uncontrolled (B6U, menu key 5) and fully controlled with
+// the firing angle (B6C, menu key 6). Both pages share the diagrams, the bridge drawing, the
+// current paths and the simulation machinery; each page has its own key loop.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "chapters/b6/b6_steps.h"
+#include "diagrams/diagrams.h"
+
+namespace sr {
+
+// A fixed text of a B6 page: GTEXT(y, x, colour, font, spacing, text).
+struct B6Text {
+    float y, x;
+    ColourVar colour;
+    int font;
+    int spacing;
+    std::string_view text;   // code page 437 (a _cp literal)
+};
+
+class B6Chapter {
+public:
+    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), shell_(p) {}
+    ~B6Chapter() { *self_ = nullptr; }
+    B6Chapter(const B6Chapter&) = delete;
+    B6Chapter& operator=(const B6Chapter&) = delete;
+
+    // The two chapter entries; each returns when its page is over.
+    void RunB6U();   // menu key 5
+    void RunB6C();   // menu key 6
+
+    // --- shared by both pages ---
+    void DrawB6UpperAxes();
+    void DrawB6LowerAxes();   // grid height by menuChoice
+    void DrawB6SupplyVoltages();
+    void DrawLineVoltages();
+    void DrawB6Bridge();
+    // The six valve symbols of the bridge (diodes, or thyristors: diodes with gate leads) in
+    // the current foreground colour, and the circuit labels with the valve labels in the
+    // given spacing (1 on the B6U page, 0 on the B6C page).
+    void DrawB6Valves(bool thyristors);
+    void DrawB6CircuitLabels(int valveLabelSpacing);
+    // Fixed texts of a page, in table order.
+    void DrawB6Texts(std::span<const B6Text> texts);
+    // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees), and the output voltage
+    // u(from) - u(to) of a step of the six-step table.
+    float PhaseVoltage(int phase, float t) const;
+    float StepVoltage(int step, float t) const;
+
+    // --- current paths in the bridge ---
+    void LightPath(B6Segment segment);
+    void DimPath(B6Segment segment);
+    void DimLoad();
+    void DimAllPaths();
+    // The conduction step of a pair of the six-step table; the first form of the V5/V6 pair
+    // (the one at the start of the diagram window) begins with the hint check.
+    void ShowConduction(int step, bool firstForm = false);
+    void ShowB6Hint();
+    void ClearB6Hint();
+    // ShowConduction for the position p with the firing offset s, by the position-to-pair
+    // table; positions outside the table leave the picture as it is.
+    void ShowConductionAt(float p, float s, bool firstRowFromZero);
+
+    // --- the B6U page ---
+    void DrawB6KeyHelpU();
+    void DrawB6UCurrentTable();
+    void DrawB6UCircuit();
+    void DrawB6UPageText();
+    void ShowB6UAnswers();
+    void DrawB6UConductionBars();
+    void RunB6UOutput();
+    // The B6U simulation.
+    float B6UOutputAt(float p) const;   // v(p), the output voltage at position p
+    void DrawB6Cursor();
+    void EraseB6Cursor();
+    void TraceB6UOutput();
+    void RedrawB6UOutput();
+    void ShowB6UStep();
+    void StepB6USimulation();    // →
+    void StartB6USimulation();   // F3
+
+    // --- the B6C page (chapters/b6/b6c_*.cpp) ---
+    void DrawB6KeyHelpC();
+    void DrawB6CCircuit();
+    void DrawB6CPageText();
+    void ToggleB6CAnswers();   // F9
+    void RaiseB6Alpha();       // ↑
+    void LowerB6Alpha();       // ↓
+    void RunB6CPage();         // the page loop, until a key without a trap ends it
+    void EndB6CPage();         // any key returns to the menu, the traps always reset
+    void DrawB6CCurrentTable();
+    void DrawB6COutput();
+    void DrawB6CFlanks();
+    void DrawB6CUdi();
+    void DrawB6CBarGrid();
+    void DrawB6CBarsAndPulses();
+    void DrawPulseTail(float xp, float base, int colour);
+    void DrawB6CAngles();
+    // The B6C simulation.
+    void DrawB6Marker();
+    void EraseB6Marker();
+    void StepB6CSimulation();
+    void ManualB6CStep();        // →
+    void StartB6CSimulation();   // F3
+
+    // Chapter globals of the B6U page.
+    float b6CursorPos = 0;      // simulation position p, 0..435
+    float b6CursorX = 0;        // p + 20
+    float b6PrevCursorX = 0;    // where the cursor was last drawn
+    float b6HintShown = 0;
+    float b6WrapFlag = 0;
+    float uHatPx = 65;
+
+    // Chapter globals of the B6C page.
+    float b6Alpha = 30;
+    float b6AlphaPx = 0;        // 2·b6Alpha/3
+    float yFlankTop = 0, yFlankBottom = 0;
+    float b6AnswersShown = 0;
+    float b6SimPos = 0;
+    float b6MarkerX = 17;
+    float b6ManualMode = 0;
+    std::string b6AlphaText;    // "###°" of b6Alpha, made by DrawB6CUdi
+
+private:
+    // A handler that calls a member function of this chapter (of a fresh one once this one
+    // is gone: handlers outlive the page until the next trap reset).
+    Runtime::Handler Bound(void (B6Chapter::*member)());
+    void DrawSegment(B6Segment segment, int colour);
+    void DrawJunctionDot(float x, float y);
+    void DrawStarWindings();
+    // Counts the automatic B6U runs: a key-loop pass that a run interrupted puts the page
+    // back into the state the run left.
+    unsigned b6URuns_ = 0;
+
+    Program& p_;
+    GlobalState& g_;
+    Diagrams d_;
+    Shell shell_;
+    std::shared_ptr<B6Chapter*> self_ = std::make_shared<B6Chapter*>(this);
+};
+
+}  // namespace sr

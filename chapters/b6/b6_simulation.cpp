@@ -1,0 +1,116 @@
+// The B6U simulation: the cursor under the lower diagram, the trace of the output voltage,
+// the manual step (→) and the automatic run (F3). Which pair is lit at a position comes from
+// the position-to-pair table of the six-step table (b6_steps.h), which the B6C page uses too.
+#include "chapters/b6/b6_chapter.h"
+
+namespace sr {
+
+namespace {
+
+constexpr int kTrapRight = 13;
+
+// The last position the cursor reaches by hand, and the last one of the automatic run.
+constexpr float kLastManualPosition = 433, kLastPosition = 435;
+constexpr double kStepPause = 0.1;
+
+// The dotted lines at Udmax and Udi, drawn again with the output voltage.
+void DrawOutputLevels(Canvas& c, int colour) {
+    c.DrawLine(420, 227, 465, 227, colour, LineForm::Line, kDotted);
+    c.DrawLine(20, 233, 465, 233, colour, LineForm::Line, kDotted);
+}
+
+}  // namespace
+
+float B6Chapter::B6UOutputAt(float p) const {
+    const auto pair = B6PairAtPosition(p, 0, true);
+    return StepVoltage(pair ? pair->step : 0, 1.5f * p);
+}
+
+void B6Chapter::DrawB6Cursor() {
+    Canvas& c = p_.canvas;
+    const float x = b6CursorX;
+    c.DrawLine(x, 415, x, 435, g_.colText);
+    c.DrawLine(x, 415, x - 2, 421, g_.colText);
+    c.DrawLine(x, 415, x + 2, 421, g_.colText);
+}
+
+void B6Chapter::EraseB6Cursor() {
+    const float x = b6PrevCursorX;
+    p_.canvas.FillBox(x - 2, 415, x + 2, 435, g_.colBackground);
+}
+
+void B6Chapter::TraceB6UOutput() {
+    const float p = b6CursorPos;
+    p_.canvas.SetPixel(20 + p, 340.0f - B6UOutputAt(p), g_.colTrace);
+    if (p == kLastPosition) DrawOutputLevels(p_.canvas, g_.colCompare);
+    if (b6WrapFlag == 1) RedrawB6UOutput();
+}
+
+void B6Chapter::RedrawB6UOutput() {
+    for (int p = 0; p <= static_cast<int>(kLastPosition); ++p) {
+        const float pf = static_cast<float>(p);
+        p_.canvas.SetPixel(20 + pf, 340.0f - B6UOutputAt(pf), g_.colCompare);
+    }
+    DrawOutputLevels(p_.canvas, g_.colCompare);
+    b6WrapFlag = 0;
+}
+
+void B6Chapter::ShowB6UStep() {
+    const unsigned runs = b6URuns_;
+    DrawB6Cursor();
+    ShowConductionAt(b6CursorPos, 0, false);
+    TraceB6UOutput();
+    if (b6URuns_ != runs) {
+        // An automatic run was served in the middle of this pass, which then drew on with
+        // the position it had read before: back to the state the run left.
+        DimAllPaths();
+        RedrawB6UOutput();
+        DrawB6Cursor();
+        TraceB6UOutput();
+    }
+}
+
+void B6Chapter::StepB6USimulation() {
+    b6PrevCursorX = b6CursorX;
+    b6CursorPos = b6CursorPos + 1;
+    if (b6CursorPos > kLastManualPosition) {
+        b6CursorPos = 0;
+        b6WrapFlag = 1;
+    }
+    b6CursorX = b6CursorPos + 20;
+}
+
+void B6Chapter::StartB6USimulation() {
+    Runtime& rt = p_.rt;
+    Canvas& c = p_.canvas;
+    // The arrow keys are swallowed while the run goes (the key loop gives → its handler back
+    // on its next pass); the position is the run's own.
+    rt.SetKeyHandler(kTrapRight, [] {});
+    b6PrevCursorX = b6PrevCursorX + 1;
+    EraseB6Cursor();
+    RedrawB6UOutput();
+    DimAllPaths();
+    for (int p = 0; p <= static_cast<int>(kLastPosition); ++p) {
+        b6CursorPos = static_cast<float>(p);
+        b6CursorX = b6CursorPos + 20;
+        b6PrevCursorX = b6CursorX - 1;
+        EraseB6Cursor();
+        DrawB6Cursor();
+        TraceB6UOutput();
+        ShowConductionAt(static_cast<float>(p), 0, true);
+        if (rt.ReadKey() == "\r") break;
+        rt.Pause(kStepPause);
+    }
+    b6CursorPos = 0;
+    b6CursorX = 20;
+    b6PrevCursorX = 453;
+    c.FillBox(17, 415, 456, 435, g_.colBackground);
+    DrawB6Cursor();
+    RedrawB6UOutput();
+    ClearB6Hint();
+    DimAllPaths();
+    rt.Beep();
+    ++b6URuns_;
+}
+
+}  // namespace sr

@@ -1,0 +1,176 @@
+// The B6U page: key help, current-flow table, fill-in text with its formula box and bar
+// legend, conduction-interval diagram, output voltage and the key loop.
+#include <algorithm>
+#include <cmath>
+
+#include "chapters/b6/b6_chapter.h"
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+using C = Colours;
+
+constexpr int kTrapF3 = 3, kTrapF9 = 9, kTrapRight = 13;
+
+// The → key cap is glyph 23 (right arrow) drawn into the key-cap frame, glyph 18.
+constexpr B6Text kKeyHelp[] = {
+    {466, 5, &C::colKeyHelp, 31, 1, "Simulation automat.= F3  <┘=Ende"_cp},
+    {466, 234, &C::colKeyHelp, 31, 1, "Simulation manuell ="_cp},
+    {466, 375, &C::colKeyHelp, 31, 1, "\x12"_cp},
+    {468, 377, &C::colKeyHelp, 31, 1, "\x17"_cp},
+    {466, 395, &C::colKeyHelp, 31, 1, "Lück.Text=F9"_cp},
+    {466, 490, &C::colKeyHelp, 31, 1, "<┘=Menü"_cp},
+};
+constexpr float kKeyHelpSeparators[] = {229, 390, 485, 552};
+
+constexpr B6Text kTableTitles[] = {
+    {177, 2, &C::colCurrent, 35, 0, "Stromfluss"_cp},
+    {191, 2, &C::colCurrent, 32, 0, "von"_cp},
+    {205, 1, &C::colCurrent, 32, 0, "nach"_cp},
+};
+// Label columns of the twelve 60° intervals of the window (the first and the last are cut).
+constexpr float kTableColumns[] = {24, 54, 94, 134, 174, 214, 254, 294, 334, 374, 414, 443};
+constexpr std::string_view kPhaseNames[] = {"", "L1"_cp, "L2"_cp, "L3"_cp};
+
+// The text panel, in drawing order; the formula box goes in before its three texts.
+constexpr B6Text kTextAboveBox[] = {
+    {19, 461, &C::colAxis, 32, 1, "Die Schaltung ist eine erwei-"_cp},
+    {29, 461, &C::colAxis, 32, 1, "terte B2U. Für jede Phase ist"_cp},
+    {39, 461, &C::colAxis, 32, 1, "ein Diodenzweig vorhanden."_cp},
+    {154, 461, &C::colAxis, 32, 1, "Es sind immer nur zwei Dioden"_cp},
+    {164, 461, &C::colAxis, 32, 1, "geöffnet und zwar jeweils die,"_cp},
+    {174, 461, &C::colAxis, 32, 1, "die zwischen den Phasen mit "_cp},
+    {184, 461, &C::colAxis, 32, 1, "der augenblicklich maximalen"_cp},
+    {194, 459, &C::colAxis, 32, 1, "Differenzspannung Udiff liegen"_cp},
+    {204, 461, &C::colAxis, 32, 1, " Udiff = Gleichspannungswert. "_cp},
+    {219, 470, &C::colCompare, 32, 1, "Udmax=√3∙√2∙230V=563V"_cp},
+    {229, 470, &C::colCompare, 32, 1, "Udeff≈Udi=2,350∙230V=541V"_cp},
+    {239, 460, &C::colAxis, 32, 0, "Allgemein gilt:"_cp},
+};
+constexpr B6Text kTextFromBox[] = {
+    {251, 485, &C::colVoltage, 32, 1, "Udmax=√3∙√2∙Ueff"_cp},
+    {261, 485, &C::colVoltage, 32, 1, "Udeff≈Udi=(3∙√2/π)∙Ustr"_cp},
+    {271, 540, &C::colVoltage, 32, 1, "=2,350∙Ustr"_cp},
+    {282, 461, &C::colAxis, 32, 1, "Abgebildet sind die Differenz-"_cp},
+    {291, 461, &C::colAxis, 32, 1, "Spannungen zwisch d. Phasen."_cp},
+    {301, 461, &C::colAxis, 32, 1, "Die Kommutierung (= Strom-"_cp},
+    {311, 461, &C::colAxis, 32, 1, "übergang von einem Ventil zum"_cp},
+    {321, 461, &C::colAxis, 32, 1, "anderen) erfolgt immer nach"_cp},
+    {331, 461, &C::colAxis, 32, 1, ".....°.   Jedes Ventil bleibt"_cp},
+    {341, 461, &C::colAxis, 32, 1, "jedoch wie bei der M3U über"_cp},
+    {351, 461, &C::colAxis, 32, 1, ".....° stromführend.       "_cp},
+    {361, 461, &C::colAxis, 32, 0, "←(V1)  Nebenstehend die Zeiträume"_cp},
+    {369, 461, &C::colAxis, 32, 0, "←(V3) der jeweils durchgesteuerten"_cp},
+    {377, 461, &C::colAxis, 32, 0, "←(V5) Ventile. Nur die Ventile, die"_cp},
+    {385, 461, &C::colAxis, 32, 0, "←(V2) zwischen der größten Udiff"_cp},
+    {393, 461, &C::colAxis, 32, 0, "←(V4) liegen, steuern durch und "_cp},
+    {401, 461, &C::colAxis, 32, 0, "←(V6) sperren automatisch die"_cp},
+    {409, 490, &C::colAxis, 32, 0, "anderen Ventile."_cp},
+};
+
+// The two blanks and their answers.
+struct Answer {
+    float x1, y1, x2, y2;   // the blank's line, cleared first
+    B6Text text;
+};
+constexpr Answer kAnswers[] = {
+    {460, 331, 638, 340, {331, 461, &C::colAxis, 32, 1, "60°.   Jedes Ventil bleibt"_cp}},
+    {460, 351, 620, 360, {351, 461, &C::colAxis, 32, 1, "120° stromführend."_cp}},
+};
+
+// The conduction-interval diagram: one row of 7 pixels per valve in the valve table's
+// order, the first at row 361; the bars that belong to the previous period start at 21.
+constexpr float kFirstBarRow = 361, kBarPitch = 8, kBarHeight = 6;
+constexpr float kBarsFrom = 21, kWindowEnd = 456;
+
+// Column of an angle, not truncated (the bars and the firing instants).
+constexpr float AngleColumn(float theta) { return 20.0f + 2.0f * theta / 3.0f; }
+
+}  // namespace
+
+void B6Chapter::DrawB6KeyHelpU() {
+    Canvas& c = p_.canvas;
+    c.FillBox(1, 464, 552, 478, g_.colBackground);
+    DrawB6Texts(kKeyHelp);
+    for (float x : kKeyHelpSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
+}
+
+void B6Chapter::DrawB6UCurrentTable() {
+    DrawB6Texts(kTableTitles);
+    for (int k = 0; k < 12; ++k) {
+        const B6Step& s = kB6Steps[static_cast<std::size_t>(B6IntervalStep(k))];
+        p_.GTEXT(189, kTableColumns[k], g_.colAxis, 31, 1, kPhaseNames[s.fromPhase]);
+        p_.GTEXT(203, kTableColumns[k], g_.colAxis, 31, 1, kPhaseNames[s.toPhase]);
+    }
+    // Where the phase the current comes from changes, and where the one it flows to does.
+    Canvas& c = p_.canvas;
+    for (int x = 40; x <= 440; x += 80) c.DrawLine(x, 166, x, 200, g_.colAxis, LineForm::Line, kDotted);
+    for (int x = 80; x <= 400; x += 80) c.DrawLine(x, 202, x, 214, g_.colAxis, LineForm::Line, kDotted);
+}
+
+void B6Chapter::DrawB6UPageText() {
+    DrawB6Texts(kTextAboveBox);
+    d_.DrawFormulaBox(480, 248, 633, 279);
+    DrawB6Texts(kTextFromBox);
+    p_.rt.SetKeyHandler(kTrapF9, Bound(&B6Chapter::ShowB6UAnswers));
+    p_.rt.ArmKeyTrap(kTrapF9);
+}
+
+void B6Chapter::ShowB6UAnswers() {
+    for (const Answer& a : kAnswers) {
+        p_.canvas.FillBox(a.x1, a.y1, a.x2, a.y2, g_.colBackground);
+        DrawB6Texts(std::span(&a.text, 1));
+    }
+}
+
+void B6Chapter::DrawB6UConductionBars() {
+    Canvas& c = p_.canvas;
+    for (int i = 0; i <= 6; ++i) {
+        const float y = kFirstBarRow - 1 + kBarPitch * static_cast<float>(i);
+        c.DrawLine(20, y, 454, y, g_.colAxis, LineForm::Line, kDotted);
+    }
+    float top = kFirstBarRow;
+    for (const B6Valve& v : kB6Valves) {
+        // 120° from the natural start, in the previous, this and the next period.
+        const float phi = B6NaturalStart(v.number);
+        for (float period : {-360.0f, 0.0f, 360.0f}) {
+            const float from = std::max(kBarsFrom, AngleColumn(phi + period));
+            const float to = std::min(kWindowEnd, AngleColumn(phi + period + 120.0f));
+            if (from < to) c.FillBox(from, top, to, top + kBarHeight, g_.*v.barColour);
+        }
+        p_.GTEXT(top, 5, g_.*v.labelColour, 32, 1, kB6ValveNames[v.number]);
+        top += kBarPitch;
+    }
+}
+
+void B6Chapter::RunB6UOutput() {
+    Canvas& c = p_.canvas;
+    Runtime& rt = p_.rt;
+    auto plot = [&](int step, int from, int to) {
+        for (int t = from; t <= to; ++t) {
+            const float tf = static_cast<float>(t);
+            c.SetPixel(std::floor(2.0f * tf / 3.0f + 20.0f), 340.0f - StepVoltage(step, tf),
+                       g_.colCompare);
+        }
+    };
+    plot(B6IntervalStep(0), 0, 30);
+    for (int k = 1; k <= 10; ++k) plot(B6IntervalStep(k), 30 + 60 * (k - 1), 90 + 60 * (k - 1));
+    c.DrawLine(420, 227, 465, 227, g_.colCompare, LineForm::Line, kDotted);
+    c.DrawLine(20, 232, 465, 232, g_.colCompare, LineForm::Line, kDotted);
+
+    while (true) {
+        rt.Pause(0);
+        if (rt.ReadKey() == "\r") return;
+        rt.SetKeyHandler(kTrapF3, Bound(&B6Chapter::StartB6USimulation));
+        rt.ArmKeyTrap(kTrapF3);
+        rt.SetKeyHandler(kTrapRight, Bound(&B6Chapter::StepB6USimulation));
+        rt.ArmKeyTrap(kTrapRight);
+        if (rt.KeyPending()) return;   // the chapter end reads that key
+        EraseB6Cursor();
+        ShowB6UStep();
+    }
+}
+
+}  // namespace sr
