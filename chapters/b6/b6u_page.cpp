@@ -167,7 +167,10 @@ void B6Chapter::RunB6UOutput() {
         rt.ArmKeyTrap(kTrapF3);
         rt.SetKeyHandler(kTrapRight, Bound(&B6Chapter::StepB6USimulation));
         rt.ArmKeyTrap(kTrapRight);
-        if (rt.KeyPending()) return;   // the chapter end reads that key
+        // Another key typed together with the one just read ends the loop; the chapter end
+        // reads it. Looked at without a wait point: a single key arriving now must reach
+        // the read above on the next pass, not end the page.
+        if (rt.BufferedKeys() > 0) return;
         EraseB6Cursor();
         ShowB6UStep();
     }

@@ -1,0 +1,433 @@
+// Chapter B6, the B6U page: the lit current paths of the six valve pairs, the manual and the
+// automatic simulation, the key loop and the output voltage. Runs the whole program headless
+// on key scripts and reads the pictures (scheme c: colHighlight 12, colAxis 8) and the trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chapters/b6/b6_steps.h"
+#include "tests/support/headless_run.h"
+
+namespace sr {
+namespace {
+
+using test::Picture;
+using test::RunResult;
+using test::TraceEvent;
+
+// A picture of the canvas, from a shot or from the end of a run.
+struct Frame {
+    std::vector<std::uint8_t> px;
+    int At(int x, int y) const { return px[static_cast<std::size_t>(y) * 640 + x]; }
+};
+
+Frame FromCanvas(const RunResult& r) {
+    Frame f;
+    f.px.assign(r.program->canvas.Pixels(), r.program->canvas.Pixels() + 640 * 480);
+    return f;
+}
+
+Frame FromShot(const std::string& path) {
+    Picture p;
+    EXPECT_TRUE(test::ReadPalettePng(path, p)) << path;
+    Frame f;
+    f.px = p.pixels;
+    if (f.px.empty()) f.px.assign(640 * 480, 0);
+    return f;
+}
+
+// Opens the B6U page (menu key 5) and lets it draw; then `keys`, which end with a wait. The
+// script ends with F5, a key without an action here, so that the last wait is kept.
+RunResult RunB6U(const std::string& keys = "") {
+    return test::RunScript("5 wait:2 " + keys + " F5");
+}
+
+// n presses of →, far enough apart that each one is served.
+std::string Steps(int n) {
+    if (n <= 0) return "";
+    std::string s = "Right";
+    if (n > 1) s += " wait:0.05 Right*" + std::to_string(n - 1);
+    return s + " wait:0.5";
+}
+
+constexpr int kHighlight = 12, kAxis = 8, kTrace = 12, kCompare = 9, kText = 8;
+
+// ---------------------------------------------------------------------------------------
+// The segments of the bridge, from its geometry: each phase line runs from the star point
+// (466, 100) along the star line to its winding row and through the winding to its valve
+// column; each valve path from its junction with the phase through the valve to its rail
+// and along the rail to the load column 626; the load is the lead, the resistor outline
+// (621..631, 85..115) and the other lead.
+struct Piece {
+    int x1, y1, x2, y2;
+    bool filled;   // a filled box (the winding); otherwise a line or an outline
+    bool outline;
+};
+struct Segment {
+    const char* name;
+    std::vector<Piece> pieces;
+};
+
+const std::vector<Segment>& Segments() {
+    static const std::vector<Segment> s = {
+        {"L1 line", {{466, 80, 466, 100, false, false}, {466, 80, 536, 80, false, false},
+                     {481, 75, 511, 85, true, false}}},
+        {"L2 line", {{466, 100, 566, 100, false, false}, {481, 95, 511, 105, true, false}}},
+        {"L3 line", {{466, 100, 466, 120, false, false}, {466, 120, 596, 120, false, false},
+                     {481, 115, 511, 125, true, false}}},
+        {"V1 path", {{536, 50, 536, 80, false, false}, {536, 50, 626, 50, false, false}}},
+        {"V3 path", {{566, 50, 566, 100, false, false}, {566, 50, 626, 50, false, false}}},
+        {"V5 path", {{596, 50, 596, 120, false, false}, {596, 50, 626, 50, false, false}}},
+        {"V4 path", {{536, 80, 536, 150, false, false}, {536, 150, 626, 150, false, false}}},
+        {"V6 path", {{566, 100, 566, 150, false, false}, {566, 150, 626, 150, false, false}}},
+        {"V2 path", {{596, 120, 596, 150, false, false}, {596, 150, 626, 150, false, false}}},
+        {"load", {{626, 50, 626, 85, false, false}, {621, 85, 631, 115, false, true},
+                  {626, 115, 626, 150, false, false}}},
+    };
+    return s;
+}
+
+// Pixel -> the segments it belongs to.
+std::map<std::pair<int, int>, std::set<std::string>> SegmentPixels() {
+    std::map<std::pair<int, int>, std::set<std::string>> owners;
+    for (const Segment& s : Segments())
+        for (const Piece& p : s.pieces)
+            for (int y = p.y1; y <= p.y2; ++y)
+                for (int x = p.x1; x <= p.x2; ++x) {
+                    const bool edge = x == p.x1 || x == p.x2 || y == p.y1 || y == p.y2;
+                    if (p.outline && !edge) continue;
+                    owners[{x, y}].insert(s.name);
+                }
+    return owners;
+}
+
+// Where a valve column crosses another phase's row: either colour is right there.
+bool Crossing(int x, int y) { return (x == 536 || x == 566) && (y == 100 || y == 120); }
+
+// Checks the circuit: the pixels of the lit segments in colHighlight, those of the others
+// in colAxis, and no colHighlight anywhere else in the circuit's corner.
+void ExpectLit(const Frame& f, const std::set<std::string>& lit, const std::string& where) {
+    const auto owners = SegmentPixels();
+    std::map<std::string, int> wrong;
+    for (const auto& [xy, names] : owners) {
+        if (Crossing(xy.first, xy.second)) continue;
+        bool shouldLight = false;
+        for (const auto& n : names) shouldLight |= lit.count(n) > 0;
+        const int v = f.At(xy.first, xy.second);
+        if (v != (shouldLight ? kHighlight : kAxis)) ++wrong[*names.begin()];
+    }
+    for (const auto& [name, n] : wrong)
+        ADD_FAILURE() << where << ": " << n << " pixel(s) of the " << name << " are "
+                      << (lit.count(name) ? "not lit" : "wrongly lit or missing");
+    int stray = 0;
+    for (int y = 17; y <= 214; ++y)
+        for (int x = 458; x <= 638; ++x)
+            if (f.At(x, y) == kHighlight && !owners.count({x, y})) ++stray;
+    EXPECT_EQ(stray, 0) << where << ": lit pixels outside the current paths";
+}
+
+// The six pairs: the supply line of the phase the current comes from, the valve joining it
+// to the + rail, the load, the valve joining the - rail to the phase it flows to, and that
+// phase's line. Manual positions: the first one of each row of the step table.
+struct PairCase {
+    int position;
+    std::set<std::string> lit;
+};
+const PairCase kPairs[] = {
+    {1, {"L3 line", "V5 path", "load", "V6 path", "L2 line"}},
+    {20, {"L1 line", "V1 path", "load", "V6 path", "L2 line"}},
+    {60, {"L1 line", "V1 path", "load", "V2 path", "L3 line"}},
+    {100, {"L2 line", "V3 path", "load", "V2 path", "L3 line"}},
+    {140, {"L2 line", "V3 path", "load", "V4 path", "L1 line"}},
+    {180, {"L3 line", "V5 path", "load", "V4 path", "L1 line"}},
+    {220, {"L3 line", "V5 path", "load", "V6 path", "L2 line"}},
+    {260, {"L1 line", "V1 path", "load", "V6 path", "L2 line"}},
+    {339, {"L1 line", "V1 path", "load", "V2 path", "L3 line"}},
+    {340, {"L2 line", "V3 path", "load", "V2 path", "L3 line"}},
+    {380, {"L2 line", "V3 path", "load", "V4 path", "L1 line"}},
+    {433, {"L3 line", "V5 path", "load", "V4 path", "L1 line"}},
+};
+
+TEST(B6UCurrentPaths, EachPairLightsExactlyItsSegments) {
+    std::string keys;
+    std::vector<std::string> shots;
+    int at = 0;
+    for (const PairCase& c : kPairs) {
+        keys += Steps(c.position - at) + " ";
+        at = c.position;
+        shots.push_back(test::TempPath(".png"));
+        keys += "shot:" + shots.back() + " ";
+    }
+    const RunResult r = RunB6U(keys + "wait:0.2");
+    ASSERT_EQ(r.status, 0);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        ExpectLit(FromShot(shots[i]), kPairs[i].lit,
+                  "position " + std::to_string(kPairs[i].position));
+        std::remove(shots[i].c_str());
+    }
+}
+
+TEST(B6UCurrentPaths, PositionZeroLightsNothingButShowsCursorAndFirstTracePoint) {
+    const RunResult r = RunB6U();
+    ASSERT_EQ(r.status, 0);
+    const Frame f = FromCanvas(r);
+    ExpectLit(f, {}, "entry");
+    // The cursor: an arrow at column 20, rows 415 to 435, and nothing else in its strip.
+    for (int y = 415; y <= 435; ++y) EXPECT_EQ(f.At(20, y), kText) << y;
+    EXPECT_EQ(f.At(18, 421), kText);
+    EXPECT_EQ(f.At(22, 421), kText);
+    for (int y = 415; y <= 435; ++y)
+        for (int x = 23; x <= 456; ++x) ASSERT_EQ(f.At(x, y) & 15, 15) << x << "," << y;
+    // The first trace point: v(0) = u3 - u2 = 65·√3·sin 60° = 112.6 px above row 340.
+    EXPECT_EQ(f.At(20, 227), kTrace);
+    int tracePoints = 0;
+    for (int y = 216; y <= 340; ++y)
+        for (int x = 21; x <= 456; ++x) tracePoints += f.At(x, y) == kTrace;
+    EXPECT_EQ(tracePoints, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The output voltage and its trace.
+
+// v(p), the line-to-line voltage of the pair of the step table at position p, in pixels.
+double Output(int p) {
+    const double t = 1.5 * p * std::numbers::pi / 180;
+    const double u[] = {65 * std::sin(t), 65 * std::sin(t - 2 * std::numbers::pi / 3),
+                        65 * std::sin(t - 4 * std::numbers::pi / 3)};
+    // u3-u2, u1-u2, u1-u3, u2-u3, u2-u1, u3-u1 in 40-position rows from p = -20.
+    const int pairs[6][2] = {{2, 1}, {0, 1}, {0, 2}, {1, 2}, {1, 0}, {2, 0}};
+    const int row = ((p + 20) / 40) % 6;
+    return u[pairs[row][0]] - u[pairs[row][1]];
+}
+
+// Does column 20 + p hold a pixel of `colour` within `rows` of the curve's row at p?
+bool OnCurve(const Frame& f, int p, int colour, int rows = 1) {
+    const int x = 20 + p, y = static_cast<int>(std::lround(340 - Output(p)));
+    for (int dy = -rows; dy <= rows; ++dy)
+        if (f.At(x, y + dy) == colour) return true;
+    return false;
+}
+
+int CountColourIn(const Frame& f, int x1, int x2, int y1, int y2, int colour,
+                  std::initializer_list<int> skipRows = {}) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+        bool skip = false;
+        for (int r : skipRows) skip |= r == y;
+        if (skip) continue;
+        for (int x = x1; x <= x2; ++x) n += f.At(x, y) == colour;
+    }
+    return n;
+}
+
+TEST(B6UOutput, EndsAtColumn440OnEntryAndAt455AfterASimulation) {
+    const RunResult entry = RunB6U();
+    const Frame f = FromCanvas(entry);
+    // Drawn degree by degree: a point within 1° of each position.
+    for (int p = 7; p <= 420; p += 7) EXPECT_TRUE(OnCurve(f, p, kCompare, 2)) << p;
+    // Beyond 440 nothing in colCompare but the two dotted lines (Udmax 227, Udi 232).
+    EXPECT_EQ(CountColourIn(f, 441, 456, 216, 339, kCompare, {227, 232}), 0);
+    for (int x = 20; x <= 464; x += 2) EXPECT_EQ(f.At(x, 232), kCompare) << x;
+
+    const RunResult after = RunB6U("F3 wait:5 Enter wait:1");
+    const Frame g = FromCanvas(after);
+    for (int p = 421; p <= 435; ++p) EXPECT_TRUE(OnCurve(g, p, kCompare)) << p;
+    for (int x = 20; x <= 464; x += 2) EXPECT_EQ(g.At(x, 233), kCompare) << x;
+}
+
+TEST(B6UManual, TheTraceGrowsAndThe434thPressWrapsToZeroWithTheOutputRedrawn) {
+    const std::string shot = test::TempPath(".png");
+    const RunResult r = RunB6U(Steps(433) + " shot:" + shot + " Right wait:0.5");
+    ASSERT_EQ(r.status, 0);
+    const Frame before = FromShot(shot);
+    std::remove(shot.c_str());
+    // At 433 the trace covers positions 0..433, the cursor stands at column 453.
+    for (int p = 0; p <= 433; p += 3) EXPECT_TRUE(OnCurve(before, p, kTrace)) << p;
+    EXPECT_EQ(before.At(453, 425), kText);
+    EXPECT_EQ(before.At(20, 425) & 15, 15);
+
+    const Frame after = FromCanvas(r);
+    EXPECT_EQ(after.At(20, 425), kText);
+    EXPECT_EQ(after.At(453, 425) & 15, 15);
+    // The output drawn again in colCompare to position 435, the trace gone but for the
+    // point at position 0; the Udi line again, on row 233.
+    for (int p = 1; p <= 435; ++p) EXPECT_TRUE(OnCurve(after, p, kCompare)) << p;
+    EXPECT_EQ(CountColourIn(after, 21, 456, 216, 340, kTrace), 0);
+    EXPECT_EQ(after.At(20, 227), kTrace);
+    for (int x = 20; x <= 464; x += 2) EXPECT_EQ(after.At(x, 233), kCompare) << x;
+    // Position 0 shows no pair of its own: the V5/V4 pair of position 433 stays lit.
+    ExpectLit(after, kPairs[11].lit, "back at position 0");
+}
+
+// ---------------------------------------------------------------------------------------
+// The automatic run.
+
+bool IsCursorErase(const TraceEvent& e) {
+    return e.kind == "fill" && e.Field(1) == 415 && e.Field(3) == 435 &&
+           e.Field(2) - e.Field(0) == 4;
+}
+
+TEST(B6UAutomatic, CoversPositions0To435InStepsOfATenthAndEndsInTheEntryState) {
+    const RunResult r = RunB6U("F3 wait:50");
+    ASSERT_EQ(r.status, 0);
+    // Cursor erasures from the start of the run to its beep: the run's own at the columns
+    // 19..454 (one before each cursor column 20..455), after the first at the cursor's place.
+    std::vector<int> columns;
+    double first = -1, last = -1, beep = -1;
+    bool started = false;
+    for (const TraceEvent& e : r.events) {
+        if (e.kind == "key" && e.text == "F3") started = true;
+        if (!started || beep >= 0) continue;
+        if (e.kind == "beep") beep = e.time;
+        if (IsCursorErase(e)) {
+            columns.push_back(e.Field(0) + 2);
+            if (first < 0) first = e.time;
+            last = e.time;
+        }
+    }
+    ASSERT_GE(beep, 0) << "no beep at the end of the run";
+    ASSERT_EQ(columns.size(), 437u);
+    for (int p = 0; p <= 435; ++p) ASSERT_EQ(columns[1 + p], 19 + p) << p;
+    EXPECT_GE(last - first, 43.5);   // 435 pauses of two ticks
+
+    const Frame f = FromCanvas(r);
+    ExpectLit(f, {}, "after the run");
+    EXPECT_EQ(f.At(20, 425), kText);
+    EXPECT_EQ(CountColourIn(f, 21, 456, 216, 340, kTrace), 0);
+    EXPECT_EQ(CountColourIn(f, 20, 440, 450, 460, kText), 0) << "the hint is still there";
+}
+
+TEST(B6UAutomatic, EnterStopsTheRunAndThePageGoesOnFromTheEntryState) {
+    const std::string shot = test::TempPath(".png"), running = test::TempPath(".png");
+    const RunResult r =
+        RunB6U("F3 wait:5 shot:" + running + " Enter wait:1 shot:" + shot + " " + Steps(1));
+    ASSERT_EQ(r.status, 0);
+    const Frame mid = FromShot(running), stopped = FromShot(shot);
+    std::remove(shot.c_str());
+    std::remove(running.c_str());
+    // Five seconds in: the cursor near position 45 (V1/V6), the hint shown, the trace drawn.
+    EXPECT_GT(CountColourIn(mid, 20, 440, 450, 460, kText), 100);
+    EXPECT_GT(CountColourIn(mid, 21, 70, 216, 340, kTrace), 30);
+    ExpectLit(mid, {"L1 line", "V1 path", "load", "V6 path", "L2 line"}, "five seconds in");
+
+    int beeps = 0, erases = 0;
+    for (const TraceEvent& e : r.events) {
+        beeps += e.kind == "beep";
+        erases += IsCursorErase(e);
+    }
+    EXPECT_EQ(beeps, 1);
+    EXPECT_LT(erases, 200);
+    ExpectLit(stopped, {}, "stopped");
+    EXPECT_EQ(stopped.At(20, 425), kText);
+    EXPECT_EQ(CountColourIn(stopped, 21, 456, 216, 340, kTrace), 0);
+    EXPECT_EQ(CountColourIn(stopped, 20, 440, 450, 460, kText), 0);
+    // Still in the key loop: → takes the cursor to 21 and lights V5/V6, without the hint
+    // (shown once on this visit).
+    const Frame f = FromCanvas(r);
+    EXPECT_EQ(f.At(21, 425), kText);
+    ExpectLit(f, kPairs[0].lit, "one step after the run");
+    EXPECT_EQ(CountColourIn(f, 20, 440, 450, 460, kText), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The key loop and the hint.
+
+constexpr const char* kHint = "Beobachten Sie während der Simulation die Stromwege in der Schaltung !";
+constexpr const char* kProgramLabel = "ein »wellenkunde♪« -Programm";
+constexpr const char* kMenuTitle =
+    " >>>>>                        Stromrichterschaltungen                         <<<<< ";
+
+// Texts drawn after the first press of the key `token`.
+std::size_t TextsAfterKey(const RunResult& r, const std::string& token, const std::string& text) {
+    std::size_t n = 0;
+    bool after = false;
+    for (const TraceEvent& e : r.events) {
+        after |= e.kind == "key" && e.text == token;
+        n += after && e.kind == "gtext" && e.text == text;
+    }
+    return n;
+}
+
+TEST(B6UKeyLoop, F1F2AndSingleOtherKeysGoOnEnterTwiceReachesTheMenu) {
+    // Single keys, one at a time, arriving at every phase of the pass (a few frames long).
+    std::string keys;
+    for (const char* k : {"F1", "F2", "x", "F12", "a", "7", "Space", "Esc"})
+        for (const char* gap : {"0.3", "0.317", "0.334", "0.351"})
+            keys += std::string(k) + " wait:" + gap + " ";
+    const RunResult onPage = RunB6U(keys + Steps(1));
+    EXPECT_EQ(FromCanvas(onPage).At(21, 425), kText);
+    EXPECT_EQ(TextsAfterKey(onPage, "5", kProgramLabel), 0u);
+
+    const RunResult once = RunB6U("Enter wait:1");
+    EXPECT_EQ(TextsAfterKey(once, "Enter", kProgramLabel), 1u);
+    EXPECT_EQ(TextsAfterKey(once, "Enter", kMenuTitle), 0u);
+
+    const RunResult twice = RunB6U("Enter wait:1 Enter wait:1.5");
+    EXPECT_EQ(TextsAfterKey(twice, "Enter", kMenuTitle), 1u);
+}
+
+TEST(B6UHint, ShownOncePerVisitAtTheFirstV5V6Step) {
+    // First visit: by hand past both V5/V6 intervals, back to 0 and on again, then a run.
+    const RunResult r = RunB6U(Steps(230) + " " + Steps(205) + " " + Steps(3) +
+                               " F3 wait:3 Enter wait:1 Enter wait:0.5 Enter wait:1.5 5 wait:2 " +
+                               Steps(1));
+    ASSERT_EQ(r.status, 0);
+    std::vector<double> hints;
+    for (const TraceEvent* e : r.FindTexts(kHint)) {
+        EXPECT_EQ(e->Field(0), 450);
+        EXPECT_EQ(e->Field(1), 20);
+        hints.push_back(e->time);
+    }
+    ASSERT_EQ(hints.size(), 2u);
+    // The first at the first → of the first visit, the second on the second visit.
+    const auto keys = r.OfKind("key");
+    double secondVisit = 0;
+    for (const TraceEvent* k : keys)
+        if (k->text == "5") secondVisit = k->time;
+    EXPECT_LT(hints[0], 4);
+    EXPECT_GT(hints[1], secondVisit);
+}
+
+// ---------------------------------------------------------------------------------------
+// The position-to-pair rule of the simulations, with the firing offset s of the B6C page.
+
+TEST(B6PairTable, PositionsMapToThePairsOfTheSixStepTable) {
+    struct Case {
+        float p, s;
+        bool fromZero;
+        int step;   // -1: nothing shown
+        bool firstForm;
+    };
+    const Case cases[] = {
+        {0, 0, false, -1, false}, {0, 0, true, 0, true},    {1, 0, false, 0, true},
+        {19, 0, false, 0, true},  {20, 0, false, 1, false}, {59, 0, true, 1, false},
+        {60, 0, true, 2, false},  {219, 0, true, 5, false}, {220, 0, true, 0, false},
+        {259, 0, true, 0, false}, {260, 0, true, 1, false}, {435, 0, true, 5, false},
+        {440, 0, true, -1, false},
+        // s = 20 (30°): the rows move 20 positions to the right.
+        {0, 20, true, 0, true},   {39, 20, true, 0, true},  {40, 20, true, 1, false},
+        // s = 80 (120°): nothing before position 60.
+        {59, 80, true, -1, false}, {60, 80, true, 0, true}, {519, 80, true, 5, false},
+        {520, 80, true, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "p=" << c.p << " s=" << c.s);
+        const auto pair = B6PairAtPosition(c.p, c.s, c.fromZero);
+        ASSERT_EQ(pair.has_value(), c.step >= 0);
+        if (!pair) continue;
+        EXPECT_EQ(pair->step, c.step);
+        EXPECT_EQ(pair->firstForm, c.firstForm);
+    }
+    // Each valve conducts for two steps from its natural start: V1 30°, V2 90° ... V6 330°.
+    const float starts[] = {0, 30, 90, 150, 210, 270, 330};
+    for (int v = 1; v <= 6; ++v) EXPECT_EQ(B6NaturalStart(v), starts[v]) << "V" << v;
+}
+
+}  // namespace
+}  // namespace sr
