@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/input_sound/runtime.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 namespace sr {
 namespace {
@@ -43,9 +43,11 @@ public:
         ++waits;
         if (t > now) now = t;
     }
-    void WaitFrame() override { now += 1.0 / 60; }
-    void Present(const Canvas&) override {}
+    void Show(const Frame&) override {}
     void QueueTone(int hz, double s) override { tones.push_back({hz, s}); }
+    bool SaveFrame(const Frame&, const std::string&, std::string*) override { return true; }
+    bool VirtualClock() const override { return true; }
+    bool Displays() const override { return false; }
 
     void Press(double at, std::string_view token) {
         KeyPress k;

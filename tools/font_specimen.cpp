@@ -10,7 +10,7 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/cp437.h"
 #include "graphics/text/textkit.h"
-#include "platform/headless/png.h"
+#include "graphics/image/png.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/frame.h"
+
 namespace sr {
 
 // Told about every drawing statement before it runs (the check point where key traps are
@@ -21,10 +23,6 @@ public:
 
 // 8 x 16 cell images for the text cursor: 256 codes x 16 rows, MSB = leftmost pixel.
 using CellFont = std::array<std::array<std::uint8_t, 16>, 256>;
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
 
 enum class LineForm { Line, Box, FilledBox };
 
