@@ -6,7 +6,13 @@
 
 namespace sr {
 
-long Presenter::Slot(double t) { return static_cast<long>(std::floor(t * kFrameHz)); }
+long Presenter::Slot(double t) {
+    // floor(t * 60) can land one below at a slot's own start; SlotStart decides.
+    long k = static_cast<long>(std::floor(t * kFrameHz));
+    while (SlotStart(k + 1) <= t) ++k;
+    while (k > 0 && SlotStart(k) > t) --k;
+    return k;
+}
 
 double Presenter::SlotStart(long slot) { return slot / kFrameHz; }
 
