@@ -58,6 +58,13 @@ double TheoreticalMean(int alpha) {
     return 3.0 / pi * peak * shape;
 }
 
+// The line stands within this many rows of the mean: its row is rounded (half a row), the
+// page's Udi of 46·2.35 pixels is 0.6 pixels above the mean of the drawn bridge output at
+// α = 0 (65·√3·3/π), and a column with a flank is read as half top, half foot although the
+// jump lies anywhere in it (up to 0.8 pixels in the mean). The mean value of the description's
+// first form above 60° misses by 2.5 pixels at 65° and by 8 at 90°.
+constexpr double kLineTolerance = 1.6;
+
 // Over ten whole sixths of the period (columns 20..419, 0°..600°), ud read back from a canvas
 // with nothing else on it; the Udiα line read back from another, at the columns 458..464 that
 // it draws into the cleared label column (every second one).
@@ -73,7 +80,10 @@ TEST(PhysicsB6C, UdiAlphaLineIsTheMeanOfTheDrawnOutputForEveryFiringAngle) {
         double sum = 0;
         int columns = 0;
         for (int x = 20; x < 420; ++x) {
-            const double h = ColumnHeight(p->canvas, x, voltage);
+            double h = ColumnHeight(p->canvas, x, voltage);
+            // Above 90° nothing is drawn before the first firing at α - 90°: no current
+            // flows there yet, and the zero line shows it.
+            if (h < 0 && 1.5 * (x - 19) <= alpha - 90) h = 0;
             ASSERT_GE(h, 0) << "no ud point in column " << x;
             sum += h;
             ++columns;
@@ -90,7 +100,7 @@ TEST(PhysicsB6C, UdiAlphaLineIsTheMeanOfTheDrawnOutputForEveryFiringAngle) {
             if (all) line = y;
         }
         ASSERT_GE(line, 0) << "no Udiα line";
-        EXPECT_NEAR(kZeroRow - line, mean, 1.0)
+        EXPECT_NEAR(kZeroRow - line, mean, kLineTolerance)
             << "the Udiα line stands at row " << line << ", the mean of ud is " << mean
             << " pixels";
     }
