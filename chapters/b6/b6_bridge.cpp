@@ -49,31 +49,11 @@ constexpr std::string_view kHint =
 
 }  // namespace
 
-// A junction: a pixel with a small square drawn about it in the drawing colour.
-void B6Chapter::DrawJunctionDot(float x, float y) {
-    p_.canvas.SetPixel(x, y, g_.colAxis);
-    p_.canvas.DrawPath("U1L2D2R2U1");
-}
-
-// The star line and the three windings of the supply at (circuitX, circuitY), with their
-// leads to column circuitX + 70 and the dot at the star point.
-void B6Chapter::DrawStarWindings() {
-    Canvas& c = p_.canvas;
-    const float x0 = g_.circuitX, y0 = g_.circuitY;
-    c.DrawLine(x0, y0 - 20, x0, y0 + 20, g_.colAxis);
-    for (float r : {y0 - 20, y0, y0 + 20}) {
-        c.DrawLine(x0, r, x0 + 15, r, g_.colAxis);
-        c.DrawLine(x0 + 45, r, x0 + 70, r, g_.colAxis);
-        c.FillBox(x0 + 15, r - 5, x0 + 45, r + 5, g_.colAxis);
-    }
-    DrawJunctionDot(x0 + 1, y0);
-}
-
 void B6Chapter::DrawB6Bridge() {
     p_.canvas.DrawPathColour(g_.colAxis);
     g_.circuitX = kX0;
     g_.circuitY = kY0;
-    DrawStarWindings();
+    tp_.DrawStarWindings({kX0, kY0});
     // The valve columns and the load leads, the load RL, then the rails and phase wires.
     const std::span lines(kBridgeLines);
     auto draw = [&](std::span<const PlacedLine> part) {
@@ -83,7 +63,7 @@ void B6Chapter::DrawB6Bridge() {
     draw(lines.first(5));
     p_.canvas.DrawBox(kX0 + 155, kY0 - 15, kX0 + 165, kY0 + 15, g_.colAxis);
     draw(lines.subspan(5));
-    for (const auto& j : kJunctions) DrawJunctionDot(kX0 + j[0], kY0 + j[1]);
+    for (const auto& j : kJunctions) tp_.DrawConnectionDot({kX0 + j[0], kY0 + j[1]});
     g_.circuitX = 0;
     g_.circuitY = 0;
 }

@@ -3,12 +3,12 @@
 // current paths and the simulation machinery; each page has its own key loop.
 #pragma once
 
-#include <memory>
 #include <span>
 #include <string>
 
 #include "chapters/b6/b6_steps.h"
 #include "diagrams/diagrams.h"
+#include "diagrams/three_phase.h"
 
 namespace sr {
 
@@ -23,8 +23,9 @@ struct B6Text {
 
 class B6Chapter {
 public:
-    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), shell_(p) {}
-    ~B6Chapter() { *self_ = nullptr; }
+    // The program holds one B6 object for the run: handlers left behind by a page (they stay
+    // in force until the next trap reset) act on it; each entry starts its page's globals.
+    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p), shell_(p) {}
     B6Chapter(const B6Chapter&) = delete;
     B6Chapter& operator=(const B6Chapter&) = delete;
 
@@ -126,12 +127,9 @@ public:
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
 
 private:
-    // A handler that calls a member function of this chapter (of a fresh one once this one
-    // is gone: handlers outlive the page until the next trap reset).
+    // A handler that calls a member function of this chapter.
     Runtime::Handler Bound(void (B6Chapter::*member)());
     void DrawSegment(B6Segment segment, int colour);
-    void DrawJunctionDot(float x, float y);
-    void DrawStarWindings();
     // Counts the automatic B6U runs: a key-loop pass that a run interrupted puts the page
     // back into the state the run left.
     unsigned b6URuns_ = 0;
@@ -139,8 +137,8 @@ private:
     Program& p_;
     GlobalState& g_;
     Diagrams d_;
+    ThreePhase tp_;
     Shell shell_;
-    std::shared_ptr<B6Chapter*> self_ = std::make_shared<B6Chapter*>(this);
 };
 
 }  // namespace sr

@@ -151,7 +151,7 @@ void B6Chapter::RunB6UOutput() {
     auto plot = [&](int step, int from, int to) {
         for (int t = from; t <= to; ++t) {
             const float tf = static_cast<float>(t);
-            c.SetPixel(std::floor(2.0f * tf / 3.0f + 20.0f), 340.0f - StepVoltage(step, tf),
+            c.SetPixel(Diagrams::PlotColumn(tf), 340.0f - StepVoltage(step, tf),
                        g_.colCompare);
         }
     };
