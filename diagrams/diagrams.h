@@ -132,8 +132,8 @@ private:
 };
 
 // Number formats of the pages: "#.###" (mean values relative to the peak) and "###"
-// (angles, volts): right-aligned, rounded.
-std::string FormatMean(double v);    // "#.###"
-std::string FormatWhole(double v);   // "###"
+// (angles, volts; "##" with width 2): right-aligned, rounded.
+std::string FormatMean(double v);                   // "#.###"
+std::string FormatWhole(double v, int width = 3);   // "###"
 
 }  // namespace sr

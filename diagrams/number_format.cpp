@@ -14,11 +14,11 @@ std::string FormatMean(double v) {
     return buf;
 }
 
-std::string FormatWhole(double v) {
+std::string FormatWhole(double v, int width) {
     double r = std::round(v);
     if (r == 0.0) r = 0.0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%3.0f", r);
+    std::snprintf(buf, sizeof buf, "%*.0f", width, r);
     return buf;
 }
 

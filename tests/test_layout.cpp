@@ -54,11 +54,26 @@ constexpr std::array<Region, 11> kChapterRegions = {{
     {"right column, lower section", {458, 216, 638, 462}},
 }};
 
-enum class PageKind { Menu, Chapter };
+// The B6C page: the same frame and panels, one formula box at the foot of the right column.
+constexpr std::array<Region, 8> kB6CRegions = {{
+    {"B6C formula box", {461, 420, 634, 460}},
+    {"title bar", {1, 1, 638, 15}},
+    {"status bar", {1, 464, 553, 478}},
+    {"version stamp", {555, 464, 638, 478}},
+    {"upper left panel", {1, 17, 456, 214}},
+    {"lower left panel", {1, 216, 456, 462}},
+    {"right column, upper section", {458, 17, 638, 214}},
+    {"right column, lower section", {458, 216, 638, 462}},
+}};
+
+enum class PageKind { Menu, Chapter, B6C };
 
 std::span<const Region> RegionsOf(PageKind k) {
-    return k == PageKind::Menu ? std::span<const Region>(kMenuRegions)
-                               : std::span<const Region>(kChapterRegions);
+    switch (k) {
+        case PageKind::Menu: return kMenuRegions;
+        case PageKind::B6C: return kB6CRegions;
+        default: return kChapterRegions;
+    }
 }
 
 // Signs built from overlapping texts on purpose: text `b` drawn at (dx, dy) from text `a`.
@@ -143,6 +158,25 @@ constexpr std::array kTour = {
              "Vorteil: V2 und V4 wirken als"},
     TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
+    TourStep{"B6C, α = 30", PageKind::B6C, "6", "2", "Udiα=468V"},
+    TourStep{"B6C, α = 0", PageKind::B6C, "wait:0.05 Down*30", "0.5", "Steuerwinkel α =  0°"},
+    TourStep{"B6C, α = 4 (a table label less)", PageKind::B6C, "wait:0.05 Up*4", "0.5",
+             "α =   4°"},
+    TourStep{"B6C, α = 60", PageKind::B6C, "wait:0.05 Up*56", "0.5", "Udiα=270V"},
+    TourStep{"B6C, α = 75", PageKind::B6C, "wait:0.05 Up*15", "0.5", "Udiα=158V"},
+    TourStep{"B6C, α = 90, answers (F9)", PageKind::B6C, "wait:0.05 Up*15 F9", "0.5",
+             "gezündet werden."},
+    TourStep{"B6C, α = 105", PageKind::B6C, "wait:0.05 Up*15", "0.5", "Udiα= 18V"},
+    TourStep{"B6C, α = 120, blanks again (F9)", PageKind::B6C, "wait:0.05 Up*15 F9", "0.5",
+             "................ werden."},
+    TourStep{"B6C, manual run at α = 120, α lowered to 30", PageKind::B6C,
+             "wait:0.05 Right*40 Down*90", "0.5", "Stromflusswinkel pro Ventil ß = 2∙ 0° =   0°"},
+    TourStep{"B6C, α = 30 after the manual run", PageKind::B6C, "wait:0.02 Right*394", "1",
+             "Udiα=468V"},
+    TourStep{"B6C, automatic run", PageKind::B6C, "F3", "5", "Steuerwinkel α = 30°"},
+    TourStep{"B6C, after the automatic run", PageKind::B6C, "Enter", "1", "Udiα=468V"},
+    TourStep{"B6C, page end", PageKind::B6C, "Enter", "1", "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after B6C", PageKind::Menu, "x", "1.5", "= 2"},
     TourStep{"main menu (scheme s)", PageKind::Menu, "f s", "1.5", "= 1"},
     TourStep{"main menu (scheme w)", PageKind::Menu, "f w", "1.5", "= 1"},
     TourStep{"main menu (scheme f)", PageKind::Menu, "f f", "1.5", "= 1"},

@@ -124,6 +124,7 @@ public:
     float b6MarkerX = 17;
     float b6ManualMode = 0;
     std::string b6AlphaText;    // "###°" of b6Alpha, made by DrawB6CUdi
+    float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
 
 private:
     // A handler that calls a member function of this chapter.

@@ -1,0 +1,154 @@
+// Below the lower diagram of the B6C page: the conduction bars of the six thyristors and
+// their double pulses for the firing angle α; over the output voltage the dimension lines of
+// the firing angle α and of the current-flow angle ß of one valve.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "chapters/b6/b6_chapter.h"
+#include "chapters/b6/b6c_model.h"
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+constexpr float kStripRight = 456;   // column of 654°, the end of the strips
+constexpr unsigned kDashDot = 0x5555;
+constexpr float kPulseHeight = 6;
+
+// Which column a vertical dimension mark stands at: the first firing xf = X(α + 30°), or on
+// the second period of V1 xa = X(α + 390°), xb = X(α + 450°), xe = min(X(α + 510°), X(570°))
+// and xe - 40.
+enum class MarkColumn { Xf, Xa, Xb, Xe, XeBefore };
+// Where it ends: at a fixed row, or at the top or the foot of the firing flank.
+enum class MarkEnd { Row, FlankTop, FlankBottom };
+
+struct DimensionMark {
+    bool (*when)(float alpha);
+    MarkColumn column;
+    float fromRow;
+    MarkEnd end;
+    float endRow;
+    unsigned style;
+};
+
+// The vertical marks of both dimensions, by firing angle (α in whole degrees).
+constexpr DimensionMark kDimensionMarks[] = {
+    // The firing angle: at the first firing.
+    {[](float a) { return a < 40; }, MarkColumn::Xf, 299, MarkEnd::FlankBottom, 0, kDotted},
+    {[](float a) { return a >= 40 && a < 100; }, MarkColumn::Xf, 281, MarkEnd::Row, 299, kDotted},
+    {[](float a) { return a >= 100; }, MarkColumn::Xf, 280, MarkEnd::FlankTop, 0, kDashDot},
+    // The current-flow angle on the second period of V1.
+    {[](float a) { return a < 40; }, MarkColumn::Xa, 299, MarkEnd::FlankBottom, 0, kDashDot},
+    {[](float a) { return a < 40; }, MarkColumn::Xb, 299, MarkEnd::FlankBottom, 0, kDashDot},
+    {[](float a) { return a < 40; }, MarkColumn::Xe, 299, MarkEnd::FlankBottom, 0, kDashDot},
+    {[](float a) { return a >= 40 && a <= 99; }, MarkColumn::Xa, 281, MarkEnd::Row, 299, kDotted},
+    {[](float a) { return a >= 40 && a <= 60; }, MarkColumn::Xb, 281, MarkEnd::Row, 299, kDotted},
+    {[](float a) { return a >= 40 && a <= 60; }, MarkColumn::Xe, 281, MarkEnd::Row, 299, kDotted},
+    {[](float a) { return a > 60 && a <= 99; }, MarkColumn::Xb, 281, MarkEnd::Row, 299, kDotted},
+    {[](float a) { return a >= 100; }, MarkColumn::Xa, 281, MarkEnd::FlankTop, 0, kDotted},
+    {[](float a) { return a > 99; }, MarkColumn::Xb, 281, MarkEnd::FlankTop, 0, kDotted},
+    {[](float a) { return a > 60; }, MarkColumn::Xe, 283, MarkEnd::Row, 339, kDotted},
+    {[](float a) { return a > 60; }, MarkColumn::XeBefore, 283, MarkEnd::Row, 339, kDotted},
+};
+
+// Where the leaders of the ß dimension point: the ß text.
+constexpr float kBetaLeaderX = 331, kBetaLeaderY = 226;
+constexpr float kDimensionRow = 290;
+
+}  // namespace
+
+void B6Chapter::DrawB6CBarGrid() {
+    Canvas& c = p_.canvas;
+    c.FillBox(20, 355, 456, 454, g_.colBackground);
+    for (float y : {354, 362, 370, 378, 386, 394, 402, 412, 420, 428, 436, 444, 452})
+        c.DrawLine(20, y, 454, y, g_.colAxis, LineForm::Line, kDotted);
+    for (float x = 20; x <= 440; x += 20)
+        c.DrawLine(x, 354, x, 452, g_.colAxis, LineForm::Line, kDotted);
+}
+
+// Per valve and period instance (natural start φ one period earlier, in this one and one
+// later): its conduction pieces as bars, and its main and follow pulse where they stand
+// within the strip.
+void B6Chapter::DrawB6CBarsAndPulses() {
+    Canvas& c = p_.canvas;
+    const float alpha = b6Alpha;
+    g_.xFire = B6CColumn(alpha);
+    for (const B6CValveRow& row : kB6CValveRows) {
+        const int barColour = g_.*row.barColour, pulseColour = g_.*row.pulseColour;
+        for (float shift : kB6CPeriodShifts) {
+            const float phi = B6NaturalStart(row.valve) + shift;
+            std::array<AngleSpan, 2> pieces{};
+            const int n = B6CConductionPieces(phi, alpha, pieces);
+            for (int i = 0; i < n; ++i)
+                c.FillBox(B6CColumn(pieces[i].from), row.barTop, B6CColumn(pieces[i].to),
+                          row.barTop + 6, barColour);
+            for (float theta : B6CPulseAngles(phi, alpha)) {
+                const float xp = B6CColumn(theta);
+                if (xp < 20.0f || xp > kStripRight) continue;
+                c.DrawLine(xp, row.pulseBase - kPulseHeight, xp, row.pulseBase, pulseColour);
+                DrawPulseTail(xp, row.pulseBase, pulseColour);
+            }
+        }
+    }
+}
+
+void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
+    for (float s = 0.0f; s <= 8.0f; s += 0.2f) {
+        if (Canvas::Round(xp + s) > kStripRight) break;
+        p_.canvas.SetPixel(xp + s, base - kPulseHeight * std::exp(-s / 2.0f), colour);
+    }
+}
+
+void B6Chapter::DrawB6CAngles() {
+    Canvas& c = p_.canvas;
+    const float alpha = b6Alpha;
+    const int colour = g_.colText;
+    const float xf = B6CColumn(alpha + 30.0f);
+    const float xa = xf + 240.0f, xb = xf + 280.0f, xe = std::min(xf + 320.0f, 400.0f);
+
+    // The natural commutation point at 30°, where the firing angle is counted from.
+    c.DrawLine(40, 299, 40, 243, colour, LineForm::Line, kDotted);
+    for (const DimensionMark& m : kDimensionMarks) {
+        if (!m.when(alpha)) continue;
+        float x = xf;
+        switch (m.column) {
+            case MarkColumn::Xf: x = xf; break;
+            case MarkColumn::Xa: x = xa; break;
+            case MarkColumn::Xb: x = xb; break;
+            case MarkColumn::Xe: x = xe; break;
+            case MarkColumn::XeBefore: x = xe - 40.0f; break;
+        }
+        const float end = m.end == MarkEnd::FlankTop      ? yFlankTop
+                          : m.end == MarkEnd::FlankBottom ? yFlankBottom
+                                                          : m.endRow;
+        c.DrawLine(x, m.fromRow, x, end, colour, LineForm::Line, m.style);
+    }
+
+    // The firing angle from 30° to the first firing, its leader and text.
+    c.DrawLine(40, kDimensionRow, xf, kDimensionRow, colour);
+    c.DrawLine((xf - 40.0f) / 2.0f + 40.0f, kDimensionRow, 85, 225, colour, LineForm::Line,
+               kDotted);
+    std::string alphaLine(std::string_view("Steuerwinkel α ="_cp));
+    alphaLine += b6AlphaText;
+    p_.GTEXT(218, 29, colour, 32, 1, alphaLine);
+
+    // The current-flow angle: one piece of 120° up to 60°, two equal pieces above, each
+    // with its leader to the text.
+    if (alpha <= 60) {
+        c.DrawLine(xa, kDimensionRow, xe, kDimensionRow, colour);
+        for (float theta : {alpha + 420.0f, alpha + 480.0f})
+            c.DrawLine(B6CColumn(theta), kDimensionRow, kBetaLeaderX, kBetaLeaderY, colour,
+                       LineForm::Line, kDotted);
+    } else {
+        c.DrawLine(xa, kDimensionRow, xe - 40.0f, kDimensionRow, colour);
+        c.DrawLine(xb, kDimensionRow, xe, kDimensionRow, colour);
+        for (float middle : {(xa + xe - 40.0f) / 2.0f, (xb + xe) / 2.0f})
+            c.DrawLine(middle, kDimensionRow, kBetaLeaderX, kBetaLeaderY, colour, LineForm::Line,
+                       kDotted);
+    }
+    p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(alpha));
+}
+
+}  // namespace sr

@@ -1,0 +1,286 @@
+// The B6C page: the fully controlled six-pulse bridge with the firing angle α (0° to 120°),
+// its entry, texts, circuit and F9 answers, the two angle keys, the page loop and the page
+// end, and the upper part of the lower panel: current-flow table, output voltage, flanks
+// and the mean value Udiα.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "chapters/b6/b6_chapter.h"
+#include "chapters/b6/b6c_model.h"
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+using C = Colours;
+
+// Trap numbers of the keys of the page.
+constexpr int kKeyF3 = 3, kKeyF9 = 9, kKeyUp = 11, kKeyRight = 13,
+              kKeyDown = 14;
+
+constexpr float kMaxAlpha = 120;
+
+// Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
+// (code 18).
+constexpr B6Text kKeyHelpC[] = {
+    {466, 5, &C::colKeyHelp, 31, 1, "Steuerwinkel α <>"_cp},
+    {466, 125, &C::colKeyHelp, 31, 1, "\x12"_cp},
+    {468, 127, &C::colKeyHelp, 31, 1, "\x16"_cp},
+    {466, 140, &C::colKeyHelp, 31, 1, "\x12"_cp},
+    {468, 142, &C::colKeyHelp, 31, 1, "\x15"_cp},
+    {466, 160, &C::colKeyHelp, 31, 1, "Simulation automat. = F3 ,  manuell ="_cp},
+    {466, 408, &C::colKeyHelp, 31, 1, "\x12"_cp},
+    {468, 410, &C::colKeyHelp, 31, 1, "\x17"_cp},
+    {466, 430, &C::colKeyHelp, 31, 1, "Text=F9"_cp},
+    {466, 490, &C::colKeyHelp, 31, 1, "<┘=Menü"_cp},
+};
+constexpr std::array<float, 4> kKeyHelpSeparatorsC = {155, 425, 485, 552};
+
+// The text panel with its blanks, font 32 in the narrow spacing.
+constexpr B6Text kPageTextC[] = {
+    {19, 460, &C::colAxis, 32, 0, "Die Schaltung ist die modifizerte B6U."_cp},
+    {29, 460, &C::colAxis, 32, 0, "Anstelle der Dioden sind Thyristoren"_cp},
+    {39, 460, &C::colAxis, 32, 0, "eingesetzt. Wie bei der B6U sind je-"_cp},
+    {154, 460, &C::colAxis, 32, 0, "weils nur ...... Ventile offen und zwar"_cp},
+    {164, 460, &C::colAxis, 32, 0, "diese, die zwischen den Phasen mit "_cp},
+    {174, 460, &C::colAxis, 32, 0, "der augenblicklich max. Differenz-"_cp},
+    {184, 460, &C::colAxis, 32, 0, "spannung liegen und gezündet sind."_cp},
+    {194, 460, &C::colAxis, 32, 0, "Die Thyristoren zünden beim jeweili-"_cp},
+    {204, 460, &C::colAxis, 32, 0, "gen positiven Impuls an den Gates."_cp},
+    {220, 467, &C::colVoltage, 32, 1, "Udmax=√3∙√2∙230V=563V"_cp},
+    {230, 526, &C::colAxis, 32, 0, "Udiα wird nach den"_cp},
+    {239, 526, &C::colAxis, 32, 0, "unten angegebenen"_cp},
+    {248, 526, &C::colAxis, 32, 0, "Formeln berechnet. Die"_cp},
+    {257, 526, &C::colAxis, 32, 0, "Kommutierung erfolgt"_cp},
+    {266, 526, &C::colAxis, 32, 0, "bis α = 60° bei jeweils"_cp},
+    {275, 526, &C::colAxis, 32, 0, "60°. Jedes Ventil bleibt"_cp},
+    {284, 526, &C::colAxis, 32, 0, "über .......° stromführ-"_cp},
+    {293, 526, &C::colAxis, 32, 0, "end. Von α =....° - ....°"_cp},
+    {302, 526, &C::colAxis, 32, 0, "lückt der Strom => I=0."_cp},
+    {311, 526, &C::colAxis, 32, 0, "Die stromführenden"_cp},
+    {320, 526, &C::colAxis, 32, 0, "Thyristoren verlösch-"_cp},
+    {329, 526, &C::colAxis, 32, 0, "en und müssen neu"_cp},
+    {338, 526, &C::colAxis, 32, 0, "....................... werden."_cp},
+    {347, 460, &C::colAxis, 32, 0, "Nebenstehend bei variabl. α die Zeit-"_cp},
+    {356, 460, &C::colAxis, 32, 0, "räume der durchgesteuerten Ventile."_cp},
+    {365, 460, &C::colAxis, 32, 0, "Zeitrichtig darunter die Doppelimpul-"_cp},
+    {374, 460, &C::colAxis, 32, 0, "se zum Ansteuern der Thyristoren."_cp},
+    {383, 460, &C::colAxis, 32, 0, "Die Hauptimpulse zünden zum Kommu-"_cp},
+    {392, 460, &C::colAxis, 32, 0, "tierungszeitpunkt, die Folgeimulse"_cp},
+    {401, 460, &C::colAxis, 32, 0, "zünden ab α = ....° die durch I = 0"_cp},
+    {410, 460, &C::colAxis, 32, 0, "gelöschten Thyristoren erneut."_cp},
+};
+
+// The formula box and its four lines (code 26 is a right arrow in font 32). Above 60° the
+// current has gaps: each line-to-line voltage conducts from its firing to its zero, which
+// gives the mean value of the last line.
+constexpr float kFormulaBoxC[] = {460, 419, 635, 461};
+constexpr B6Text kFormulasC[] = {
+    {421, 462, &C::colAxis, 32, 0, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp},
+    {431, 462, &C::colAxis, 32, 0, "0°... α ... 60° → Udiα = Udi∙cos α"_cp},
+    {442, 462, &C::colAxis, 32, 0, "60°... α ... 120° → bei Lückbetrieb :"_cp},
+    {452, 462, &C::colAxis, 32, 0, "→ Udiα=Udi∙(1+cos(α+60°))"_cp},
+};
+
+// Titles of the current-flow table.
+constexpr B6Text kTableTitlesC[] = {
+    {177, 2, &C::colCurrent, 35, 0, "Stromfluss"_cp},
+    {189, 2, &C::colCurrent, 35, 0, "von"_cp},
+    {203, 1, &C::colCurrent, 35, 0, "nach"_cp},
+};
+
+// The five lines with a blank: the box that clears the line, its place, the answer and the
+// blank again (the restored "werden." line has 16 dots where the first drawing has 23).
+struct AnswerLine {
+    float x1, y1, x2, y2;
+    float row, column;
+    std::string_view answer, blank;
+};
+constexpr AnswerLine kAnswerLinesC[] = {
+    {460, 154, 638, 162, 154, 460, "weils nur zwei Ventile offen und zwar"_cp,
+     "weils nur ...... Ventile offen und zwar"_cp},
+    {526, 284, 638, 292, 284, 526, "über 120° stromführ-"_cp, "über .......° stromführ-"_cp},
+    {526, 293, 638, 301, 293, 526, "end. Von α = 60°-120°"_cp, "end. Von α =....° - ....°"_cp},
+    {526, 338, 638, 346, 338, 526, "gezündet werden."_cp, "................ werden."_cp},
+    {460, 401, 638, 409, 401, 460, "zünden ab α = 60° die durch I = 0"_cp,
+     "zünden ab α = ....° die durch I = 0"_cp},
+};
+
+// A text composed of fixed parts and formatted numbers.
+std::string Compose(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts) out += part;
+    return out;
+}
+
+// The phase names of the current-flow table.
+constexpr std::array<std::string_view, 4> kPhaseNames = {""_cp, "L1"_cp, "L2"_cp, "L3"_cp};
+
+}  // namespace
+
+void B6Chapter::DrawB6KeyHelpC() {
+    Canvas& c = p_.canvas;
+    c.FillBox(1, 464, 552, 478, g_.colBackground);
+    DrawB6Texts(kKeyHelpC);
+    for (float x : kKeyHelpSeparatorsC) c.DrawLine(x, 464, x, 478, g_.colText);
+}
+
+// The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
+void B6Chapter::DrawB6CCircuit() {
+    p_.canvas.SetColours(g_.colAxis);
+    p_.canvas.DrawPathColour(g_.colAxis);
+    DrawB6Bridge();
+    DrawB6Valves(true);
+    DrawB6CircuitLabels(0);
+}
+
+void B6Chapter::DrawB6CPageText() {
+    DrawB6Texts(kPageTextC);
+    d_.DrawFormulaBox(kFormulaBoxC[0], kFormulaBoxC[1], kFormulaBoxC[2], kFormulaBoxC[3]);
+    DrawB6Texts(kFormulasC);
+    DrawB6Texts(kTableTitlesC);
+    for (const B6CValveRow& row : kB6CValveRows) {
+        p_.GTEXT(row.labelRow, 5, g_.*row.barColour, 32, 1, row.label);
+        p_.GTEXT(row.pulseLabelRow, 2, g_.*row.barColour, 32, 0, row.pulseLabel);
+    }
+}
+
+void B6Chapter::ToggleB6CAnswers() {
+    const bool show = b6AnswersShown == 0;
+    for (const AnswerLine& line : kAnswerLinesC) {
+        p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
+        p_.GTEXT(line.row, line.column, g_.colAxis, 32, 0, show ? line.answer : line.blank);
+    }
+    b6AnswersShown = show ? 1 : 0;
+    p_.rt.Beep();
+}
+
+void B6Chapter::RaiseB6Alpha() {
+    b6Alpha = std::min(b6Alpha + 1, kMaxAlpha);
+}
+
+void B6Chapter::LowerB6Alpha() {
+    b6Alpha = std::max(b6Alpha - 1, 0.0f);
+}
+
+// The lower panel is drawn again only when it would change: after a change of α, and after
+// a simulation (which asks for it by forgetting the angle drawn). During a manual run only
+// the marker moves; the diagrams catch up when the run ends. A pass draws the picture of the
+// angle it starts with; a key served during the pass is caught up by the next one.
+void B6Chapter::RunB6CPage() {
+    Runtime& rt = p_.rt;
+    b6DrawnAlpha = -1;
+    while (true) {
+        b6AlphaPx = 2 * b6Alpha / 3;
+        if (b6ManualMode != 1 && b6Alpha != b6DrawnAlpha) {
+            b6DrawnAlpha = b6Alpha;
+            DrawB6CCurrentTable();
+            DrawB6LowerAxes();
+            DrawLineVoltages();
+            DrawB6COutput();
+            DrawB6CBarGrid();
+            DrawB6CBarsAndPulses();
+            DrawB6CUdi();
+            DrawB6CAngles();
+        }
+        DrawB6Marker();
+        rt.Pause(0);
+        rt.SetKeyHandler(kKeyF3, Bound(&B6Chapter::StartB6CSimulation));
+        rt.SetKeyHandler(kKeyF9, Bound(&B6Chapter::ToggleB6CAnswers));
+        rt.SetKeyHandler(kKeyDown, Bound(&B6Chapter::LowerB6Alpha));
+        rt.SetKeyHandler(kKeyUp, Bound(&B6Chapter::RaiseB6Alpha));
+        rt.SetKeyHandler(kKeyRight, Bound(&B6Chapter::ManualB6CStep));
+        if (rt.KeyPending()) {
+            while (rt.KeyPending()) rt.ReadKey();
+            return;
+        }
+    }
+}
+
+// Unlike the chapter-end step, any key returns to the menu and the traps are always reset.
+void B6Chapter::EndB6CPage() {
+    Runtime& rt = p_.rt;
+    p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
+    shell_.DrawProgramLabel();
+    while (!rt.KeyPending()) {
+    }
+    while (rt.KeyPending()) rt.ReadKey();
+    rt.ResetKeyTraps();
+}
+
+void B6Chapter::DrawB6CCurrentTable() {
+    const float alpha = b6Alpha;
+    p_.canvas.FillBox(24, 189, 456, 214, g_.colBackground);
+    for (int i = 0; i < static_cast<int>(kB6CTableOffsets.size()); ++i) {
+        if (!B6CTableLabelShown(i, alpha)) continue;
+        const B6Step& step = kB6Steps[B6IntervalStep(i)];
+        const float column = B6CTableColumn(i, alpha);
+        p_.GTEXT(189, column, g_.colAxis, 35, 0, kPhaseNames[step.fromPhase]);
+        p_.GTEXT(203, column, g_.colAxis, 35, 0, kPhaseNames[step.toPhase]);
+    }
+    // The separators stay at the columns where the phases change at α = 0.
+    for (float x = 40; x <= 440; x += 80)
+        p_.canvas.DrawLine(x, 166, x, 200, g_.colAxis, LineForm::Line, kDotted);
+    for (float x = 80; x <= 400; x += 80)
+        p_.canvas.DrawLine(x, 202, x, 214, g_.colAxis, LineForm::Line, kDotted);
+}
+
+// The output: each 60° step of the six-step table from the firing of its pair at
+// α - 30° + 60°·j to the next firing (continuous, the boundary points drawn twice, once for
+// each pair), negative values on the zero line, within 0° to 655°.
+void B6Chapter::DrawB6COutput() {
+    Canvas& c = p_.canvas;
+    const float alpha = b6Alpha;
+    bool ended = false;
+    for (int j = -1; j <= 11 && !ended; ++j) {
+        const int step = (j + 6) % 6;
+        const float from = alpha - 30.0f + 60.0f * static_cast<float>(j);
+        for (float t = from; t <= from + 60.0f; t += 1.0f) {
+            if (t > 655.0f) {
+                ended = true;
+                break;
+            }
+            const float x = Diagrams::PlotColumn(t);
+            if (x < 20.0f) continue;
+            const float y = std::min(340.0f - StepVoltage(step, t), 340.0f);
+            c.SetPixel(x, y, g_.colVoltage);
+        }
+    }
+    DrawB6CFlanks();
+    c.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
+}
+
+// A flank at every firing instant α + 30° + 60°·m in the window, from the line-to-line
+// voltage of the pair fired (peak 113 pixels) down to that of the pair switched off, or to
+// the zero line in a current gap.
+void B6Chapter::DrawB6CFlanks() {
+    Canvas& c = p_.canvas;
+    const float alpha = b6Alpha;
+    yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
+    yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
+    for (float k = -90; k <= 630; k += 60) {
+        const float x = 2.0f * (alpha + k) / 3.0f + 20.0f;
+        if (x < 20.0f || x > 456.0f) continue;
+        c.DrawLine(x, yFlankTop, x, yFlankBottom, g_.colVoltage);
+    }
+}
+
+void B6Chapter::DrawB6CUdi() {
+    Canvas& c = p_.canvas;
+    const float alpha = b6Alpha;
+    c.FillBox(458, 229, 524, 345, g_.colBackground);
+    const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI);
+    const float y = 340.0f - udiAlpha;
+    c.DrawLine(20, y, 464, y, g_.colVoltage, LineForm::Line, kDotted);
+    p_.GTEXT(Diagrams::Cint(y - 3), 467, g_.colVoltage, 32, 1,
+             Compose({"Udiα="_cp, FormatWhole(5.0f * udiAlpha), "V"_cp}));
+    b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
+    const float row = alpha < 30 ? Diagrams::Cint(y + 6) : Diagrams::Cint(y - 13);
+    p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
+}
+
+}  // namespace sr

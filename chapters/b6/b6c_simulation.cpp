@@ -1,0 +1,103 @@
+// The B6C simulation: a marker runs under the bar and pulse strips, and at every position
+// the circuit lights the current path of the thyristor pair that conducts then for the
+// firing angle α, or nothing in a current gap. → steps by hand, F3 runs it automatically.
+#include "chapters/b6/b6_chapter.h"
+#include "chapters/b6/b6c_model.h"
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+// Trap numbers of F3, ↑, → and ↓.
+constexpr int kKeyF3 = 3, kKeyUp = 11, kKeyRight = 13, kKeyDown = 14;
+
+constexpr float kLastManualPosition = 433;
+constexpr int kLastAutomaticPosition = 432;
+constexpr float kMarkerOffset = 17;   // the marker's left column at position 0
+
+// Steps of the six-step table used by the simulation.
+constexpr int kStepV5V6 = 0, kStepV5V4 = 5;
+
+}  // namespace
+
+void B6Chapter::DrawB6Marker() {
+    p_.canvas.FillBox(17, 454, 456, 461, g_.colBackground);
+    p_.GTEXT(455, Diagrams::Cint(b6MarkerX), g_.colPrompt, 31, 0, "\x15"_cp);
+}
+
+void B6Chapter::EraseB6Marker() {
+    p_.canvas.FillBox(b6MarkerX - 3, 454, b6MarkerX + 6, 461, g_.colBackground);
+}
+
+// The pair at position b6SimPos for the firing angle, in positions s = b6AlphaPx. Position 1
+// first shows the pair that was fired before the window begins: V5/V6 up to 30°, V5/V4 from
+// 30° to 90°. Above 60° the current stops at each zero of a line-to-line voltage until the
+// next firing; between 90° and 120° the V5/V4 pair of the previous period is fired only
+// within the window, at position s - 60, and conducts until the first zero at position 20.
+void B6Chapter::StepB6CSimulation() {
+    DrawB6Marker();
+    const float p = b6SimPos, alpha = b6Alpha, s = b6AlphaPx;
+    if (p == 1) {
+        if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6, true);
+        else if (alpha >= 30 && alpha <= 90) ShowConduction(kStepV5V4);
+    }
+    if (alpha > 60) {
+        if (B6CInCurrentGap(p, s)) {
+            DimAllPaths();
+            return;
+        }
+        if (alpha > 90 && p >= s - 60.0f && p < 20.0f) {
+            ShowConduction(kStepV5V4);
+            return;
+        }
+    }
+    ShowConductionAt(p, s, true);
+}
+
+void B6Chapter::ManualB6CStep() {
+    b6ManualMode = 1;
+    b6SimPos = b6SimPos + 1;
+    if (b6SimPos > kLastManualPosition) {
+        EraseB6Marker();
+        b6SimPos = 0;
+        b6MarkerX = kMarkerOffset;
+        b6ManualMode = 0;
+        DimAllPaths();
+        DrawB6Marker();
+        p_.rt.Beep();
+        b6DrawnAlpha = -1;   // the page loop draws the diagrams again
+        return;
+    }
+    StepB6CSimulation();
+    b6MarkerX = b6SimPos + kMarkerOffset;
+}
+
+// During the run F9 acts at once; the angle keys, → and F3 are swallowed (the run keeps its
+// angle and position, and a second run does not queue up behind this one). The page loop
+// gives them their handlers again on its next pass.
+void B6Chapter::StartB6CSimulation() {
+    Runtime& rt = p_.rt;
+    for (int key : {kKeyF3, kKeyUp, kKeyRight, kKeyDown}) rt.SetKeyHandler(key, [] {});
+    b6ManualMode = 1;
+    EraseB6Marker();
+    DimAllPaths();
+    for (int p = 0; p <= kLastAutomaticPosition; ++p) {
+        b6SimPos = static_cast<float>(p);
+        b6MarkerX = b6SimPos + kMarkerOffset;
+        EraseB6Marker();
+        StepB6CSimulation();
+        if (rt.ReadKey() == "\r") break;
+        rt.Pause(0.1);
+    }
+    EraseB6Marker();
+    b6SimPos = 0;
+    b6MarkerX = kMarkerOffset;
+    b6ManualMode = 0;
+    DimAllPaths();
+    DrawB6Marker();
+    rt.Beep();
+    b6DrawnAlpha = -1;   // the page loop draws the diagrams again
+}
+
+}  // namespace sr
