@@ -54,6 +54,47 @@ constexpr std::array<Region, 11> kChapterRegions = {{
     {"right column, lower section", {458, 216, 638, 462}},
 }};
 
+// The M3U page: its two formula boxes in the right column, then the chapter page.
+constexpr std::array<Region, 9> kM3URegions = {{
+    {"Udeff/Udi formula box", {466, 303, 559, 326}},
+    {"fBr formula box", {571, 303, 632, 326}},
+    {"title bar", {1, 1, 638, 15}},
+    {"status bar", {1, 464, 553, 478}},
+    {"version stamp", {555, 464, 638, 478}},
+    {"upper left panel", {1, 17, 456, 214}},
+    {"lower left panel", {1, 216, 456, 462}},
+    {"right column, upper section", {458, 17, 638, 214}},
+    {"right column, lower section", {458, 216, 638, 462}},
+}};
+
+// The M3C page: the firing-angle field above its rule, the three parts of the formula box,
+// then the chapter page.
+constexpr std::array<Region, 11> kM3CRegions = {{
+    {"firing-angle field", {458, 216, 638, 231}},
+    {"formula box, Udi", {461, 303, 635, 314}},
+    {"formula box, up to 30°", {461, 316, 635, 337}},
+    {"formula box, above 30°", {461, 339, 635, 374}},
+    {"title bar", {1, 1, 638, 15}},
+    {"status bar", {1, 464, 553, 478}},
+    {"version stamp", {555, 464, 638, 478}},
+    {"upper left panel", {1, 17, 456, 214}},
+    {"lower left panel", {1, 216, 456, 462}},
+    {"right column, upper section", {458, 17, 638, 214}},
+    {"right column, lower section", {458, 233, 638, 462}},
+}};
+
+// The B6U page: the formula box inside the text of the right column, then the chapter page.
+constexpr std::array<Region, 8> kB6URegions = {{
+    {"B6U formula box", {481, 249, 632, 278}},
+    {"title bar", {1, 1, 638, 15}},
+    {"status bar", {1, 464, 553, 478}},
+    {"version stamp", {555, 464, 638, 478}},
+    {"upper left panel", {1, 17, 456, 214}},
+    {"lower left panel", {1, 216, 456, 462}},
+    {"right column, upper section", {458, 17, 638, 214}},
+    {"right column, lower section", {458, 216, 638, 462}},
+}};
+
 // The B6C page: the same frame and panels, one formula box at the foot of the right column.
 constexpr std::array<Region, 8> kB6CRegions = {{
     {"B6C formula box", {461, 420, 634, 460}},
@@ -66,14 +107,24 @@ constexpr std::array<Region, 8> kB6CRegions = {{
     {"right column, lower section", {458, 216, 638, 462}},
 }};
 
-enum class PageKind { Menu, Chapter, B6C };
+enum class PageKind { Menu, Chapter, M3U, M3C, B6U, B6C };
 
 std::span<const Region> RegionsOf(PageKind k) {
     switch (k) {
-        case PageKind::Menu: return kMenuRegions;
-        case PageKind::B6C: return kB6CRegions;
-        default: return kChapterRegions;
+        case PageKind::Menu:
+            return kMenuRegions;
+        case PageKind::M3U:
+            return kM3URegions;
+        case PageKind::M3C:
+            return kM3CRegions;
+        case PageKind::B6U:
+            return kB6URegions;
+        case PageKind::B6C:
+            return kB6CRegions;
+        case PageKind::Chapter:
+            break;
     }
+    return kChapterRegions;
 }
 
 // Signs built from overlapping texts on purpose: text `b` drawn at (dx, dy) from text `a`.
@@ -158,6 +209,54 @@ constexpr std::array kTour = {
              "Vorteil: V2 und V4 wirken als"},
     TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
+    TourStep{"M3U", PageKind::M3U, "3", "2", "M3U =  ungesteuert"},
+    TourStep{"M3U, B6U comparison (F6) before a simulation", PageKind::M3U, "F6", "1", "M3U"},
+    TourStep{"M3U, simulation running", PageKind::M3U, "F3", "4", "Simulation = F3"},
+    TourStep{"M3U, answers (F9) during the run", PageKind::M3U, "F9", "3",
+             "Kommutierung.          "},
+    TourStep{"M3U, slower, faster and F6 during the run", PageKind::M3U,
+             "Left wait:1 Right wait:1 F6", "3", "B6U zum Vergleich"},
+    TourStep{"M3U, simulation finished", PageKind::M3U, "", "40",
+             "Udi   = 1,170∙230V = 269V"},
+    TourStep{"M3U, answers (F9) twice", PageKind::M3U, "F9", "1", "3 kleiner sein als bei M1."},
+    TourStep{"M3U, program label (F12)", PageKind::M3U, "F12", "2", "ein »wellenkunde♪« -Programm"},
+    TourStep{"M3U, chapter end", PageKind::M3U, "x", "1", "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after M3U", PageKind::Menu, "x", "1.5", "= 3"},
+    TourStep{"M3C, α = 60", PageKind::M3C, "4", "2", "Steuerwinkel α = 60°"},
+    TourStep{"M3C, α = 31", PageKind::M3C, "Left wait:0.05 Left*28", "0.5",
+             "Stromflusswinkel ß=119°"},
+    TourStep{"M3C, α = 30", PageKind::M3C, "Left", "0.5", "Stromflusswinkel ß=120°"},
+    TourStep{"M3C, α = 0 (the hint to press →)", PageKind::M3C, "wait:0.05 Left*30", "0.5",
+             "Steuerwinkel α =  0°"},
+    TourStep{"M3C, α = 0, ← does nothing", PageKind::M3C, "Left", "0.5", "Udiα = 269V"},
+    TourStep{"M3C, α = 1", PageKind::M3C, "Right", "0.5", "Steuerwinkel α =  1°"},
+    TourStep{"M3C, α = 90", PageKind::M3C, "wait:0.05 Right*89", "0.5", "Steuerwinkel α = 90°"},
+    TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*30", "0.5",
+             "Steuerwinkel α =120°"},
+    TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5",
+             "Idiα zu Null geworden sind."},
+    TourStep{"M3C, α = 150 (held at the bound)", PageKind::M3C, "wait:0.05 Right*40", "0.5",
+             "Udiα =   0V"},
+    TourStep{"M3C, chapter end", PageKind::M3C, "Enter", "1", "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after M3C", PageKind::Menu, "x", "1.5", "= 4"},
+    TourStep{"B6U, entry (position 0)", PageKind::B6U, "5", "2", "Lück.Text=F9"},
+    TourStep{"B6U, V5/V6 with the hint", PageKind::B6U, "Right", "0.5",
+             "Beobachten Sie während der Simulation die Stromwege in der Schaltung !"},
+    TourStep{"B6U, V1/V6", PageKind::B6U, "wait:0.05 Right*20", "0.5", "Simulation manuell ="},
+    TourStep{"B6U, V1/V2", PageKind::B6U, "wait:0.05 Right*40", "0.5", "Simulation manuell ="},
+    TourStep{"B6U, V3/V2, answers (F9)", PageKind::B6U, "wait:0.05 Right*40 F9", "0.5",
+             "120° stromführend."},
+    TourStep{"B6U, V3/V4", PageKind::B6U, "wait:0.05 Right*40", "0.5", "Simulation manuell ="},
+    TourStep{"B6U, V5/V4", PageKind::B6U, "wait:0.05 Right*40", "0.5", "Simulation manuell ="},
+    TourStep{"B6U, back at position 0", PageKind::B6U, "wait:0.02 Right*253", "0.5",
+             "60°.   Jedes Ventil bleibt"},
+    TourStep{"B6U, automatic run", PageKind::B6U, "F3", "8",
+             "Beobachten Sie während der Simulation die Stromwege in der Schaltung !"},
+    TourStep{"B6U, after the automatic run", PageKind::B6U, "", "45", "Lück.Text=F9"},
+    TourStep{"B6U, automatic run stopped with Enter", PageKind::B6U, "F3 wait:3 Enter", "1",
+             "Simulation automat.= F3  <┘=Ende"},
+    TourStep{"B6U, chapter end", PageKind::B6U, "Enter", "1", "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after B6U", PageKind::Menu, "x", "1.5", "= 5"},
     TourStep{"B6C, α = 30", PageKind::B6C, "6", "2", "Udiα=468V"},
     TourStep{"B6C, α = 0", PageKind::B6C, "wait:0.05 Down*30", "0.5", "Steuerwinkel α =  0°"},
     TourStep{"B6C, α = 4 (a table label less)", PageKind::B6C, "wait:0.05 Up*4", "0.5",

@@ -282,7 +282,9 @@ bool M3Chapter::PromptRightArrow() {
     };
     m.alphaRaised = 0;
     while (true) {
-        rt.ReadKey();
+        // A key that came since the last look is dropped; Enter, though, is never lost: it
+        // leaves the loop here as well.
+        if (rt.ReadKey() == "\r") return false;
         rt.Pause(0.2);
         hint(g_.colKeyHelp);
         rt.Pause(0.2);

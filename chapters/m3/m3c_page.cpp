@@ -22,9 +22,10 @@ constexpr ThreePhaseDiagram kLowerDiagram = {
     .gridFirst = 20,
     .gridTop = 230,
     .gridBottom = 430,
-    // The unit label takes rows 218 to 229 left of the axis: the arrow stands right of it,
-    // at the axis top.
-    .arrow = {13, 226},
+    // The unit label takes rows 218 to 229 left of the axis, its fraction bar reaching
+    // column 15 in row 226: the arrow stands in the column of the upper diagram's, a row
+    // lower, beside the "V".
+    .arrow = {13, 227},
     .angleRow = 302,
     .unitRow = 218,
     .scaleRow = 237,
