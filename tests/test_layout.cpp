@@ -38,13 +38,8 @@ constexpr std::array<Region, 5> kMenuRegions = {{
     {"lower panel", {1, 342, 638, 462}},
 }};
 
-// A chapter page (M1, B2): frame, bars, the four panels, and the interiors of the formula
-// boxes, which come first so that a text starting in a box must stay in it.
-constexpr std::array<Region, 11> kChapterRegions = {{
-    {"Udi formula box (upper)", {46, 160, 124, 182}},
-    {"Udeff formula box (upper)", {276, 160, 369, 182}},
-    {"Udiα formula box (lower)", {21, 429, 169, 460}},
-    {"Udeffα formula box (lower)", {221, 429, 439, 460}},
+// The frame, the bars and the four panels of a chapter page.
+constexpr std::array<Region, 7> kPanels = {{
     {"title bar", {1, 1, 638, 15}},
     {"status bar", {1, 464, 553, 478}},
     {"version stamp", {555, 464, 638, 478}},
@@ -54,18 +49,29 @@ constexpr std::array<Region, 11> kChapterRegions = {{
     {"right column, lower section", {458, 216, 638, 462}},
 }};
 
-// The M3U page: its two formula boxes in the right column, then the chapter page.
-constexpr std::array<Region, 9> kM3URegions = {{
+// A page's own boxes (the interiors of its formula boxes), which come first so that a text
+// starting in a box must stay in it, then the panels.
+template <std::size_t N>
+constexpr std::array<Region, N + kPanels.size()> WithPanels(const std::array<Region, N>& own) {
+    std::array<Region, N + kPanels.size()> all{};
+    for (std::size_t i = 0; i < N; ++i) all[i] = own[i];
+    for (std::size_t i = 0; i < kPanels.size(); ++i) all[N + i] = kPanels[i];
+    return all;
+}
+
+// A chapter page (M1, B2): the formula boxes of both diagrams.
+constexpr auto kChapterRegions = WithPanels(std::array<Region, 4>{{
+    {"Udi formula box (upper)", {46, 160, 124, 182}},
+    {"Udeff formula box (upper)", {276, 160, 369, 182}},
+    {"Udiα formula box (lower)", {21, 429, 169, 460}},
+    {"Udeffα formula box (lower)", {221, 429, 439, 460}},
+}});
+
+// The M3U page: its two formula boxes in the right column.
+constexpr auto kM3URegions = WithPanels(std::array<Region, 2>{{
     {"Udeff/Udi formula box", {466, 303, 559, 326}},
     {"fBr formula box", {571, 303, 632, 326}},
-    {"title bar", {1, 1, 638, 15}},
-    {"status bar", {1, 464, 553, 478}},
-    {"version stamp", {555, 464, 638, 478}},
-    {"upper left panel", {1, 17, 456, 214}},
-    {"lower left panel", {1, 216, 456, 462}},
-    {"right column, upper section", {458, 17, 638, 214}},
-    {"right column, lower section", {458, 216, 638, 462}},
-}};
+}});
 
 // The M3C page: the firing-angle field above its rule, the three parts of the formula box,
 // then the chapter page.
@@ -83,29 +89,15 @@ constexpr std::array<Region, 11> kM3CRegions = {{
     {"right column, lower section", {458, 233, 638, 462}},
 }};
 
-// The B6U page: the formula box inside the text of the right column, then the chapter page.
-constexpr std::array<Region, 8> kB6URegions = {{
+// The B6U page: the formula box inside the text of the right column.
+constexpr auto kB6URegions = WithPanels(std::array<Region, 1>{{
     {"B6U formula box", {481, 249, 632, 278}},
-    {"title bar", {1, 1, 638, 15}},
-    {"status bar", {1, 464, 553, 478}},
-    {"version stamp", {555, 464, 638, 478}},
-    {"upper left panel", {1, 17, 456, 214}},
-    {"lower left panel", {1, 216, 456, 462}},
-    {"right column, upper section", {458, 17, 638, 214}},
-    {"right column, lower section", {458, 216, 638, 462}},
-}};
+}});
 
-// The B6C page: the same frame and panels, one formula box at the foot of the right column.
-constexpr std::array<Region, 8> kB6CRegions = {{
+// The B6C page: one formula box at the foot of the right column.
+constexpr auto kB6CRegions = WithPanels(std::array<Region, 1>{{
     {"B6C formula box", {461, 420, 634, 460}},
-    {"title bar", {1, 1, 638, 15}},
-    {"status bar", {1, 464, 553, 478}},
-    {"version stamp", {555, 464, 638, 478}},
-    {"upper left panel", {1, 17, 456, 214}},
-    {"lower left panel", {1, 216, 456, 462}},
-    {"right column, upper section", {458, 17, 638, 214}},
-    {"right column, lower section", {458, 216, 638, 462}},
-}};
+}});
 
 enum class PageKind { Menu, Chapter, M3U, M3C, B6U, B6C };
 
