@@ -38,6 +38,9 @@ constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4", "
 constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
 // The keys the M1 and B2 pages take without ending.
 constexpr std::array<const char*, 6> kPageKeys = {"Left", "Right", "Up", "Down", "F9", "F12"};
+// The B6C page (menu key 6) also takes F3, its automatic simulation, which only Enter stops.
+constexpr std::array<const char*, 7> kB6CPageKeys = {"Left", "Right", "Up", "Down",
+                                                     "F9",   "F12",   "F3"};
 
 // A key script of random presses: single keys, function keys, arrows held down (N presses
 // at short intervals), bursts typed ahead (wait:0), and "Enter n" with time to settle.
@@ -57,6 +60,17 @@ std::string RandomScript(unsigned seed) {
         due += seconds;
         return seconds;
     };
+    bool runStarted = false;   // F3 pressed on the B6C page, not yet stopped
+    // Enter stops a run (or, where the page has ended meanwhile, ends the page or opens the
+    // exit question): always as "Enter n", so that the exit question is answered with "stay".
+    auto stopRun = [&] {
+        gap(std::uniform_real_distribution<>(1, 30)(rng));
+        s << "Enter ";
+        gap(0.3);
+        s << "n ";
+        settle = 2;
+        runStarted = false;
+    };
     while (due < kVirtualSeconds + 30) {   // a margin: keys come at wait points, not sooner
         const double roll = std::uniform_real_distribution<>(0, 1)(rng);
         if (roll < 0.12) {   // back to the menu: settle, Enter, one more key
@@ -69,12 +83,24 @@ std::string RandomScript(unsigned seed) {
             gap(std::uniform_real_distribution<>(0.5, 4)(rng));
             const int digit = std::uniform_int_distribution<>(1, 6)(rng);
             s << digit << " ";
-            if (digit > 2) continue;
+            if (digit > 2 && digit != 6) continue;
             // A stretch on the page with the keys it takes (held arrows, F9, F12, bursts of
-            // them) while it redraws, for up to a minute.
+            // them) while it redraws, for up to a minute. On the B6C page an automatic run
+            // started with F3 is stopped with Enter within half a minute, before the stretch
+            // goes on.
+            const bool b6c = digit == 6;
+            auto pageKey = [&] {
+                const char* key = b6c ? pick(kB6CPageKeys) : pick(kPageKeys);
+                runStarted = runStarted || std::string_view(key) == "F3";
+                return key;
+            };
             gap(2);
             const double until = due + std::uniform_real_distribution<>(5, 60)(rng);
             while (due < until) {
+                if (runStarted) {
+                    stopRun();
+                    continue;
+                }
                 if (chance(0.4)) {
                     const int n = std::uniform_int_distribution<>(2, 100)(rng);
                     const double every = gap(chance(0.5) ? 0.02 : 0.1);
@@ -83,12 +109,13 @@ std::string RandomScript(unsigned seed) {
                 } else if (chance(0.5)) {
                     gap(std::uniform_real_distribution<>(0.05, 1.5)(rng));
                     for (int i = 0, n = std::uniform_int_distribution<>(1, 5)(rng); i < n; ++i)
-                        s << (i ? "wait:0 " : "") << pick(kPageKeys) << " ";
+                        s << (i ? "wait:0 " : "") << pageKey() << " ";
                 } else {
                     gap(std::uniform_real_distribution<>(0.05, 1.5)(rng));
-                    s << pick(kPageKeys) << " ";
+                    s << pageKey() << " ";
                 }
             }
+            if (runStarted) stopRun();
         } else if (roll < 0.45) {   // an arrow held down
             const int n = std::uniform_int_distribution<>(2, 60)(rng);
             const double every = gap(chance(0.5) ? 0.02 : 0.1);
@@ -169,7 +196,7 @@ TraceFacts ReadTrace(const std::string& path) {
     TraceFacts f;
     std::ifstream in(path);
     std::string line, previousKey;
-    bool waitingForMenu = false;
+    bool waitingForMenu = false, beepAfterEnter = false;
     double pairTime = 0;
     // Help pages open on the menu screen: handlers inside the menu loop, which F1 and F2 can
     // nest. "Enter n" closes two of them; with more open the program is still at the menu.
@@ -185,12 +212,17 @@ TraceFacts ReadTrace(const std::string& path) {
             const std::string token = line.substr(b + 1);
             f.lastKeyTime = std::stod(line.substr(0, a));
             missed();
-            waitingForMenu = previousKey == "Enter" && token == "n";
+            // An Enter that stopped an automatic simulation (which ends with a beep) is not
+            // the page's end: the key after it is.
+            waitingForMenu = previousKey == "Enter" && token == "n" && !beepAfterEnter;
+            beepAfterEnter = false;
             if (waitingForMenu) {
                 ++f.enterPairs;
                 pairTime = f.lastKeyTime;
             }
             previousKey = token;
+        } else if (kind == "beep") {
+            beepAfterEnter = previousKey == "Enter";
         } else if (kind == "print") {
             // The menu's blinking prompt in text cell (13, 55): the menu loop runs.
             if (std::string_view(line).substr(b + 1, 6) == "13 55 ") waitingForMenu = false;
@@ -205,12 +237,20 @@ TraceFacts ReadTrace(const std::string& path) {
             const std::string_view text = std::string_view(line).substr(at + 1);
             if (text == kMenuTitle) waitingForMenu = false;
             if (text == "-> Weiter mit beliebiger Taste !") ++helpPages;
-            for (std::string_view prefix : {"Zündwinkel α =", "Steuerwinkel  α = "}) {
-                if (text.substr(0, prefix.size()) != prefix) continue;
-                const std::string digits(text.substr(prefix.size(), 3));
+            // The angle texts; the one of the B6C page (row 218, column 29) goes up to 120°.
+            const bool b6cAngle = line.compare(b + 1, 7, "218 29 ") == 0;
+            struct AngleText {
+                std::string_view prefix;
+                int max;
+            };
+            for (const AngleText a : {AngleText{"Zündwinkel α =", 180},
+                                      AngleText{"Steuerwinkel  α = ", 180},
+                                      AngleText{"Steuerwinkel α =", b6cAngle ? 120 : 180}}) {
+                if (text.substr(0, a.prefix.size()) != a.prefix) continue;
+                const std::string digits(text.substr(a.prefix.size(), 3));
                 if (digits.find_first_not_of(' ') == std::string::npos) continue;
                 const int angle = std::atoi(digits.c_str());
-                if (angle < 0 || angle > 180 || digits.find('-') != std::string::npos)
+                if (angle < 0 || angle > a.max || digits.find('-') != std::string::npos)
                     f.badAngles.push_back(std::string(text));
             }
         }
