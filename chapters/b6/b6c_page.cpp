@@ -178,14 +178,7 @@ void B6Chapter::RunB6CPage() {
         b6AlphaPx = 2 * b6Alpha / 3;
         if (b6ManualMode != 1 && b6Alpha != b6DrawnAlpha) {
             b6DrawnAlpha = b6Alpha;
-            DrawB6CCurrentTable();
-            DrawB6LowerAxes();
-            DrawLineVoltages();
-            DrawB6COutput();
-            DrawB6CBarGrid();
-            DrawB6CBarsAndPulses();
-            DrawB6CUdi();
-            DrawB6CAngles();
+            DrawB6CLowerPanel();
         }
         DrawB6Marker();
         rt.Pause(0);
@@ -199,6 +192,17 @@ void B6Chapter::RunB6CPage() {
             return;
         }
     }
+}
+
+void B6Chapter::DrawB6CLowerPanel() {
+    DrawB6CCurrentTable();
+    DrawB6LowerAxes();
+    DrawLineVoltages();
+    DrawB6COutput();
+    DrawB6CBarGrid();
+    DrawB6CBarsAndPulses();
+    DrawB6CUdi();
+    DrawB6CAngles();
 }
 
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.
