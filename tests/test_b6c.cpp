@@ -103,9 +103,11 @@ TEST(B6C, MeanValueAndCurrentFlowAngleForTheFiringAngle) {
             // (Where a dimension mark ends on the zero line, its pixel is drawn last.)
             const int voltage = Colour(r, &Colours::colVoltage);
             const int text = Colour(r, &Colours::colText);
-            for (int x = 40; x <= 456; ++x)
-                if (At(r, x, 339) != text && At(r, x, 338) != text)
+            for (int x = 40; x <= 456; ++x) {
+                if (At(r, x, 339) != text && At(r, x, 338) != text) {
                     EXPECT_EQ(At(r, x, 340), voltage) << "column " << x;
+                }
+            }
             for (int x = 40; x <= 456; ++x)
                 for (int y = 228; y < 340; ++y)
                     if (At(r, x, y) == voltage && (x != 456 || y > 300))
@@ -362,9 +364,11 @@ TEST(B6C, AutomaticRunStopsOnEnterAndSwallowsTheAngleKeys) {
     EXPECT_EQ(LastTextAt(r, 455, 17), "§");
     EXPECT_EQ(LastTextAt(r, 218, 29), "Steuerwinkel α = 30°");
     // No second run behind the first: the marker stays at position 0 after the beep.
-    for (const TraceEvent& e : r.events)
-        if (e.time > beeps[0]->time && e.kind == "gtext" && e.Field(0) == 455)
+    for (const TraceEvent& e : r.events) {
+        if (e.time > beeps[0]->time && e.kind == "gtext" && e.Field(0) == 455) {
             EXPECT_EQ(e.Field(1), 17);
+        }
+    }
 }
 
 // Any key that has no trap ends the page; one more key returns to the menu.
