@@ -19,8 +19,7 @@ namespace {
 using C = Colours;
 
 // Trap numbers of the keys of the page.
-constexpr int kKeyF3 = 3, kKeyF9 = 9, kKeyUp = 11, kKeyRight = 13,
-              kKeyDown = 14;
+constexpr int kKeyF3 = 3, kKeyF9 = 9, kKeyUp = 11, kKeyRight = 13, kKeyDown = 14;
 
 constexpr float kMaxAlpha = 120;
 
