@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/chapter_table.h"
+#include "chapters/b6/b6_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 #include "graphics/text/cp437.h"
 #include "platform/headless/headless_platform.h"
@@ -127,6 +128,17 @@ void M1CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M1CRedrawPass);
 
+// One redraw of the B6C lower panel for α = 30 (what the page draws after a change of α or a
+// simulation), and one pass of the waiting B6C page, which redraws only the marker.
+void B6CRedrawPass(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->g.menuChoice = 6;
+    sr::B6Chapter b(*p);
+    b.b6Alpha = 30;
+    for (auto _ : state) b.DrawB6CLowerPanel();
+}
+BENCHMARK(B6CRedrawPass);
+
 // One pass of a repeating page, from two whole runs that stay on it for different times:
 // the extra time over the extra passes (two waited frames per pass).
 void RedrawPassFromRuns(benchmark::State& state, const char* key) {
@@ -140,6 +152,8 @@ void RedrawPassFromRuns(benchmark::State& state, const char* key) {
 }
 void B2CRedrawPass(benchmark::State& state) { RedrawPassFromRuns(state, "2"); }
 BENCHMARK(B2CRedrawPass)->UseManualTime()->Iterations(5);
+void B6CWaitingPassFromRuns(benchmark::State& state) { RedrawPassFromRuns(state, "6"); }
+BENCHMARK(B6CWaitingPassFromRuns)->UseManualTime()->Iterations(5);
 void M1CRedrawPassFromRuns(benchmark::State& state) { RedrawPassFromRuns(state, "1"); }
 BENCHMARK(M1CRedrawPassFromRuns)->UseManualTime()->Iterations(5);
 

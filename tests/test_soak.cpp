@@ -63,6 +63,17 @@ std::string RandomScript(unsigned seed) {
         due += seconds;
         return seconds;
     };
+    bool runStarted = false;   // F3 pressed on a B6 page, not yet stopped
+    // Enter stops a run (or, where the page has ended meanwhile, ends the page or opens the
+    // exit question): always as "Enter n", so that the exit question is answered with "stay".
+    auto stopRun = [&] {
+        gap(std::uniform_real_distribution<>(1, 30)(rng));
+        s << "Enter ";
+        gap(0.3);
+        s << "n ";
+        settle = 2;
+        runStarted = false;
+    };
     while (due < kVirtualSeconds + 30) {   // a margin: keys come at wait points, not sooner
         const double roll = std::uniform_real_distribution<>(0, 1)(rng);
         if (roll < 0.12) {   // back to the menu: settle, Enter, one more key
@@ -79,9 +90,21 @@ std::string RandomScript(unsigned seed) {
             // A stretch on the page with the keys it takes (held arrows, F9, F12, bursts of
             // them) while it redraws, for up to a minute, from two seconds after the digit
             // (the first gap of the stretch: two waits in a row would keep only the second).
+            // On the B6 pages an automatic run started with F3 is stopped with Enter within
+            // half a minute, before the stretch goes on.
+            const bool b6 = digit >= 5;
+            auto pageKey = [&] {
+                const char* key = pick(kPageKeys);
+                runStarted = runStarted || (b6 && std::string_view(key) == "F3");
+                return key;
+            };
             settle = 2;
             const double until = due + std::uniform_real_distribution<>(5, 60)(rng);
             while (due < until) {
+                if (runStarted) {
+                    stopRun();
+                    continue;
+                }
                 if (chance(0.4)) {
                     const int n = std::uniform_int_distribution<>(2, 100)(rng);
                     const double every = gap(chance(0.5) ? 0.02 : 0.1);
@@ -90,12 +113,13 @@ std::string RandomScript(unsigned seed) {
                 } else if (chance(0.5)) {
                     gap(std::uniform_real_distribution<>(0.05, 1.5)(rng));
                     for (int i = 0, n = std::uniform_int_distribution<>(1, 5)(rng); i < n; ++i)
-                        s << (i ? "wait:0 " : "") << pick(kPageKeys) << " ";
+                        s << (i ? "wait:0 " : "") << pageKey() << " ";
                 } else {
                     gap(std::uniform_real_distribution<>(0.05, 1.5)(rng));
-                    s << pick(kPageKeys) << " ";
+                    s << pageKey() << " ";
                 }
             }
+            if (runStarted) stopRun();
         } else if (roll < 0.45) {   // an arrow held down
             const int n = std::uniform_int_distribution<>(2, 60)(rng);
             const double every = gap(chance(0.5) ? 0.02 : 0.1);
@@ -193,6 +217,10 @@ TraceFacts ReadTrace(const std::string& path) {
     std::ifstream in(path);
     std::string line, previousKey;
     bool waitingForMenu = false;
+    // The menu loop ran since the last key (its prompt blinked, or it was drawn): a help page
+    // closed by the Enter of a pair hands the menu a key typed before it, and the menu may
+    // take it before the pair's second key comes.
+    bool menuSinceKey = false;
     double pairTime = 0;
     // While an M3U simulation runs (half a minute), keys do not end the page: a pair pressed
     // then is not an answer to the menu, and the run goes on after it.
@@ -218,6 +246,11 @@ TraceFacts ReadTrace(const std::string& path) {
             f.lastKeyTime = std::stod(line.substr(0, a));
             missed();
             waitingForMenu = previousKey == "Enter" && token == "n";
+            if (waitingForMenu && menuSinceKey) {
+                ++f.enterPairs;
+                waitingForMenu = false;
+            }
+            menuSinceKey = false;
             if (waitingForMenu) {
                 ++f.enterPairs;
                 pairTime = f.lastKeyTime;
@@ -234,7 +267,10 @@ TraceFacts ReadTrace(const std::string& path) {
             if (token == "F3") runMayStartAt = line.substr(0, a);
         } else if (kind == "print") {
             // The menu's blinking prompt in text cell (13, 55): the menu loop runs.
-            if (std::string_view(line).substr(b + 1, 6) == "13 55 ") waitingForMenu = false;
+            if (std::string_view(line).substr(b + 1, 6) == "13 55 ") {
+                waitingForMenu = false;
+                menuSinceKey = true;
+            }
         } else if (kind == "beep") {
             beepSinceKey = true;
             b6Running = false;
@@ -255,18 +291,24 @@ TraceFacts ReadTrace(const std::string& path) {
             for (int i = 0; i < 7 && at != std::string::npos; ++i) at = line.find(' ', at + 1);
             if (at == std::string::npos) continue;
             const std::string_view text = std::string_view(line).substr(at + 1);
-            if (text == kMenuTitle) waitingForMenu = false;
+            if (text == kMenuTitle) {
+                waitingForMenu = false;
+                menuSinceKey = true;
+            }
             if (text == kCursor && std::atoi(line.c_str() + b + 1) == kCursorRow) {
                 const int column = std::atoi(line.c_str() + line.find(' ', b + 1) + 1);
                 simulating = column != kCursorRest;
             }
             if (text == "-> Weiter mit beliebiger Taste !") ++helpPages;
+            // The B6C page's angle text (row 218, column 29) goes up to 120° only.
+            const bool b6cAngle = line.compare(b + 1, 7, "218 29 ") == 0;
             for (const AngleText& a : kAngleTexts) {
+                const int maximum = b6cAngle ? 120 : a.maximum;
                 if (text.substr(0, a.prefix.size()) != a.prefix) continue;
                 const std::string digits(text.substr(a.prefix.size(), 3));
                 if (digits.find_first_not_of(' ') == std::string::npos) continue;
                 const int angle = std::atoi(digits.c_str());
-                if (angle < 0 || angle > a.maximum || digits.find('-') != std::string::npos)
+                if (angle < 0 || angle > maximum || digits.find('-') != std::string::npos)
                     f.badAngles.push_back(std::string(text));
             }
         }

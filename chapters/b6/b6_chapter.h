@@ -100,6 +100,9 @@ public:
     void DrawB6CBarsAndPulses();
     void DrawPulseTail(float xp, float base, int colour);
     void DrawB6CAngles();
+    // The lower panel for the current α, in the page loop's order: current-flow table, axes,
+    // line-to-line voltages, output, bar grid, bars and pulses, Udiα, angle dimensions.
+    void DrawB6CLowerPanel();
     // The B6C simulation.
     void DrawB6Marker();
     void EraseB6Marker();

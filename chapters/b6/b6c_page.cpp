@@ -19,8 +19,7 @@ namespace {
 using C = Colours;
 
 // Trap numbers of the keys of the page.
-constexpr int kKeyF3 = 3, kKeyF9 = 9, kKeyUp = 11, kKeyRight = 13,
-              kKeyDown = 14;
+constexpr int kKeyF3 = 3, kKeyF9 = 9, kKeyUp = 11, kKeyRight = 13, kKeyDown = 14;
 
 constexpr float kMaxAlpha = 120;
 
@@ -178,14 +177,7 @@ void B6Chapter::RunB6CPage() {
         b6AlphaPx = 2 * b6Alpha / 3;
         if (b6ManualMode != 1 && b6Alpha != b6DrawnAlpha) {
             b6DrawnAlpha = b6Alpha;
-            DrawB6CCurrentTable();
-            DrawB6LowerAxes();
-            DrawLineVoltages();
-            DrawB6COutput();
-            DrawB6CBarGrid();
-            DrawB6CBarsAndPulses();
-            DrawB6CUdi();
-            DrawB6CAngles();
+            DrawB6CLowerPanel();
         }
         DrawB6Marker();
         rt.Pause(0);
@@ -199,6 +191,17 @@ void B6Chapter::RunB6CPage() {
             return;
         }
     }
+}
+
+void B6Chapter::DrawB6CLowerPanel() {
+    DrawB6CCurrentTable();
+    DrawB6LowerAxes();
+    DrawLineVoltages();
+    DrawB6COutput();
+    DrawB6CBarGrid();
+    DrawB6CBarsAndPulses();
+    DrawB6CUdi();
+    DrawB6CAngles();
 }
 
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.

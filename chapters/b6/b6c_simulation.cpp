@@ -19,6 +19,19 @@ constexpr float kMarkerOffset = 17;   // the marker's left column at position 0
 // Steps of the six-step table used by the simulation.
 constexpr int kStepV5V6 = 0, kStepV5V4 = 5;
 
+// The end of a manual or automatic run: the marker back at position 0, no current, the
+// beep; the page loop then draws the diagrams again.
+void EndRun(B6Chapter& b, Runtime& rt) {
+    b.EraseB6Marker();
+    b.b6SimPos = 0;
+    b.b6MarkerX = kMarkerOffset;
+    b.b6ManualMode = 0;
+    b.DimAllPaths();
+    b.DrawB6Marker();
+    rt.Beep();
+    b.b6DrawnAlpha = -1;
+}
+
 }  // namespace
 
 void B6Chapter::DrawB6Marker() {
@@ -59,14 +72,7 @@ void B6Chapter::ManualB6CStep() {
     b6ManualMode = 1;
     b6SimPos = b6SimPos + 1;
     if (b6SimPos > kLastManualPosition) {
-        EraseB6Marker();
-        b6SimPos = 0;
-        b6MarkerX = kMarkerOffset;
-        b6ManualMode = 0;
-        DimAllPaths();
-        DrawB6Marker();
-        p_.rt.Beep();
-        b6DrawnAlpha = -1;   // the page loop draws the diagrams again
+        EndRun(*this, p_.rt);
         return;
     }
     StepB6CSimulation();
@@ -90,14 +96,7 @@ void B6Chapter::StartB6CSimulation() {
         if (rt.ReadKey() == "\r") break;
         rt.Pause(0.1);
     }
-    EraseB6Marker();
-    b6SimPos = 0;
-    b6MarkerX = kMarkerOffset;
-    b6ManualMode = 0;
-    DimAllPaths();
-    DrawB6Marker();
-    rt.Beep();
-    b6DrawnAlpha = -1;   // the page loop draws the diagrams again
+    EndRun(*this, rt);
 }
 
 }  // namespace sr

@@ -1,0 +1,390 @@
+// The B6C page: the firing-angle keys, the values, bars, pulses and table labels for α, the
+// F9 answers, and the simulation that lights the conducting thyristor pair in the circuit.
+// Runs the whole program headless on a key script and reads the canvas and the trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chapters/b6/b6_steps.h"
+#include "chapters/b6/b6c_model.h"
+#include "tests/support/headless_run.h"
+
+namespace sr {
+namespace {
+
+using test::RunResult;
+using test::TraceEvent;
+
+// Opens the B6C page (menu key 6, α = 30), plays `keys`, and gives the page time to catch
+// up. The run ends on the page.
+RunResult RunB6C(const std::string& keys = "") {
+    std::string script = "6 wait:1.5 F5";   // F5 is trapped with the do-nothing handler
+    if (!keys.empty()) script += " wait:0.1 " + keys;
+    script += " wait:0.5 F5";
+    return test::RunScript(script);
+}
+
+// Arrow presses far enough apart that each is served by its handler.
+std::string Presses(const std::string& key, int n) {
+    return n > 0 ? "wait:0.05 " + key + "*" + std::to_string(n) : std::string();
+}
+// From the entry angle 30 to `alpha`.
+std::string ToAlpha(int alpha) {
+    return alpha >= 30 ? Presses("Up", alpha - 30) : Presses("Down", 30 - alpha);
+}
+
+// The text last drawn at (row y, column x), or "".
+std::string LastTextAt(const RunResult& r, int y, int x) {
+    std::string text;
+    for (const TraceEvent& e : r.events)
+        if (e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x) text = e.text;
+    return text;
+}
+
+int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
+int Colour(const RunResult& r, ColourVar c) { return r.program->g.*c & 15; }
+
+// The firing angle the page shows: the text of the α dimension.
+TEST(B6C, AngleKeysStepOneDegreeAndHoldAtZeroAnd120) {
+    struct Case {
+        std::string keys;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"", "Steuerwinkel α = 30°"},
+        {"Up", "Steuerwinkel α = 31°"},
+        {"Down", "Steuerwinkel α = 29°"},
+        {ToAlpha(120), "Steuerwinkel α =120°"},
+        {ToAlpha(120) + " wait:0.1 Up", "Steuerwinkel α =120°"},
+        {ToAlpha(0), "Steuerwinkel α =  0°"},
+        {ToAlpha(0) + " wait:0.1 Down wait:0.1 Up", "Steuerwinkel α =  1°"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const RunResult r = RunB6C(c.keys);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(LastTextAt(r, 218, 29), c.shown);
+    }
+}
+
+// The mean value label (5 V per pixel of Udi·cos α, above 60° Udi·(1 + cos(α + 60°))) and
+// the current-flow angle ß.
+TEST(B6C, MeanValueAndCurrentFlowAngleForTheFiringAngle) {
+    struct Case {
+        int alpha;
+        const char* udi;
+        const char* beta;
+    };
+    const std::vector<Case> cases = {
+        {30, "Udiα=468V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
+        {60, "Udiα=270V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
+        {75, "Udiα=158V", "Stromflusswinkel pro Ventil ß = 2∙45° =  90°"},
+        {90, "Udiα= 72V", "Stromflusswinkel pro Ventil ß = 2∙30° =  60°"},
+        {105, "Udiα= 18V", "Stromflusswinkel pro Ventil ß = 2∙15° =  30°"},
+        {120, "Udiα=  0V", "Stromflusswinkel pro Ventil ß = 2∙ 0° =   0°"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("α = " + std::to_string(c.alpha));
+        const RunResult r = RunB6C(ToAlpha(c.alpha));
+        ASSERT_EQ(r.status, 0);
+        const TraceEvent* udi = nullptr;
+        for (const TraceEvent& e : r.events)
+            if (e.kind == "gtext" && e.Field(1) == 467 && e.text.rfind("Udiα=", 0) == 0) udi = &e;
+        ASSERT_NE(udi, nullptr);
+        EXPECT_EQ(udi->text, c.udi);
+        EXPECT_EQ(LastTextAt(r, 218, 170), c.beta);
+        if (c.alpha == 120) {
+            // The output lies on the zero line and so does the Udiα line: its label three
+            // rows above.
+            EXPECT_EQ(udi->Field(0), 337);
+            // (Where a dimension mark ends on the zero line, its pixel is drawn last.)
+            const int voltage = Colour(r, &Colours::colVoltage);
+            const int text = Colour(r, &Colours::colText);
+            for (int x = 40; x <= 456; ++x) {
+                if (At(r, x, 339) != text && At(r, x, 338) != text) {
+                    EXPECT_EQ(At(r, x, 340), voltage) << "column " << x;
+                }
+            }
+            for (int x = 40; x <= 456; ++x)
+                for (int y = 228; y < 340; ++y)
+                    if (At(r, x, y) == voltage && (x != 456 || y > 300))
+                        ADD_FAILURE() << "a point of ud above the zero line at " << x << "," << y;
+        }
+    }
+}
+
+// Runs of a colour along a row between columns 20 and 456: first and last column of each.
+std::vector<std::pair<int, int>> Runs(const RunResult& r, int y, int colour) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 20; x <= 456; ++x) {
+        if (At(r, x, y) != colour) continue;
+        if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+        else runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// Every bar that is not cut by the window (0°..654°, columns 20..456) is 120° long up to
+// α = 60° and 120° - α above; at 120° there are none.
+TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
+    struct Case {
+        int alpha;
+        int length;       // columns from the first to the last of a bar
+        int perPeriod;    // whole bars of a valve within one period
+    };
+    for (const Case c : {Case{0, 80, 1}, Case{30, 80, 1}, Case{60, 80, 1}, Case{90, 20, 2},
+                         Case{105, 10, 2}, Case{120, 0, 0}}) {
+        SCOPED_TRACE("α = " + std::to_string(c.alpha));
+        const RunResult r = RunB6C(ToAlpha(c.alpha));
+        for (const B6CValveRow& row : kB6CValveRows) {
+            SCOPED_TRACE("V" + std::to_string(row.valve));
+            const auto runs = Runs(r, static_cast<int>(row.barTop) + 3, Colour(r, row.barColour));
+            if (c.length == 0) {
+                EXPECT_TRUE(runs.empty());
+                continue;
+            }
+            int whole = 0;
+            for (auto [from, to] : runs) {
+                if (from == 20 || to == 456) continue;   // cut by the window
+                EXPECT_NEAR(to - from, c.length, 1) << "bar " << from << "-" << to;
+                ++whole;
+            }
+            // Columns 20..456 hold 1.8 periods: at least one whole period's bars.
+            EXPECT_GE(whole, c.perPeriod);
+        }
+    }
+    // α = 0: the B6U picture, V1 from 30° to 150° and from 390° to 510°, the previous
+    // period's V5 from column 20.
+    const RunResult r = RunB6C(ToAlpha(0));
+    const auto v1 = Runs(r, 358, Colour(r, &Colours::colPrompt));
+    EXPECT_EQ(v1, (std::vector<std::pair<int, int>>{{40, 120}, {280, 360}}));
+    const auto v5 = Runs(r, 374, Colour(r, &Colours::colPulse));
+    ASSERT_FALSE(v5.empty());
+    EXPECT_EQ(v5.front(), (std::pair<int, int>{20, 40}));
+}
+
+// Columns with a whole pulse stroke: the six rows above the base row in the pulse colour.
+std::set<int> Strokes(const RunResult& r, const B6CValveRow& row) {
+    std::set<int> columns;
+    const int colour = Colour(r, row.pulseColour), base = static_cast<int>(row.pulseBase);
+    for (int x = 18; x <= 460; ++x) {   // right of the row labels
+        bool whole = true;
+        for (int y = base - 6; y <= base; ++y) whole = whole && At(r, x, y) == colour;
+        if (whole) columns.insert(x);
+    }
+    return columns;
+}
+
+// Main pulse α after the natural start, follow pulse 60° later; none left of column 20.
+TEST(B6C, DoublePulsesStandAtTheFiringsOfBothPairs) {
+    const RunResult r30 = RunB6C();
+    EXPECT_EQ(Strokes(r30, kB6CValveRows[0]), (std::set<int>{60, 100, 300, 340}));   // ZV1
+    EXPECT_EQ(Strokes(r30, kB6CValveRows[5]), (std::set<int>{20, 60, 260, 300}));    // ZV6
+    // At α = 89 the main pulse of the previous period's V5 (at -1°) would stand at column 19.
+    const RunResult r89 = RunB6C(ToAlpha(89));
+    EXPECT_EQ(Strokes(r89, kB6CValveRows[2]).count(19), 0u);
+    for (int y = 421; y <= 427; ++y)
+        EXPECT_NE(At(r89, 19, y), Colour(r89, &Colours::colPulse)) << "row " << y;
+    // At α = 120 there are no bars, but the pulses are all there.
+    const RunResult r120 = RunB6C(ToAlpha(120));
+    for (const B6CValveRow& row : kB6CValveRows) EXPECT_FALSE(Strokes(r120, row).empty());
+}
+
+// The current-flow labels of the last drawing of the table.
+std::vector<const TraceEvent*> TableLabels(const RunResult& r, int row) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < r.events.size(); ++i) {
+        const TraceEvent& e = r.events[i];
+        if (e.kind == "fill" && e.Field(0) == 24 && e.Field(1) == 189 && e.Field(2) == 456 &&
+            e.Field(3) == 214)
+            from = i;
+    }
+    std::vector<const TraceEvent*> labels;
+    for (std::size_t i = from; i < r.events.size(); ++i)
+        if (r.events[i].kind == "gtext" && r.events[i].Field(0) == row) labels.push_back(&r.events[i]);
+    return labels;
+}
+
+TEST(B6C, CurrentFlowTableMovesWithAlphaAndLosesItsLastLabelsOneByOne) {
+    // α = 0: at the columns of the B6U table, in font 35.
+    const RunResult r0 = RunB6C(ToAlpha(0));
+    const auto from = TableLabels(r0, 189), to = TableLabels(r0, 203);
+    const std::vector<int> columns = {24, 54, 94, 134, 174, 214, 254, 294, 334, 374, 414, 444};
+    const std::vector<std::string> fromPhases = {"L3", "L1", "L1", "L2", "L2", "L3",
+                                                 "L3", "L1", "L1", "L2", "L2", "L3"};
+    const std::vector<std::string> toPhases = {"L2", "L2", "L3", "L3", "L1", "L1",
+                                               "L2", "L2", "L3", "L3", "L1", "L1"};
+    ASSERT_EQ(from.size(), columns.size());
+    ASSERT_EQ(to.size(), columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(from[i]->Field(1), columns[i]);
+        EXPECT_EQ(from[i]->Field(3), 35);
+        EXPECT_EQ(from[i]->text, fromPhases[i]);
+        EXPECT_EQ(to[i]->Field(1), columns[i]);
+        EXPECT_EQ(to[i]->text, toPhases[i]);
+    }
+    // Each of the last three needs its column within 446.
+    for (auto [alpha, count] : std::vector<std::pair<int, std::size_t>>{
+             {3, 12}, {4, 11}, {48, 11}, {49, 10}, {108, 10}, {109, 9}}) {
+        const RunResult r = RunB6C(ToAlpha(alpha));
+        EXPECT_EQ(TableLabels(r, 189).size(), count) << "α = " << alpha;
+        EXPECT_EQ(TableLabels(r, 203).size(), count) << "α = " << alpha;
+    }
+}
+
+// The firing flanks: one point at α = 0, from the fired pair's voltage down to the one
+// switched off at α = 30 (rows 227 to 283 at 60°).
+TEST(B6C, FiringFlanks) {
+    const RunResult r0 = RunB6C(ToAlpha(0));
+    const int voltage = Colour(r0, &Colours::colVoltage);
+    for (int x : {80, 120, 160})
+        for (int y = 246; y <= 336; ++y)
+            EXPECT_NE(At(r0, x, y), voltage) << "α = 0, column " << x << ", row " << y;
+    const RunResult r30 = RunB6C();
+    for (int x : {100, 140, 180})   // (the α dimension marks the flank at 60°)
+        for (int y = 229; y <= 282; ++y)
+            EXPECT_EQ(At(r30, x, y), voltage) << "α = 30, column " << x << ", row " << y;
+}
+
+TEST(B6C, F9FillsInTheBlanksAndRestoresThemWithABeep) {
+    const RunResult once = RunB6C("F9");
+    EXPECT_EQ(LastTextAt(once, 338, 526), "gezündet werden.");
+    EXPECT_EQ(LastTextAt(once, 154, 460), "weils nur zwei Ventile offen und zwar");
+    EXPECT_EQ(LastTextAt(once, 284, 526), "über 120° stromführ-");
+    EXPECT_EQ(LastTextAt(once, 293, 526), "end. Von α = 60°-120°");
+    EXPECT_EQ(LastTextAt(once, 401, 460), "zünden ab α = 60° die durch I = 0");
+    const RunResult twice = RunB6C("F9 wait:0.3 F9");
+    EXPECT_EQ(LastTextAt(twice, 338, 526), std::string(16, '.') + " werden.");
+    EXPECT_EQ(LastTextAt(twice, 154, 460), "weils nur ...... Ventile offen und zwar");
+    EXPECT_EQ(LastTextAt(twice, 293, 526), "end. Von α =....° - ....°");
+    EXPECT_EQ(twice.OfKind("beep").size(), 2u);
+    // The first drawing has 23 dots.
+    EXPECT_NE(twice.FindText(std::string(23, '.') + " werden."), nullptr);
+}
+
+// The ten segments of the bridge, each read at one of its pixels that no other segment and
+// no valve symbol shares.
+struct Probe {
+    B6Segment segment;
+    int x, y;
+};
+constexpr Probe kProbes[] = {
+    {B6Segment::L1Line, 520, 80},  {B6Segment::L2Line, 520, 100}, {B6Segment::L3Line, 520, 120},
+    {B6Segment::V1Path, 536, 76},  {B6Segment::V3Path, 566, 90},  {B6Segment::V5Path, 596, 90},
+    {B6Segment::V4Path, 536, 145}, {B6Segment::V6Path, 566, 145}, {B6Segment::V2Path, 596, 145},
+    {B6Segment::Load, 626, 70},
+};
+constexpr B6Segment kPhaseLines[] = {B6Segment::L1Line, B6Segment::L1Line, B6Segment::L2Line,
+                                     B6Segment::L3Line};
+
+std::set<B6Segment> Lit(const RunResult& r) {
+    std::set<B6Segment> lit;
+    for (const Probe& p : kProbes)
+        if (At(r, p.x, p.y) == Colour(r, &Colours::colHighlight)) lit.insert(p.segment);
+    return lit;
+}
+
+// The segments of a step of the six-step table: both phase lines, both valves, the load.
+std::set<B6Segment> PairSegments(int step) {
+    const B6Step& s = kB6Steps[step];
+    std::set<B6Segment> segments = {kPhaseLines[s.fromPhase], kPhaseLines[s.toPhase],
+                                    B6Segment::Load};
+    for (const B6Valve& v : kB6Valves)
+        if (v.number == s.upperValve || v.number == s.lowerValve) segments.insert(v.path);
+    return segments;
+}
+
+constexpr int kNone = -1;
+constexpr int kV5V6 = 0, kV1V6 = 1, kV1V2 = 2, kV3V2 = 3, kV5V4 = 5;
+
+// A manual run to position p lights the pair conducting then, or nothing in a current gap.
+TEST(B6C, ManualStepsLightThePairOfThePositionWithTheGapsAbove60) {
+    struct Case {
+        int alpha, position, step;
+    };
+    const std::vector<Case> cases = {
+        // Continuous current: the pairs change every 40 positions from s + 20.
+        {0, 1, kV5V6}, {0, 19, kV5V6}, {0, 20, kV1V6}, {0, 59, kV1V6}, {0, 60, kV1V2},
+        {0, 100, kV3V2}, {30, 1, kV5V6}, {60, 1, kV5V4}, {60, 19, kV5V4}, {60, 20, kV5V6},
+        // α = 90: 20 positions without current after each 40 with.
+        {90, 1, kV5V4}, {90, 19, kV5V4}, {90, 20, kNone}, {90, 39, kNone}, {90, 40, kV5V6},
+        {90, 59, kV5V6}, {90, 60, kNone}, {90, 80, kV1V6},
+        // α = 100: the previous period's V5/V4 pair is fired at position 2·100/3 - 60.
+        {100, 6, kNone}, {100, 7, kV5V4}, {100, 19, kV5V4}, {100, 20, kNone}, {100, 47, kV5V6},
+        // α = 120: never any current.
+        {120, 1, kNone}, {120, 10, kNone}, {120, 60, kNone}, {120, 200, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("α = " + std::to_string(c.alpha) + ", position " +
+                     std::to_string(c.position));
+        const RunResult r = RunB6C(ToAlpha(c.alpha) + " wait:0.2 " + Presses("Right", c.position));
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(Lit(r), c.step == kNone ? std::set<B6Segment>{} : PairSegments(c.step));
+        // The marker stands at the position (its left column 17 + p).
+        EXPECT_EQ(LastTextAt(r, 455, 17 + c.position), "§");
+    }
+}
+
+// During a manual run only the marker moves: a new α moves the pair boundaries at the next
+// step, while the diagrams keep the old angle until the run ends.
+TEST(B6C, ChangingAlphaDuringAManualRunMovesThePairsAtTheNextStep) {
+    // α = 30: position 40 would show V1/V6; at α = 60 it is still V5/V6.
+    const RunResult r = RunB6C(Presses("Right", 39) + " " + Presses("Up", 30) +
+                               " wait:0.2 Right");
+    EXPECT_EQ(Lit(r), PairSegments(kV5V6));
+    EXPECT_EQ(LastTextAt(r, 218, 29), "Steuerwinkel α = 30°");
+    // After position 433 the run ends with a beep and the diagrams catch up.
+    const RunResult end = RunB6C(Presses("Right", 39) + " " + Presses("Up", 30) + " " +
+                                 Presses("Right", 434 - 39));
+    EXPECT_EQ(LastTextAt(end, 218, 29), "Steuerwinkel α = 60°");
+    EXPECT_EQ(end.OfKind("beep").size(), 1u);
+    EXPECT_TRUE(Lit(end).empty());
+    EXPECT_EQ(LastTextAt(end, 455, 17), "§");
+}
+
+// F3 runs the positions every 0.1 s; Enter stops it, the page returns to its entry state
+// with a beep; the angle keys and F3 are swallowed while it runs.
+TEST(B6C, AutomaticRunStopsOnEnterAndSwallowsTheAngleKeys) {
+    const RunResult mid = RunB6C(ToAlpha(0) + " wait:0.2 F3 wait:3.05 F5");
+    EXPECT_FALSE(Lit(mid).empty()) << "α = 0: current flows during the run";
+    const RunResult none = RunB6C(ToAlpha(120) + " wait:0.2 F3 wait:5 F5");
+    EXPECT_TRUE(Lit(none).empty()) << "α = 120: no current during the run";
+
+    const RunResult r = RunB6C("F3 wait:1 Up wait:0.1 Up wait:0.1 F3 wait:1 Enter wait:2 F5");
+    const auto beeps = r.OfKind("beep");
+    ASSERT_EQ(beeps.size(), 1u);
+    double enterTime = 0;
+    for (const TraceEvent& e : r.events)
+        if (e.kind == "key" && e.text == "Enter") enterTime = e.time;
+    EXPECT_NEAR(beeps[0]->time, enterTime, 0.11) << "the run stops at its next step";
+    EXPECT_TRUE(Lit(r).empty());
+    EXPECT_EQ(LastTextAt(r, 455, 17), "§");
+    EXPECT_EQ(LastTextAt(r, 218, 29), "Steuerwinkel α = 30°");
+    // No second run behind the first: the marker stays at position 0 after the beep.
+    for (const TraceEvent& e : r.events) {
+        if (e.time > beeps[0]->time && e.kind == "gtext" && e.Field(0) == 455) {
+            EXPECT_EQ(e.Field(1), 17);
+        }
+    }
+}
+
+// Any key that has no trap ends the page; one more key returns to the menu.
+TEST(B6C, AnyOtherKeyEndsThePageAndOneMoreKeyReturnsToTheMenu) {
+    const RunResult r = test::RunScript("6 wait:1.5 x wait:0.5 y wait:1.5 F5");
+    const TraceEvent* label = nullptr;
+    for (const TraceEvent& e : r.events)
+        if (!label && e.kind == "gtext" && e.text == "ein »wellenkunde♪« -Programm" &&
+            e.time > 1.5)
+            label = &e;
+    ASSERT_NE(label, nullptr);
+    bool menu = false;
+    for (const TraceEvent& e : r.events)
+        if (e.time > label->time && e.kind == "clear") menu = true;
+    EXPECT_TRUE(menu);
+}
+
+}  // namespace
+}  // namespace sr
