@@ -274,7 +274,8 @@ bool IsCursorErase(const TraceEvent& e) {
 }
 
 TEST(B6UAutomatic, CoversPositions0To435InStepsOfATenthAndEndsInTheEntryState) {
-    const RunResult r = RunB6U("F3 wait:50");
+    // F3 and → pressed during the run are swallowed: one run, its own positions.
+    const RunResult r = RunB6U("F3 wait:5 F3 wait:1 Right wait:50");
     ASSERT_EQ(r.status, 0);
     // Cursor erasures from the start of the run to its beep: the run's own at the columns
     // 19..454 (one before each cursor column 20..455), after the first at the cursor's place.
@@ -292,6 +293,7 @@ TEST(B6UAutomatic, CoversPositions0To435InStepsOfATenthAndEndsInTheEntryState) {
         }
     }
     ASSERT_GE(beep, 0) << "no beep at the end of the run";
+    EXPECT_EQ(r.OfKind("beep").size(), 1u);
     ASSERT_EQ(columns.size(), 437u);
     for (int p = 0; p <= 435; ++p) ASSERT_EQ(columns[1 + p], 19 + p) << p;
     EXPECT_GE(last - first, 43.5);   // 435 pauses of two ticks

@@ -7,7 +7,7 @@ namespace sr {
 
 namespace {
 
-constexpr int kTrapRight = 13;
+constexpr int kTrapF3 = 3, kTrapRight = 13;
 
 // The last position the cursor reaches by hand, and the last one of the automatic run.
 constexpr float kLastManualPosition = 433, kLastPosition = 435;
@@ -83,9 +83,11 @@ void B6Chapter::StepB6USimulation() {
 void B6Chapter::StartB6USimulation() {
     Runtime& rt = p_.rt;
     Canvas& c = p_.canvas;
-    // The arrow keys are swallowed while the run goes (the key loop gives → its handler back
-    // on its next pass); the position is the run's own.
+    // → and F3 are swallowed while the run goes (the key loop gives them their handlers back
+    // on its next pass): the position is the run's own, and a second F3 does not queue a
+    // second run. F9 acts at once.
     rt.SetKeyHandler(kTrapRight, [] {});
+    rt.SetKeyHandler(kTrapF3, [] {});
     b6PrevCursorX = b6PrevCursorX + 1;
     EraseB6Cursor();
     RedrawB6UOutput();
