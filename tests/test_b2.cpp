@@ -146,7 +146,7 @@ TEST(B2CPage, FourthFiringInstantOnlyWhileItsColumnIsAtMost446) {
         const auto pass = LastPass(r);
         EXPECT_EQ(TextsIn(pass, "V3").size(), c.fourth ? 2u : 1u);
         EXPECT_EQ(TextsIn(pass, "V4").size(), c.fourth ? 2u : 1u);
-        const int column = Canvas::Round(g.xFire);
+        const int column = RoundHalfEven(g.xFire);
         if (column > 456) continue;   // beyond the lower diagram panel
         // Needle, voltage flank and decay tail at that column; nothing else is drawn there,
         // beyond the end of the plot at column 445.
@@ -429,12 +429,12 @@ TEST(B2Bridge, UpperBridgeHasDiodesLowerBridgeHasGatesOnEveryValve) {
 
 TEST(B2MeanValues, FormulaValuesAtTheEntryAngleAndAtTheEnds) {
     const float pi = 3.1415927f;
-    EXPECT_NEAR(B2UdiRel(45, pi), 0.5434, 5e-4);
-    EXPECT_NEAR(B2UdeffRel(45, pi), 0.6742, 5e-4);
-    EXPECT_NEAR(B2UdiRel(0, pi), 0.6366, 5e-4);
-    EXPECT_NEAR(B2UdeffRel(0, pi), 0.7071, 5e-4);
+    EXPECT_NEAR(B2CUdiRel(45, pi), 0.5434, 5e-4);
+    EXPECT_NEAR(B2CUdeffRel(45, pi), 0.6742, 5e-4);
+    EXPECT_NEAR(B2CUdiRel(0, pi), 0.6366, 5e-4);
+    EXPECT_NEAR(B2CUdeffRel(0, pi), 0.7071, 5e-4);
     for (float a = 179.0f; a <= 180.0f; a += 0.125f) {
-        const float v = B2UdeffRel(a, pi);
+        const float v = B2CUdeffRel(a, pi);
         EXPECT_FALSE(std::isnan(v)) << a;
         EXPECT_GE(v, 0.0f) << a;
         EXPECT_LT(v, 0.01f) << a;
