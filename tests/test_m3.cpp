@@ -148,7 +148,8 @@ TEST(M3UPage, PhaseCurvesDottedOutputContinuousTo650Degrees) {
     }
     for (int x = 454; x <= 456; ++x) {
         for (int y = 276; y <= 308; ++y) {
-            if (y != 285 && y != 287) EXPECT_NE(At(r, x, y), g.colVoltage) << x << "," << y;
+            if (y == 285 || y == 287) continue;   // the level lines
+            EXPECT_NE(At(r, x, y), g.colVoltage) << x << "," << y;
         }
     }
     // Each phase in the lower diagram: 216 points (every 3° up to 645°), not a continuous
