@@ -30,6 +30,9 @@ public:
     void DrawM1CCircuit();
     // The uncontrolled page in the upper half, and its formula boxes.
     void DrawM1UPage();
+    void DrawM1UOutput();    // rectified voltage
+    void DrawM1UCurrent();
+    void DrawM1UPower();
     void DrawM1UFormulas();
     // The controlled page: static part, formula boxes below the pulse strip, the repeating
     // page (ends the chapter through the chapter-end step).
