@@ -107,6 +107,27 @@ void Diagrams::DrawAngleDimension(const AngleDimension& a, const DimensionStyle&
                LineForm::Line, kDotted);
 }
 
+std::string Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+                                     AlphaDisplay form) {
+    g_.xFire = d.FireColumn(0 + alpha);
+    DrawFiringFlanks(d, g_.xFire, alpha, feet);
+    DrawAngleDimension({d.firstColumn, g_.xFire, false, true, {60, 350}}, kLowerDimensionStyle);
+    std::string alphaText = FormatWhole(alpha);
+    DrawAlphaTexts(alphaText, form);
+    return alphaText;
+}
+
+std::string Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+                                    std::string_view alphaText, const FlankFeet& feet) {
+    g_.xFire = d.FireColumn(360 + alpha);
+    DrawFiringFlanks(d, g_.xFire, alpha, feet);
+    DrawAngleDimension({g_.xFire, d.Column(540), true, true, {320, 350}, true},
+                       kLowerDimensionStyle);
+    std::string betaText = FormatWhole(beta);
+    DrawBetaTexts(alphaText, betaText);
+    return betaText;
+}
+
 void Diagrams::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
     p_.GTEXT(352, 29, g_.colText, 32, 1, Compose({"Zündwinkel α ="_cp, alphaText, "°"_cp}));
     p_.GTEXT(361, 29, g_.colText, 32, 1, "=Steuerwinkel"_cp);

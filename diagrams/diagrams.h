@@ -167,6 +167,15 @@ public:
     // (colPower), 80·sin α (colVoltage), 64·sin α (colCurrent) down to their feet.
     void DrawFiringFlanks(const TimeDiagram& d, float x, float alpha, const FlankFeet& feet);
     void DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s);
+    // The marks of the first firing instant on the lower diagram of the M1 and B2 screens:
+    // g.xFire = its column, the flanks there, the α dimension from 0° and the α texts;
+    // returns alpha as "###".
+    std::string DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+                               AlphaDisplay form);
+    // The marks of the firing instant 360° + α, the same way: g.xFire, the flanks there, the β
+    // dimension up to the zero crossing at 540° and the β texts; returns beta as "###".
+    std::string DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+                              std::string_view alphaText, const FlankFeet& feet);
     // "Zündwinkel α =" + alphaText + "°" and "=Steuerwinkel" under the α dimension, then the
     // firing-angle display of the right column ("= Zündwinkel", "°").
     void DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/shell.h"
-#include "tests/test_shell_support.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr::shelltest {
 namespace {

@@ -32,6 +32,9 @@ public:
 
     // Upper half: the uncontrolled bridge.
     void DrawB2UPage();
+    void DrawB2UPower();
+    void DrawB2UOutput();    // rectified voltage
+    void DrawB2UCurrent();
     void DrawB2UFormulas();
     void ShowB2UAnswers();   // F9: the answers of the current-path exercise
 
@@ -65,6 +68,7 @@ public:
 
 private:
     void DrawB2CFlanks();   // the three jump flanks at xFire
+    void PlotB2UFullWave(float amplitude, float step, int colour);
     void SelectVariantParts();
 
     Program& p_;

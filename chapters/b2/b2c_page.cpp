@@ -58,8 +58,6 @@ constexpr PulseStrip kPulseStrip{};
 constexpr float kLastFiringColumn = 446;
 // The bridge's flanks all end on the zero line.
 constexpr FlankFeet kB2CFlankFeet{0, 0, 0};
-// The zero crossing at 540°, where the β dimension ends.
-constexpr float kBetaEnd = 380;
 
 // One pass of the page, in drawing order.
 constexpr void (B2Chapter::*const kB2CPass[])() = {
@@ -130,11 +128,7 @@ void B2Chapter::DrawB2COutput() { d_.DrawOutputCurves(kLower, kB2Valves, g_.alph
 void B2Chapter::DrawB2CFlanks() { d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha, kB2CFlankFeet); }
 
 void B2Chapter::DrawB2CAlphaMarks() {
-    g_.xFire = kLower.FireColumn(0 + g_.alpha);
-    DrawB2CFlanks();
-    d_.DrawAngleDimension({20, g_.xFire, false, true, {60, 350}}, kLowerDimensionStyle);
-    alphaText = FormatWhole(g_.alpha);
-    d_.DrawAlphaTexts(alphaText, AlphaDisplay::NumberOnly);
+    alphaText = d_.DrawAlphaMarks(kLower, g_.alpha, kB2CFlankFeet, AlphaDisplay::NumberOnly);
 }
 
 void B2Chapter::DrawB2CSecondFiring() {
@@ -144,13 +138,9 @@ void B2Chapter::DrawB2CSecondFiring() {
 
 // The current-flow angle beta, from the third firing instant up to the zero at 540°.
 void B2Chapter::DrawB2CBetaMarks() {
-    g_.xFire = kLower.FireColumn(360 + g_.alpha);
-    DrawB2CFlanks();
-    beta = 180.0f - g_.alpha;
-    d_.DrawAngleDimension({g_.xFire, kBetaEnd, true, true, {320, 350}, true},
-                          kLowerDimensionStyle);
-    betaText = FormatWhole(beta);
-    d_.DrawBetaTexts(alphaText, betaText);
+    const float a = g_.alpha;
+    beta = 180.0f - a;
+    betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
 }
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.

@@ -77,20 +77,11 @@ void B2Chapter::DrawB2UPage() {
     udiRel = 2.0f / g_.PI;
 
     // The bridge conducts in both half-waves: the power needs no blanking, voltage and
-    // current have their negative half-waves mirrored above the zero line (the diodes are
-    // the thyristors fired at 0°).
-    const float diodeAlpha = 0;
-    d_.DrawPowerCurve(d, kB2Valves, diodeAlpha, 1, 1);
+    // current have their negative half-waves mirrored above the zero line.
+    DrawB2UPower();
     d_.PlotSine(d, 80, 3, g_.colVoltage);
-    auto plotFullWave = [&](float amplitude, float step, int colour) {
-        ForEachAngle(d, step, [&](float t, float x) {
-            const float w = -amplitude * d_.SinDeg(t);
-            const bool negativeHalf = (t >= 180 && t <= 360) || (t >= 540 && t <= 650);
-            c.SetPixel(x, negativeHalf ? d.zeroRow - w : w + d.zeroRow, colour);
-        });
-    };
-    plotFullWave(80, 0.5f, g_.colVoltage);
-    plotFullWave(64, 1, g_.colCurrent);
+    DrawB2UOutput();
+    DrawB2UCurrent();
 
     d_.DrawPeakLine(d, 370, 448);
 
@@ -109,6 +100,26 @@ void B2Chapter::DrawB2UPage() {
         p_.GTEXT(l.text.y, l.text.x, g_.*l.text.colour, l.text.font, l.spacing, l.text.text);
     p_.rt.SetKeyHandler(Key::F9, [this] { ShowB2UAnswers(); });
 }
+
+// The diodes are the thyristors fired at 0°.
+void B2Chapter::DrawB2UPower() {
+    const float diodeAlpha = 0;
+    d_.DrawPowerCurve(kUpper, kB2Valves, diodeAlpha, 1, 1);
+}
+
+// The magnitude of a sine curve: its negative half-waves mirrored above the zero line.
+void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
+    const TimeDiagram& d = kUpper;
+    ForEachAngle(d, step, [&](float t, float x) {
+        const float w = -amplitude * d_.SinDeg(t);
+        const bool negativeHalf = (t >= 180 && t <= 360) || (t >= 540 && t <= 650);
+        p_.canvas.SetPixel(x, negativeHalf ? d.zeroRow - w : w + d.zeroRow, colour);
+    });
+}
+
+void B2Chapter::DrawB2UOutput() { PlotB2UFullWave(80, 0.5f, g_.colVoltage); }
+
+void B2Chapter::DrawB2UCurrent() { PlotB2UFullWave(64, 1, g_.colCurrent); }
 
 void B2Chapter::ShowB2UAnswers() {
     for (const Answer& a : kAnswers) {

@@ -30,6 +30,9 @@ public:
     void DrawM1CCircuit();
     // The uncontrolled page in the upper half, and its formula boxes.
     void DrawM1UPage();
+    void DrawM1UOutput();    // rectified voltage
+    void DrawM1UCurrent();
+    void DrawM1UPower();
     void DrawM1UFormulas();
     // The controlled page: static part, formula boxes below the pulse strip, the repeating
     // page (ends the chapter through the chapter-end step).
@@ -39,9 +42,9 @@ public:
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawM1CPass();
-    void DrawM1CSupply();        // "U1", dotted supply voltage, the peak label
+    void DrawM1CSupply();        // "U1" and the dotted supply voltage
     void DrawM1CPower();
-    void DrawM1CPeakLine();      // the dashed line of the peak value
+    void DrawM1CPeakLine();      // "û = 1,0" and the dashed line of the peak value
     void DrawM1COutput();        // rectified voltage and current
     void DrawM1CAlphaMarks();    // first period: flanks, α dimension and texts
     void DrawM1CBetaMarks();     // second period: flanks, β dimension and texts
@@ -57,8 +60,6 @@ public:
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(630);
 
 private:
-    void DrawM1CFlanks();        // jump flanks at xFire
-
     Program& p_;
     GlobalState& g_;
     Diagrams d_;

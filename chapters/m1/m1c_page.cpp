@@ -19,8 +19,6 @@ constexpr PlacedText kM1CHeading[] = {
 // The thyristor's flanks keep the blocked rows: power one row below the zero line, the
 // voltage one row above it.
 constexpr FlankFeet kM1CFlankFeet{1, -1, 0};
-// The zero crossing at 540°, where the β dimension ends.
-constexpr float kBetaEnd = 380;
 constexpr PulseStrip kPulseStrip{};
 // One period in columns: the first period's pulse stands this far left of the second's.
 constexpr float kPeriodColumns = 240;
@@ -59,35 +57,22 @@ void M1Chapter::DrawM1CPass() { RunSteps(*this, kM1CPass); }
 void M1Chapter::DrawM1CSupply() {
     p_.GTEXT(355, 170, g_.colVoltage, 31, 1, "U1"_cp);
     d_.PlotSine(kLower, 80, 3, g_.colVoltage);
-    p_.GTEXT(221, 400, g_.colVoltage, 32, 1, "û = 1,0"_cp);
 }
 
 void M1Chapter::DrawM1CPower() { d_.DrawPowerCurve(kLower, kM1Valves, g_.alpha, 1, 1); }
 
-void M1Chapter::DrawM1CPeakLine() {
-    p_.canvas.DrawLine(20, 230, 440, 230, g_.colVoltage, LineForm::Line, kDashed);
-}
+void M1Chapter::DrawM1CPeakLine() { d_.DrawPeakLine(kLower, 400, 440); }
 
 void M1Chapter::DrawM1COutput() { d_.DrawOutputCurves(kLower, kM1Valves, g_.alpha); }
 
-void M1Chapter::DrawM1CFlanks() { d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha, kM1CFlankFeet); }
-
 void M1Chapter::DrawM1CAlphaMarks() {
-    g_.xFire = kLower.FireColumn(0 + g_.alpha);
-    DrawM1CFlanks();
-    d_.DrawAngleDimension({20, g_.xFire, false, true, {60, 350}}, kLowerDimensionStyle);
-    alphaText = FormatWhole(g_.alpha);
-    d_.DrawAlphaTexts(alphaText, AlphaDisplay::WithCaption);
+    alphaText = d_.DrawAlphaMarks(kLower, g_.alpha, kM1CFlankFeet, AlphaDisplay::WithCaption);
 }
 
 void M1Chapter::DrawM1CBetaMarks() {
-    g_.xFire = kLower.FireColumn(360 + g_.alpha);
-    DrawM1CFlanks();
-    beta = 180 - g_.alpha;
-    d_.DrawAngleDimension({g_.xFire, kBetaEnd, true, true, {320, 350}, true},
-                          kLowerDimensionStyle);
-    betaText = FormatWhole(beta);
-    d_.DrawBetaTexts(alphaText, betaText);
+    const float a = g_.alpha;
+    beta = 180 - a;
+    betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kM1CFlankFeet);
 }
 
 void M1Chapter::DrawM1CMeanValues() {

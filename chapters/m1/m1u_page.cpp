@@ -29,19 +29,9 @@ void M1Chapter::DrawM1UPage() {
     // Supply voltage (dotted), rectified voltage (one row above the zero line while the
     // diode blocks), current and power (one row below).
     d_.PlotSine(d, 80, 3, g_.colVoltage);
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
-        float r = d.zeroRow - 80 * d_.SinDeg(t);
-        if (r > d.zeroRow) r = d.zeroRow - 1;
-        c.SetPixel(x, r, g_.colVoltage);
-    });
-    ForEachAngle(d, 1, [&](float t, float x) {
-        float r = d.zeroRow - 64 * d_.SinDeg(t);
-        if (r > d.zeroRow) r = d.zeroRow;
-        c.SetPixel(x, r, g_.colCurrent);
-    });
-    // The diode is the thyristor fired at 0°.
-    const float diodeAlpha = 0;
-    d_.DrawPowerCurve(d, kM1Valves, diodeAlpha, 1, 1);
+    DrawM1UOutput();
+    DrawM1UCurrent();
+    DrawM1UPower();
     c.SetColours(g_.colVoltage);
     d_.DrawPeakLine(d, 400, 440);
     const MeanValueRows rows =
@@ -51,6 +41,30 @@ void M1Chapter::DrawM1UPage() {
     udeffText = rows.udeffText;
     udiText = rows.udiText;
     c.SetColours(g_.colAxis);
+}
+
+void M1Chapter::DrawM1UOutput() {
+    const TimeDiagram& d = kUpper;
+    ForEachAngle(d, 0.5f, [&](float t, float x) {
+        float r = d.zeroRow - 80 * d_.SinDeg(t);
+        if (r > d.zeroRow) r = d.zeroRow - 1;
+        p_.canvas.SetPixel(x, r, g_.colVoltage);
+    });
+}
+
+void M1Chapter::DrawM1UCurrent() {
+    const TimeDiagram& d = kUpper;
+    ForEachAngle(d, 1, [&](float t, float x) {
+        float r = d.zeroRow - 64 * d_.SinDeg(t);
+        if (r > d.zeroRow) r = d.zeroRow;
+        p_.canvas.SetPixel(x, r, g_.colCurrent);
+    });
+}
+
+// The diode is the thyristor fired at 0°.
+void M1Chapter::DrawM1UPower() {
+    const float diodeAlpha = 0;
+    d_.DrawPowerCurve(kUpper, kM1Valves, diodeAlpha, 1, 1);
 }
 
 }  // namespace sr
