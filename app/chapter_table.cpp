@@ -9,18 +9,28 @@
 
 namespace sr {
 
+namespace {
+
+// One object per chapter for the whole run: a key handler may capture its chapter, since the
+// chapter outlives every handler it registers (the table is the program's own).
+struct Chapters {
+    explicit Chapters(Program& p) : m1(p), b2(p), m3(p), b6(p) {}
+    M1Chapter m1;
+    B2Chapter b2;
+    M3Chapter m3;
+    B6Chapter b6;   // both B6 pages
+};
+
+}  // namespace
+
 void RegisterChapters(Program& p) {
-    p.chapters[1] = [&p] { M1Chapter(p).Run(); };
-    p.chapters[2] = [&p] { B2Chapter(p).Run(); };
-    // One M3 object for the run: its handlers stay valid after a page is left (they are in
-    // force until the next trap reset), and each entry starts its globals afresh.
-    auto m3 = std::make_shared<M3Chapter>(p);
-    p.chapters[3] = [m3] { m3->RunM3U(); };
-    p.chapters[4] = [m3] { m3->RunM3C(); };
-    // The same for B6, one object for both of its pages.
-    auto b6 = std::make_shared<B6Chapter>(p);
-    p.chapters[5] = [b6] { b6->RunB6U(); };
-    p.chapters[6] = [b6] { b6->RunB6C(); };
+    auto chapters = std::make_shared<Chapters>(p);
+    p.chapters[1] = [chapters] { chapters->m1.Run(); };
+    p.chapters[2] = [chapters] { chapters->b2.Run(); };
+    p.chapters[3] = [chapters] { chapters->m3.RunM3U(); };
+    p.chapters[4] = [chapters] { chapters->m3.RunM3C(); };
+    p.chapters[5] = [chapters] { chapters->b6.RunB6U(); };
+    p.chapters[6] = [chapters] { chapters->b6.RunB6C(); };
 }
 
 }  // namespace sr

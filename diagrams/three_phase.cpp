@@ -105,7 +105,7 @@ void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step) {
     Canvas& c = p_.canvas;
     // The loop counter is local: a handler served between two points cannot move it.
     for (float t = 0; t <= endAngle; t += step) {
-        const float x = Diagrams::PlotColumn(t);
+        const float x = Column(t);
         for (int phase = 1; phase <= 3; ++phase)
             c.SetPixel(x, zeroRow - PhaseVoltage(phase, t), PhaseColour(phase));
     }

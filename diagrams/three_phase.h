@@ -7,13 +7,9 @@
 #include <array>
 
 #include "diagrams/diagrams.h"
+#include "graphics/canvas/geometry.h"
 
 namespace sr {
-
-// A point of the canvas: x is the column, y the row.
-struct Point {
-    float x, y;
-};
 
 // Where one three-phase time diagram puts its axes, ticks, grid lines and labels. The
 // voltage axis stands at column 20, the grid lines every 20 columns up to 440.
@@ -40,6 +36,13 @@ public:
     static constexpr float kPeakPixels = 65;
 
     explicit ThreePhase(Program& p) : p_(p), g_(p.g) {}
+
+    // Column of the angle t (degrees) in every three-phase diagram: INT(2t/3 + 20).
+    static float Column(float t) { return kTimeBase.Column(t); }
+    // Column of an instant at `angle` without INT: 2·angle/3 + 20.
+    static float ExactColumn(float angle) { return kTimeBase.ExactColumn(angle); }
+    // The time base of the three-phase diagrams: 0° at column 20, 240 pixels per period.
+    static constexpr TimeDiagram kTimeBase{110, 20, 184, 20, 2, 3, 645};
 
     // Axes, ticks, dotted grid and labels of a three-phase time diagram; clears nothing.
     void DrawAxes(const ThreePhaseDiagram& d);

@@ -8,7 +8,7 @@
 
 #include "graphics/text/cp437.h"
 #include "shell/shell.h"
-#include "tests/test_shell_support.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr::shelltest {
 namespace {

@@ -70,13 +70,10 @@ void B6Chapter::DrawB6Bridge() {
 
 void B6Chapter::DrawB6Valves(bool thyristors) {
     for (const B6Valve& v : kB6Valves) {
-        g_.symbolX = v.column;
-        g_.symbolY = v.upper ? kUpperAnchorRow : kLowerAnchorRow;
-        d_.DrawDiodeUp();
-        if (thyristors) d_.DrawGateLead();
+        const Point anchor{v.column, v.upper ? kUpperAnchorRow : kLowerAnchorRow};
+        d_.DrawDiodeUp(anchor);
+        if (thyristors) d_.DrawGateLead(anchor);
     }
-    g_.symbolX = 0;
-    g_.symbolY = 0;
 }
 
 void B6Chapter::DrawB6CircuitLabels(int valveLabelSpacing) {

@@ -12,10 +12,6 @@ namespace {
 
 using C = Colours;
 
-// Trap numbers of the keys the chapter arms.
-constexpr int kTrapF1 = 1, kTrapF2 = 2, kTrapF3 = 3, kTrapF9 = 9, kTrapUp = 11,
-              kTrapRight = 13, kTrapDown = 14;
-
 // The upper and the lower time diagram of both pages.
 constexpr ThreePhaseDiagram kUpperDiagram = {
     .zeroRow = 110, .axisTop = 20, .axisBottom = 175, .tickFirst = 30, .tickLast = 170,
@@ -44,7 +40,7 @@ constexpr B6Text kLowerScaleTop[] = {
 void B6Chapter::RunB6U() {
     Runtime& rt = p_.rt;
     rt.ResetKeyTraps();
-    for (int trap : {kTrapF1, kTrapF2, kTrapF3, kTrapF9, kTrapRight}) rt.ArmKeyTrap(trap);
+    for (Key key : {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right}) rt.ArmKeyTrap(key);
     p_.canvas.ClearCanvas();
     b6CursorPos = 0;
     b6CursorX = 20;
@@ -63,14 +59,14 @@ void B6Chapter::RunB6U() {
     DrawB6UConductionBars();
     DrawLineVoltages();
     RunB6UOutput();
-    d_.ChapterEnd(3);
+    d_.ChapterEnd(Diagrams::EndFrom::ProgramLabel);
 }
 
 void B6Chapter::RunB6C() {
     Runtime& rt = p_.rt;
     rt.ResetKeyTraps();
-    for (int trap : {kTrapF1, kTrapF2, kTrapF3, kTrapF9, kTrapUp, kTrapRight, kTrapDown})
-        rt.ArmKeyTrap(trap);
+    for (Key key : {Key::F1, Key::F2, Key::F3, Key::F9, Key::Up, Key::Right, Key::Down})
+        rt.ArmKeyTrap(key);
     p_.canvas.ClearCanvas();
     b6Alpha = 30;
     b6MarkerX = 17;
@@ -133,7 +129,7 @@ void B6Chapter::DrawLineVoltages() {
     c.DrawLine(20, 220, 20, 250, g_.colAxis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, g_.colAxis);
     for (int t = 0; t <= 654; t += 2) {
-        const float tf = static_cast<float>(t), x = Diagrams::PlotColumn(tf);
+        const float tf = static_cast<float>(t), x = ThreePhase::Column(tf);
         const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
         c.SetPixel(x, 340.0f - std::fabs(u1 - u2), g_.colPrompt);
         c.SetPixel(x, 340.0f - std::fabs(u2 - u3), g_.colPulse);

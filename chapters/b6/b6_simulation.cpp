@@ -7,8 +7,6 @@ namespace sr {
 
 namespace {
 
-constexpr int kTrapF3 = 3, kTrapRight = 13;
-
 // The last position the cursor reaches by hand, and the last one of the automatic run.
 constexpr float kLastManualPosition = 433, kLastPosition = 435;
 constexpr double kStepPause = 0.1;
@@ -86,8 +84,8 @@ void B6Chapter::StartB6USimulation() {
     // → and F3 are swallowed while the run goes (the key loop gives them their handlers back
     // on its next pass): the position is the run's own, and a second F3 does not queue a
     // second run. F9 acts at once.
-    rt.SetKeyHandler(kTrapRight, [] {});
-    rt.SetKeyHandler(kTrapF3, [] {});
+    rt.SetKeyHandler(Key::Right, [] {});
+    rt.SetKeyHandler(Key::F3, [] {});
     b6PrevCursorX = b6PrevCursorX + 1;
     EraseB6Cursor();
     RedrawB6UOutput();

@@ -96,7 +96,7 @@ void B6Chapter::DrawB6CBarsAndPulses() {
 
 void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
     for (float s = 0.0f; s <= 8.0f; s += 0.2f) {
-        if (Canvas::Round(xp + s) > kStripRight) break;
+        if (RoundCoordinate(xp + s) > kStripRight) break;
         p_.canvas.SetPixel(xp + s, base - kPulseHeight * std::exp(-s / 2.0f), colour);
     }
 }

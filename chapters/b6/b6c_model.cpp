@@ -59,7 +59,7 @@ bool B6CInCurrentGap(float position, float s) {
 }
 
 float B6CTableColumn(int i, float alpha) {
-    return Diagrams::Cint(2.0f * alpha / 3.0f + 24.0f + kB6CTableOffsets[i]);
+    return static_cast<float>(RoundHalfEven(2.0f * alpha / 3.0f + 24.0f + kB6CTableOffsets[i]));
 }
 
 bool B6CTableLabelShown(int i, float alpha) {

@@ -19,7 +19,6 @@ namespace {
 using C = Colours;
 
 // Trap numbers of the keys of the page.
-constexpr int kKeyF3 = 3, kKeyF9 = 9, kKeyUp = 11, kKeyRight = 13, kKeyDown = 14;
 
 constexpr float kMaxAlpha = 120;
 
@@ -77,7 +76,7 @@ constexpr B6Text kPageTextC[] = {
 // The formula box and its four lines (code 26 is a right arrow in font 32). Above 60° the
 // current has gaps: each line-to-line voltage conducts from its firing to its zero, which
 // gives the mean value of the last line.
-constexpr float kFormulaBoxC[] = {460, 419, 635, 461};
+constexpr Rect kFormulaBoxC = {460, 419, 635, 461};
 constexpr B6Text kFormulasC[] = {
     {421, 462, &C::colAxis, 32, 0, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp},
     {431, 462, &C::colAxis, 32, 0, "0°... α ... 60° → Udiα = Udi∙cos α"_cp},
@@ -109,13 +108,6 @@ constexpr AnswerLine kAnswerLinesC[] = {
      "zünden ab α = ....° die durch I = 0"_cp},
 };
 
-// A text composed of fixed parts and formatted numbers.
-std::string Compose(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (std::string_view part : parts) out += part;
-    return out;
-}
-
 // The phase names of the current-flow table.
 constexpr std::array<std::string_view, 4> kPhaseNames = {""_cp, "L1"_cp, "L2"_cp, "L3"_cp};
 
@@ -139,7 +131,7 @@ void B6Chapter::DrawB6CCircuit() {
 
 void B6Chapter::DrawB6CPageText() {
     DrawB6Texts(kPageTextC);
-    d_.DrawFormulaBox(kFormulaBoxC[0], kFormulaBoxC[1], kFormulaBoxC[2], kFormulaBoxC[3]);
+    d_.DrawFormulaBox(kFormulaBoxC);
     DrawB6Texts(kFormulasC);
     DrawB6Texts(kTableTitlesC);
     for (const B6CValveRow& row : kB6CValveRows) {
@@ -181,11 +173,11 @@ void B6Chapter::RunB6CPage() {
         }
         DrawB6Marker();
         rt.Pause(0);
-        rt.SetKeyHandler(kKeyF3, Bound(&B6Chapter::StartB6CSimulation));
-        rt.SetKeyHandler(kKeyF9, Bound(&B6Chapter::ToggleB6CAnswers));
-        rt.SetKeyHandler(kKeyDown, Bound(&B6Chapter::LowerB6Alpha));
-        rt.SetKeyHandler(kKeyUp, Bound(&B6Chapter::RaiseB6Alpha));
-        rt.SetKeyHandler(kKeyRight, Bound(&B6Chapter::ManualB6CStep));
+        rt.SetKeyHandler(Key::F3, Bound(&B6Chapter::StartB6CSimulation));
+        rt.SetKeyHandler(Key::F9, Bound(&B6Chapter::ToggleB6CAnswers));
+        rt.SetKeyHandler(Key::Down, Bound(&B6Chapter::LowerB6Alpha));
+        rt.SetKeyHandler(Key::Up, Bound(&B6Chapter::RaiseB6Alpha));
+        rt.SetKeyHandler(Key::Right, Bound(&B6Chapter::ManualB6CStep));
         if (rt.KeyPending()) {
             while (rt.KeyPending()) rt.ReadKey();
             return;
@@ -247,7 +239,7 @@ void B6Chapter::DrawB6COutput() {
                 ended = true;
                 break;
             }
-            const float x = Diagrams::PlotColumn(t);
+            const float x = ThreePhase::Column(t);
             if (x < 20.0f) continue;
             const float y = std::min(340.0f - StepVoltage(step, t), 340.0f);
             c.SetPixel(x, y, g_.colVoltage);
@@ -279,10 +271,10 @@ void B6Chapter::DrawB6CUdi() {
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI);
     const float y = 340.0f - udiAlpha;
     c.DrawLine(20, y, 464, y, g_.colVoltage, LineForm::Line, kDotted);
-    p_.GTEXT(Diagrams::Cint(y - 3), 467, g_.colVoltage, 32, 1,
+    p_.GTEXT(RoundHalfEven(y - 3), 467, g_.colVoltage, 32, 1,
              Compose({"Udiα="_cp, FormatWhole(5.0f * udiAlpha), "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
-    const float row = alpha < 30 ? Diagrams::Cint(y + 6) : Diagrams::Cint(y - 13);
+    const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
 }
 

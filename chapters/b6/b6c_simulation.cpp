@@ -10,7 +10,6 @@ namespace sr {
 namespace {
 
 // Trap numbers of F3, ↑, → and ↓.
-constexpr int kKeyF3 = 3, kKeyUp = 11, kKeyRight = 13, kKeyDown = 14;
 
 constexpr float kLastManualPosition = 433;
 constexpr int kLastAutomaticPosition = 432;
@@ -36,7 +35,7 @@ void EndRun(B6Chapter& b, Runtime& rt) {
 
 void B6Chapter::DrawB6Marker() {
     p_.canvas.FillBox(17, 454, 456, 461, g_.colBackground);
-    p_.GTEXT(455, Diagrams::Cint(b6MarkerX), g_.colPrompt, 31, 0, "\x15"_cp);
+    p_.GTEXT(455, RoundHalfEven(b6MarkerX), g_.colPrompt, 31, 0, "\x15"_cp);
 }
 
 void B6Chapter::EraseB6Marker() {
@@ -84,7 +83,7 @@ void B6Chapter::ManualB6CStep() {
 // gives them their handlers again on its next pass.
 void B6Chapter::StartB6CSimulation() {
     Runtime& rt = p_.rt;
-    for (int key : {kKeyF3, kKeyUp, kKeyRight, kKeyDown}) rt.SetKeyHandler(key, [] {});
+    for (Key key : {Key::F3, Key::Up, Key::Right, Key::Down}) rt.SetKeyHandler(key, [] {});
     b6ManualMode = 1;
     EraseB6Marker();
     DimAllPaths();

@@ -12,8 +12,6 @@ namespace {
 
 using C = Colours;
 
-constexpr int kTrapF3 = 3, kTrapF9 = 9, kTrapRight = 13;
-
 // The → key cap is glyph 23 (right arrow) drawn into the key-cap frame, glyph 18.
 constexpr B6Text kKeyHelp[] = {
     {466, 5, &C::colKeyHelp, 31, 1, "Simulation automat.= F3  <┘=Ende"_cp},
@@ -112,10 +110,10 @@ void B6Chapter::DrawB6UCurrentTable() {
 
 void B6Chapter::DrawB6UPageText() {
     DrawB6Texts(kTextAboveBox);
-    d_.DrawFormulaBox(480, 248, 633, 279);
+    d_.DrawFormulaBox({480, 248, 633, 279});
     DrawB6Texts(kTextFromBox);
-    p_.rt.SetKeyHandler(kTrapF9, Bound(&B6Chapter::ShowB6UAnswers));
-    p_.rt.ArmKeyTrap(kTrapF9);
+    p_.rt.SetKeyHandler(Key::F9, Bound(&B6Chapter::ShowB6UAnswers));
+    p_.rt.ArmKeyTrap(Key::F9);
 }
 
 void B6Chapter::ShowB6UAnswers() {
@@ -151,7 +149,7 @@ void B6Chapter::RunB6UOutput() {
     auto plot = [&](int step, int from, int to) {
         for (int t = from; t <= to; ++t) {
             const float tf = static_cast<float>(t);
-            c.SetPixel(Diagrams::PlotColumn(tf), 340.0f - StepVoltage(step, tf),
+            c.SetPixel(ThreePhase::Column(tf), 340.0f - StepVoltage(step, tf),
                        g_.colCompare);
         }
     };
@@ -163,10 +161,10 @@ void B6Chapter::RunB6UOutput() {
     while (true) {
         rt.Pause(0);
         if (rt.ReadKey() == "\r") return;
-        rt.SetKeyHandler(kTrapF3, Bound(&B6Chapter::StartB6USimulation));
-        rt.ArmKeyTrap(kTrapF3);
-        rt.SetKeyHandler(kTrapRight, Bound(&B6Chapter::StepB6USimulation));
-        rt.ArmKeyTrap(kTrapRight);
+        rt.SetKeyHandler(Key::F3, Bound(&B6Chapter::StartB6USimulation));
+        rt.ArmKeyTrap(Key::F3);
+        rt.SetKeyHandler(Key::Right, Bound(&B6Chapter::StepB6USimulation));
+        rt.ArmKeyTrap(Key::Right);
         // Another key typed together with the one just read ends the loop; the chapter end
         // reads it. Looked at without a wait point: a single key arriving now must reach
         // the read above on the next pass, not end the page.

@@ -10,11 +10,10 @@ namespace {
 
 using C = Colours;
 
-// Trap numbers of the keys the pages use.
-constexpr int kKeyF1 = 1, kKeyF2 = 2, kKeyF3 = 3, kKeyF6 = 6, kKeyF9 = 9, kKeyLeft = 12,
-              kKeyRight = 13, kKeyF12 = 31;
-constexpr int kM3UTraps[] = {kKeyF1, kKeyF2, kKeyF3, kKeyF6, kKeyF9, kKeyLeft, kKeyRight, kKeyF12};
-constexpr int kM3CTraps[] = {kKeyF1, kKeyF2, kKeyF9, kKeyLeft, kKeyRight, kKeyF12};
+// The trapped keys of the two pages.
+constexpr Key kM3UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F6,
+                             Key::F9, Key::Left, Key::Right, Key::F12};
+constexpr Key kM3CTraps[] = {Key::F1, Key::F2, Key::F9, Key::Left, Key::Right, Key::F12};
 
 // Origin of the circuit diagram; the winding rows are 20 above and below it.
 constexpr Point kCircuit = {467, 157};
@@ -67,7 +66,7 @@ void M3Chapter::RunM3U() {
     Runtime& rt = p_.rt;
     m = M3Globals{};
     rt.ResetKeyTraps();
-    for (int trap : kM3UTraps) rt.ArmKeyTrap(trap);
+    for (Key trap : kM3UTraps) rt.ArmKeyTrap(trap);
     p_.canvas.ClearCanvas();
     d_.DrawChapterFrame();
     d_.DrawPageDividers();
@@ -85,7 +84,7 @@ void M3Chapter::RunM3C() {
     Runtime& rt = p_.rt;
     m = M3Globals{};
     rt.ResetKeyTraps();
-    for (int trap : kM3CTraps) rt.ArmKeyTrap(trap);
+    for (Key trap : kM3CTraps) rt.ArmKeyTrap(trap);
     p_.canvas.ClearCanvas();
     d_.DrawChapterFrame();
     d_.DrawPageDividers();
@@ -103,7 +102,7 @@ void M3Chapter::RunM3C() {
 
 // The pending keys are already gone: the close shows the program label and waits for one
 // more key (Enter there also resets the traps).
-void M3Chapter::CloseChapter() { d_.ChapterEnd(3); }
+void M3Chapter::CloseChapter() { d_.ChapterEnd(Diagrams::EndFrom::ProgramLabel); }
 
 void M3Chapter::DrawM3UpperAxes() { tp_.DrawAxes(kUpperDiagram); }
 
@@ -132,25 +131,16 @@ void M3Chapter::DrawM3Circuit() {
 
 void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings({g_.circuitX, g_.circuitY}); }
 
+// The valves in the three phase wires: diodes with their bar at column 558, thyristors with
+// their anode at 547 (their gates end at column 564, where the control generator's leads
+// begin).
 void M3Chapter::DrawM3Diodes() {
     p_.canvas.SetColours(g_.colAxis);
-    for (float dy : {-20.0f, 0.0f, 20.0f}) {
-        g_.symbolX = 558;
-        g_.symbolY = g_.circuitY + dy;
-        d_.DrawDiodeRight();
-    }
-    g_.symbolX = 0;
-    g_.symbolY = 0;
+    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawDiodeRight({558, g_.circuitY + dy});
 }
 
 void M3Chapter::DrawM3Thyristors() {
-    for (float dy : {-20.0f, 0.0f, 20.0f}) {
-        g_.symbolX = 547;
-        g_.symbolY = g_.circuitY + dy;
-        d_.DrawThyristorRight();
-    }
-    g_.symbolX = 0;
-    g_.symbolY = 0;
+    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawThyristorRight({547, g_.circuitY + dy});
 }
 
 }  // namespace sr

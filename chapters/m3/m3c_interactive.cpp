@@ -3,7 +3,7 @@
 // mean value Udiα and the dimension lines of α and ß; each key press gives one more pass.
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 
 #include "chapters/m3/m3_chapter.h"
 #include "graphics/text/cp437.h"
@@ -14,28 +14,25 @@ namespace {
 
 using C = Colours;
 
-constexpr int kKeyF9 = 9, kKeyLeft = 12, kKeyRight = 13;
-
-// Conduction bars: the valve's rows and colour, the first column as an offset from xFire
-// (V3's first bar starts at column 20 while xFire < 100), the last column as the smaller of
-// an offset from xFire and the column where the valve's phase voltage crosses zero, and
-// whether the bar is drawn while xFire < 140 or while its start lies within the plot.
-struct ConductionBar {
-    float y1, y2;
-    ColourVar colour;
-    float fromOffset, toOffset, zeroColumn;
-    bool whileStartInPlot;
-    bool clampedToColumn20;
+// The thyristors' conduction: V1 fired at 30° + α, V2 at 150° + α, V3 at 270° + α (and at
+// α − 90° in the period before), each until the next one fires or, above α = 30°, until its
+// phase voltage reaches zero first.
+constexpr ConductionInterval kV1Intervals[] = {{{30, 1}, {150, 1}, {180, 0}},
+                                               {{390, 1}, {510, 1}, {540, 0}}};
+constexpr ConductionInterval kV2Intervals[] = {{{150, 1}, {270, 1}, {300, 0}},
+                                               {{510, 1}, {630, 1}}};
+constexpr ConductionInterval kV3Intervals[] = {{{-90, 1}, {30, 1}, {60, 0}},
+                                               {{270, 1}, {390, 1}, {420, 0}},
+                                               {{630, 1}, {750, 1}}};
+constexpr Valve kThyristors[] = {
+    {"V1"_cp, &C::colValve1, 1, kV1Intervals, 377},
+    {"V2"_cp, &C::colPower, 1, kV2Intervals, 385},
+    {"V3"_cp, &C::colPulse, 1, kV3Intervals, 393},
 };
-constexpr ConductionBar kConductionBars[] = {
-    {377, 383, &C::colValve1, 0, 79, 140, false, false},
-    {377, 383, &C::colValve1, 240, 319, 380, false, false},
-    {385, 391, &C::colPower, 80, 159, 220, false, false},
-    {385, 391, &C::colPower, 320, 399, 450, true, false},
-    {393, 399, &C::colPulse, -80, -1, 60, false, true},
-    {393, 399, &C::colPulse, 160, 239, 300, false, false},
-    {393, 399, &C::colPulse, 400, 410, 450, true, false},
-};
+constexpr ValveTable kThyristorTable{kThyristors};
+// The bars stop one column short where the next valve takes over and run up to column 450;
+// a bar that starts in that last column is still drawn there.
+constexpr float kBarWindow = 645.75f, kBarHeight = 7, kBarInset = 1;
 
 // Flanks of the output voltage at the firing instants α + o.
 enum class FlankRule { Always, ClipTo450, OnlyWithin450, AfterColumn20 };
@@ -50,18 +47,34 @@ constexpr Flank kFlanks[] = {
     {-120, FlankRule::AfterColumn20},
 };
 
-// Control pulses: a needle of 7 rows above its baseline with a decaying tail, St1 at V1,
-// St2 at V2, St3 at V3, one period apart at xFire + offset.
+constexpr float kLastPlotColumn = 450;
+
+// Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
+// baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
+// the tails stop at the end of the plot.
 struct Pulse {
     float offset;
-    float baseline;
+    PulseStrip strip;
     ColourVar colour;
 };
+constexpr PulseStrip PulseRow(float baseRow, float lastColumn = kNoLimit) {
+    return {baseRow, baseRow - 7, 8, 7, lastColumn};
+}
 constexpr Pulse kFirstPeriodPulses[] = {
-    {0, 411, &C::colPrompt}, {80, 420, &C::colPower}, {160, 429, &C::colPulse}};
+    {0, PulseRow(411), &C::colPrompt},
+    {80, PulseRow(420), &C::colPower},
+    {160, PulseRow(429), &C::colPulse},
+};
 constexpr Pulse kSecondPeriodPulses[] = {
-    {240, 411, &C::colPrompt}, {320, 420, &C::colPower}, {400, 429, &C::colPulse}};
-constexpr float kLastPlotColumn = 450;
+    {240, PulseRow(411), &C::colPrompt},
+    {320, PulseRow(420, kLastPlotColumn), &C::colPower},
+    {400, PulseRow(429, kLastPlotColumn), &C::colPulse},
+};
+
+// The dimension lines of α (from the natural commutation at 30°, column 40, to the firing
+// instant) and ß (one conduction interval of V1 in the second period), in colText.
+constexpr float kDimensionLineRow = 320, kDimensionMarkBottom = 323;
+constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, kDotted};
 
 constexpr PlacedText kKeyHelp[] = {
     {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <> ="_cp},
@@ -73,12 +86,6 @@ constexpr PlacedText kKeyHelp[] = {
     {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
 constexpr float kKeyHelpSeparators[] = {260, 425, 485, 552};
-
-std::string Compose(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (std::string_view part : parts) out += part;
-    return out;
-}
 
 }  // namespace
 
@@ -108,8 +115,8 @@ void M3Chapter::RunM3CInteractive() {
             DrawM3CLowerAxes();
             continue;
         }
-        rt.SetKeyHandler(kKeyLeft, [this] { DecreaseAlpha(); });
-        rt.SetKeyHandler(kKeyRight, [this] { IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
+        rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
         while (!rt.KeyPending() && rt.HandlerRuns() == served) {
         }
         if (!rt.KeyPending()) {
@@ -137,7 +144,7 @@ void M3Chapter::DrawM3CPass() {
     // and the curve lies one row above the zero line.
     auto plot = [&](float from, float to, int phase) {
         for (float t = from; t <= to; t += 1) {
-            const float x = Diagrams::PlotColumn(t);
+            const float x = ThreePhase::Column(t);
             if (x > kLastPlotColumn) continue;
             c.SetPixel(x, std::min(299.0f, 300 - tp_.PhaseVoltage(phase, t, m.uHat)),
                        g_.colVoltage);
@@ -157,13 +164,8 @@ void M3Chapter::DrawM3CPass() {
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
     g_.xFire = 2 * alpha / 3 + 40;
-    const float xf = g_.xFire;
-    for (const ConductionBar& b : kConductionBars) {
-        const float from = b.clampedToColumn20 && xf < 100 ? 20 : xf + b.fromOffset;
-        const bool drawn = b.whileStartInPlot ? from <= kLastPlotColumn : xf < 140;
-        if (!drawn) continue;
-        c.FillBox(from, b.y1, std::min(xf + b.toOffset, b.zeroColumn), b.y2, g_.*b.colour);
-    }
+    d_.DrawConductionBars(ThreePhase::kTimeBase, kThyristorTable, alpha, kBarWindow, kBarHeight,
+                          kBarInset);
 
     if (alpha > 0)
         DrawM3CFlanks();
@@ -172,7 +174,7 @@ void M3Chapter::DrawM3CPass() {
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
-    p_.rt.SetKeyHandler(kKeyF9, [this] { ShowM3CAnswers(); });
+    p_.rt.SetKeyHandler(Key::F9, [this] { ShowM3CAnswers(); });
 }
 
 void M3Chapter::DrawUdiAlpha() {
@@ -180,7 +182,7 @@ void M3Chapter::DrawUdiAlpha() {
     m.udiAlpha = UdiAlphaPixels(g_.alpha, m.uHat, g_.PI);
     m.yUdi = 300 - m.udiAlpha;
     p_.canvas.DrawLine(20, m.yUdi, 495, m.yUdi, g_.colVoltage, LineForm::Line, kDotted);
-    p_.GTEXT(Diagrams::Cint(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
+    p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
 }
 
@@ -209,35 +211,24 @@ void M3Chapter::DrawM3CFlanks() {
 }
 
 void M3Chapter::DrawM3CPulses() {
-    Canvas& c = p_.canvas;
     const float xf = g_.xFire;
-    auto needle = [&](float x, const Pulse& p) {
-        c.DrawLine(x, p.baseline - 7, x, p.baseline, g_.*p.colour);
-    };
-    // The decay 7·e^(-s/2) over 8 columns; in the second period only within the plot.
-    auto tail = [&](float x, const Pulse& p, bool clipped) {
-        for (int i = 0; i <= 40; ++i) {
-            const float s = 0.2f * static_cast<float>(i);
-            if (clipped && Diagrams::Cint(x + s) > kLastPlotColumn) continue;
-            c.SetPixel(x + s, p.baseline - 7 * std::exp(-s / 2), g_.*p.colour);
-        }
-    };
-    for (const Pulse& p : kFirstPeriodPulses) needle(xf + p.offset, p);
-    for (const Pulse& p : kFirstPeriodPulses) tail(xf + p.offset, p, false);
+    for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
+    for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
 
-    const Pulse& st1 = kSecondPeriodPulses[0];
-    const Pulse& st2 = kSecondPeriodPulses[1];
-    const Pulse& st3 = kSecondPeriodPulses[2];
-    needle(xf + st1.offset, st1);
-    if (xf + st2.offset <= kLastPlotColumn) needle(xf + st2.offset, st2);
-    // From α = 90° on, V3 fired at α - 90 in the first period: that needle stands in for the
-    // one beyond the diagram.
-    float st3Column = xf + st3.offset;
-    if (g_.alpha >= 90) st3Column = 2 * (g_.alpha - 90) / 3 + 20;
-    if (st3Column <= kLastPlotColumn) needle(st3Column, st3);
-    tail(xf + st1.offset, st1, false);
-    tail(xf + st2.offset, st2, true);
-    tail(st3Column, st3, true);
+    // Second period: St1 always, St2 and St3 while within the plot. From α = 90° on, V3 fired
+    // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
+    float columns[3];
+    for (int i = 0; i < 3; ++i) columns[i] = xf + kSecondPeriodPulses[i].offset;
+    if (g_.alpha >= 90) columns[2] = 2 * (g_.alpha - 90) / 3 + 20;
+    for (int i = 0; i < 3; ++i) {
+        const Pulse& p = kSecondPeriodPulses[i];
+        if (i == 0 || columns[i] <= kLastPlotColumn)
+            d_.DrawPulseNeedle(p.strip, columns[i], g_.*p.colour);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Pulse& p = kSecondPeriodPulses[i];
+        d_.DrawPulseTail(p.strip, columns[i], g_.*p.colour);
+    }
 }
 
 void M3Chapter::DrawM3CKeyHelp() {
@@ -247,24 +238,20 @@ void M3Chapter::DrawM3CKeyHelp() {
 }
 
 void M3Chapter::DrawAngleDimensions() {
-    Canvas& c = p_.canvas;
-    const int text = g_.colText;
-    const float xf = g_.xFire, yb = m.yFlankBottom;
-    c.DrawLine(xf, yb, xf, 323, text, LineForm::Line, kDotted);
-    c.DrawLine(40, 268, 40, 323, text, LineForm::Line, kDotted);
-    c.DrawLine(40, 320, xf, 320, text);
-    c.DrawLine((xf - 40) / 2 + 40, 320, 60, 343, text, LineForm::Line, kDotted);
+    const float xf = g_.xFire;
+    const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
+                               kDimensionLineRow, &C::colText, &C::colText, &C::colText};
+    d_.DrawLines(std::span(&kNaturalCommutationMark, 1));
+    d_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
-    p_.GTEXT(342, 29, text, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
+    p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
 
     const float xEnd = std::min(xf + 320, 380.0f);
-    c.DrawLine(xf + 240, yb, xf + 240, 323, text, LineForm::Line, kDotted);
-    c.DrawLine(xEnd, yb, xEnd, 323, text, LineForm::Line, kDotted);
-    c.DrawLine(xf + 240, 320, xEnd, 320, text);
-    c.DrawLine(xf + 240 + (xEnd - 240 - xf) / 2, 320, 320, 343, text, LineForm::Line, kDotted);
+    d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
     m.beta = g_.alpha <= 30 ? 120 : 150 - g_.alpha;
     m.betaText = FormatWhole(m.beta);
-    p_.GTEXT(342, 255, text, 32, 1, Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
+    p_.GTEXT(342, 255, g_.colText, 32, 1,
+             Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
 }
 
 namespace {
@@ -289,7 +276,7 @@ bool M3Chapter::PromptRightArrow() {
         hint(g_.colKeyHelp);
         rt.Pause(0.2);
         hint(g_.colBlink);
-        rt.SetKeyHandler(kKeyRight, [this] { IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
         if (rt.ReadKey() == "\r") return false;
         if (m.alphaRaised == 1) {
             for (const PlacedText& t : kRightKeyCap)

@@ -128,7 +128,7 @@ void M3Chapter::DrawM3CPageText() {
     c.DrawLine(458, 33, 639, 33, g_.colText);
     d_.DrawTexts(kRightPanel);
     d_.DrawTexts(kBottomPanel);
-    d_.DrawFormulaBox(460, 302, 636, 375);
+    d_.DrawFormulaBox({460, 302, 636, 375});
     d_.DrawLines(kFormulaBoxRules);
     d_.DrawTexts(kFiringAngleField);
     c.DrawLine(458, 232, 638, 232, g_.colText);

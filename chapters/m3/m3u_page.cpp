@@ -12,8 +12,6 @@ namespace {
 
 using C = Colours;
 
-constexpr int kKeyF3 = 3, kKeyF6 = 6, kKeyF9 = 9, kKeyLeft = 12, kKeyRight = 13, kKeyF12 = 31;
-
 constexpr ThreePhaseDiagram kLowerDiagram = {
     .zeroRow = 340,
     .axisTop = 240,
@@ -79,10 +77,7 @@ constexpr PlacedText kAnswers[] = {
 };
 
 // The two formula boxes and their texts (spacing 0).
-struct Box {
-    float x1, y1, x2, y2;
-};
-constexpr Box kFormulaBoxes[] = {{465, 302, 560, 327}, {570, 302, 633, 327}};
+constexpr Rect kFormulaBoxes[] = {{465, 302, 560, 327}, {570, 302, 633, 327}};
 constexpr PlacedText kFormulas[] = {
     {307, 470, &C::colAxis, 32, "Udeff = 1,189∙Ustr"_cp},
     {317, 470, &C::colAxis, 32, "Udi    = 1,170∙Ustr"_cp},
@@ -110,18 +105,19 @@ constexpr PlacedText kMeanValueTexts[] = {
     {290, 470, &C::colVoltage, 32, "Udi   = 1,170∙230V = 269V"_cp},
 };
 
-// Conduction bars: rows of the valve, colour, and the column intervals.
-struct Bar {
-    float y1, y2;
-    ColourVar colour;
-    float x1, x2;
+// The diodes' conduction: each conducts for 120° while its phase voltage is the highest,
+// V1 from 30°, V2 from 150°, V3 from 270° (and up to 30° from the period before).
+constexpr ConductionInterval kV1Intervals[] = {{{30}, {150}}, {{390}, {510}}};
+constexpr ConductionInterval kV2Intervals[] = {{{150}, {270}}, {{510}, {630}}};
+constexpr ConductionInterval kV3Intervals[] = {{{-90}, {30}}, {{270}, {390}}, {{630}, {750}}};
+constexpr Valve kDiodes[] = {
+    {"V1"_cp, &C::colValve1, 1, kV1Intervals, 417},
+    {"V2"_cp, &C::colPower, 1, kV2Intervals, 425},
+    {"V3"_cp, &C::colPulse, 1, kV3Intervals, 433},
 };
-constexpr Bar kBars[] = {
-    {417, 423, &C::colValve1, 40, 120}, {417, 423, &C::colValve1, 280, 360},
-    {425, 431, &C::colPower, 120, 200}, {425, 431, &C::colPower, 360, 440},
-    {433, 439, &C::colPulse, 20, 40},   {433, 439, &C::colPulse, 200, 280},
-    {433, 439, &C::colPulse, 440, 450},
-};
+constexpr ValveTable kDiodeTable{kDiodes};
+// The bars run to column 450 (645°), on rows of 7 between dotted lines.
+constexpr float kBarWindow = 645, kBarHeight = 7;
 
 // The key caps are an arrow (code 24 left, 23 right) drawn into an empty frame (code 18).
 constexpr PlacedText kKeyHelp[] = {
@@ -157,10 +153,10 @@ void M3Chapter::DrawM3UPageText() {
     d_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
     d_.DrawTexts(kPageText);
-    for (const Box& b : kFormulaBoxes) d_.DrawFormulaBox(b.x1, b.y1, b.x2, b.y2);
+    for (const Rect& b : kFormulaBoxes) d_.DrawFormulaBox(b);
     for (const PlacedText& t : kFormulas) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 0, t.text);
     d_.DrawTexts(kBarLegend);
-    g_.symbolX = 18;
+    m.cursorColumn = 18;
     DrawSimulationCursor();
     p_.GTEXT(445, 30, g_.colPrompt, 32, 0, "← laufender Cursor bei der Simulation"_cp);
 }
@@ -175,7 +171,7 @@ void M3Chapter::PlotM3UOutput() {
     Canvas& c = p_.canvas;
     auto plot = [&](float from, float to, int phase) {
         for (float t = from; t <= to; t += 1)
-            c.SetPixel(Diagrams::PlotColumn(t), 340 - tp_.PhaseVoltage(phase, t, m.uHat),
+            c.SetPixel(ThreePhase::Column(t), 340 - tp_.PhaseVoltage(phase, t, m.uHat),
                        g_.colVoltage);
     };
     plot(0, 30, 3);
@@ -193,12 +189,12 @@ void M3Chapter::DrawM3UOutput() {
     DrawM3UMeanValuesAndBars();
     DrawM3UKeyHelp();
     // The page waits: its keys have their actions now.
-    rt.SetKeyHandler(kKeyF3, [this] { StartM3USimulation(); });
-    rt.SetKeyHandler(kKeyF6, [this] { ShowB6UComparison(); });
-    rt.SetKeyHandler(kKeyF9, [this] { ShowM3UAnswers(); });
-    rt.SetKeyHandler(kKeyF12, [this] { shell_.ShowLabelAndWait(); });
-    rt.SetKeyHandler(kKeyLeft, [this] { SlowerSimulation(); });
-    rt.SetKeyHandler(kKeyRight, [this] { FasterSimulation(); });
+    rt.SetKeyHandler(Key::F3, [this] { StartM3USimulation(); });
+    rt.SetKeyHandler(Key::F6, [this] { ShowB6UComparison(); });
+    rt.SetKeyHandler(Key::F9, [this] { ShowM3UAnswers(); });
+    rt.SetKeyHandler(Key::F12, [this] { shell_.ShowLabelAndWait(); });
+    rt.SetKeyHandler(Key::Left, [this] { SlowerSimulation(); });
+    rt.SetKeyHandler(Key::Right, [this] { FasterSimulation(); });
     while (!rt.KeyPending()) {
     }
     while (rt.KeyPending()) rt.ReadKey();
@@ -210,7 +206,7 @@ void M3Chapter::DrawM3UMeanValuesAndBars() {
     for (const PlacedText& t : kMeanValueTexts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 0, t.text);
     for (float y : {416.0f, 424.0f, 432.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
-    for (const Bar& b : kBars) c.FillBox(b.x1, b.y1, b.x2, b.y2, g_.*b.colour);
+    d_.DrawConductionBars(ThreePhase::kTimeBase, kDiodeTable, 0, kBarWindow, kBarHeight);
 }
 
 void M3Chapter::DrawM3UKeyHelp() {

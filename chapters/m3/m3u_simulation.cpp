@@ -10,8 +10,6 @@ namespace {
 
 using C = Colours;
 
-constexpr int kKeyF3 = 3;
-
 // A valve of the M3U circuit as the simulation lights it.
 struct SimValve {
     float row;                // winding and valve row
@@ -53,7 +51,7 @@ void M3Chapter::StartM3USimulation() {
     RedrawM3ULowerAxes();
     RunM3USimulation();
     // F3 pressed during the run is not kept for a second run.
-    p_.rt.DiscardPendingTrap(kKeyF3);
+    p_.rt.DiscardPendingTrap(Key::F3);
 }
 
 void M3Chapter::RunM3USimulation() {
@@ -63,8 +61,8 @@ void M3Chapter::RunM3USimulation() {
     // One step: the cursor at the step's column, the three phases in their colours (the one
     // given as `onOutput` in colVoltage instead), then the output over them, and the pause.
     auto step = [&](float t, int onOutput, int output) {
-        const float x = Diagrams::PlotColumn(t);
-        g_.symbolX = x;
+        const float x = ThreePhase::Column(t);
+        m.cursorColumn = x;
         DrawSimulationCursor();
         for (int phase = 1; phase <= 3; ++phase)
             c.SetPixel(x, 340 - tp_.PhaseVoltage(phase, t, m.uHat),
@@ -85,7 +83,7 @@ void M3Chapter::RunM3USimulation() {
     for (float t = 630; t <= 650; t += 3) step(t, 3, 0);
 
     PlotM3UOutput();
-    g_.symbolX = 18;
+    m.cursorColumn = 18;
     DrawSimulationCursor();
 
     // V3 back to the axis colour.
@@ -98,10 +96,8 @@ void M3Chapter::RunM3USimulation() {
     labels();
     c.DrawPathColour(axis);
     c.DrawPath(v3.path);
-    g_.symbolX = 558;
-    g_.symbolY = g_.circuitY + 20;
     c.SetColours(axis);
-    d_.DrawDiodeRight();
+    d_.DrawDiodeRight({558, g_.circuitY + 20});
     c.FillBox(482, 172, 512, 182, axis);
     labels();
     m.simulationRunning = false;
@@ -145,9 +141,7 @@ void M3Chapter::DrawM3UValve(int valve, int colour, bool highlight) {
         c.DrawPathColour(colour);
         c.DrawPath(v.path);
         c.SetColours(colour);
-        g_.symbolX = 558;
-        g_.symbolY = v.row;
-        d_.DrawDiodeRight();
+        d_.DrawDiodeRight({558, v.row});
     };
     if (highlight) {
         pathAndDiode();
@@ -162,7 +156,7 @@ void M3Chapter::DrawM3UValve(int valve, int colour, bool highlight) {
 
 void M3Chapter::DrawSimulationCursor() {
     p_.canvas.FillBox(17, 443, 456, 454, g_.colBackground);
-    p_.GTEXT(443, Diagrams::Cint(g_.symbolX), g_.colPrompt, 32, 0, "↑"_cp);
+    p_.GTEXT(443, RoundHalfEven(m.cursorColumn), g_.colPrompt, 32, 0, "↑"_cp);
 }
 
 void M3Chapter::ShowB6UComparison() {
@@ -175,7 +169,7 @@ void M3Chapter::ShowB6UComparison() {
         const float t = static_cast<float>(degree);
         const PhasePair& pair = kB6Pairs[((degree + 30) / 60) % 6];
         const float u = tp_.PhaseVoltage(pair.a, t, m.uHat) - tp_.PhaseVoltage(pair.b, t, m.uHat);
-        c.SetPixel(Diagrams::PlotColumn(t), 340 - u, g_.colCompare);
+        c.SetPixel(ThreePhase::Column(t), 340 - u, g_.colCompare);
     }
     d_.DrawTexts(kComparisonLabels);
     d_.DrawLines(kComparisonLines);

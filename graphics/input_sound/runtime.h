@@ -14,6 +14,7 @@
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/textkit.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/session.h"
 #include "platform/trace.h"
@@ -35,15 +36,11 @@ class Runtime final : public CanvasObserver, public TextObserver {
 public:
     using Handler = std::function<void()>;
 
-    // Trap numbers with their scan codes, in the order of the shared reset.
-    struct TrapKey {
-        int number;
-        std::uint8_t scan;
-    };
-    static constexpr std::array<TrapKey, 16> kTrapKeys = {{
-        {1, 0x3B}, {2, 0x3C}, {3, 0x3D}, {4, 0x3E}, {5, 0x3F}, {6, 0x40}, {7, 0x41},
-        {8, 0x42}, {9, 0x43}, {10, 0x44}, {11, 0x48}, {12, 0x4B}, {13, 0x4D}, {14, 0x50},
-        {30, 0x57}, {31, 0x58},
+    // The keys that can be trapped, in the order of the shared reset (trap numbers 1 to 14,
+    // 30 and 31 of the keyboard's trap table).
+    static constexpr std::array<Key, 16> kTrapKeys = {{
+        Key::F1, Key::F2, Key::F3, Key::F4, Key::F5, Key::F6, Key::F7, Key::F8, Key::F9,
+        Key::F10, Key::Up, Key::Left, Key::Right, Key::Down, Key::F11, Key::F12,
     }};
     static constexpr std::size_t kBufferCapacity = 15;
 
@@ -57,12 +54,12 @@ public:
     // --- keyboard ---
     std::string ReadKey();   // "", one character, or "\0" + scan code
     bool KeyPending();
-    void SetKeyHandler(int number, Handler handler);
-    void ArmKeyTrap(int number);
+    void SetKeyHandler(Key key, Handler handler);
+    void ArmKeyTrap(Key key);
     void ResetKeyTraps();
     // Forgets a press of a trapped key that waits for its handler to return (an action that
     // ignores presses of its own key while it runs).
-    void DiscardPendingTrap(int number) { Slot(number).pending = false; }
+    void DiscardPendingTrap(Key key) { Slot(key).pending = false; }
     // How many trap handlers have run so far: a wait for any key, trapped or not, ends when
     // this count changes or a key is in the buffer.
     std::uint64_t HandlerRuns() const { return handlerRuns_; }
@@ -78,8 +75,8 @@ public:
     void CheckPoint() override;
 
     // State for tests.
-    bool TrapArmed(int number) const { return Slot(number).armed; }
-    bool TrapPending(int number) const { return Slot(number).pending; }
+    bool TrapArmed(Key key) const { return Slot(key).armed; }
+    bool TrapPending(Key key) const { return Slot(key).pending; }
     std::size_t BufferedKeys() const { return buffer_.size(); }
 
     // CanvasObserver / TextObserver
@@ -89,7 +86,6 @@ public:
     void OnGtext(int y, int x, int colour, int font, int spacing, int xLast, int yLast,
                  std::string_view text) override;
 
-    static int RoundHalfEven(double v);
     // Tick counting on the 18.2065 Hz clock: TickAt(TickStart(k)) == k for every k.
     static long TickAt(double t);
     static double TickStart(long k);
@@ -99,9 +95,9 @@ private:
         Handler handler;
         bool armed = false, pending = false, inHandler = false;
     };
-    static int SlotIndex(int number);
-    Trap& Slot(int number) { return traps_[SlotIndex(number)]; }
-    const Trap& Slot(int number) const { return traps_[SlotIndex(number)]; }
+    static std::size_t SlotIndex(Key key);
+    Trap& Slot(Key key) { return traps_[SlotIndex(key)]; }
+    const Trap& Slot(Key key) const { return traps_[SlotIndex(key)]; }
 
     void ServeTraps();
     void WaitPoint();            // present, take the platform's events, serve traps

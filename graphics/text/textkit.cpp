@@ -114,8 +114,8 @@ int TextKit::TextWidth(int font, int spacing, std::string_view text) const {
 
 void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text) {
     if (observer_) observer_->CheckPoint();
-    const int top = Canvas::Round(y);
-    const int left = Canvas::Round(x);
+    const int top = RoundCoordinate(y);
+    const int left = RoundCoordinate(x);
     const int attr = colour & 15;
     int pen = left, drawn = 0, tallest = 0;
     if (const Font* f = FontAt(font)) {
