@@ -100,8 +100,12 @@ void Runtime::SetKeyHandler(int number, Handler handler) { Slot(number).handler 
 
 void Runtime::ArmKeyTrap(int number) { Slot(number).armed = true; }
 
-void Runtime::ResetKeyTraps() {
+void Runtime::ResetKeyHandlers() {
     for (const auto& k : kTrapKeys) SetKeyHandler(k.number, [] {});
+}
+
+void Runtime::ResetKeyTraps() {
+    ResetKeyHandlers();
     for (const auto& k : kTrapKeys) ArmKeyTrap(k.number);
 }
 

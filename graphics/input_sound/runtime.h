@@ -59,6 +59,9 @@ public:
     bool KeyPending();
     void SetKeyHandler(int number, Handler handler);
     void ArmKeyTrap(int number);
+    // Every trap gets a handler that does nothing; which traps are armed stays as it is.
+    void ResetKeyHandlers();
+    // The shared reset: every trap armed, with a handler that does nothing.
     void ResetKeyTraps();
 
     // --- time and sound ---
