@@ -303,6 +303,33 @@ TEST(Recipes, EveryKeyScriptInExamplesRunsAndWritesThePicturesItNames) {
     }
 }
 
+// --version prints the project's version; --help names every option of the command line
+// and every kind of key-script token, and its example runs and keeps its promise.
+TEST(HelpAndVersion, VersionFromTheBuildHelpWithEveryOptionTokenAndAWorkingExample) {
+    RunDir dir;
+    const Outcome version = RunIn(dir.path, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("stromrichter ") + STROMRICHTER_VERSION + "\n");
+    const Outcome help = RunIn(dir.path, {"--help"});
+    ASSERT_EQ(help.status, 0);
+    for (const char* word : {"--scale N", "--fullscreen", "--mute", "--keys", "--script FILE",
+                             "--headless", "--trace FILE", "--help", "--version", "Enter", "Esc",
+                             "Space", "Tab", "Backspace", "F1", "F12", "Up", "Down", "Left",
+                             "Right", "Shift+", "Ctrl+", "Alt+", "TOKEN*N", "wait:S",
+                             "shot:PATH"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    std::istringstream lines(help.out);
+    std::string line, example;
+    while (std::getline(lines, line))
+        if (line.rfind("  stromrichter --headless", 0) == 0) example = line.substr(2);
+    ASSERT_FALSE(example.empty()) << "no example in --help";
+    SCOPED_TRACE(example);
+    std::vector<std::string> words;
+    ASSERT_TRUE(SplitWords(example, words));
+    words.erase(words.begin());
+    CheckCommand(words);
+}
+
 // The checker itself: a picture named for one angle that shows another is caught.
 TEST(Recipes, APictureNamedForAnotherAngleIsFound) {
     RunDir dir;
