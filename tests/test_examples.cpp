@@ -13,7 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +172,33 @@ constexpr std::array<NamedPage, 3> kNamedPages = {{
     {"b2h-", "B2H = halb gesteuert"},
 }};
 
+// The digits right after "alpha" in a file name: the firing angle the picture promises.
+std::optional<int> AngleInName(std::string_view name) {
+    const auto at = name.find("alpha");
+    if (at == std::string_view::npos) return std::nullopt;
+    std::size_t i = at + 5, digits = 0;
+    int value = 0;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i, ++digits)
+        value = value * 10 + (name[i] - '0');
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+// The angle of a firing-angle text of a page ("Zündwinkel α = 30°", "Steuerwinkel α =120°").
+std::optional<int> AngleInText(std::string_view text) {
+    for (std::string_view head : {"Zündwinkel α =", "Steuerwinkel α ="}) {
+        if (text.substr(0, head.size()) != head) continue;
+        std::size_t i = head.size();
+        while (i < text.size() && text[i] == ' ') ++i;
+        std::size_t digits = 0;
+        int value = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+            value = value * 10 + (text[i] - '0');
+        if (digits > 0 && text.substr(i) == "°") return value;
+    }
+    return std::nullopt;
+}
+
 bool Visible(const std::vector<VisibleText>& texts, std::string_view text) {
     return std::any_of(texts.begin(), texts.end(),
                        [&](const VisibleText& t) { return t.text == text; });
@@ -195,8 +222,6 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
         return pic.palette[colour & 15] == pic.palette[0];
     });
     ASSERT_EQ(atShots.size(), p.shots.size()) << "shots in the trace";
-    static const std::regex kAlphaInName(R"(alpha(\d+))");
-    static const std::regex kAlphaText(R"((Zünd|Steuer)winkel α = *(\d+)°)");
     for (std::size_t s = 0; s < atShots.size(); ++s) {
         const std::string name = fs::path(atShots[s].path).filename().string();
         SCOPED_TRACE(name);
@@ -205,17 +230,14 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
             if (name.find(page.inName) == std::string::npos) continue;
             EXPECT_TRUE(Visible(texts, page.heading)) << "\"" << page.heading << "\" not shown";
         }
-        std::smatch m;
-        if (!std::regex_search(name, m, kAlphaInName)) continue;
-        const int promised = std::stoi(m[1]);
+        const auto promised = AngleInName(name);
+        if (!promised) continue;
         std::vector<const VisibleText*> shown;
         for (const VisibleText& t : texts)
-            if (std::regex_match(t.text, kAlphaText)) shown.push_back(&t);
+            if (AngleInText(t.text)) shown.push_back(&t);
         ASSERT_EQ(shown.size(), 1u) << "firing-angle texts visible";
         const VisibleText& t = *shown.front();
-        std::smatch a;
-        std::regex_match(t.text, a, kAlphaText);
-        EXPECT_EQ(std::stoi(a[2]), promised) << t.Describe();
+        EXPECT_EQ(*AngleInText(t.text), *promised) << t.Describe();
         // The whole text is on the screen, and its glyphs are in the picture itself.
         EXPECT_EQ(t.glyphs.size(), shapes.Layout(events.at(t.event)).size())
             << t.Describe() << " is partly covered";
@@ -234,10 +256,8 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
     }
 }
 
-// Runs one command as printed and checks its promise.
-void CheckCommand(const std::vector<std::string>& args) {
-    RunDir dir;
-    const Promise p = PromiseOf(args, dir.path);
+// Runs one command as printed, in `dir`, and checks the promise `p` read from it.
+void CheckPromise(const std::vector<std::string>& args, const Promise& p, const RunDir& dir) {
     ASSERT_TRUE(p.problem.empty()) << p.problem;
     ASSERT_TRUE(p.headless || p.info)
         << "a window command cannot run in the tests: show it as an option in the text";
@@ -272,6 +292,14 @@ void CheckCommand(const std::vector<std::string>& args) {
     CheckNamedPictures(p, dir.path, ParseTrace((dir.path / trace).string()));
 }
 
+// Runs one command as printed and checks its promise; gives the pictures it names.
+std::vector<std::string> CheckCommand(const std::vector<std::string>& args) {
+    RunDir dir;
+    const Promise p = PromiseOf(args, dir.path);
+    CheckPromise(args, p, dir);
+    return p.shots;
+}
+
 TEST(ReadmeExamples, EveryProgramCommandRunsAndKeepsItsPromise) {
     const auto commands = ReadmeCommands();
     ASSERT_GE(commands.size(), 4u) << "program commands found in README.md";
@@ -281,8 +309,8 @@ TEST(ReadmeExamples, EveryProgramCommandRunsAndKeepsItsPromise) {
         std::vector<std::string> words;
         ASSERT_TRUE(SplitWords(line, words)) << "more shell than quotes";
         words.erase(words.begin());   // build/stromrichter
-        CheckCommand(words);
-        namedAngle |= std::regex_search(line, std::regex(R"(shot:\S*alpha\d+)"));
+        for (const std::string& shot : CheckCommand(words))
+            namedAngle |= AngleInName(fs::path(shot).filename().string()).has_value();
     }
     EXPECT_TRUE(namedAngle) << "no README example writes a firing-angle figure";
 }
