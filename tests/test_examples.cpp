@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/visible_texts.h"
 

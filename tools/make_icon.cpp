@@ -14,7 +14,7 @@
 
 #include "app/chapter_table.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "shell/program.h"
 
 namespace {
@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
     sr::StartupOptions options;
-    options.makePlatform = [&script](std::string*) -> std::unique_ptr<sr::Platform> {
-        return std::make_unique<sr::HeadlessPlatform>(std::move(script));
+    options.script = std::move(script);
+    options.makePlatform = [](std::string*) -> std::unique_ptr<sr::Platform> {
+        return std::make_unique<sr::HeadlessPlatform>();
     };
     if (sr::RunProgram(*program, options) != 0) {
         std::fprintf(stderr, "make-icon: the headless run failed\n");
