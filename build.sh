@@ -2,7 +2,10 @@
 # Set-up and build for a Debian machine.
 #   ./build.sh run [OPTIONS]   install what is missing, build, start the program in its window
 #   ./build.sh test            install what is missing, build, run the whole test suite
-#                              (once normally, once with AddressSanitizer/UBSan and -Werror)
+#                              (once normally, once with AddressSanitizer/UBSan and -Werror),
+#                              and check in a fresh copy that `run` then `test` runs it all
+# Environment: STROMRICHTER_JOBS (parallel jobs, default: all cores); the sequence check sets
+# STROMRICHTER_SEQUENCE_CHECK and STROMRICHTER_NO_SANITIZE for its inner run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
