@@ -56,6 +56,9 @@ public:
     bool KeyPending();
     void SetKeyHandler(Key key, Handler handler);
     void ArmKeyTrap(Key key);
+    // Every trap gets a handler that does nothing; which traps are armed stays as it is.
+    void ResetKeyHandlers();
+    // The shared reset: every trap armed, with a handler that does nothing.
     void ResetKeyTraps();
 
     // --- time and sound ---
