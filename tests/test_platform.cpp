@@ -147,7 +147,7 @@ TEST(Session, ARealClockWaitsFrameToTheNextSlotAndShowsWhatWasHeld) {
 
 TEST(Session, ARealClockWakesForADueScriptTokenAndAHeldPicture) {
     ClockBackend clock;
-    std::vector<ScriptToken> script;
+    KeyScript script;
     ASSERT_TRUE(ParseKeyScript("wait:0.3 x", script, nullptr));
     Session s(clock, std::move(script));
     Picture a, b;

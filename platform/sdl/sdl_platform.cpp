@@ -52,13 +52,6 @@ constexpr std::array<const char*, 5> kDisplayDrivers = {"x11", "wayland", "kmsdr
 // poll every millisecond, so the window sleeps plainly instead.
 constexpr std::array<const char*, 4> kBlockingDrivers = {"x11", "wayland", "cocoa", "windows"};
 
-// Confirmation of a screenshot: three short rising notes.
-struct Note {
-    int hz;
-    double seconds;
-};
-constexpr std::array<Note, 3> kShotTones = {{{880, 0.06}, {1175, 0.06}, {1760, 0.10}}};
-
 bool DriverCompiledIn(const char* name) {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
         if (const char* d = SDL_GetVideoDriver(i); d && std::string_view(d) == name) return true;
@@ -310,7 +303,6 @@ void SdlPlatform::Handle(const SDL_Event& e) {
             pe.path = NextShotPath();
             pe.byUser = true;
             events_.push_back(std::move(pe));
-            for (const Note& n : kShotTones) QueueTone(n.hz, n.seconds);
             break;
         }
     }
