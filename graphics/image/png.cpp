@@ -12,10 +12,15 @@ namespace sr {
 
 namespace {
 
+// libpng would print its own line; the caller reports the failure, once.
+void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
 // Encodes the picture into an open file; false with the cause in *why.
 bool EncodePng(std::FILE* file, int width, int height, const std::uint8_t* pixels,
                const std::array<Rgb, 16>& palette, std::string* why) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &QuietError, &QuietWarning);
     if (!png) {
         *why = "out of memory";
         return false;

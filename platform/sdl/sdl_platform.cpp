@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -155,25 +156,36 @@ bool SdlPlatform::InitVideo(std::string* error) {
                  SDL_GetError();
         return false;
     }
-    std::string firstFailure;
+    // Every driver tried, with the reason it gave: a machine with only a Wayland display
+    // must learn why Wayland failed, not only that X11 did.
+    std::string tried;
+    auto note = [&](std::string_view name, const std::string& why) {
+        tried += (tried.empty() ? "" : "; ") + std::string(name) + ": " + why;
+    };
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
+    const bool haveWayland = wl && *wl;
     for (const char* name : kDisplayDrivers) {
-        if (!DriverCompiledIn(name)) continue;
+        const bool wayland = std::string_view(name) == "wayland";
+        if (!DriverCompiledIn(name)) {
+            if (wayland && haveWayland) note(name, "not built into this SDL library");
+            continue;
+        }
         // Without a compositor named, the Wayland client library only complains on stderr.
-        if (std::string_view(name) == "wayland" && (!wl || !*wl)) continue;
+        if (wayland && !haveWayland) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
-        if (firstFailure.empty()) firstFailure = SDL_GetError();
+        note(name, SDL_GetError());
     }
-    if ((!x || !*x) && (!wl || !*wl))
+    std::string where;
+    if (x && *x) where = std::string("DISPLAY=") + x;
+    if (haveWayland) where += (where.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wl;
+    if (where.empty())
         *error = "no display: DISPLAY and WAYLAND_DISPLAY are not set (use --headless to run "
                  "without a window)";
     else
-        *error = "no display: cannot connect to " +
-                 std::string(x && *x ? std::string("DISPLAY=") + x
-                                     : std::string("WAYLAND_DISPLAY=") + wl) +
-                 (firstFailure.empty() ? "" : " (" + firstFailure + ")");
+        *error = "no display: cannot connect to " + where;
+    if (!tried.empty()) *error += " (tried " + tried + ")";
     return false;
 }
 
@@ -189,7 +201,14 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     if (!InitVideo(error)) return false;
     blockingWait_ = InList(SDL_GetCurrentVideoDriver(), kBlockingDrivers);
 
-    const int scale = options.scale > 0 ? options.scale : DefaultScale();
+    // The largest whole factor that fits the screen, unless a smaller one is asked for: a
+    // window larger than the screen would hide its title and status bars.
+    const int fits = DefaultScale();
+    int scale = options.scale > 0 ? options.scale : fits;
+    if (scale > fits && !options.fullscreen) {
+        std::fprintf(stderr, "stromrichter: --scale %d does not fit the screen: using %d\n", scale, fits);
+        scale = fits;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("stromrichter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
