@@ -28,8 +28,8 @@ bool ShotPathsWritable(const sr::KeyScript& script, std::string* error) {
         const std::string path(script.Name(t));
         std::string why;
         if (!sr::CanWriteFile(path, &why)) {
-            *error = "bad key script token 'shot:" + sr::QuoteToken(path) + "': cannot write there (" +
-                     why + ")";
+            *error = "bad key script token 'shot:" + sr::QuoteToken(path) +
+                     "': cannot write there (" + why + ")";
             return false;
         }
     }

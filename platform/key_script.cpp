@@ -23,7 +23,9 @@ struct NamedKey {
     bool modifiable;     // may carry Shift+, Ctrl+ or Alt+
 };
 
-constexpr NamedKey Char(std::string_view name, std::uint8_t code) { return {name, code, Key{}, false}; }
+constexpr NamedKey Char(std::string_view name, std::uint8_t code) {
+    return {name, code, Key{}, false};
+}
 constexpr NamedKey Named(std::string_view name, Key key) { return {name, 0, key, true}; }
 
 constexpr NamedKey kNamedKeys[] = {

@@ -51,8 +51,8 @@ bool CanWriteFile(const std::string& path, std::string* why) {
     return true;
 }
 
-bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*, std::string*)>& write,
-                    std::string* why) {
+bool WriteWholeFile(const std::string& path,
+                    const std::function<bool(std::FILE*, std::string*)>& write, std::string* why) {
     auto fail = [&](const std::string& cause) {
         if (why) *why = cause;
         return false;
@@ -69,8 +69,8 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*
     // hidden, and unique to this process.
     namespace fs = std::filesystem;
     const fs::path target(path);
-    const fs::path temp = target.parent_path() /
-                          ("." + target.filename().string() + "." + std::to_string(getpid()) + ".part");
+    const fs::path temp = target.parent_path() / ("." + target.filename().string() + "." +
+                                                  std::to_string(getpid()) + ".part");
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0) return fail(std::strerror(errno));
     std::FILE* file = fdopen(fd, "wb");

@@ -16,7 +16,7 @@ bool CanWriteFile(const std::string& path, std::string* why);
 // as it was, and *why holds the cause. A path that is there and is no plain file (a device
 // such as /dev/null or /dev/stdout, a pipe) is written in place: it holds no file to spoil,
 // and renaming over it would replace it.
-bool WriteWholeFile(const std::string& path, const std::function<bool(std::FILE*, std::string*)>& write,
-                    std::string* why);
+bool WriteWholeFile(const std::string& path,
+                    const std::function<bool(std::FILE*, std::string*)>& write, std::string* why);
 
 }  // namespace sr

@@ -87,7 +87,8 @@ bool Session::Shot(const Frame& picture, const PlatformEvent& shot, std::string*
         return saved;
     }
     if (!saved) std::fprintf(stderr, "stromrichter: %s\n", why.c_str());
-    for (const Note& n : saved ? std::span<const Note>(kShotTaken) : std::span<const Note>(kShotFailed))
+    for (const Note& n :
+         saved ? std::span<const Note>(kShotTaken) : std::span<const Note>(kShotFailed))
         backend_.QueueTone(n.hz, n.seconds);
     return true;
 }

@@ -21,7 +21,8 @@ bool Trace::Open(const std::string& path, std::string* error) {
 }
 
 void Trace::Fail(int err) {
-    if (error_.empty()) error_ = "cannot write trace " + path_ + ": " + std::strerror(err ? err : EIO);
+    if (error_.empty())
+        error_ = "cannot write trace " + path_ + ": " + std::strerror(err ? err : EIO);
 }
 
 void Trace::Line(double time, std::string_view rest) {

@@ -115,7 +115,8 @@ TEST(TraceFile, AnUnwritableTraceIsABadArgumentFoundBeforeTheRun) {
     const std::string shot = test::TempPath(".png");
     for (const std::string& trace : {std::string("/nonexistent-folder-of-sr/t.trace"),
                                      std::filesystem::temp_directory_path().string()}) {
-        const BinaryRun r = RunProgramBinary("--headless --keys 'shot:" + shot + "' --trace " + trace);
+        const BinaryRun r =
+            RunProgramBinary("--headless --keys 'shot:" + shot + "' --trace " + trace);
         EXPECT_EQ(r.status, 2) << trace << ": " << r.err;
         EXPECT_EQ(Lines(r.err), 1) << r.err;
         EXPECT_NE(r.err.find(trace), std::string::npos) << r.err;
@@ -156,19 +157,26 @@ TEST(Shots, AFileIsWrittenWholeOrNotAtAll) {
     // The folder in the way makes the last step fail: nothing may be left of the attempt.
     std::string error;
     EXPECT_FALSE(WriteFramePng(f, dir + "/taken.png", &error));
-    EXPECT_NE(error.find("cannot write screenshot " + dir + "/taken.png"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot write screenshot " + dir + "/taken.png"), std::string::npos)
+        << error;
     // An existing shot is replaced only by a complete one.
     ASSERT_TRUE(WriteFramePng(f, dir + "/a.png", &error)) << error;
     const auto size = std::filesystem::file_size(dir + "/a.png");
     EXPECT_TRUE(WriteFramePng(f, dir + "/a.png", &error)) << error;
     EXPECT_EQ(std::filesystem::file_size(dir + "/a.png"), size);
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.png", "taken.png"})) << "no temporary file left";
     // A failing write through the same path leaves no temporary file either.
     EXPECT_FALSE(WriteWholeFile(
-        dir + "/b.png", [](std::FILE*, std::string* why) { *why = "refused"; return false; }, &error));
+        dir + "/b.png",
+        [](std::FILE*, std::string* why) {
+            *why = "refused";
+            return false;
+        },
+        &error));
     EXPECT_EQ(error, "refused");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
     std::filesystem::remove_all(dir);
@@ -181,7 +189,8 @@ TEST(ScriptEnd, ATrailingWaitHoldsTheRunToItsLastDueTime) {
         const char* keys;
         double end;
     };
-    for (Case c : {Case{"wait:3", 3.0}, Case{"1 wait:3", 3.5}, Case{"f wait:0.5 Enter wait:2.5", 3.5}}) {
+    for (Case c :
+         {Case{"wait:3", 3.0}, Case{"1 wait:3", 3.5}, Case{"f wait:0.5 Enter wait:2.5", 3.5}}) {
         const auto r = test::RunScript(c.keys);
         EXPECT_EQ(r.status, 0) << c.keys;
         ASSERT_FALSE(r.events.empty());
@@ -200,13 +209,15 @@ TEST(ScriptEnd, ATrailingWaitHoldsTheRunToItsLastDueTime) {
 
 TEST(WindowStart, AScaleThatDoesNotFitTakesTheLargestThatDoesWithOneLine) {
     // SDL's dummy display is 1024 x 768: only factor 1 fits.
-    const BinaryRun r = RunProgramBinary("--scale 3 --mute --keys 'wait:0.2'", "SDL_VIDEODRIVER=dummy");
+    const BinaryRun r =
+        RunProgramBinary("--scale 3 --mute --keys 'wait:0.2'", "SDL_VIDEODRIVER=dummy");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "stromrichter: --scale 3 does not fit the screen: using 1\n");
 }
 
 TEST(WindowStart, WithoutADisplayTheMessageNamesEveryDriverTried) {
-    const BinaryRun r = RunProgramBinary("", "-u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=sr-none XDG_RUNTIME_DIR=/nonexistent");
+    const BinaryRun r = RunProgramBinary(
+        "", "-u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=sr-none XDG_RUNTIME_DIR=/nonexistent");
     EXPECT_EQ(r.status, 1) << r.err;
     const std::size_t line = r.err.find("stromrichter: no display");
     ASSERT_NE(line, std::string::npos) << r.err;

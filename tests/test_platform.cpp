@@ -92,7 +92,8 @@ TEST(Presenter, TheShownFrameIsItsOwnCopyExpandedToColours) {
     const Frame& f = p.Shown();
     EXPECT_EQ(f.pixels[0], 7);
     const std::uint8_t* px = f.rgba;
-    EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{200, 100, 50, 255}));
+    EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}),
+              (std::vector<int>{200, 100, 50, 255}));
     px = f.rgba + 4;   // attribute 0: the background colour
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{1, 2, 3, 255}));
     px = f.rgba + 4 * (Frame::kPixels - 1);
@@ -103,7 +104,8 @@ TEST(Presenter, TheGridHasSixtySlotsASecond) {
     EXPECT_EQ(Presenter::Slot(0.0), 0);
     EXPECT_EQ(Presenter::Slot(0.999 / 60), 0);
     EXPECT_EQ(Presenter::Slot(1.0), 60);
-    for (long k : {0L, 1L, 59L, 60L, 3601L, 216000L}) EXPECT_EQ(Presenter::Slot(Presenter::SlotStart(k)), k);
+    for (long k : {0L, 1L, 59L, 60L, 3601L, 216000L})
+        EXPECT_EQ(Presenter::Slot(Presenter::SlotStart(k)), k);
 }
 
 // ------------------------------------------------------------------ a session on a real clock

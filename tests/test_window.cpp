@@ -19,7 +19,8 @@ namespace {
 
 // Runs the program in a dummy window with a key script; `atStart` runs once the window is
 // open, before the program's first wait.
-int RunWindow(std::string_view keys, const std::string& tracePath, const std::function<void()>& atStart) {
+int RunWindow(std::string_view keys, const std::string& tracePath,
+              const std::function<void()>& atStart) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     KeyScript script;
     if (!ParseKeyScript(keys, script, nullptr)) return -1;
@@ -90,7 +91,8 @@ TEST(WindowShot, AShotTheUserAsksForIsAPaletteFileInTheWorkingDirectory) {
     std::filesystem::current_path(before);
     EXPECT_EQ(status, 0);
     std::vector<std::string> names;
-    for (const auto& f : std::filesystem::directory_iterator(dir)) names.push_back(f.path().filename());
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        names.push_back(f.path().filename());
     ASSERT_EQ(names.size(), 1u) << "one shot, no temporary file left";
     EXPECT_EQ(names[0].rfind("stromrichter-", 0), 0u) << names[0];
     test::Picture pic;

@@ -206,7 +206,8 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     const int fits = DefaultScale();
     int scale = options.scale > 0 ? options.scale : fits;
     if (scale > fits && !options.fullscreen) {
-        std::fprintf(stderr, "stromrichter: --scale %d does not fit the screen: using %d\n", scale, fits);
+        std::fprintf(stderr, "stromrichter: --scale %d does not fit the screen: using %d\n", scale,
+                     fits);
         scale = fits;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
