@@ -113,7 +113,7 @@ public:
 
 private:
     bool InitVideo(std::string* error);
-    int DefaultScale() const;
+    int FittingScale() const;
     void Pump();
     void Handle(const SDL_Event& e);
     void Upload();
@@ -189,10 +189,11 @@ bool SdlPlatform::InitVideo(std::string* error) {
     return false;
 }
 
-int SdlPlatform::DefaultScale() const {
-    // Leave room for the window frame and title bar inside the usable area.
+int SdlPlatform::FittingScale() const {
+    // The largest whole factor that leaves room for the window frame and title bar inside
+    // the usable area (at least 1); 0 when the screen does not say its size.
     SDL_Rect r{};
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return 1;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return 0;
     return std::max(1, std::min((r.w - 32) / kW, (r.h - 64) / kH));
 }
 
@@ -203,9 +204,9 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
 
     // The largest whole factor that fits the screen, unless a smaller one is asked for: a
     // window larger than the screen would hide its title and status bars.
-    const int fits = DefaultScale();
-    int scale = options.scale > 0 ? options.scale : fits;
-    if (scale > fits && !options.fullscreen) {
+    const int fits = FittingScale();
+    int scale = options.scale > 0 ? options.scale : std::max(1, fits);
+    if (fits > 0 && scale > fits && !options.fullscreen) {
         std::fprintf(stderr, "stromrichter: --scale %d does not fit the screen: using %d\n", scale,
                      fits);
         scale = fits;
