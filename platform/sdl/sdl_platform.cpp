@@ -359,7 +359,11 @@ std::string SdlPlatform::NextShotPath() {
 // ---------------------------------------------------------------- time
 
 void SdlPlatform::WaitUntil(double until) {
-    Pump();   // what has arrived is queued for Poll; the wait is for what comes next
+    // What has arrived since the last look is queued for Poll and ends the wait; SDL's own
+    // queue is then empty, so that its wait below blocks until something new comes.
+    const std::size_t queued = events_.size();
+    Pump();
+    if (events_.size() != queued) return;
     const double left = until - Now();
     if (left <= 0) return;
     int ms = static_cast<int>(std::ceil(left * 1000.0));
