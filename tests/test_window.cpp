@@ -87,7 +87,9 @@ TEST(WindowShot, AShotTheUserAsksForIsAPaletteFileInTheWorkingDirectory) {
     const std::string dir = test::TempPath(".dir");
     ASSERT_TRUE(std::filesystem::create_directory(dir));
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    const int status = RunWindow("wait:0.3", test::TempPath(".trace"), PressPrintScreen);
+    const std::string tracePath = test::TempPath(".trace");
+    const int status = RunWindow("wait:0.3", tracePath, PressPrintScreen);
+    std::remove(tracePath.c_str());
     std::filesystem::current_path(before);
     EXPECT_EQ(status, 0);
     std::vector<std::string> names;
