@@ -140,6 +140,21 @@ void B6CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(B6CRedrawPass);
 
+// One pass of the B6U key loop during a manual simulation: the cursor erased and drawn, the
+// seven segments of the pair lit or dimmed, one trace point; positions 1..433 in turn.
+void B6UStepPass(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->g.menuChoice = 5;
+    sr::B6Chapter b(*p);
+    b.b6HintShown = 1;
+    for (auto _ : state) {
+        b.StepB6USimulation();
+        b.EraseB6Cursor();
+        b.ShowB6UStep();
+    }
+}
+BENCHMARK(B6UStepPass);
+
 // One pass of the M3C firing-angle loop at its entry angle: the pass with its key help and
 // dimension lines, and the clearing redraw of the lower diagram that precedes the next pass.
 void M3CRedrawPass(benchmark::State& state) {
@@ -176,8 +191,8 @@ BENCHMARK(M1CRedrawPassFromRuns)->UseManualTime()->Iterations(5);
 // the first pass (a key typed ahead ends the page after it; one more key returns to the
 // menu), less the same run with a digit that only redraws the menu. So the figure is the
 // page less one menu draw.
-void FullPageDraw(benchmark::State& state, const char* key) {
-    const std::string page = std::string(key) + " wait:0 x wait:3 Space";
+void FullPageDraw(benchmark::State& state, const char* key, const char* end = "x") {
+    const std::string page = std::string(key) + " wait:0 " + end + " wait:3 Space";
     for (auto _ : state) {
         const RunCost a = TimedRun(page), b = TimedRun("9 wait:3 Space");
         state.SetIterationTime(std::max(0.0, a.seconds - b.seconds));
@@ -191,6 +206,9 @@ void M3UFullPageDraw(benchmark::State& state) { FullPageDraw(state, "3"); }
 BENCHMARK(M3UFullPageDraw)->UseManualTime()->Iterations(50);
 void M3CFullPageDraw(benchmark::State& state) { FullPageDraw(state, "4"); }
 BENCHMARK(M3CFullPageDraw)->UseManualTime()->Iterations(50);
+// The B6U key loop drops a single key: Enter typed ahead ends it after its first read.
+void B6UFullPageDraw(benchmark::State& state) { FullPageDraw(state, "5", "Enter"); }
+BENCHMARK(B6UFullPageDraw)->UseManualTime()->Iterations(50);
 
 // Prints the usual table, then every figure as a multiple of ClearCanvas.
 class RatioReporter : public benchmark::ConsoleReporter {
