@@ -397,6 +397,71 @@ TEST(B6UHint, ShownOncePerVisitAtTheFirstV5V6Step) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The static page: conduction bars, current-flow table, the answers.
+
+TEST(B6UPage, ConductionBarsFollowTheSixStepTableThePreviousPeriodFromColumn21) {
+    const Frame f = FromCanvas(RunB6U());
+    struct Bar {
+        const char* valve;
+        int row;      // first of its seven rows
+        int colour;   // scheme c
+        std::vector<std::pair<int, int>> spans;
+    };
+    const Bar bars[] = {
+        {"V1", 361, 14, {{40, 120}, {280, 360}}},
+        {"V3", 369, 10, {{120, 200}, {360, 440}}},
+        {"V5", 377, 5, {{21, 40}, {200, 280}, {440, 456}}},
+        {"V2", 385, 4, {{80, 160}, {320, 400}}},
+        {"V4", 393, 3, {{160, 240}, {400, 456}}},
+        {"V6", 401, 9, {{21, 80}, {240, 320}}},
+    };
+    for (const Bar& b : bars) {
+        for (int y = b.row; y <= b.row + 6; ++y)
+            for (int x = 17; x <= 456; ++x) {
+                bool in = false;
+                for (const auto& [x1, x2] : b.spans) in |= x1 <= x && x <= x2;
+                if ((f.At(x, y) == b.colour) != in)
+                    ADD_FAILURE() << b.valve << " bar row " << y << ", column " << x << ": "
+                                  << (in ? "not drawn" : "drawn");
+            }
+    }
+}
+
+TEST(B6UPage, CurrentFlowTableNamesFromAndToPhaseOfEachInterval) {
+    const RunResult r = RunB6U();
+    const int columns[] = {24, 54, 94, 134, 174, 214, 254, 294, 334, 374, 414, 443};
+    const char* from[] = {"L3", "L1", "L1", "L2", "L2", "L3", "L3", "L1", "L1", "L2", "L2", "L3"};
+    const char* to[] = {"L2", "L2", "L3", "L3", "L1", "L1", "L2", "L2", "L3", "L3", "L1", "L1"};
+    auto at = [&](int row, int column) -> std::string {
+        for (const TraceEvent* e : r.OfKind("gtext"))
+            if (e->Field(0) == row && e->Field(1) == column && e->Field(3) == 31) return e->text;
+        return "(none)";
+    };
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(at(189, columns[k]), from[k]) << "interval " << k;
+        EXPECT_EQ(at(203, columns[k]), to[k]) << "interval " << k;
+    }
+}
+
+TEST(B6UPage, F9FillsTheTwoBlanksAndAgainTheSame) {
+    const RunResult r = RunB6U("F9 wait:0.5 F9 wait:0.5");
+    for (const char* text : {"60°.   Jedes Ventil bleibt", "120° stromführend."}) {
+        const auto drawn = r.FindTexts(text);
+        ASSERT_EQ(drawn.size(), 2u) << text;
+        EXPECT_EQ(drawn[0]->Field(1), 461);
+    }
+    EXPECT_EQ(r.FindTexts(".....°.   Jedes Ventil bleibt").size(), 1u);
+    // Each answer over its cleared line, the formula box and the bar legend untouched.
+    int clears = 0;
+    for (const TraceEvent* e : r.OfKind("fill")) {
+        clears += e->Field(0) == 460 && (e->Field(1) == 331 || e->Field(1) == 351);
+        EXPECT_FALSE(e->Field(0) == 480 && e->Field(1) == 248 && e->time > 2.5);
+    }
+    EXPECT_EQ(clears, 4);
+    EXPECT_EQ(r.FindTexts("←(V1)  Nebenstehend die Zeiträume").size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------
 // The position-to-pair rule of the simulations, with the firing offset s of the B6C page.
 
 TEST(B6PairTable, PositionsMapToThePairsOfTheSixStepTable) {
