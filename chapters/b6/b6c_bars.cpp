@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kStripRight = 456;   // column of 654°, the end of the strips
 constexpr unsigned kDashDot = 0x5555;
-constexpr float kPulseHeight = 6;
+// A pulse row: a stroke 6 pixels high above its base row, a tail 6·e^(-s/2) over 8 columns
+// that ends at the end of the strip.
+constexpr PulseStrip PulseRow(float baseRow) { return {baseRow, baseRow - 6, 8, 6, kStripRight}; }
 
 // Which column a vertical dimension mark stands at: the first firing xf = X(α + 30°), or on
 // the second period of V1 xa = X(α + 390°), xb = X(α + 450°), xe = min(X(α + 510°), X(570°))
@@ -87,7 +89,7 @@ void B6Chapter::DrawB6CBarsAndPulses() {
             for (float theta : B6CPulseAngles(phi, alpha)) {
                 const float xp = B6CColumn(theta);
                 if (xp < 20.0f || xp > kStripRight) continue;
-                c.DrawLine(xp, row.pulseBase - kPulseHeight, xp, row.pulseBase, pulseColour);
+                d_.DrawPulseNeedle(PulseRow(row.pulseBase), xp, pulseColour);
                 DrawPulseTail(xp, row.pulseBase, pulseColour);
             }
         }
@@ -95,10 +97,7 @@ void B6Chapter::DrawB6CBarsAndPulses() {
 }
 
 void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
-    for (float s = 0.0f; s <= 8.0f; s += 0.2f) {
-        if (RoundCoordinate(xp + s) > kStripRight) break;
-        p_.canvas.SetPixel(xp + s, base - kPulseHeight * std::exp(-s / 2.0f), colour);
-    }
+    d_.DrawPulseTail(PulseRow(base), xp, colour);
 }
 
 void B6Chapter::DrawB6CAngles() {

@@ -18,8 +18,6 @@ namespace {
 
 using C = Colours;
 
-// Trap numbers of the keys of the page.
-
 constexpr float kMaxAlpha = 120;
 
 // Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
