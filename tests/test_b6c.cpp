@@ -139,9 +139,9 @@ TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
                          Case{105, 10, 2}, Case{120, 0, 0}}) {
         SCOPED_TRACE("α = " + std::to_string(c.alpha));
         const RunResult r = RunB6C(ToAlpha(c.alpha));
-        for (const B6CValveRow& row : kB6CValveRows) {
-            SCOPED_TRACE("V" + std::to_string(row.valve));
-            const auto runs = Runs(r, static_cast<int>(row.barTop) + 3, Colour(r, row.barColour));
+        for (const Valve& v : kB6CThyristors.valves) {
+            SCOPED_TRACE(std::string(v.name));
+            const auto runs = Runs(r, static_cast<int>(v.barTop) + 3, Colour(r, v.colour));
             if (c.length == 0) {
                 EXPECT_TRUE(runs.empty());
                 continue;
@@ -167,9 +167,9 @@ TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
 }
 
 // Columns with a whole pulse stroke: the six rows above the base row in the pulse colour.
-std::set<int> Strokes(const RunResult& r, const B6CValveRow& row) {
+std::set<int> Strokes(const RunResult& r, const B6CPulseRow& row) {
     std::set<int> columns;
-    const int colour = Colour(r, row.pulseColour), base = static_cast<int>(row.pulseBase);
+    const int colour = Colour(r, row.colour), base = static_cast<int>(row.baseRow);
     for (int x = 18; x <= 460; ++x) {   // right of the row labels
         bool whole = true;
         for (int y = base - 6; y <= base; ++y) whole = whole && At(r, x, y) == colour;
@@ -181,16 +181,16 @@ std::set<int> Strokes(const RunResult& r, const B6CValveRow& row) {
 // Main pulse α after the natural start, follow pulse 60° later; none left of column 20.
 TEST(B6C, DoublePulsesStandAtTheFiringsOfBothPairs) {
     const RunResult r30 = RunB6C();
-    EXPECT_EQ(Strokes(r30, kB6CValveRows[0]), (std::set<int>{60, 100, 300, 340}));   // ZV1
-    EXPECT_EQ(Strokes(r30, kB6CValveRows[5]), (std::set<int>{20, 60, 260, 300}));    // ZV6
+    EXPECT_EQ(Strokes(r30, kB6CPulseRows[0]), (std::set<int>{60, 100, 300, 340}));   // ZV1
+    EXPECT_EQ(Strokes(r30, kB6CPulseRows[5]), (std::set<int>{20, 60, 260, 300}));    // ZV6
     // At α = 89 the main pulse of the previous period's V5 (at -1°) would stand at column 19.
     const RunResult r89 = RunB6C(ToAlpha(89));
-    EXPECT_EQ(Strokes(r89, kB6CValveRows[2]).count(19), 0u);
+    EXPECT_EQ(Strokes(r89, kB6CPulseRows[2]).count(19), 0u);
     for (int y = 421; y <= 427; ++y)
         EXPECT_NE(At(r89, 19, y), Colour(r89, &Colours::colPulse)) << "row " << y;
     // At α = 120 there are no bars, but the pulses are all there.
     const RunResult r120 = RunB6C(ToAlpha(120));
-    for (const B6CValveRow& row : kB6CValveRows) EXPECT_FALSE(Strokes(r120, row).empty());
+    for (const B6CPulseRow& row : kB6CPulseRows) EXPECT_FALSE(Strokes(r120, row).empty());
 }
 
 // The current-flow labels of the last drawing of the table.

@@ -4,6 +4,7 @@
 // `ctest -R physics` selects it.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "chapters/b6/b6_chapter.h"
+#include "chapters/b6/b6c_model.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/visible_texts.h"
 
@@ -103,6 +105,53 @@ TEST(PhysicsB6C, UdiAlphaLineIsTheMeanOfTheDrawnOutputForEveryFiringAngle) {
         EXPECT_NEAR(kZeroRow - line, mean, kLineTolerance)
             << "the Udiα line stands at row " << line << ", the mean of ud is " << mean
             << " pixels";
+    }
+}
+
+// The valve table and the drawn output agree: at every whole degree of 1°..600° (firing
+// instants left out, where the curve jumps) either no thyristor conducts and ud lies on the
+// zero line, or exactly one upper and one lower do and ud is the line-to-line voltage of
+// their phases; for every firing angle 0..120.
+TEST(PhysicsB6C, DrawnOutputIsTheVoltageOfThePairTheValveTableLetsConduct) {
+    auto p = FreshProgram();
+    B6Chapter b(*p);
+    const int voltage = p->g.colVoltage & 15;
+    ASSERT_EQ(kB6CThyristors.valves.size(), kB6Valves.size());
+    for (std::size_t i = 0; i < kB6Valves.size(); ++i)
+        ASSERT_EQ(kB6CThyristors.valves[i].name, "V" + std::to_string(kB6Valves[i].number));
+    for (int alpha = 0; alpha <= 120; ++alpha) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        b.b6Alpha = static_cast<float>(alpha);
+        p->canvas.ClearCanvas();
+        b.DrawB6COutput();
+        int faults = 0;
+        for (int t = 1; t <= 600 && faults < 3; ++t) {
+            if ((t - alpha - 30) % 60 == 0) continue;   // a firing instant
+            if (t < alpha - 90) continue;               // before the first firing: not drawn
+            int upper = 0, lower = 0, conducting = 0;
+            for (std::size_t i = 0; i < kB6Valves.size(); ++i) {
+                if (!kB6CThyristors.ValveConducts(kB6CThyristors.valves[i], t, alpha)) continue;
+                ++conducting;
+                (kB6Valves[i].upper ? upper : lower) = kB6Valves[i].phase;
+            }
+            double expected = 0;
+            if (conducting == 2 && upper && lower) {
+                expected = b.PhaseVoltage(upper, t) - b.PhaseVoltage(lower, t);
+            } else if (conducting != 0) {
+                ADD_FAILURE() << conducting << " thyristors conduct at " << t << "°";
+                ++faults;
+                continue;
+            }
+            const int row = static_cast<int>(std::lround(kZeroRow - std::max(0.0, expected)));
+            const int x = static_cast<int>(std::floor(2.0 * t / 3.0 + 20.0));
+            bool found = false;
+            for (int y = row - 1; y <= row + 1; ++y) found = found || p->canvas.At(x, y) == voltage;
+            if (!found) {
+                ADD_FAILURE() << "at " << t << "° ud is not drawn at row " << row << " (column "
+                              << x << ")";
+                ++faults;
+            }
+        }
     }
 }
 

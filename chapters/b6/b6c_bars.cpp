@@ -7,6 +7,7 @@
 
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/b6/b6c_model.h"
+#include "diagrams/three_phase.h"
 #include "graphics/text/cp437.h"
 
 namespace sr {
@@ -15,7 +16,9 @@ namespace {
 
 constexpr float kStripRight = 456;   // column of 654°, the end of the strips
 constexpr unsigned kDashDot = 0x5555;
-constexpr float kPulseHeight = 6;
+// A pulse row: a stroke 6 pixels high above its base row, a tail 6·e^(-s/2) over 8 columns
+// that ends at the end of the strip.
+constexpr PulseStrip PulseRow(float baseRow) { return {baseRow, baseRow - 6, 8, 6, kStripRight}; }
 
 // Which column a vertical dimension mark stands at: the first firing xf = X(α + 30°), or on
 // the second period of V1 xa = X(α + 390°), xb = X(α + 450°), xe = min(X(α + 510°), X(570°))
@@ -68,37 +71,27 @@ void B6Chapter::DrawB6CBarGrid() {
         c.DrawLine(x, 354, x, 452, g_.colAxis, LineForm::Line, kDotted);
 }
 
-// Per valve and period instance (natural start φ one period earlier, in this one and one
-// later): its conduction pieces as bars, and its main and follow pulse where they stand
-// within the strip.
+// The conduction pieces of every thyristor as bars, cut to the window; each piece begins
+// with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
-    Canvas& c = p_.canvas;
     const float alpha = b6Alpha;
     g_.xFire = B6CColumn(alpha);
-    for (const B6CValveRow& row : kB6CValveRows) {
-        const int barColour = g_.*row.barColour, pulseColour = g_.*row.pulseColour;
-        for (float shift : kB6CPeriodShifts) {
-            const float phi = B6NaturalStart(row.valve) + shift;
-            std::array<AngleSpan, 2> pieces{};
-            const int n = B6CConductionPieces(phi, alpha, pieces);
-            for (int i = 0; i < n; ++i)
-                c.FillBox(B6CColumn(pieces[i].from), row.barTop, B6CColumn(pieces[i].to),
-                          row.barTop + 6, barColour);
-            for (float theta : B6CPulseAngles(phi, alpha)) {
-                const float xp = B6CColumn(theta);
-                if (xp < 20.0f || xp > kStripRight) continue;
-                c.DrawLine(xp, row.pulseBase - kPulseHeight, xp, row.pulseBase, pulseColour);
-                DrawPulseTail(xp, row.pulseBase, pulseColour);
-            }
+    d_.DrawConductionBars(ThreePhase::kTimeBase, kB6CThyristors, alpha, kB6CWindowEnd,
+                          kB6CBarHeight);
+    for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
+        const B6CPulseRow& row = kB6CPulseRows[i];
+        const int colour = g_.*row.colour;
+        for (const ConductionInterval& piece : kB6CThyristors.valves[i].intervals) {
+            const float xp = B6CColumn(piece.From(alpha));
+            if (xp < 20.0f || xp > kStripRight) continue;
+            d_.DrawPulseNeedle(PulseRow(row.baseRow), xp, colour);
+            DrawPulseTail(xp, row.baseRow, colour);
         }
     }
 }
 
 void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
-    for (float s = 0.0f; s <= 8.0f; s += 0.2f) {
-        if (RoundCoordinate(xp + s) > kStripRight) break;
-        p_.canvas.SetPixel(xp + s, base - kPulseHeight * std::exp(-s / 2.0f), colour);
-    }
+    d_.DrawPulseTail(PulseRow(base), xp, colour);
 }
 
 void B6Chapter::DrawB6CAngles() {

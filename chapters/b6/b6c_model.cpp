@@ -1,40 +1,38 @@
 // The controlled six-pulse bridge as numbers (see b6c_model.h).
 #include "chapters/b6/b6c_model.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "chapters/b6/b6_steps.h"
 #include "graphics/text/cp437.h"
 
 namespace sr {
 
 namespace {
+
 using C = Colours;
+
+constexpr auto kV1 = B6CIntervals(B6NaturalStart(1)), kV3 = B6CIntervals(B6NaturalStart(3)),
+               kV5 = B6CIntervals(B6NaturalStart(5)), kV2 = B6CIntervals(B6NaturalStart(2)),
+               kV4 = B6CIntervals(B6NaturalStart(4)), kV6 = B6CIntervals(B6NaturalStart(6));
+constexpr Valve kThyristors[] = {
+    {"V1"_cp, &C::colPrompt, 1, kV1, 355},  {"V3"_cp, &C::colValve3, 1, kV3, 363},
+    {"V5"_cp, &C::colPulse, 1, kV5, 371},   {"V2"_cp, &C::colCurrent, 1, kV2, 379},
+    {"V4"_cp, &C::colValve4, 1, kV4, 387},  {"V6"_cp, &C::colCompare, 1, kV6, 395},
+};
+
 }  // namespace
 
-// The bar-row label stands on its bar's first row, the pulse label on its stroke's top.
-const std::array<B6CValveRow, 6> kB6CValveRows = {{
-    {1, 355, 411, 355, 405, "V1"_cp, "ZV1"_cp, &C::colPrompt, &C::colPrompt},
-    {3, 363, 419, 363, 413, "V3"_cp, "ZV3"_cp, &C::colValve3, &C::colValve3},
-    {5, 371, 427, 371, 421, "V5"_cp, "ZV5"_cp, &C::colPulse, &C::colPulse},
-    {2, 379, 435, 379, 429, "V2"_cp, "ZV2"_cp, &C::colCurrent, &C::colCurrent},
-    {4, 387, 443, 387, 437, "V4"_cp, "ZV4"_cp, &C::colValve4, &C::colValve4},
-    {6, 395, 451, 395, 445, "V6"_cp, "ZV6"_cp, &C::colCompare, &C::colVoltage},
-}};
+const ValveTable kB6CThyristors{kThyristors};
 
-int B6CConductionPieces(float phi, float alpha, std::array<AngleSpan, 2>& pieces) {
-    const std::array<AngleSpan, 2> raw = {{
-        {phi + alpha, phi + 120.0f},
-        {phi + 60.0f + alpha, std::min(phi + 120.0f + alpha, phi + 180.0f)},
-    }};
-    int n = 0;
-    for (const AngleSpan& piece : raw) {
-        const float from = std::max(piece.from, kB6CWindowStart);
-        const float to = std::min(piece.to, kB6CWindowEnd);
-        if (from < to) pieces[n++] = {from, to};
-    }
-    return n;
-}
+const std::array<B6CPulseRow, 6> kB6CPulseRows = {{
+    {411, 405, "ZV1"_cp, &C::colPrompt},
+    {419, 413, "ZV3"_cp, &C::colValve3},
+    {427, 421, "ZV5"_cp, &C::colPulse},
+    {435, 429, "ZV2"_cp, &C::colCurrent},
+    {443, 437, "ZV4"_cp, &C::colValve4},
+    {451, 445, "ZV6"_cp, &C::colVoltage},
+}};
 
 float B6CUdiAlphaPx(float alpha, float pi) {
     const auto cosDeg = [pi](float a) { return std::cos(a * 2.0f * pi / 360.0f); };

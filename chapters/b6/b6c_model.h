@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "diagrams/diagrams.h"
+#include "diagrams/valves.h"
 
 namespace sr {
 
@@ -20,38 +21,38 @@ constexpr float B6CColumn(float theta) { return 20.0f + 2.0f * theta / 3.0f; }
 inline constexpr float kB6CWindowStart = 0;
 inline constexpr float kB6CWindowEnd = 654;
 
-// One row of the bar strip and the pulse strip, in the order V1, V3, V5, V2, V4, V6.
-struct B6CValveRow {
-    int valve;                // 1..6
-    float barTop;             // first row of its 7-pixel bar
-    float pulseBase;          // base row of its pulses
-    float labelRow, pulseLabelRow;
-    std::string_view label, pulseLabel;   // code page 437
-    ColourVar barColour, pulseColour;
-};
-extern const std::array<B6CValveRow, 6> kB6CValveRows;
-
-// A stretch of angles [from, to], degrees.
-struct AngleSpan {
-    float from, to;
-};
-
-// The conduction pieces of one valve instance with natural start phi, clipped to the window:
-// piece A from phi + α to phi + 120°, piece B from phi + 60° + α to the smaller of
-// phi + 120° + α and phi + 180° (the current stops where the line-to-line voltage falls to
-// zero). Up to 60° the two make one bar of 120°; above, two bars of 120° - α each. Only the
-// pieces whose clipped start lies before their clipped end are returned (0, 1 or 2).
-int B6CConductionPieces(float phi, float alpha, std::array<AngleSpan, 2>& pieces);
-
-// The instances of a valve that can reach into the window: its natural start one period
-// earlier, in this period and one period later.
-inline constexpr std::array<float, 3> kB6CPeriodShifts = {-360, 0, 360};
-
-// The main pulse at phi + α and the follow pulse 60° later, when the partner of the next
-// pair is fired.
-constexpr std::array<float, 2> B6CPulseAngles(float phi, float alpha) {
-    return {phi + alpha, phi + 60.0f + alpha};
+// The conduction of a thyristor with natural start phi in the periods that reach into the
+// window (its start one period earlier, in this period and one period later), two pieces
+// per period: piece A from its firing at phi + α to phi + 120°, where the next pair takes
+// over; piece B from the firing of the next pair with it (its follow pulse) at
+// phi + 60° + α to phi + 120° + α, or to phi + 180° where the line-to-line voltage falls to
+// zero first. Up to 60° piece B begins inside piece A and the two make one bar of 120°;
+// above, two bars of 120° - α each. Each piece begins with a pulse: piece A with the main
+// pulse, piece B with the follow pulse.
+constexpr std::array<ConductionInterval, 6> B6CIntervals(float phi) {
+    std::array<ConductionInterval, 6> pieces{};
+    int n = 0;
+    for (float period : {-360.0f, 0.0f, 360.0f}) {
+        const float start = phi + period;
+        pieces[n++] = {{start, 1}, {start + 120, 0}};
+        pieces[n++] = {{start + 60, 1}, {start + 120, 1}, {start + 180, 0}};
+    }
+    return pieces;
 }
+
+// The thyristors in the order of the bar rows (V1, V3, V5, V2, V4, V6), each with its bar
+// colour and the first row of its 7-pixel bar.
+extern const ValveTable kB6CThyristors;
+inline constexpr float kB6CBarHeight = 7;
+
+// The pulse rows in the same order: base row of the 6-pixel strokes, the row label and the
+// colour of the pulses (the label takes the bar colour).
+struct B6CPulseRow {
+    float baseRow, labelRow;
+    std::string_view label;   // code page 437
+    ColourVar colour;
+};
+extern const std::array<B6CPulseRow, 6> kB6CPulseRows;
 
 // Udi of the page, in pixels: 46 pixels are Ustr = 230 V, Udi = 2.35·Ustr.
 inline constexpr float kB6CUdiPx = 46.0f * 2.35f;

@@ -18,8 +18,6 @@ namespace {
 
 using C = Colours;
 
-// Trap numbers of the keys of the page.
-
 constexpr float kMaxAlpha = 120;
 
 // Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
@@ -134,9 +132,11 @@ void B6Chapter::DrawB6CPageText() {
     d_.DrawFormulaBox(kFormulaBoxC);
     DrawB6Texts(kFormulasC);
     DrawB6Texts(kTableTitlesC);
-    for (const B6CValveRow& row : kB6CValveRows) {
-        p_.GTEXT(row.labelRow, 5, g_.*row.barColour, 32, 1, row.label);
-        p_.GTEXT(row.pulseLabelRow, 2, g_.*row.barColour, 32, 0, row.pulseLabel);
+    // The row labels of the bars and of the pulses, both in the valve's bar colour.
+    for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
+        const Valve& v = kB6CThyristors.valves[i];
+        p_.GTEXT(v.barTop, 5, g_.*v.colour, 32, 1, v.name);
+        p_.GTEXT(kB6CPulseRows[i].labelRow, 2, g_.*v.colour, 32, 0, kB6CPulseRows[i].label);
     }
 }
 

@@ -9,8 +9,6 @@ namespace sr {
 
 namespace {
 
-// Trap numbers of F3, ↑, → and ↓.
-
 constexpr float kLastManualPosition = 433;
 constexpr int kLastAutomaticPosition = 432;
 constexpr float kMarkerOffset = 17;   // the marker's left column at position 0
