@@ -76,6 +76,7 @@ public:
 
     // The picture on the page as attributes, then its 16 colours as RGB (for the page's test).
     const std::uint8_t* ShownFrame();
+    bool HasShown() const { return shownValid_; }
 
 private:
     static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
@@ -247,8 +248,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* sr_web_shown_frame() {
 
 std::unique_ptr<Platform> MakeWebPlatform() { return std::make_unique<WebPlatform>(); }
 
-// Screenshots in the browser are downloads of the picture as it is displayed now.
+// Screenshots in the browser are downloads of the picture the page shows: a shot taken
+// while the program is between two wait points must not catch a half-drawn canvas.
 bool SaveCanvasDownload(const Canvas& canvas, const std::string& name) {
+    if (gShownBy && gShownBy->HasShown()) {
+        const std::uint8_t* frame = gShownBy->ShownFrame();
+        sr_page_save(name.c_str(), frame, frame + kW * kH);
+        return true;
+    }
     std::array<std::uint8_t, 48> rgb{};
     const std::array<Rgb, 16> palette = canvas.Palette();
     for (int i = 0; i < 16; ++i) {
