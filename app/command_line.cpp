@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 namespace sr {
 

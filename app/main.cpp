@@ -9,7 +9,8 @@
 #include "app/chapter_table.h"
 #include "app/command_line.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
+#include "platform/terminal/terminal_screen.h"
 #include "platform/trace.h"
 #include "shell/program.h"
 #ifdef STROMRICHTER_HAVE_SDL
@@ -71,22 +72,22 @@ int main(int argc, char** argv) {
 
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
+    sr::TerminalScreen terminal;
     sr::StartupOptions options;
     options.trace = trace.IsOpen() ? &trace : nullptr;
+    options.textScreen = &terminal;
+    if (cl.haveKeys || cl.headless) options.script = std::move(script);
     if (cl.headless) {
-        options.makePlatform = [&script](std::string*) -> std::unique_ptr<sr::Platform> {
-            return std::make_unique<sr::HeadlessPlatform>(std::move(script));
+        options.makePlatform = [](std::string*) -> std::unique_ptr<sr::Platform> {
+            return std::make_unique<sr::HeadlessPlatform>();
         };
     } else {
 #ifdef STROMRICHTER_HAVE_SDL
-        options.realTime = true;
         options.makePlatform = [&](std::string* err) {
             sr::WindowOptions w;
             w.scale = cl.scale;
             w.fullscreen = cl.fullscreen;
             w.mute = cl.mute;
-            w.scripted = cl.haveKeys;
-            w.script = std::move(script);
             return sr::MakeSdlPlatform(w, err);
         };
 #else

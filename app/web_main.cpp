@@ -11,8 +11,9 @@ EM_JS(void, sr_page_ended, (int status), { Module.page.ended(status); });
 int main() {
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
+    sr::PageTextScreen page;
     sr::StartupOptions options;
-    options.realTime = true;
+    options.textScreen = &page;
     options.makePlatform = [](std::string*) { return sr::MakeWebPlatform(); };
     const int status = sr::RunProgram(*program, options);
     sr_page_ended(status);

@@ -15,7 +15,7 @@
 #include "chapters/m1/m1_chapter.h"
 #include "graphics/text/cp437.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "shell/program.h"
 
 namespace {
@@ -29,27 +29,30 @@ std::unique_ptr<Program> MakeProgram() {
     auto p = std::make_unique<Program>();
     p->text.InitGraphicsKit(sr::kGraphicsBufferBytes);
     p->text.LoadProgramFonts();
-    p->platform = std::make_unique<sr::HeadlessPlatform>(std::vector<sr::ScriptToken>{});
-    p->rt.Attach(p->platform.get());
+    p->platform = std::make_unique<sr::HeadlessPlatform>();
+    p->rt.Attach(p->platform.get(), std::vector<sr::ScriptToken>{});
     p->canvas.OpenCanvas();
     return p;
 }
 
 // The headless platform, counting the frames the program waits (one at each zero pause and
-// at each key poll that finds none: two per pass of a repeating page).
+// at each key poll that finds none: two per pass of a repeating page). Those are the waits
+// of exactly one frame; the ticks of a pause are longer.
 class CountingPlatform final : public sr::Platform {
 public:
-    explicit CountingPlatform(std::vector<sr::ScriptToken> s) : inner_(std::move(s)) {}
     double Now() override { return inner_.Now(); }
     sr::PlatformEvent Poll() override { return inner_.Poll(); }
-    void WaitUntil(double t) override { inner_.WaitUntil(t); }
-    void WaitFrame() override {
-        ++frames;
-        inner_.WaitFrame();
+    void WaitUntil(double t) override {
+        if (t == inner_.Now() + 1.0 / 60.0) ++frames;
+        inner_.WaitUntil(t);
     }
-    void Present(const sr::Canvas& c) override { inner_.Present(c); }
+    void Show(const sr::Frame& f) override { inner_.Show(f); }
     void QueueTone(int hz, double s) override { inner_.QueueTone(hz, s); }
-    bool Finished() override { return inner_.Finished(); }
+    bool SaveFrame(const sr::Frame& f, const std::string& name, std::string* error) override {
+        return inner_.SaveFrame(f, name, error);
+    }
+    bool VirtualClock() const override { return inner_.VirtualClock(); }
+    bool Displays() const override { return inner_.Displays(); }
     long frames = 0;
 
 private:
@@ -69,8 +72,9 @@ RunCost TimedRun(const std::string& keys) {
     sr::RegisterChapters(*p);
     CountingPlatform* counter = nullptr;
     sr::StartupOptions o;
+    o.script = std::move(script);
     o.makePlatform = [&](std::string*) -> std::unique_ptr<sr::Platform> {
-        auto c = std::make_unique<CountingPlatform>(std::move(script));
+        auto c = std::make_unique<CountingPlatform>();
         counter = c.get();
         return c;
     };

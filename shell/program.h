@@ -5,11 +5,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/input_sound/runtime.h"
 #include "graphics/text/textkit.h"
+#include "platform/key_script.h"
 #include "platform/platform.h"
 #include "shell/global_state.h"
 
@@ -41,8 +44,12 @@ using PlatformFactory = std::function<std::unique_ptr<Platform>(std::string* err
 struct StartupOptions {
     long bufferBytes = kGraphicsBufferBytes;
     PlatformFactory makePlatform;   // opens the window (or the headless run)
+    // The key script the run follows (headless, --keys in the window); none: the window
+    // alone.
+    std::optional<std::vector<ScriptToken>> script;
     Trace* trace = nullptr;
-    bool realTime = false;
+    // Where the start-up failure is reported (the terminal); none: it is only traced.
+    TextScreen* textScreen = nullptr;
 };
 
 // Start-up and the main loop; returns the exit status.

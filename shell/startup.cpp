@@ -1,6 +1,3 @@
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "graphics/text/cp437.h"
@@ -12,30 +9,17 @@ namespace sr {
 namespace {
 
 // The one reported failure of the start: the graphics-text working buffer could not be
-// reserved. The window is not open yet, so the message goes to the terminal.
-void ReportBufferFailure(Program& p, Trace* trace) {
+// reserved. The canvas is not open yet, so the message goes to the text screen, which then
+// waits for a key.
+void ReportBufferFailure(Trace* trace, TextScreen* screen) {
     if (trace) trace->Line(0.0, "beep");
-    std::fputs("\a", stderr);
-    std::fputs(cp437::ToUtf8("LAUFZEITFEHLER: POWERGRAPH GRAPHIKPUFFER KONNTE NICHT EINGERICHTET "
-                             "WERDEN."_cp).c_str(), stderr);
-    std::fputs("\n", stderr);
-    std::fputs(cp437::ToUtf8("ÄNDERN SIE DEN WERT VON %VDK.MEMSPACE IN VIDOKIT.INC AUF MIND. "
-                             "1024 BYTES."_cp).c_str(), stderr);
-    std::fputs("\n", stderr);
-    (void)p;
-    if (isatty(STDIN_FILENO)) {
-        termios old{};
-        if (tcgetattr(STDIN_FILENO, &old) == 0) {
-            termios raw = old;
-            raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-            raw.c_cc[VMIN] = 1;
-            raw.c_cc[VTIME] = 0;
-            tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-            char c;
-            (void)!read(STDIN_FILENO, &c, 1);
-            tcsetattr(STDIN_FILENO, TCSANOW, &old);
-        }
-    }
+    if (!screen) return;
+    screen->Beep();
+    screen->WriteLine(cp437::ToUtf8("LAUFZEITFEHLER: POWERGRAPH GRAPHIKPUFFER KONNTE NICHT "
+                                    "EINGERICHTET WERDEN."_cp));
+    screen->WriteLine(cp437::ToUtf8("ÄNDERN SIE DEN WERT VON %VDK.MEMSPACE IN VIDOKIT.INC AUF "
+                                    "MIND. 1024 BYTES."_cp));
+    screen->WaitForKey();
 }
 
 }  // namespace
@@ -55,7 +39,7 @@ int RunProgram(Program& p, const StartupOptions& o) {
     g.ApplySchemeC();
     // 3./4. The graphics-text working buffer.
     if (!p.text.InitGraphicsKit(o.bufferBytes)) {
-        ReportBufferFailure(p, o.trace);
+        ReportBufferFailure(o.trace, o.textScreen);
         return 1;
     }
     // 5. The three fonts.
@@ -72,9 +56,8 @@ int RunProgram(Program& p, const StartupOptions& o) {
         std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
         return 1;
     }
-    p.rt.Attach(p.platform.get());
+    p.rt.Attach(p.platform.get(), o.script);
     p.rt.SetTrace(o.trace);
-    p.rt.SetRealTime(o.realTime);
     p.canvas.SetCellFont(&CellFontImages());
     p.canvas.OpenCanvas();
     // 8. The main menu, until the program ends.

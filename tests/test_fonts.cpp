@@ -195,9 +195,8 @@ TEST_F(TextTest, GlyphsAreTopAlignedWithinTheirHeights) {
             const Font::Glyph& g = f->glyphs[code];
             EXPECT_LE(g.height, c.maxHeight) << c.font << ":" << code;
             if (g.height == 0) continue;
-            const int rowBytes = (g.width + 7) / 8;
             bool lastRowInked = false;
-            for (int b = 0; b < rowBytes; ++b) lastRowInked |= g.rows[(g.height - 1) * rowBytes + b] != 0;
+            for (int x = 0; x < g.width; ++x) lastRowInked |= g.Ink(x, g.height - 1);
             EXPECT_TRUE(lastRowInked) << "blank rows stored below code " << code << " of font " << c.font;
         }
     }
@@ -404,13 +403,14 @@ TEST(FontRecord, EmbeddedHeadersCarryTheTableValues) {
                    Case{35, 6, 12, 226, 35, 1, 12}}) {
         auto span = EmbeddedFontRecord(c.font);
         std::vector<std::uint8_t> d(span.begin(), span.end());
-        ASSERT_GE(d.size(), 620u);
+        ASSERT_GE(d.size(), font_record::kRecordsAt);
         const int expected[] = {c.cw, c.ch, 3, 0, 256, c.n, c.w12, 0, 7, 0, c.rowBytes, c.glyphBytes,
                                 32, 32, 16, 1, 16};
         for (std::size_t i = 0; i < std::size(expected); ++i)
             EXPECT_EQ(Word(d, 2 * i), expected[i]) << "font " << c.font << " word at " << 2 * i;
-        EXPECT_EQ(Word(d, 100), 620);   // records start after the header, in code order
-        EXPECT_LE(static_cast<std::size_t>(Word(d, 612)), d.size());
+        // Records start after the header, in code order.
+        EXPECT_EQ(Word(d, font_record::GlyphOffsetAt(0)), 620);
+        EXPECT_LE(static_cast<std::size_t>(Word(d, font_record::kEndOffset)), d.size());
     }
     EXPECT_TRUE(EmbeddedFontRecord(33).empty());
 }
@@ -418,27 +418,28 @@ TEST(FontRecord, EmbeddedHeadersCarryTheTableValues) {
 TEST(FontRecord, LoaderRejectsCorruptedRecords) {
     auto span = EmbeddedFontRecord(31);
     const std::vector<std::uint8_t> good(span.begin(), span.end());
-    const std::size_t a = static_cast<std::size_t>(Word(good, 100 + 2 * 'A'));
-    const std::size_t end = static_cast<std::size_t>(Word(good, 612));
-    const std::size_t last = static_cast<std::size_t>(Word(good, 100 + 2 * 255));
+    using namespace font_record;
+    const std::size_t a = static_cast<std::size_t>(Word(good, GlyphOffsetAt('A')));
+    const std::size_t end = static_cast<std::size_t>(Word(good, kEndOffset));
+    const std::size_t last = static_cast<std::size_t>(Word(good, GlyphOffsetAt(255)));
     struct Corruption {
         const char* what;
         std::function<void(std::vector<std::uint8_t>&)> apply;
     };
     const Corruption cases[] = {
         {"shorter than the header", [](auto& d) { d.resize(500); }},
-        {"end offset past the data", [](auto& d) { SetWord(d, 612, static_cast<int>(d.size()) + 1); }},
-        {"end offset inside the header", [](auto& d) { SetWord(d, 612, 100); }},
-        {"glyph offset past the end", [&](auto& d) { SetWord(d, 100 + 2 * 'A', static_cast<int>(end)); }},
-        {"glyph offset inside the header", [](auto& d) { SetWord(d, 100 + 2 * 'A', 612); }},
+        {"end offset past the data", [](auto& d) { SetWord(d, kEndOffset, static_cast<int>(d.size()) + 1); }},
+        {"end offset inside the header", [](auto& d) { SetWord(d, kEndOffset, 100); }},
+        {"glyph offset past the end", [&](auto& d) { SetWord(d, GlyphOffsetAt('A'), static_cast<int>(end)); }},
+        {"glyph offset inside the header", [](auto& d) { SetWord(d, GlyphOffsetAt('A'), 612); }},
         {"width above the cell", [&](auto& d) { d[a] = 20; }},
         {"height above the cell", [&](auto& d) { d[a + 1] = 15; }},
         {"rows past the end", [&](auto& d) { d[last + 1] = 14; d[last] = 19; }},
         {"truncated data", [&](auto& d) { d.resize(end - 1); }},
-        {"not a bitmap font", [](auto& d) { SetWord(d, 4, 2); }},
-        {"code table not 256", [](auto& d) { SetWord(d, 8, 255); }},
-        {"no drawable codes", [](auto& d) { SetWord(d, 10, 0); }},
-        {"too many drawable codes", [](auto& d) { SetWord(d, 10, 257); }},
+        {"not a bitmap font", [](auto& d) { SetWord(d, kType, 2); }},
+        {"code table not 256", [](auto& d) { SetWord(d, kTableSize, 255); }},
+        {"no drawable codes", [](auto& d) { SetWord(d, kDrawable, 0); }},
+        {"too many drawable codes", [](auto& d) { SetWord(d, kDrawable, 257); }},
     };
     Canvas canvas;
     TextKit kit(canvas);
@@ -465,7 +466,7 @@ TEST(FontRecord, LoaderRejectsCorruptedRecords) {
 TEST(FontRecord, AFont35WIsAllowedToBeTwelveWide) {
     auto span = EmbeddedFontRecord(35);
     std::vector<std::uint8_t> d(span.begin(), span.end());
-    const std::size_t w = static_cast<std::size_t>(Word(d, 100 + 2 * 'W'));
+    const std::size_t w = static_cast<std::size_t>(Word(d, font_record::GlyphOffsetAt('W')));
     // A 12-wide glyph with no rows still fits within the records.
     d[w] = 12;
     d[w + 1] = 0;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 namespace sr {
 namespace {

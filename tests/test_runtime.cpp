@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/input_sound/runtime.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 namespace sr {
 namespace {
@@ -43,9 +43,11 @@ public:
         ++waits;
         if (t > now) now = t;
     }
-    void WaitFrame() override { now += 1.0 / 60; }
-    void Present(const Canvas&) override {}
+    void Show(const Frame&) override {}
     void QueueTone(int hz, double s) override { tones.push_back({hz, s}); }
+    bool SaveFrame(const Frame&, const std::string&, std::string*) override { return true; }
+    bool VirtualClock() const override { return true; }
+    bool Displays() const override { return false; }
 
     void Press(double at, std::string_view token) {
         KeyPress k;
@@ -144,14 +146,15 @@ TEST_F(RuntimeFixture, HandlerWaitingForKeyPendingLeavesTheKeyForThePage) {
     EXPECT_EQ(rt.ReadKey(), "");
 }
 
-TEST_F(RuntimeFixture, BufferKeepsOrderAndDropsNewestWhenFullWithABeep) {
+TEST_F(RuntimeFixture, BufferHoldsFifteenKeysInOrderAndDropsTheNewestWithABeep) {
+    constexpr int kHeld = 15;   // what the keyboard buffer holds
     for (int i = 0; i < 20; ++i)
         rt.PressKey(Key(std::string(1, static_cast<char>('a' + i))));
-    EXPECT_EQ(rt.BufferedKeys(), Runtime::kBufferCapacity);
-    EXPECT_EQ(platform.tones.size(), 20 - Runtime::kBufferCapacity);
+    EXPECT_EQ(rt.BufferedKeys(), std::size_t{kHeld});
+    EXPECT_EQ(platform.tones.size(), std::size_t{20 - kHeld});
     EXPECT_EQ(platform.tones.front().first, 800);
-    for (std::size_t i = 0; i < Runtime::kBufferCapacity; ++i)
-        EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
+    for (int i = 0; i < kHeld; ++i) EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
+    EXPECT_EQ(rt.ReadKey(), "");
 }
 
 // Pause(s) waits for round(s * 18.2065) tick changes, so it lasts n - 1 to n ticks.

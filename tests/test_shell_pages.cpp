@@ -409,11 +409,11 @@ TEST(ShowLabelAndWait, ShowsTheLabelPlaysFourTonesAndLeavesTheKeyInTheBuffer) {
     std::vector<ScriptToken> script;
     // The key that ends the wait, and a later one so that the run goes on afterwards.
     ASSERT_TRUE(ParseKeyScript("wait:1 q wait:30 z", script, nullptr));
-    p.platform = std::make_unique<HeadlessPlatform>(std::move(script));
+    p.platform = std::make_unique<HeadlessPlatform>();
     Trace trace;
     const std::string tracePath = test::TempPath(".trace");
     ASSERT_TRUE(trace.Open(tracePath, nullptr));
-    p.rt.Attach(p.platform.get());
+    p.rt.Attach(p.platform.get(), std::move(script));
     p.rt.SetTrace(&trace);
     p.canvas.SetCellFont(&CellFontImages());
     p.canvas.OpenCanvas();

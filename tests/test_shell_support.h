@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
 
@@ -38,8 +38,9 @@ inline RunResult RunShell(std::string_view keys,
     if (setup) setup(*r.program);
     StartupOptions o;
     o.trace = &trace;
-    o.makePlatform = [&script](std::string*) -> std::unique_ptr<Platform> {
-        return std::make_unique<HeadlessPlatform>(std::move(script));
+    o.script = std::move(script);
+    o.makePlatform = [](std::string*) -> std::unique_ptr<Platform> {
+        return std::make_unique<HeadlessPlatform>();
     };
     r.status = RunProgram(*r.program, o);
     trace.Close();

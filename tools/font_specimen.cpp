@@ -10,7 +10,7 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/cp437.h"
 #include "graphics/text/textkit.h"
-#include "platform/headless/png.h"
+#include "graphics/image/png.h"
 
 namespace {
 
@@ -36,10 +36,9 @@ public:
         if (!f || c >= f->drawable) return 0;
         const sr::Font::Glyph& g = f->glyphs[c];
         if (shade && g.width) Fill(x, y, x + g.width - 1, y + f->cellHeight - 1, kShade);
-        const int rowBytes = (g.width + 7) / 8;
         for (int r = 0; r < g.height; ++r)
             for (int i = 0; i < g.width; ++i)
-                if (g.rows[r * rowBytes + (i >> 3)] & (0x80 >> (i & 7))) Plot(x + i, y + r, attr);
+                if (g.Ink(i, r)) Plot(x + i, y + r, attr);
         return g.width;
     }
     int Text(int y, int x, int font, int spacing, std::string_view text, int attr) {
@@ -55,7 +54,7 @@ public:
         Fill(x, y, x + 7, y + 15, kShade);
         for (int r = 0; r < 16; ++r)
             for (int i = 0; i < 8; ++i)
-                if (cells[c][r] & (0x80 >> i)) Plot(x + i, y + r, attr);
+                if (sr::CellInk(cells, c, i, r)) Plot(x + i, y + r, attr);
     }
     const std::uint8_t* Pixels() const { return pixels_.data(); }
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/text/font_record.h"
+
 namespace {
 
 struct Glyph {
@@ -92,17 +94,22 @@ void Word(std::vector<std::uint8_t>& d, std::size_t at, int v) {
 }
 
 std::vector<std::uint8_t> Compile(const Art& art, const std::string& path) {
-    const int bytesPerRow = (art.cellWidth + 7) / 8;
+    using namespace sr::font_record;
+    const int bytesPerRow = RowBytes(art.cellWidth);
     const int widthLimit = std::max(art.cellWidth, art.cellHeight);
-    std::vector<std::uint8_t> d(620, 0);
-    const int header[] = {art.cellWidth, art.cellHeight, 3, 0, 256, art.drawable, art.wordA, 0,
-                          art.wordB, 0, bytesPerRow, bytesPerRow * art.cellHeight, 32, 32, 16, 1,
-                          16};
-    for (std::size_t i = 0; i < std::size(header); ++i) Word(d, 2 * i, header[i]);
+    std::vector<std::uint8_t> d(kRecordsAt, 0);
+    // The header words in order from kCellWidth; the loader reads the named ones.
+    const int header[] = {art.cellWidth, art.cellHeight, kBitmapType, 0, kCodes, art.drawable,
+                          art.wordA, 0, art.wordB, 0, bytesPerRow, bytesPerRow * art.cellHeight,
+                          32, 32, 16, 1, 16};
+    static_assert(kType == 2 * 2 && kTableSize == 2 * 4 && kDrawable == 2 * 5 &&
+                  2 * std::size(header) <= kName);
+    for (std::size_t i = 0; i < std::size(header); ++i) Word(d, kCellWidth + 2 * i, header[i]);
     // Name area: the font number as 16-bit characters.
     std::string label = "font " + art.name;
-    for (std::size_t i = 0; i < label.size() && 34 + 2 * i < 100; ++i) Word(d, 34 + 2 * i, label[i]);
-    for (int c = 0; c < 256; ++c) {
+    for (std::size_t i = 0; i < label.size() && kName + 2 * i < kOffsetTable; ++i)
+        Word(d, kName + 2 * i, label[i]);
+    for (int c = 0; c < kCodes; ++c) {
         auto it = art.glyphs.find(c);
         if (it == art.glyphs.end()) {
             if (c < art.drawable) Fail(path, 0, "no glyph for drawable code " + std::to_string(c));
@@ -115,21 +122,21 @@ std::vector<std::uint8_t> Compile(const Art& art, const std::string& path) {
         if (g.width > widthLimit || static_cast<int>(h) > art.cellHeight)
             Fail(path, 0, "code " + std::to_string(c) + " does not fit the cell");
         if (d.size() > 0xFFFF) Fail(path, 0, "font data too large");
-        Word(d, 100 + 2 * c, static_cast<int>(d.size()));
+        Word(d, GlyphOffsetAt(c), static_cast<int>(d.size()));
         d.push_back(static_cast<std::uint8_t>(g.width));
         d.push_back(static_cast<std::uint8_t>(h));
-        const int rowBytes = (g.width + 7) / 8;
+        const int rowBytes = RowBytes(g.width);
         for (std::size_t r = 0; r < h; ++r)
             for (int b = 0; b < rowBytes; ++b) {
                 std::uint8_t v = 0;
                 for (int i = 0; i < 8; ++i) {
                     int x = 8 * b + i;
-                    if (x < g.width && g.rows[r][x] == '#') v |= static_cast<std::uint8_t>(0x80 >> i);
+                    if (x < g.width && g.rows[r][x] == '#') v |= InkBit(x);
                 }
                 d.push_back(v);
             }
     }
-    Word(d, 612, static_cast<int>(d.size()));
+    Word(d, kEndOffset, static_cast<int>(d.size()));
     return d;
 }
 
@@ -170,7 +177,7 @@ int main(int argc, char** argv) {
             int v = 0;
             if (r < static_cast<int>(it->second.rows.size()))
                 for (int x = 0; x < 8; ++x)
-                    if (it->second.rows[r][x] == '#') v |= 0x80 >> x;
+                    if (it->second.rows[r][x] == '#') v |= sr::font_record::InkBit(x);
             out << v << (r < 15 ? "," : "");
         }
         out << "}},\n";

@@ -321,11 +321,9 @@ void Canvas::PrintText(std::string_view text) {
             if (textRow_ < 30) ++textRow_;
         }
         const int x0 = 8 * (textCol_ - 1), y0 = 16 * (textRow_ - 1);
-        for (int r = 0; r < 16; ++r) {
-            const std::uint8_t bits = cellFont_ ? (*cellFont_)[ch][r] : 0;
+        for (int r = 0; r < 16; ++r)
             for (int b = 0; b < 8; ++b)
-                Plot(x0 + b, y0 + r, (bits & (0x80 >> b)) ? current_ : 0);
-        }
+                Plot(x0 + b, y0 + r, cellFont_ && CellInk(*cellFont_, ch, b, r) ? current_ : 0);
         ++textCol_;
     }
     textCol_ = 1;

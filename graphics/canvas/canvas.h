@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "graphics/text/font_record.h"
+#include "platform/frame.h"
+
 namespace sr {
 
 // Told about every drawing statement before it runs (the check point where key traps are
@@ -21,10 +24,10 @@ public:
 
 // 8 x 16 cell images for the text cursor: 256 codes x 16 rows, MSB = leftmost pixel.
 using CellFont = std::array<std::array<std::uint8_t, 16>, 256>;
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
+// True when column x (0..7) of row y (0..15) of the cell image of `code` is ink.
+inline bool CellInk(const CellFont& font, unsigned char code, int x, int y) {
+    return (font[code][y] & font_record::InkBit(x)) != 0;
+}
 
 enum class LineForm { Line, Box, FilledBox };
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "graphics/text/cp437.h"
-#include "platform/headless/png.h"
 
 namespace sr {
 
@@ -23,9 +22,25 @@ std::string KeyName(const KeyPress& key) {
 
 }  // namespace
 
+static_assert(Canvas::kWidth == Frame::kWidth && Canvas::kHeight == Frame::kHeight);
+
 Runtime::Runtime(Canvas& canvas, TextKit& text) : canvas_(canvas), text_(text) {
     canvas_.SetObserver(this);
     text_.SetObserver(this);
+}
+
+void Runtime::Attach(Platform* platform, std::optional<std::vector<ScriptToken>> script) {
+    session_.reset();
+    if (!platform) return;
+    session_ = std::make_unique<Session>(*platform, std::move(script));
+    realTime_ = !session_->VirtualClock();
+}
+
+Frame Runtime::Picture() const {
+    Frame f;
+    f.pixels = canvas_.Pixels();
+    f.palette = canvas_.Palette();
+    return f;
 }
 
 int Runtime::RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -45,7 +60,7 @@ int Runtime::SlotIndex(int number) {
     return 0;   // trap numbers outside the table do not occur in the program
 }
 
-double Runtime::Now() const { return platform_ ? platform_->Now() : 0.0; }
+double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
 
 void Runtime::TraceLine(const std::string& rest) {
     if (trace_) trace_->Line(Now(), rest);
@@ -79,7 +94,7 @@ void Runtime::PressKey(const KeyPress& key) {
 std::string Runtime::ReadKey() {
     WaitPoint();
     if (buffer_.empty()) {
-        if (platform_) platform_->WaitFrame();
+        IdleFrame();
         return {};
     }
     std::string k = std::move(buffer_.front());
@@ -90,7 +105,7 @@ std::string Runtime::ReadKey() {
 bool Runtime::KeyPending() {
     WaitPoint();
     if (buffer_.empty()) {
-        if (platform_) platform_->WaitFrame();
+        IdleFrame();
         return false;
     }
     return true;
@@ -132,8 +147,8 @@ void Runtime::ServeTraps() {
 }
 
 void Runtime::CheckPoint() {
-    if (realTime_ && platform_ && (++checkCounter_ & 63) == 0) {
-        const double now = platform_->Now();
+    if (realTime_ && session_ && (++checkCounter_ & 63) == 0) {
+        const double now = session_->Now();
         if (now - lastPump_ > 0.004) {
             lastPump_ = now;
             TakeEvents();
@@ -143,10 +158,10 @@ void Runtime::CheckPoint() {
 }
 
 void Runtime::TakeEvents() {
-    if (!platform_) return;
+    if (!session_) return;
     if (endAtNextWait_) throw QuitProgram{};
     while (true) {
-        PlatformEvent e = platform_->Poll();
+        PlatformEvent e = session_->Poll();
         if (e.kind == PlatformEvent::Kind::None) break;
         switch (e.kind) {
             case PlatformEvent::Kind::Key:
@@ -155,7 +170,7 @@ void Runtime::TakeEvents() {
             case PlatformEvent::Kind::Shot: {
                 std::string error;
                 TraceLine("shot " + e.path);
-                if (!WriteCanvasPng(canvas_, e.path, &error)) throw ShotFailed{error};
+                if (!session_->Shot(Picture(), e, &error)) throw ShotFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:
@@ -164,33 +179,40 @@ void Runtime::TakeEvents() {
                 break;
         }
     }
-    if (platform_->Finished()) endAtNextWait_ = true;
+    if (session_->Finished()) endAtNextWait_ = true;
 }
 
 void Runtime::WaitPoint() {
-    if (!platform_) {
+    if (!session_) {
         ServeTraps();
         return;
     }
-    platform_->Present(canvas_);
+    session_->Present(Picture());
     TakeEvents();
     ServeTraps();
+}
+
+void Runtime::IdleFrame() {
+    if (!session_) return;
+    // The picture as the traps just served left it goes out before the frame is waited.
+    session_->Present(Picture());
+    session_->WaitFrame();
 }
 
 // ---------------------------------------------------------------- time and sound
 
 void Runtime::Pause(double seconds) {
     const int n = RoundHalfEven(seconds * kTickHz);
-    if (n <= 0 || !platform_) {
+    if (n <= 0 || !session_) {
         WaitPoint();
-        if (platform_) platform_->WaitFrame();
+        IdleFrame();
         return;
     }
     long tick = TickAt(Now());
     int remaining = n;
     while (remaining > 0) {
-        platform_->Present(canvas_);
-        platform_->WaitUntil(TickStart(tick + 1));
+        session_->Present(Picture());
+        session_->WaitUntil(TickStart(tick + 1));
         const std::uint64_t runs = handlerRuns_;
         TakeEvents();
         ServeTraps();
@@ -210,12 +232,12 @@ void Runtime::Tone(double hz, int ticks) {
     int f = RoundHalfEven(hz);
     if (f < 37) f = 37;
     TraceLine("tone " + std::to_string(f) + " " + std::to_string(ticks));
-    if (platform_) platform_->QueueTone(f, ticks / kTickHz);
+    if (session_) session_->QueueTone(f, ticks / kTickHz);
 }
 
 void Runtime::Beep() {
     TraceLine("beep");
-    if (platform_) platform_->QueueTone(800, 0.247);
+    if (session_) session_->QueueTone(800, 0.247);
 }
 
 // ---------------------------------------------------------------- trace of drawing

@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/textkit.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 #include "platform/trace.h"
 
 namespace sr {
@@ -46,13 +49,10 @@ public:
 
     Runtime(Canvas& canvas, TextKit& text);
 
-    // The platform arrives when the canvas is opened; nothing waits before that.
-    void Attach(Platform* platform) { platform_ = platform; }
-    Platform* AttachedPlatform() const { return platform_; }
+    // The platform arrives when the canvas is opened; nothing waits before that. With a key
+    // script the run follows it and ends when it is used up.
+    void Attach(Platform* platform, std::optional<std::vector<ScriptToken>> script = std::nullopt);
     void SetTrace(Trace* trace) { trace_ = trace; }
-    // The window polls its events also between wait points, a few times per millisecond at
-    // most; the headless platform needs no such polling (its time only moves at waits).
-    void SetRealTime(bool realTime) { realTime_ = realTime; }
 
     // --- keyboard ---
     std::string ReadKey();   // "", one character, or "\0" + scan code
@@ -100,12 +100,16 @@ private:
     void ServeTraps();
     void WaitPoint();            // present, take the platform's events, serve traps
     void TakeEvents();
+    void IdleFrame();            // a zero pause or an empty key poll: one frame
     void TraceLine(const std::string& rest);
+    Frame Picture() const;   // the canvas as displayed now
 
     Canvas& canvas_;
     TextKit& text_;
-    Platform* platform_ = nullptr;
+    std::unique_ptr<Session> session_;
     Trace* trace_ = nullptr;
+    // A real clock: the platform's events are also taken between wait points, a few times
+    // per millisecond at most (a virtual clock only moves at waits).
     bool realTime_ = false;
     bool endAtNextWait_ = false;
     bool maybePending_ = false;

@@ -9,10 +9,9 @@ namespace sr {
 
 namespace {
 
+using namespace font_record;
+
 constexpr int kFirstNumber = 30;
-constexpr std::size_t kRecordsAt = 620;
-constexpr std::size_t kOffsetTable = 100;
-constexpr std::size_t kEndOffset = 612;
 
 int Word(std::span<const std::uint8_t> d, std::size_t at) { return d[at] | (d[at + 1] << 8); }
 
@@ -43,15 +42,16 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
     if (data.size() < kRecordsAt)
         return Reject(error, "data of " + std::to_string(data.size()) + " bytes is shorter than its header");
     auto font = std::make_unique<Font>();
-    font->cellWidth = Word(data, 0);
-    font->cellHeight = Word(data, 2);
-    const int type = Word(data, 4);
-    const int tableSize = Word(data, 8);
-    font->drawable = Word(data, 10);
+    font->cellWidth = Word(data, kCellWidth);
+    font->cellHeight = Word(data, kCellHeight);
+    const int type = Word(data, kType);
+    const int tableSize = Word(data, kTableSize);
+    font->drawable = Word(data, kDrawable);
     const std::size_t end = static_cast<std::size_t>(Word(data, kEndOffset));
-    if (type != 3) return Reject(error, "font type " + std::to_string(type) + " is not a bitmap font");
-    if (tableSize != 256) return Reject(error, "code table of " + std::to_string(tableSize) + " entries");
-    if (font->drawable < 1 || font->drawable > 256)
+    if (type != kBitmapType)
+        return Reject(error, "font type " + std::to_string(type) + " is not a bitmap font");
+    if (tableSize != kCodes) return Reject(error, "code table of " + std::to_string(tableSize) + " entries");
+    if (font->drawable < 1 || font->drawable > kCodes)
         return Reject(error, std::to_string(font->drawable) + " drawable codes");
     if (font->cellWidth < 1 || font->cellWidth > 255 || font->cellHeight < 1 || font->cellHeight > 255)
         return Reject(error, "cell of " + std::to_string(font->cellWidth) + " x " +
@@ -63,7 +63,7 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
     // has a 6-wide nominal cell and a 12-wide W.
     const int widthLimit = std::max(font->cellWidth, font->cellHeight);
     for (int c = 0; c < font->drawable; ++c) {
-        const std::size_t off = static_cast<std::size_t>(Word(data, kOffsetTable + 2 * c));
+        const std::size_t off = static_cast<std::size_t>(Word(data, GlyphOffsetAt(c)));
         const std::string where = "code " + std::to_string(c) + ": ";
         if (off < kRecordsAt || off + 2 > end)
             return Reject(error, where + "glyph offset " + std::to_string(off) + " outside the records");
@@ -72,7 +72,7 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
             return Reject(error, where + "width " + std::to_string(w) + " exceeds the cell");
         if (h > font->cellHeight)
             return Reject(error, where + "height " + std::to_string(h) + " exceeds the cell");
-        const std::size_t bytes = static_cast<std::size_t>(h) * ((w + 7) / 8);
+        const std::size_t bytes = static_cast<std::size_t>(h) * RowBytes(w);
         if (off + 2 + bytes > end)
             return Reject(error, where + "rows run past the end of the records");
         Font::Glyph& g = font->glyphs[c];
@@ -122,12 +122,9 @@ void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::
         for (unsigned char c : text) {
             if (c >= f->drawable) continue;
             const Font::Glyph& g = f->glyphs[c];
-            const int rowBytes = (g.width + 7) / 8;
-            for (int r = 0; r < g.height; ++r) {
-                const std::uint8_t* row = g.rows.data() + r * rowBytes;
+            for (int r = 0; r < g.height; ++r)
                 for (int i = 0; i < g.width; ++i)
-                    if (row[i >> 3] & (0x80 >> (i & 7))) canvas_.Plot(pen + i, top + r, attr);
-            }
+                    if (g.Ink(i, r)) canvas_.Plot(pen + i, top + r, attr);
             pen += g.width + spacing;
             tallest = std::max(tallest, static_cast<int>(g.height));
             ++drawn;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/text/font_record.h"
+
 namespace sr {
 
 class Canvas;
@@ -20,6 +22,8 @@ struct Font {
     struct Glyph {
         std::uint8_t width = 0, height = 0;
         std::vector<std::uint8_t> rows;   // height rows of ceil(width/8) bytes, MSB leftmost
+        // True when the pixel at column x, row y of the glyph is ink.
+        bool Ink(int x, int y) const { return font_record::Ink(rows.data(), width, x, y); }
     };
     std::array<Glyph, 256> glyphs;
 };

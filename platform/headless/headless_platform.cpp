@@ -1,19 +1,11 @@
 #include "platform/headless/headless_platform.h"
 
+#include "graphics/image/png.h"
+
 namespace sr {
 
-PlatformEvent HeadlessPlatform::Poll() {
-    PlatformEvent e;
-    if (next_ >= script_.size() || script_[next_].due > now_) return e;
-    const ScriptToken& t = script_[next_++];
-    if (t.kind == ScriptToken::Kind::Shot) {
-        e.kind = PlatformEvent::Kind::Shot;
-        e.path = t.path;
-    } else {
-        e.kind = PlatformEvent::Kind::Key;
-        e.key = t.key;
-    }
-    return e;
+bool HeadlessPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string* error) {
+    return WriteFramePng(frame, name, error);
 }
 
 }  // namespace sr

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "graphics/text/cp437.h"
+#include "platform/keys.h"
 
 namespace sr::sdlkeys {
 namespace {
@@ -13,37 +14,45 @@ struct SpecialKey {
     int scancode;
     int keycode;          // also matched, for desktops that report an arrow on another key
     bool numLockOff;      // keypad arrows count only while NumLock is off
-    std::uint8_t code;
-    std::uint8_t pcScan;
+    std::uint8_t code;    // the control character; 0 for a key without a character
+    Key key;              // the key without a character (when code is 0)
     std::string_view name;
 };
 
+constexpr SpecialKey Control(int scancode, std::uint8_t code, std::string_view name) {
+    return {scancode, 0, false, code, Key{}, name};
+}
+constexpr SpecialKey Named(int scancode, int keycode, bool numLockOff, Key key,
+                           std::string_view name) {
+    return {scancode, keycode, numLockOff, 0, key, name};
+}
+
 constexpr std::array<SpecialKey, 25> kSpecialKeys{{
-    {scan::kReturn, 0, false, 13, 0, "Enter"},
-    {scan::kKpEnter, 0, false, 13, 0, "Enter"},
-    {scan::kEscape, 0, false, 27, 0, "Esc"},
-    {scan::kBackspace, 0, false, 8, 0, "Backspace"},
-    {scan::kTab, 0, false, 9, 0, "Tab"},
-    {scan::kF1 + 0, 0, false, 0, 0x3B, "F1"},
-    {scan::kF1 + 1, 0, false, 0, 0x3C, "F2"},
-    {scan::kF1 + 2, 0, false, 0, 0x3D, "F3"},
-    {scan::kF1 + 3, 0, false, 0, 0x3E, "F4"},
-    {scan::kF1 + 4, 0, false, 0, 0x3F, "F5"},
-    {scan::kF1 + 5, 0, false, 0, 0x40, "F6"},
-    {scan::kF1 + 6, 0, false, 0, 0x41, "F7"},
-    {scan::kF1 + 7, 0, false, 0, 0x42, "F8"},
-    {scan::kF1 + 8, 0, false, 0, 0x43, "F9"},
-    {scan::kF1 + 9, 0, false, 0, 0x44, "F10"},
-    {scan::kF1 + 10, 0, false, 0, 0x57, "F11"},
-    {scan::kF1 + 11, 0, false, 0, 0x58, "F12"},
-    {scan::kUp, keycode::kUp, false, 0, 0x48, "Up"},
-    {scan::kLeft, keycode::kLeft, false, 0, 0x4B, "Left"},
-    {scan::kRight, keycode::kRight, false, 0, 0x4D, "Right"},
-    {scan::kDown, keycode::kDown, false, 0, 0x50, "Down"},
-    {scan::kKp8, 0, true, 0, 0x48, "Up"},
-    {scan::kKp4, 0, true, 0, 0x4B, "Left"},
-    {scan::kKp6, 0, true, 0, 0x4D, "Right"},
-    {scan::kKp2, 0, true, 0, 0x50, "Down"},
+    Control(scan::kReturn, 13, "Enter"),
+    Control(scan::kKpEnter, 13, "Enter"),
+    Control(scan::kEscape, 27, "Esc"),
+    Control(scan::kBackspace, 8, "Backspace"),
+    Control(scan::kTab, 9, "Tab"),
+    Named(scan::kF1 + 0, 0, false, Key::F1, "F1"),
+    Named(scan::kF1 + 1, 0, false, Key::F2, "F2"),
+    Named(scan::kF1 + 2, 0, false, Key::F3, "F3"),
+    Named(scan::kF1 + 3, 0, false, Key::F4, "F4"),
+    Named(scan::kF1 + 4, 0, false, Key::F5, "F5"),
+    Named(scan::kF1 + 5, 0, false, Key::F6, "F6"),
+    Named(scan::kF1 + 6, 0, false, Key::F7, "F7"),
+    Named(scan::kF1 + 7, 0, false, Key::F8, "F8"),
+    Named(scan::kF1 + 8, 0, false, Key::F9, "F9"),
+    Named(scan::kF1 + 9, 0, false, Key::F10, "F10"),
+    Named(scan::kF1 + 10, 0, false, Key::F11, "F11"),
+    Named(scan::kF1 + 11, 0, false, Key::F12, "F12"),
+    Named(scan::kUp, keycode::kUp, false, Key::Up, "Up"),
+    Named(scan::kLeft, keycode::kLeft, false, Key::Left, "Left"),
+    Named(scan::kRight, keycode::kRight, false, Key::Right, "Right"),
+    Named(scan::kDown, keycode::kDown, false, Key::Down, "Down"),
+    Named(scan::kKp8, 0, true, Key::Up, "Up"),
+    Named(scan::kKp4, 0, true, Key::Left, "Left"),
+    Named(scan::kKp6, 0, true, Key::Right, "Right"),
+    Named(scan::kKp2, 0, true, Key::Down, "Down"),
 }};
 
 const SpecialKey* FindSpecialKey(const KeyEvent& e) {
@@ -89,7 +98,8 @@ KeyMapResult MapKeyDown(const KeyEvent& e) {
 
     if (const SpecialKey* k = FindSpecialKey(e)) {
         used.action = KeyAction::Keys;
-        used.keys.push_back(KeyPress{k->code, k->pcScan, TokenFor(*k, e.modifiers)});
+        const std::uint8_t pcScan = k->code == 0 ? ScanCode(k->key) : 0;
+        used.keys.push_back(KeyPress{k->code, pcScan, TokenFor(*k, e.modifiers)});
         return used;
     }
 

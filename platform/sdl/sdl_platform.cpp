@@ -12,9 +12,10 @@
 #include <filesystem>
 #include <set>
 
-#include "graphics/canvas/canvas.h"
+#include "graphics/image/png.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
+#include "platform/shot_names.h"
 
 namespace sr {
 
@@ -39,9 +40,8 @@ static_assert(SDLK_a == 'a' && SDLK_g == 'g' && SDLK_z == 'z');
 
 namespace {
 
-constexpr int kW = Canvas::kWidth;
-constexpr int kH = Canvas::kHeight;
-constexpr double kFrameHz = 60.0;
+constexpr int kW = Frame::kWidth;
+constexpr int kH = Frame::kHeight;
 
 // Video drivers that show a window to a person. SDL would otherwise fall back to its
 // offscreen driver when no display is there, and the program would run unseen.
@@ -109,27 +109,21 @@ public:
     }
     PlatformEvent Poll() override;
     void WaitUntil(double t) override;
-    void WaitFrame() override;
-    void Present(const Canvas& canvas) override;
+    void Show(const Frame& frame) override;
     void QueueTone(int hz, double seconds) override {
         if (audio_) audio_->QueueTone(hz, seconds);
     }
-    bool Finished() override { return scripted_ && nextToken_ >= script_.size(); }
+    bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override {
+        return WriteFramePng(frame, name, error);
+    }
 
 private:
-    static long Slot(double t) { return static_cast<long>(std::floor(t * kFrameHz)); }
-    static double SlotStart(long slot) { return slot / kFrameHz; }
-
     bool InitVideo(std::string* error);
     int DefaultScale() const;
     void Pump();
     void Handle(const SDL_Event& e);
-    void TakeScript();
-    void Show(const Canvas& canvas, long slot);
     void Upload();
     void Render();
-    void ShowDeferredIfDue();
-    void Sleep(double until);
     void ToggleFullscreen();
     std::string NextShotPath();
 
@@ -143,19 +137,10 @@ private:
 
     std::deque<PlatformEvent> events_;
     sdlkeys::KeyMapState keyState_;
-    std::vector<ScriptToken> script_;
-    std::size_t nextToken_ = 0;
-    bool scripted_ = false;
 
-    // Presenting: the picture on screen, the slot of the 60 Hz grid it went out in, and a
-    // picture held back because its slot was already used.
-    const Canvas* canvas_ = nullptr;
-    bool deferred_ = false;
-    long shownSlot_ = -1;
-    bool shownValid_ = false;
-    std::array<std::uint8_t, kW * kH> shownPixels_{};
-    std::array<Rgb, 16> shownPalette_{};
-    std::vector<std::uint32_t> argb_ = std::vector<std::uint32_t>(kW * kH);
+    // The frame on screen (its memory belongs to the core's presenter and stays valid until
+    // the next Show); none before the program presents its first picture.
+    Frame shown_;
 
     std::set<std::string> shotNames_;
 };
@@ -207,9 +192,6 @@ int SdlPlatform::DefaultScale() const {
 }
 
 bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
-    script_ = options.script;
-    scripted_ = options.scripted;
-
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (!InitVideo(error)) return false;
     blockingWait_ = InList(SDL_GetCurrentVideoDriver(), kBlockingDrivers);
@@ -244,7 +226,7 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
         *error = std::string("window cannot be created: no renderer: ") + SDL_GetError();
         return false;
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                  kW, kH);
     if (!texture_) {
         *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
@@ -256,8 +238,6 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     if (!options.mute) audio_ = SdlAudio::Open();
 
     // Black until the program presents its first picture.
-    shownPalette_[0] = Rgb{0, 0, 0};
-    Upload();
     Render();
     start_ = std::chrono::steady_clock::now();
     return true;
@@ -328,6 +308,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
             PlatformEvent pe;
             pe.kind = PlatformEvent::Kind::Shot;
             pe.path = NextShotPath();
+            pe.byUser = true;
             events_.push_back(std::move(pe));
             for (const Note& n : kShotTones) QueueTone(n.hz, n.seconds);
             break;
@@ -335,25 +316,8 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     }
 }
 
-void SdlPlatform::TakeScript() {
-    const double now = Now();
-    while (nextToken_ < script_.size() && script_[nextToken_].due <= now) {
-        const ScriptToken& t = script_[nextToken_++];
-        PlatformEvent pe;
-        if (t.kind == ScriptToken::Kind::Shot) {
-            pe.kind = PlatformEvent::Kind::Shot;
-            pe.path = t.path;
-        } else {
-            pe.kind = PlatformEvent::Kind::Key;
-            pe.key = t.key;
-        }
-        events_.push_back(std::move(pe));
-    }
-}
-
 PlatformEvent SdlPlatform::Poll() {
     Pump();
-    TakeScript();
     if (events_.empty()) return PlatformEvent{};
     PlatformEvent e = std::move(events_.front());
     events_.pop_front();
@@ -371,19 +335,18 @@ std::string SdlPlatform::NextShotPath() {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "stromrichter-%Y%m%d-%H%M%S", &local);
     // Never over an existing file, nor over one this run has named but not yet written.
-    std::string path = std::string(stamp) + ".png";
-    for (int n = 1; std::filesystem::exists(path) || shotNames_.count(path); ++n)
-        path = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    std::string path = FreeShotName(local, [this](const std::string& name) {
+        return std::filesystem::exists(name) || shotNames_.count(name) > 0;
+    });
     shotNames_.insert(path);
     return path;
 }
 
 // ---------------------------------------------------------------- time
 
-void SdlPlatform::Sleep(double until) {
+void SdlPlatform::WaitUntil(double until) {
+    Pump();   // what has arrived is queued for Poll; the wait is for what comes next
     const double left = until - Now();
     if (left <= 0) return;
     int ms = static_cast<int>(std::ceil(left * 1000.0));
@@ -395,77 +358,17 @@ void SdlPlatform::Sleep(double until) {
     }
 }
 
-void SdlPlatform::ShowDeferredIfDue() {
-    if (!deferred_ || !canvas_) return;
-    const long slot = Slot(Now());
-    if (slot > shownSlot_) Show(*canvas_, slot);
-}
-
-void SdlPlatform::WaitUntil(double t) {
-    while (true) {
-        Pump();
-        TakeScript();
-        if (!events_.empty()) return;
-        ShowDeferredIfDue();
-        const double now = Now();
-        if (now >= t) return;
-        double wake = t;
-        if (deferred_) wake = std::min(wake, SlotStart(shownSlot_ + 1));
-        if (nextToken_ < script_.size()) wake = std::min(wake, script_[nextToken_].due);
-        Sleep(wake);
-    }
-}
-
-void SdlPlatform::WaitFrame() {
-    // To the start of the next slot of the grid, whatever arrives meanwhile: a page that
-    // redraws in a loop then runs at most 60 passes a second.
-    const double next = SlotStart(Slot(Now()) + 1);
-    while (Now() < next) {
-        Pump();
-        Sleep(next);
-    }
-    Pump();
-    ShowDeferredIfDue();
-}
-
 // ---------------------------------------------------------------- presenting
 
-void SdlPlatform::Present(const Canvas& canvas) {
-    canvas_ = &canvas;
-    const long slot = Slot(Now());
-    if (slot <= shownSlot_) {
-        deferred_ = true;   // this slot has had its picture
-        return;
-    }
-    Show(canvas, slot);
-}
-
-void SdlPlatform::Show(const Canvas& canvas, long slot) {
-    deferred_ = false;
-    const std::array<Rgb, 16> palette = canvas.Palette();
-    const bool samePalette = std::equal(palette.begin(), palette.end(), shownPalette_.begin(),
-                                        [](const Rgb& a, const Rgb& b) {
-                                            return a.r == b.r && a.g == b.g && a.b == b.b;
-                                        });
-    if (shownValid_ && samePalette &&
-        std::equal(shownPixels_.begin(), shownPixels_.end(), canvas.Pixels()))
-        return;   // the picture on screen is this one
-    std::copy(canvas.Pixels(), canvas.Pixels() + kW * kH, shownPixels_.begin());
-    shownPalette_ = palette;
-    shownValid_ = true;
-    shownSlot_ = slot;
+void SdlPlatform::Show(const Frame& frame) {
+    shown_ = frame;
     Upload();
     Render();
 }
 
 void SdlPlatform::Upload() {
-    // The palette is applied here, at present time: a new background recolours attribute 0.
-    std::array<std::uint32_t, 16> lut{};
-    for (int i = 0; i < 16; ++i)
-        lut[i] = 0xFF000000u | (std::uint32_t(shownPalette_[i].r) << 16) |
-                 (std::uint32_t(shownPalette_[i].g) << 8) | shownPalette_[i].b;
-    for (int i = 0; i < kW * kH; ++i) argb_[i] = lut[shownPixels_[i] & 15];
-    SDL_UpdateTexture(texture_, nullptr, argb_.data(), kW * int(sizeof(std::uint32_t)));
+    if (!shown_.rgba) return;
+    SDL_UpdateTexture(texture_, nullptr, shown_.rgba, kW * 4);
 }
 
 void SdlPlatform::Render() {
@@ -474,10 +377,10 @@ void SdlPlatform::Render() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const int k = std::max(1, std::min(w / kW, h / kH));
     const SDL_Rect dst{(w - kW * k) / 2, (h - kH * k) / 2, kW * k, kH * k};
-    const Rgb bg = shownPalette_[0];
+    const Rgb bg = shown_.rgba ? shown_.palette[0] : Rgb{0, 0, 0};
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    if (shown_.rgba) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
 }
 

@@ -3,9 +3,7 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/headless/key_script.h"
 #include "platform/platform.h"
 
 namespace sr {
@@ -14,8 +12,6 @@ struct WindowOptions {
     int scale = 0;             // 0 = the largest whole factor that fits the screen with room to spare
     bool fullscreen = false;
     bool mute = false;
-    std::vector<ScriptToken> script;   // --keys in the window: delivered in real time
-    bool scripted = false;
 };
 
 // Opens the window. On failure returns nullptr and sets *error to one line naming the cause

@@ -5,17 +5,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <ctime>
 #include <deque>
 #include <set>
 #include <string>
-#include <vector>
 
-#include "graphics/canvas/canvas.h"
+#include "platform/shot_names.h"
 #include "platform/web/web_keymap.h"
 
-// The page side (platform/web/shell.html) under Module.page.
+// The page side (platform/web/shell.html), under Module.page.
 EM_JS(void, sr_page_present, (const std::uint8_t* rgba), { Module.page.present(rgba); });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
 EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb),
@@ -25,15 +23,14 @@ EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const s
       });
 EM_JS(void, sr_page_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, sr_page_wake, (), { Module.page.wake(); });
+EM_JS(void, sr_page_message, (const char* utf8), { Module.page.message(UTF8ToString(utf8)); });
 // Yields to the browser for ms milliseconds, or until a key press arrives.
 EM_ASYNC_JS(void, sr_page_sleep, (double ms), { await Module.page.sleep(ms); });
 
 namespace sr {
 namespace {
 
-constexpr int kW = Canvas::kWidth;
-constexpr int kH = Canvas::kHeight;
-constexpr double kFrameHz = 60.0;
+static_assert(Frame::kWidth == 640 && Frame::kHeight == 480, "the page's canvas is 640 x 480");
 
 // Confirmation of a screenshot: three short rising notes, as in the desktop window.
 struct Note {
@@ -51,18 +48,16 @@ unsigned ModifierFlags(const EmscriptenKeyboardEvent& e) {
     return m;
 }
 
-class WebPlatform;
-WebPlatform* gShownBy = nullptr;   // the platform whose picture the page shows
+// The picture and palette the page shows, as attributes and RGB (for the page's own test).
+std::array<std::uint8_t, Frame::kPixels + 48> gShownFrame{};
 
 class WebPlatform final : public Platform {
 public:
     WebPlatform() {
-        gShownBy = this;
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
                                         &WebPlatform::OnKeyDown);
     }
     ~WebPlatform() override {
-        if (gShownBy == this) gShownBy = nullptr;
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                         nullptr);
     }
@@ -70,36 +65,18 @@ public:
     double Now() override { return (emscripten_get_now() - start_) / 1000.0; }
     PlatformEvent Poll() override;
     void WaitUntil(double t) override;
-    void WaitFrame() override;
-    void Present(const Canvas& canvas) override;
+    void Show(const Frame& frame) override;
     void QueueTone(int hz, double seconds) override { sr_page_tone(hz, seconds); }
-
-    // The picture on the page as attributes, then its 16 colours as RGB (for the page's test).
-    const std::uint8_t* ShownFrame();
-    bool HasShown() const { return shownValid_; }
+    bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override;
 
 private:
     static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
     void Take(webkeys::KeyMapResult r);
 
-    static long Slot(double t) { return static_cast<long>(std::floor(t * kFrameHz)); }
-    static double SlotStart(long slot) { return slot / kFrameHz; }
-    void Sleep(double until);
-    void Show(const Canvas& canvas, long slot);
-    void ShowDeferredIfDue();
-    std::string NextShotPath();
-
     double start_ = emscripten_get_now();
     std::deque<PlatformEvent> events_;
-
-    const Canvas* canvas_ = nullptr;
-    bool deferred_ = false;
-    long shownSlot_ = -1;
-    bool shownValid_ = false;
-    std::array<std::uint8_t, kW * kH> shownPixels_{};
-    std::array<Rgb, 16> shownPalette_{};
-    std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kW * kH * 4);
-    std::array<std::uint8_t, kW * kH + 48> shownFrame_{};
+    Frame shown_;   // the frame on the page; its memory stays valid until the next Show
+    bool anyShown_ = false;
     std::set<std::string> shotNames_;
 };
 
@@ -115,43 +92,34 @@ EM_BOOL WebPlatform::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
 }
 
 void WebPlatform::Take(webkeys::KeyMapResult r) {
+    PlatformEvent pe;
     switch (r.action) {
         case webkeys::KeyAction::None:
             return;
         case webkeys::KeyAction::ToggleFullscreen:
             sr_page_toggle_fullscreen();   // inside the key event: the browser allows it
             return;
-        case webkeys::KeyAction::Key: {
-            PlatformEvent pe;
+        case webkeys::KeyAction::Key:
             pe.kind = PlatformEvent::Kind::Key;
             pe.key = std::move(r.key);
-            events_.push_back(std::move(pe));
             break;
-        }
         case webkeys::KeyAction::Screenshot: {
-            PlatformEvent pe;
             pe.kind = PlatformEvent::Kind::Shot;
-            pe.path = NextShotPath();
-            events_.push_back(std::move(pe));
+            pe.byUser = true;
+            const std::time_t t = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&t, &local);
+            // The browser keeps downloads apart itself; within a run no name comes twice.
+            pe.path = FreeShotName(local, [this](const std::string& n) {
+                return shotNames_.count(n) > 0;
+            });
+            shotNames_.insert(pe.path);
             for (const Note& n : kShotTones) QueueTone(n.hz, n.seconds);
             break;
         }
     }
+    events_.push_back(std::move(pe));
     sr_page_wake();
-}
-
-std::string WebPlatform::NextShotPath() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "stromrichter-%Y%m%d-%H%M%S", &local);
-    // The browser keeps downloaded files apart; within one run no name is given twice.
-    std::string path = std::string(stamp) + ".png";
-    for (int n = 1; shotNames_.count(path); ++n)
-        path = std::string(stamp) + "-" + std::to_string(n) + ".png";
-    shotNames_.insert(path);
-    return path;
 }
 
 PlatformEvent WebPlatform::Poll() {
@@ -161,110 +129,52 @@ PlatformEvent WebPlatform::Poll() {
     return e;
 }
 
-// ---------------------------------------------------------------- time
-
-void WebPlatform::Sleep(double until) {
-    const double left = until - Now();
-    sr_page_sleep(std::max(0.0, left * 1000.0));
-}
+// ---------------------------------------------------------------- time and pictures
 
 void WebPlatform::WaitUntil(double t) {
-    while (true) {
-        if (!events_.empty()) return;
-        ShowDeferredIfDue();
-        const double now = Now();
-        if (now >= t) return;
-        double wake = t;
-        if (deferred_) wake = std::min(wake, SlotStart(shownSlot_ + 1));
-        Sleep(wake);
-    }
+    // One sleep of the page; a key pressed meanwhile ends it early (the caller loops).
+    const double left = t - Now();
+    if (left > 0) sr_page_sleep(left * 1000.0);
 }
 
-void WebPlatform::WaitFrame() {
-    // To the start of the next slot of the grid, whatever arrives meanwhile: a page that
-    // redraws in a loop then runs at most 60 passes a second.
-    const double next = SlotStart(Slot(Now()) + 1);
-    while (Now() < next) Sleep(next);
-    ShowDeferredIfDue();
-}
-
-// ---------------------------------------------------------------- presenting
-
-void WebPlatform::Present(const Canvas& canvas) {
-    canvas_ = &canvas;
-    const long slot = Slot(Now());
-    if (slot <= shownSlot_) {
-        deferred_ = true;
-        return;
-    }
-    Show(canvas, slot);
-}
-
-void WebPlatform::ShowDeferredIfDue() {
-    if (!deferred_ || !canvas_) return;
-    const long slot = Slot(Now());
-    if (slot > shownSlot_) Show(*canvas_, slot);
-}
-
-void WebPlatform::Show(const Canvas& canvas, long slot) {
-    deferred_ = false;
-    const std::array<Rgb, 16> palette = canvas.Palette();
-    const bool samePalette = std::equal(palette.begin(), palette.end(), shownPalette_.begin(),
-                                        [](const Rgb& a, const Rgb& b) {
-                                            return a.r == b.r && a.g == b.g && a.b == b.b;
-                                        });
-    if (shownValid_ && samePalette &&
-        std::equal(shownPixels_.begin(), shownPixels_.end(), canvas.Pixels()))
-        return;
-    std::copy(canvas.Pixels(), canvas.Pixels() + kW * kH, shownPixels_.begin());
-    shownPalette_ = palette;
-    shownValid_ = true;
-    shownSlot_ = slot;
-    for (int i = 0; i < kW * kH; ++i) {
-        const Rgb c = palette[shownPixels_[i] & 15];
-        rgba_[4 * i + 0] = c.r;
-        rgba_[4 * i + 1] = c.g;
-        rgba_[4 * i + 2] = c.b;
-        rgba_[4 * i + 3] = 255;
-    }
-    sr_page_present(rgba_.data());
-}
-
-const std::uint8_t* WebPlatform::ShownFrame() {
-    std::copy(shownPixels_.begin(), shownPixels_.end(), shownFrame_.begin());
+void WebPlatform::Show(const Frame& frame) {
+    shown_ = frame;
+    anyShown_ = true;
+    std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
     for (int i = 0; i < 16; ++i) {
-        shownFrame_[kW * kH + 3 * i] = shownPalette_[i].r;
-        shownFrame_[kW * kH + 3 * i + 1] = shownPalette_[i].g;
-        shownFrame_[kW * kH + 3 * i + 2] = shownPalette_[i].b;
+        gShownFrame[Frame::kPixels + 3 * i] = frame.palette[i].r;
+        gShownFrame[Frame::kPixels + 3 * i + 1] = frame.palette[i].g;
+        gShownFrame[Frame::kPixels + 3 * i + 2] = frame.palette[i].b;
     }
-    return shownFrame_.data();
+    sr_page_present(frame.rgba);
+}
+
+bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {
+    // The person's screenshot is the picture on the page: a key taken between two wait
+    // points must not catch a half-drawn canvas.
+    const Frame& f = anyShown_ ? shown_ : frame;
+    std::array<std::uint8_t, 48> rgb{};
+    for (int i = 0; i < 16; ++i) {
+        rgb[3 * i] = f.palette[i].r;
+        rgb[3 * i + 1] = f.palette[i].g;
+        rgb[3 * i + 2] = f.palette[i].b;
+    }
+    sr_page_save(name.c_str(), f.pixels, rgb.data());
+    return true;
 }
 
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* sr_web_shown_frame() {
-    return gShownBy ? gShownBy->ShownFrame() : nullptr;
+    return gShownFrame.data();
 }
 
 std::unique_ptr<Platform> MakeWebPlatform() { return std::make_unique<WebPlatform>(); }
 
-// Screenshots in the browser are downloads of the picture the page shows: a shot taken
-// while the program is between two wait points must not catch a half-drawn canvas.
-bool SaveCanvasDownload(const Canvas& canvas, const std::string& name) {
-    if (gShownBy && gShownBy->HasShown()) {
-        const std::uint8_t* frame = gShownBy->ShownFrame();
-        sr_page_save(name.c_str(), frame, frame + kW * kH);
-        return true;
-    }
-    std::array<std::uint8_t, 48> rgb{};
-    const std::array<Rgb, 16> palette = canvas.Palette();
-    for (int i = 0; i < 16; ++i) {
-        rgb[3 * i] = palette[i].r;
-        rgb[3 * i + 1] = palette[i].g;
-        rgb[3 * i + 2] = palette[i].b;
-    }
-    sr_page_save(name.c_str(), canvas.Pixels(), rgb.data());
-    return true;
+void PageTextScreen::Beep() { sr_page_tone(800, 0.247); }
+
+void PageTextScreen::WriteLine(std::string_view utf8) {
+    sr_page_message(std::string(utf8).c_str());
 }
 
 }  // namespace sr

@@ -11,4 +11,13 @@ namespace sr {
 
 std::unique_ptr<Platform> MakeWebPlatform();
 
+// The page as the text screen of the start-up: its lines appear under the canvas.
+class PageTextScreen final : public TextScreen {
+public:
+    void Beep() override;
+    void WriteLine(std::string_view utf8) override;
+    // The page has no keyboard before the program runs: returns at once.
+    void WaitForKey() override {}
+};
+
 }  // namespace sr

@@ -10,7 +10,7 @@
 
 #include "app/chapter_table.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 #include "platform/trace.h"
 
 namespace sr::test {
@@ -87,8 +87,9 @@ RunResult RunScript(std::string_view keys, long bufferBytes) {
     StartupOptions o;
     o.bufferBytes = bufferBytes;
     o.trace = &trace;
-    o.makePlatform = [&script](std::string*) -> std::unique_ptr<Platform> {
-        return std::make_unique<HeadlessPlatform>(std::move(script));
+    o.script = std::move(script);
+    o.makePlatform = [](std::string*) -> std::unique_ptr<Platform> {
+        return std::make_unique<HeadlessPlatform>();
     };
     r.status = RunProgram(*r.program, o);
     trace.Close();

@@ -26,10 +26,9 @@ bool VisibleGlyph::InkAt(int x, int y) const {
     if (i < 0 || r < 0) return false;
     if (glyph) {
         if (i >= glyph->width || r >= glyph->height) return false;
-        const int rowBytes = (glyph->width + 7) / 8;
-        return glyph->rows[r * rowBytes + (i >> 3)] & (0x80 >> (i & 7));
+        return glyph->Ink(i, r);
     }
-    if (cell) return i < 8 && r < 16 && ((*cell)[r] & (0x80 >> i));
+    if (cell) return i < 8 && r < 16 && ((*cell)[r] & font_record::InkBit(i));
     return false;
 }
 
@@ -100,15 +99,12 @@ std::vector<VisibleGlyph> GlyphShapes::Layout(const TraceEvent& e) const {
         for (unsigned char c : bytes) {
             if (c >= f->drawable) continue;
             const Font::Glyph& g = f->glyphs[c];
-            const int rowBytes = (g.width + 7) / 8;
             VisibleGlyph v;
             v.code = c;
             v.originX = pen;
             v.originY = top;
             v.glyph = &g;
-            v.ink = InkBox(pen, top, g.width, g.height, [&](int i, int r) {
-                return (g.rows[r * rowBytes + (i >> 3)] & (0x80 >> (i & 7))) != 0;
-            });
+            v.ink = InkBox(pen, top, g.width, g.height, [&](int i, int r) { return g.Ink(i, r); });
             if (!v.ink.Empty()) out.push_back(v);
             pen += g.width + spacing;
         }
@@ -126,7 +122,7 @@ std::vector<VisibleGlyph> GlyphShapes::Layout(const TraceEvent& e) const {
             v.originY = 16 * (row - 1);
             v.cell = &cells[c];
             v.ink = InkBox(v.originX, v.originY, 8, 16,
-                           [&](int i, int r) { return (cells[c][r] & (0x80 >> i)) != 0; });
+                           [&](int i, int r) { return CellInk(cells, c, i, r); });
             if (!v.ink.Empty()) out.push_back(v);
             ++col;
         }

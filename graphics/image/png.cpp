@@ -1,7 +1,8 @@
-#include "platform/headless/png.h"
+#include "graphics/image/png.h"
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -43,9 +44,8 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
     return true;
 }
 
-bool WriteCanvasPng(const Canvas& canvas, const std::string& path, std::string* error) {
-    return WritePalettePng(path, Canvas::kWidth, Canvas::kHeight, canvas.Pixels(),
-                           canvas.Palette(), error);
+bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error) {
+    return WritePalettePng(path, Frame::kWidth, Frame::kHeight, frame.pixels, frame.palette, error);
 }
 
 }  // namespace sr

@@ -1,9 +1,12 @@
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "graphics/text/cp437.h"
+#include "platform/keys.h"
 
 namespace sr {
 
@@ -11,19 +14,23 @@ namespace {
 
 struct NamedKey {
     std::string_view name;
-    std::uint8_t code, scan;
-    bool modifiable;   // may carry Shift+, Ctrl+ or Alt+
+    std::uint8_t code;   // the character; 0 for a key without one
+    Key key;             // the key without a character (when code is 0)
+    bool modifiable;     // may carry Shift+, Ctrl+ or Alt+
 };
 
+constexpr NamedKey Char(std::string_view name, std::uint8_t code) { return {name, code, Key{}, false}; }
+constexpr NamedKey Named(std::string_view name, Key key) { return {name, 0, key, true}; }
+
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13, 0, false}, {"Esc", 27, 0, false},   {"Space", 32, 0, false},
-    {"Tab", 9, 0, false},    {"Backspace", 8, 0, false},
-    {"F1", 0, 0x3B, true},   {"F2", 0, 0x3C, true},   {"F3", 0, 0x3D, true},
-    {"F4", 0, 0x3E, true},   {"F5", 0, 0x3F, true},   {"F6", 0, 0x40, true},
-    {"F7", 0, 0x41, true},   {"F8", 0, 0x42, true},   {"F9", 0, 0x43, true},
-    {"F10", 0, 0x44, true},  {"F11", 0, 0x57, true},  {"F12", 0, 0x58, true},
-    {"Up", 0, 0x48, true},   {"Left", 0, 0x4B, true}, {"Right", 0, 0x4D, true},
-    {"Down", 0, 0x50, true},
+    Char("Enter", 13),         Char("Esc", 27),           Char("Space", 32),
+    Char("Tab", 9),            Char("Backspace", 8),
+    Named("F1", Key::F1),      Named("F2", Key::F2),      Named("F3", Key::F3),
+    Named("F4", Key::F4),      Named("F5", Key::F5),      Named("F6", Key::F6),
+    Named("F7", Key::F7),      Named("F8", Key::F8),      Named("F9", Key::F9),
+    Named("F10", Key::F10),    Named("F11", Key::F11),    Named("F12", Key::F12),
+    Named("Up", Key::Up),      Named("Left", Key::Left),  Named("Right", Key::Right),
+    Named("Down", Key::Down),
 };
 
 bool ParseSeconds(std::string_view s, double& v) {
@@ -51,7 +58,7 @@ bool KeyFromToken(std::string_view token, KeyPress& key) {
     for (const auto& k : kNamedKeys) {
         if (k.name == name && (!modified || k.modifiable)) {
             key.code = k.code;
-            key.scan = k.scan;
+            key.scan = k.code == 0 ? ScanCode(k.key) : 0;
             return true;
         }
     }
@@ -125,6 +132,20 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptToken>& out, std::s
         gap = kDefaultScriptGap;
     }
     return true;
+}
+
+PlatformEvent KeyFeed::Take(double now) {
+    PlatformEvent e;
+    if (Done() || tokens_[next_].due > now) return e;
+    const ScriptToken& t = tokens_[next_++];
+    if (t.kind == ScriptToken::Kind::Shot) {
+        e.kind = PlatformEvent::Kind::Shot;
+        e.path = t.path;
+    } else {
+        e.kind = PlatformEvent::Kind::Key;
+        e.key = t.key;
+    }
+    return e;
 }
 
 }  // namespace sr

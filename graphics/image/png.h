@@ -1,0 +1,18 @@
+// Screenshots: 8-bit palette PNG, pixel value = attribute, PLTE = the displayed colours.
+// Shared by every backend that writes files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/frame.h"
+
+namespace sr {
+
+bool WritePalettePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
+                     const std::array<Rgb, 16>& palette, std::string* error);
+// A frame of the program (640 x 480, its palette as displayed).
+bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error);
+
+}  // namespace sr

@@ -1,0 +1,31 @@
+// A picture as it leaves the program: the 640 x 480 attributes and the 16 colours they stand
+// for. A plain struct, so that the backends need nothing of the drawing code.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace sr {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+inline bool operator==(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+struct Frame {
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+    static constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
+
+    // kPixels attributes 0..15, row by row from the top left.
+    const std::uint8_t* pixels = nullptr;
+    // The displayed colour of each attribute (entry 0 = the current background colour).
+    std::array<Rgb, 16> palette{};
+    // The same picture in colours: kPixels x 4 bytes R, G, B, A (A = 255), in memory order.
+    // Filled in the frames a backend is given to show; null in the frames given to save.
+    const std::uint8_t* rgba = nullptr;
+};
+
+}  // namespace sr

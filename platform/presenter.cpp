@@ -1,0 +1,66 @@
+#include "platform/presenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sr {
+
+long Presenter::Slot(double t) {
+    // floor(t * 60) can land one below at a slot's own start; SlotStart decides.
+    long k = static_cast<long>(std::floor(t * kFrameHz));
+    while (SlotStart(k + 1) <= t) ++k;
+    while (k > 0 && SlotStart(k) > t) --k;
+    return k;
+}
+
+double Presenter::SlotStart(long slot) { return slot / kFrameHz; }
+
+Presenter::Presenter() : pixels_(Frame::kPixels), rgba_(Frame::kPixels * 4) {
+    shown_.pixels = pixels_.data();
+    shown_.rgba = rgba_.data();
+}
+
+bool Presenter::Offer(const Frame& picture, double now) {
+    const long slot = Slot(now);
+    if (slot <= shownSlot_) {
+        held_ = true;   // this slot has had its picture
+        heldPicture_ = picture;
+        return false;
+    }
+    return Show(picture, slot);
+}
+
+bool Presenter::TakeHeld(double now) {
+    if (!held_) return false;
+    const long slot = Slot(now);
+    if (slot <= shownSlot_) return false;
+    return Show(heldPicture_, slot);
+}
+
+bool Presenter::Show(const Frame& picture, long slot) {
+    held_ = false;
+    if (anyShown_ && picture.palette == shown_.palette &&
+        std::memcmp(picture.pixels, pixels_.data(), Frame::kPixels) == 0)
+        return false;   // the picture on screen is this one
+    std::memcpy(pixels_.data(), picture.pixels, Frame::kPixels);
+    shown_.palette = picture.palette;
+    ExpandFrame(pixels_.data(), shown_.palette, rgba_.data());
+    anyShown_ = true;
+    shownSlot_ = slot;
+    return true;
+}
+
+void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette, std::uint8_t* rgba) {
+    // The palette is applied here, when the picture goes out: a new background recolours
+    // attribute 0 of everything on screen.
+    for (std::size_t i = 0; i < Frame::kPixels; ++i) {
+        const Rgb& c = palette[pixels[i] & 15];
+        rgba[4 * i + 0] = c.r;
+        rgba[4 * i + 1] = c.g;
+        rgba[4 * i + 2] = c.b;
+        rgba[4 * i + 3] = 255;
+    }
+}
+
+}  // namespace sr

@@ -1,0 +1,72 @@
+#include "platform/session.h"
+
+#include <algorithm>
+
+namespace sr {
+
+Session::Session(Platform& backend, std::optional<std::vector<ScriptToken>> script)
+    : backend_(backend) {
+    if (script) feed_.emplace(std::move(*script));
+    if (backend_.Displays()) presenter_ = std::make_unique<Presenter>();
+}
+
+PlatformEvent Session::Poll() {
+    if (lookahead_) {
+        PlatformEvent e = std::move(*lookahead_);
+        lookahead_.reset();
+        return e;
+    }
+    PlatformEvent e = backend_.Poll();
+    if (e.kind != PlatformEvent::Kind::None || !feed_) return e;
+    return feed_->Take(Now());
+}
+
+bool Session::EventReady() {
+    if (!lookahead_) {
+        PlatformEvent e = backend_.Poll();
+        if (e.kind != PlatformEvent::Kind::None) lookahead_ = std::move(e);
+    }
+    return lookahead_ || (feed_ && feed_->NextDue() <= Now());
+}
+
+void Session::Present(const Frame& picture) {
+    if (presenter_ && presenter_->Offer(picture, Now())) backend_.Show(presenter_->Shown());
+}
+
+void Session::ShowHeldIfDue() {
+    if (presenter_ && presenter_->TakeHeld(Now())) backend_.Show(presenter_->Shown());
+}
+
+void Session::WaitUntil(double t) {
+    if (backend_.VirtualClock()) {
+        backend_.WaitUntil(t);
+        return;
+    }
+    while (true) {
+        if (EventReady()) return;
+        ShowHeldIfDue();
+        if (Now() >= t) return;
+        double wake = t;
+        if (presenter_) wake = std::min(wake, presenter_->HeldUntil());
+        if (feed_) wake = std::min(wake, feed_->NextDue());
+        backend_.WaitUntil(wake);
+    }
+}
+
+void Session::WaitFrame() {
+    if (backend_.VirtualClock()) {
+        backend_.WaitUntil(Now() + 1.0 / Presenter::kFrameHz);
+        return;
+    }
+    // To the start of the next slot of the grid, whatever arrives meanwhile: a page that
+    // redraws in a loop then runs at most 60 passes a second.
+    const double next = Presenter::SlotStart(Presenter::Slot(Now()) + 1);
+    while (Now() < next) backend_.WaitUntil(next);
+    ShowHeldIfDue();
+}
+
+bool Session::Shot(const Frame& picture, const PlatformEvent& shot, std::string* error) {
+    return backend_.SaveFrame(picture, shot.path, error);
+}
+
+}  // namespace sr

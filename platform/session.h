@@ -1,0 +1,51 @@
+// One run of the program on a platform: the backend, the key-script feed and the presenter,
+// behind the few calls the keyboard/sound runtime makes at its wait points. Shared by every
+// backend, so that the backends keep only what is their own (a window, a clock, a file).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/key_script.h"
+#include "platform/platform.h"
+#include "platform/presenter.h"
+
+namespace sr {
+
+class Session {
+public:
+    // `script`: the key script the run follows (headless, or --keys in the window); a run
+    // with a script ends when it is used up. Without one the run goes on until it is ended.
+    Session(Platform& backend, std::optional<std::vector<ScriptToken>> script);
+
+    double Now() { return backend_.Now(); }
+    // The next event: what came from outside first, then the script's tokens that are due.
+    PlatformEvent Poll();
+    // A wait point offers the picture it has (see Presenter).
+    void Present(const Frame& picture);
+    // Waits until Now() >= t; on a real clock returns early when an event is there.
+    void WaitUntil(double t);
+    // A zero pause or a key poll that found nothing: to the next slot of the 60 Hz grid (a
+    // virtual clock: one frame, 1/60 s).
+    void WaitFrame();
+    void QueueTone(int hz, double seconds) { backend_.QueueTone(hz, seconds); }
+    // Writes a screenshot of `picture` for a Shot event. False (reason in *error) when a
+    // shot of the key script failed; the run then ends.
+    bool Shot(const Frame& picture, const PlatformEvent& shot, std::string* error);
+    // True when the run's script is used up.
+    bool Finished() const { return feed_ && feed_->Done(); }
+    bool VirtualClock() const { return backend_.VirtualClock(); }
+
+private:
+    bool EventReady();
+    void ShowHeldIfDue();
+
+    Platform& backend_;
+    std::optional<KeyFeed> feed_;
+    std::unique_ptr<Presenter> presenter_;   // only for a backend that displays
+    std::optional<PlatformEvent> lookahead_;
+};
+
+}  // namespace sr

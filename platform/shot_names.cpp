@@ -1,0 +1,13 @@
+#include "platform/shot_names.h"
+
+namespace sr {
+
+std::string FreeShotName(const std::tm& local, const std::function<bool(const std::string&)>& taken) {
+    char stamp[40];
+    std::strftime(stamp, sizeof stamp, "stromrichter-%Y%m%d-%H%M%S", &local);
+    std::string name = std::string(stamp) + ".png";
+    for (int n = 1; taken(name); ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    return name;
+}
+
+}  // namespace sr
