@@ -2,7 +2,10 @@
 # Set-up and build for a Debian machine.
 #   ./build.sh run [OPTIONS]   install what is missing, build, start the program in its window
 #   ./build.sh test            install what is missing, build, run the whole test suite
-#                              (once normally, once with AddressSanitizer/UBSan and -Werror)
+#                              (once normally, once with AddressSanitizer/UBSan and -Werror,
+#                              then the browser build in headless Chromium)
+#   ./build.sh web             install what is missing, build the browser page
+#                              build-web/stromrichter.html (one self-contained file)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,10 +14,22 @@ mode=${1:-run}
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev)
+# The browser build (emscripten) and its test (Chromium, driven from Node.js).
+web_packages=(emscripten)
+test_packages=(emscripten chromium)
+case "$mode" in
+  test) packages+=("${test_packages[@]}") ;;
+  web) packages+=("${web_packages[@]}") ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js and npm may come from elsewhere than Debian's packages; any will do (20 or later).
+if [ "$mode" = test ]; then
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   sudo=""
@@ -32,6 +47,24 @@ build() {   # build DIR [cmake options]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The browser page. The fonts are compiled by the native build's fontc; emcc's link step
+# needs Debian's Node.js modules.
+build_web() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$jobs" --target fontc
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+    -DSTROMRICHTER_HOST_FONTC="$PWD/build/fontc" >/dev/null
+  cmake --build build-web -j "$jobs"
+}
+
+# The browser test: the page in headless Chromium against the native headless program.
+test_web() {
+  [ -d tests/web/node_modules/playwright-core ] ||
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  node tests/web/browser_test.mjs --html build-web/stromrichter.html --native build/stromrichter
+}
+
 case "$mode" in
   run)
     build build -DSTROMRICHTER_TESTS=OFF -DSTROMRICHTER_BENCH=OFF
@@ -43,9 +76,15 @@ case "$mode" in
     build build-sanitize -DSTROMRICHTER_SANITIZE=ON -DSTROMRICHTER_WERROR=ON -DSTROMRICHTER_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    build_web
+    test_web
+    ;;
+  web)
+    build_web
+    echo "built build-web/stromrichter.html (open it in a browser, or put it on a web server)"
     ;;
   *)
-    echo "usage: ./build.sh run [program options] | ./build.sh test" >&2
+    echo "usage: ./build.sh run [program options] | ./build.sh test | ./build.sh web" >&2
     exit 2
     ;;
 esac
