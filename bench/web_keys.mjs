@@ -68,11 +68,15 @@ async function ourPage(browser) {
 }
 
 async function prepare(page) {
-  await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+  await page.waitForLoadState("load").catch(() => {});
+  await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started,
+                             null, { timeout: 10000 });
   await page.evaluate(() => {
     window.__seen = [];
     window.__marker = true;
-    window.addEventListener("keydown", e => window.__seen.push(e.key), true);
+    // Last in the event's path: what reached the page, and whether the program took it.
+    window.addEventListener("keydown", e => window.__seen.push(
+      (e.key === " " ? "Space" : e.key) + (e.defaultPrevented ? "" : " (not taken)")));
   });
   await page.bringToFront();
   // A click into the page gives it the keyboard focus.
@@ -99,7 +103,10 @@ async function main() {
         page = await ourPage(browser);
         await prepare(page);
       }
-      await page.evaluate(() => { window.__seen = []; });
+      // Each key on a fresh program at the main menu (Enter would open the exit question,
+      // and the next Enter end the program).
+      await page.goto("file://" + html).catch(() => {});
+      await prepare(page);
       const pagesBefore = browser.contexts().reduce((n, c) => n + c.pages().length, 0);
       xdo("key", "--clearmodifiers", key);
       await sleep(700);
@@ -113,15 +120,16 @@ async function main() {
         } catch { what = "browser: page gone"; }
         const pagesAfter = browser.contexts().reduce((n, c) => n + c.pages().length, 0);
         if (!what) {
-          if (!marker) what = "browser: page reloaded or left";
-          else if (pagesAfter > pagesBefore) what = "browser: new tab or window";
-          else if (seen.length) what = `page (key "${seen.filter(k => !["Control", "Shift", "Alt"].includes(k)).join(" ")}")`;
-          else what = "browser: the page saw no key-down";
+          const keys = (seen || []).filter(k => !/^(Control|Shift|Alt)\b/.test(k)).join(", ");
+          const saw = keys ? `page saw ${keys}` : "the page saw no key-down";
+          if (!marker) what = `browser: page reloaded or left (${saw})`;
+          else if (pagesAfter > pagesBefore) what = `browser: new tab or window (${saw})`;
+          else if (keys) what = saw;
+          else what = `browser: ${saw}`;
         }
         for (const c of browser.contexts())
           for (const p of c.pages()) if (p !== page) await p.close().catch(() => {});
-        if (marker === false && !page.isClosed()) await prepare(page).catch(() => {});
-        else if (pagesAfter > pagesBefore) await prepare(page).catch(() => {});
+        if (pagesAfter > pagesBefore) await page.bringToFront().catch(() => {});
       }
       results.push([key, what]);
       console.log(`${key.padEnd(14)} ${what}`);

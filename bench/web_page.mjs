@@ -28,7 +28,7 @@ function findChromium() {
   throw new Error("no chromium on PATH");
 }
 
-// CPU seconds of a process and all its descendants.
+// CPU seconds of all descendants of a process (the browser playwright started for us).
 function treeCpuSeconds(rootPid) {
   const procs = new Map();
   for (const d of fs.readdirSync("/proc")) {
@@ -45,7 +45,7 @@ function treeCpuSeconds(rootPid) {
     return false;
   };
   let sum = 0;
-  for (const [pid, p] of procs) if (inTree(pid)) sum += p.cpu;
+  for (const [pid, p] of procs) if (pid !== rootPid && inTree(pid)) sum += p.cpu;
   return sum;
 }
 
@@ -62,7 +62,7 @@ async function main() {
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
   });
-  const pid = browser.process().pid;
+  const pid = process.pid;
   const page = await browser.newPage({ viewport: { width: 1300, height: 1100 } });
 
   // Load: from the start of the navigation to the first picture on the canvas.
@@ -79,16 +79,18 @@ async function main() {
 
   await page.keyboard.press("1");
   await page.waitForTimeout(3000);
-  const s0 = await page.evaluate(() => ({ ...window.stromrichterPage.stats }));
+  const s0 = await page.evaluate(() => ({ ...window.stromrichterPage.stats, t: performance.now() }));
   const m1Cpu = await cpuShare(pid, page, 10);
-  const s1 = await page.evaluate(() => ({ ...window.stromrichterPage.stats }));
+  const s1 = await page.evaluate(() => ({ ...window.stromrichterPage.stats, t: performance.now() }));
   const passes = (s1.waits - s0.waits) / 2;
   const passMs = (s1.busyMs - s0.busyMs) / passes;
+  // Cross-check: two frames of the 60 Hz grid per pass.
+  const gridPasses = (s1.t - s0.t) / 1000 * 30;
 
   await browser.close();
   console.log(`file size            ${(size / 1024).toFixed(0)} KiB (${size} bytes)`);
   console.log(`load to first picture ${loads[2].toFixed(0)} ms (median of 5; ${loads.map(l => l.toFixed(0)).join(", ")})`);
-  console.log(`M1C pass in the page  ${(passMs * 1000).toFixed(0)} µs (${passes} passes, ${((s1.waits - s0.waits) / 10).toFixed(1)} waits/s)`);
+  console.log(`M1C pass in the page  ${(passMs * 1000).toFixed(0)} µs (${passes} passes by the sleeps, ${gridPasses.toFixed(0)} by the frame grid)`);
   console.log(`CPU, waiting menu     ${(menuCpu * 100).toFixed(1)} % of one core (all Chromium processes)`);
   console.log(`CPU, redrawn M1 page  ${(m1Cpu * 100).toFixed(1)} % of one core`);
 }
