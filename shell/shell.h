@@ -12,10 +12,10 @@ namespace sr {
 
 class Shell {
 public:
-    // A fixed text of a shell page: GTEXT anchor (row, column), the colour variable it is drawn in,
-    // and its code page 437 bytes.
+    // A fixed text of a shell page: GTEXT anchor in pixels (y, x), the colour variable it is
+    // drawn in, and its code page 437 bytes.
     struct Text {
-        int row, column;
+        int y, x;
         std::int16_t Colours::*colour;
         std::string_view text;
     };
@@ -44,6 +44,9 @@ private:
     void DrawMainMenu();
     void WaitForMenuKey();
     void EnterChosenChapter();
+    // While the colour page or the exit question waits for its key, F1 and F2 stay caught
+    // but do nothing: a help page would wipe the page whose key loop is still running.
+    void SilenceHelpKeys();
 
     // The texts of a table, in table order, in one font and spacing.
     void DrawTexts(std::span<const Text> texts, int font, int spacing);

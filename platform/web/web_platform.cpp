@@ -32,13 +32,6 @@ namespace {
 
 static_assert(Frame::kWidth == 640 && Frame::kHeight == 480, "the page's canvas is 640 x 480");
 
-// Confirmation of a screenshot: three short rising notes, as in the desktop window.
-struct Note {
-    int hz;
-    double seconds;
-};
-constexpr std::array<Note, 3> kShotTones = {{{880, 0.06}, {1175, 0.06}, {1760, 0.10}}};
-
 unsigned ModifierFlags(const EmscriptenKeyboardEvent& e) {
     unsigned m = 0;
     if (e.shiftKey) m |= webkeys::kModShift;
@@ -113,8 +106,7 @@ void WebPlatform::Take(webkeys::KeyMapResult r) {
             pe.path = FreeShotName(local, [this](const std::string& n) {
                 return shotNames_.count(n) > 0;
             });
-            shotNames_.insert(pe.path);
-            for (const Note& n : kShotTones) QueueTone(n.hz, n.seconds);
+            shotNames_.insert(pe.path);   // the core confirms the shot with its tones
             break;
         }
     }
