@@ -102,7 +102,8 @@ async function typeToken(page, via, name) {
 // ------------------------------------------------------------------ native pictures
 
 // The native headless run of the same script: its screenshot at the end (none for a script
-// that ends the program: the shot token only keeps the run going) and the tones of its trace.
+// that ends the program: the program is gone before the shot's time) and the tones of its
+// trace.
 function nativeRun(native, keys, dir, name, ends) {
   const base = path.join(dir, name.replace(/[^A-Za-z0-9]+/g, "-"));
   execFileSync(native, ["--headless", "--keys", `${keys} shot:${base}.png`,
