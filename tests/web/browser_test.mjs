@@ -46,6 +46,8 @@ const kCases = [
     keys: "F2 wait:1 x wait:1 2 wait:2 Down wait:0.3 Right*2 wait:1", via: "tap" },
   { name: "on-screen keys: F12 on B2", keys: "2 wait:2 F12 wait:1", via: "click",
     tones: true },
+  { name: "on-screen keys: F1, then the letter field: colour page, scheme w",
+    keys: "F1 wait:1 x wait:1 f wait:1 w wait:1.5", via: "click" },
   { name: "on-screen screenshot button", keys: "1 wait:2 wait:1", via: "click",
     download: "button" },
 ];
