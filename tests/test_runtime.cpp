@@ -155,7 +155,8 @@ TEST_F(RuntimeFixture, BufferHoldsFifteenKeysInOrderAndDropsTheNewestWithABeep) 
     EXPECT_EQ(rt.BufferedKeys(), std::size_t{kHeld});
     EXPECT_EQ(platform.tones.size(), std::size_t{20 - kHeld});
     EXPECT_EQ(platform.tones.front().first, 800);
-    for (int i = 0; i < kHeld; ++i) EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
+    for (int i = 0; i < kHeld; ++i)
+        EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
     EXPECT_EQ(rt.ReadKey(), "");
 }
 
@@ -180,7 +181,11 @@ TEST_P(PauseTicks, CountsTickChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Durations, PauseTicks,
                          ::testing::Values(PauseCase{0.2, 4}, PauseCase{0.1, 2},
-                                           PauseCase{0.15, 3}, PauseCase{1.0, 18}));
+                                           PauseCase{0.15, 3}, PauseCase{1.0, 18}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.seconds * 1000 + 0.5)) +
+                                    "ms";
+                         });
 
 TEST_F(RuntimeFixture, ZeroPauseServesTrapsAndWaitsOneFrame) {
     int runs = 0;
