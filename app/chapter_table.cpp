@@ -1,13 +1,28 @@
 #include "app/chapter_table.h"
 
+#include <memory>
+
 #include "chapters/b2/b2_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 
 namespace sr {
 
+namespace {
+
+// One object per chapter for the whole run: a key handler may capture its chapter, since the
+// chapter outlives every handler it registers (the table is the program's own).
+struct Chapters {
+    explicit Chapters(Program& p) : m1(p), b2(p) {}
+    M1Chapter m1;
+    B2Chapter b2;
+};
+
+}  // namespace
+
 void RegisterChapters(Program& p) {
-    p.chapters[1] = [&p] { M1Chapter(p).Run(); };
-    p.chapters[2] = [&p] { B2Chapter(p).Run(); };
+    auto chapters = std::make_shared<Chapters>(p);
+    p.chapters[1] = [chapters] { chapters->m1.Run(); };
+    p.chapters[2] = [chapters] { chapters->b2.Run(); };
 }
 
 }  // namespace sr

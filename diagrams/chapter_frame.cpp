@@ -46,9 +46,10 @@ void Diagrams::DrawPageDividers() {
     p_.canvas.DrawLine(1, 215, 638, 215, g_.colText);
 }
 
-void Diagrams::ChapterEnd(int fromStep) {
+void Diagrams::ChapterEnd(EndFrom from) {
     Runtime& rt = p_.rt;
-    if (fromStep <= 1) {
+    if (from == EndFrom::Start) {
+        // Wait for a key, and discard it with any others typed ahead.
         while (!rt.KeyPending()) {
         }
         while (rt.KeyPending()) rt.ReadKey();
@@ -67,7 +68,7 @@ bool Diagrams::EndOfPass() {
     Runtime& rt = p_.rt;
     if (rt.KeyPending()) {
         while (rt.KeyPending()) rt.ReadKey();
-        ChapterEnd(3);
+        ChapterEnd(EndFrom::ProgramLabel);
         return true;
     }
     DrawLowerTimeDiagram();

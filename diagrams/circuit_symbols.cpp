@@ -1,44 +1,64 @@
-// The small line drawings the circuit diagrams are built from: diodes, thyristor, gate lead
-// and the load circuit with winding, resistor RL and the voltage arrows U1 and Ud.
+// The small line drawings the circuit diagrams are built from: diodes, thyristor, gate lead,
+// valves, junction dots and the load circuit with winding, resistor RL and the voltage
+// arrows U1 and Ud. Each takes its anchor as an argument.
 #include "diagrams/diagrams.h"
 #include "graphics/text/cp437.h"
 
 namespace sr {
 
-void Diagrams::DrawDiodeRight() {
+void Diagrams::DrawDiodeRight(Point a) {
     Canvas& c = p_.canvas;
-    const float x = g_.symbolX, y = g_.symbolY;
+    const float x = a.x, y = a.y;
     c.DrawLine(x, y - 6, x, y + 6);             // cathode bar
     c.DrawLine(x - 11, y - 6, x - 11, y + 6);   // anode side of the triangle
     c.DrawLine(x - 11, y - 6, x, y);
     c.DrawLine(x - 11, y + 6, x, y);
 }
 
-void Diagrams::DrawDiodeUp() {
+void Diagrams::DrawDiodeUp(Point a) {
     Canvas& c = p_.canvas;
-    const float x = g_.symbolX, y = g_.symbolY;
+    const float x = a.x, y = a.y;
     c.DrawLine(x - 6, y, x + 6, y);             // cathode bar
     c.DrawLine(x - 6, y + 11, x + 6, y + 11);   // base of the triangle
     c.DrawLine(x - 6, y + 11, x, y);
     c.DrawLine(x + 6, y + 11, x, y);
 }
 
-void Diagrams::DrawGateLead() {
+void Diagrams::DrawGateLead(Point a) {
     Canvas& c = p_.canvas;
-    const float x = g_.symbolX, y = g_.symbolY;
+    const float x = a.x, y = a.y;
     c.DrawLine(x, y, x + 3, y - 4);
     c.DrawLine(x + 3, y - 4, x + 7, y - 4);
 }
 
-void Diagrams::DrawThyristorRight() {
+void Diagrams::DrawThyristorRight(Point a) {
     Canvas& c = p_.canvas;
-    const float x = g_.symbolX, y = g_.symbolY;
+    const float x = a.x, y = a.y;
     c.SetColours(g_.colAxis);
     c.DrawLine(x, y - 6, x, y + 6);             // anode side
     c.DrawLine(x + 11, y - 6, x + 11, y + 6);   // cathode bar
     c.DrawLine(x, y - 6, x + 17, y + 3);        // upper flank, running on as the gate lead
     c.DrawLine(x, y + 6, x + 10, y);            // lower flank
     c.DrawLine(x + 17, y + 3, x + 17, y + 6);   // end of the gate lead
+}
+
+void Diagrams::DrawValveUp(Point anchor, int colour, Gate gate) {
+    Canvas& c = p_.canvas;
+    if (gate == Gate::Erased) {
+        c.SetColours(g_.colBackground);
+        DrawGateLead(anchor);
+        c.SetColours(colour);
+        DrawDiodeUp(anchor);
+        return;
+    }
+    c.SetColours(colour);
+    DrawDiodeUp(anchor);
+    if (gate == Gate::Drawn) DrawGateLead(anchor);
+}
+
+void Diagrams::DrawJunctionDot(Point centre) {
+    p_.canvas.DrawCircle(centre.x, centre.y, 1);
+    p_.canvas.DrawPath("D1L1U2R2D2L1U1");
 }
 
 void Diagrams::DrawVoltageArrow(float a, float b) {
@@ -50,20 +70,20 @@ void Diagrams::DrawVoltageArrow(float a, float b) {
     c.DrawLine(a - 1, b - 6, a + 1, b - 6);
 }
 
-void Diagrams::DrawLoadCircuit() {
+void Diagrams::DrawLoadCircuit(Point origin) {
     Canvas& c = p_.canvas;
-    const float cx = g_.circuitX, cy = g_.circuitY;
+    const float cx = origin.x, cy = origin.y;
     c.SetColours(g_.colAxis);
-    p_.GTEXT(Cint(cy + 5), 623, g_.colAxis, 35, 1, "RL"_cp);
+    p_.GTEXT(RoundHalfEven(cy + 5), 623, g_.colAxis, 35, 1, "RL"_cp);
     // From the lower left corner of the loop: winding, upper wire, resistor, lower wire.
     c.DrawPathColour(g_.colAxis);
     c.DrawPath("U15L6U50R12D50L6BU50U15R143D20L6D40R12U40L6BD40D20L143");
     c.FloodFill(cx + 12, cy + 60, g_.colAxis, g_.colAxis);   // the winding, filled
     c.SetColours(g_.colVoltage);
     DrawVoltageArrow(cx + 25, cy + 75);
-    p_.GTEXT(Cint(cy + 35), Cint(cx + 31), g_.colVoltage, 31, 1, "U1"_cp);
+    p_.GTEXT(RoundHalfEven(cy + 35), RoundHalfEven(cx + 31), g_.colVoltage, 31, 1, "U1"_cp);
     DrawVoltageArrow(cx + 138, cy + 75);
-    p_.GTEXT(Cint(cy + 35), Cint(cx + 119), g_.colVoltage, 31, 1, "Ud"_cp);
+    p_.GTEXT(RoundHalfEven(cy + 35), RoundHalfEven(cx + 119), g_.colVoltage, 31, 1, "Ud"_cp);
     c.SetColours(g_.colAxis);
 }
 

@@ -1,21 +1,28 @@
 // What the circuit chapters share: the chapter frame and dividers, the chapter-end step,
-// the time diagrams of the M1 and B2 pages and the circuit symbols.
+// the time diagrams with their plotting helpers, the pieces of the controlled pages and the
+// circuit symbols.
+//
+// A chapter holds one Diagrams for its program context. Positions, diagrams and valve tables
+// are passed as arguments; the toolkit keeps no state of its own between calls, and its
+// loops keep their counters local, so a key handler that draws while a loop is interrupted
+// cannot move that loop.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "diagrams/time_diagram.h"
+#include "diagrams/valves.h"
+#include "graphics/canvas/geometry.h"
 #include "shell/program.h"
 #include "shell/shell.h"
 
 namespace sr {
-
-// A colour variable of the program context, for tables: the colour is read when drawn, so
-// a table follows the colour scheme in force.
-using ColourVar = std::int16_t Colours::*;
 
 // One fixed text of a page: GTEXT(y, x, colour, font, spacing 1, text).
 struct PlacedText {
@@ -35,63 +42,163 @@ struct PlacedLine {
 inline constexpr unsigned kDotted = 0xAAAA;   // line style: first pixel set, then every second
 inline constexpr unsigned kDashed = 0x9999;   // line style: the peak-value reference line
 
+// --- pieces of the controlled pages ---
+
+// Where the three jump flanks at a firing instant end, in rows below the zero line: M1C
+// keeps the blocked rows of its curves (power 1, voltage -1, current 0), B2C ends all three
+// on the zero line.
+struct FlankFeet {
+    float power = 0, voltage = 0, current = 0;
+};
+
+// A dimension line for an angle between two columns: dotted marker lines at its ends (where
+// asked), the dimension line, and a dotted leader from its middle to the text it belongs to.
+struct AngleDimension {
+    float from, to;            // columns of its two ends
+    bool markFrom, markTo;     // marker lines at the ends
+    Point leaderEnd;           // where the leader points (the angle's text)
+    // The leader's start measured back from `to` (to − (to − from)/2) instead of on from
+    // `from` ((to − from)/2 + from); the β dimensions measure from their zero crossing.
+    bool leaderFromEnd = false;
+};
+struct DimensionStyle {
+    float markTop, markBottom;   // rows of the marker lines
+    float lineRow;               // row of the dimension line
+    float leaderRow;             // row where the leader starts
+    ColourVar markColour, lineColour, leaderColour;
+};
+// The dimensions of the M1C and B2C pages in the lower diagram (zero row 310).
+inline constexpr DimensionStyle kLowerDimensionStyle{310, 334, 331, 332, &Colours::colAxis,
+                                                     &Colours::colAxis, &Colours::colText};
+
+// How the firing-angle display of the right column shows the angle on each pass: "Steuerwinkel
+// α = " with the number (M1C), or the number alone into its field (B2C).
+enum class AlphaDisplay { WithCaption, NumberOnly };
+
+// A mean value with its label in the right column.
+struct MeanValue {
+    float value;                // relative to the peak
+    std::string_view label;     // " Udeffα = û·" (after the arrow, code 27)
+    float valueColumn;          // where the "#.###" number stands
+    float labelOffset = 3;      // the label's row lies this far above the line
+};
+struct MeanValueRules {
+    float holdLabelAt = kNoLimit;   // the Udeff label's line row held at most here (300)
+    // Labels whose lines are closer than a text height: the lower one (Udi) moves down just
+    // below the upper one instead of running into it (B2C).
+    bool keepLabelsApart = false;
+};
+// What the mean-value step leaves for the page's globals.
+struct MeanValueRows {
+    float yUdeff, yUdi;         // rows of the lines (yUdeff after holding)
+    std::string udeffText, udiText;
+};
+
+// The pulse strip below a diagram: needles from the base row up, each with a decay tail.
+struct PulseStrip {
+    float baseRow = 411, needleTop = 393;
+    float tailLength = 10, tailHeight = 18;   // tail: tailHeight·e^(−s/2), s = 0..tailLength
+};
+
+// The valve symbols' gate: none (diode), drawn (thyristor), or erased where one was drawn.
+enum class Gate { None, Drawn, Erased };
+
 class Diagrams {
 public:
     explicit Diagrams(Program& p) : p_(p), g_(p.g), shell_(p) {}
 
+    // --- the chapter page ---
     void DrawChapterFrame();
     void DrawPageDividers();
-    // The chapter-end step, entered at step 1 (chapter drivers) or step 3 (repeating pages,
-    // which discard their pending keys themselves). Returns when the page is over: the
-    // caller returns too, and the menu loop draws the menu again.
-    void ChapterEnd(int fromStep = 1);
+    // The chapter-end step, entered at its start (chapter drivers) or at the program label
+    // (repeating pages, which discard their pending keys themselves). Returns when the page
+    // is over: the caller returns too, and the menu loop draws the menu again.
+    enum class EndFrom { Start, ProgramLabel };
+    void ChapterEnd(EndFrom from = EndFrom::Start);
     // The end of one pass of a repeating page: a pending key ends the page (discarded, then
-    // the chapter end from step 3; true); otherwise the lower diagram is cleared for the next
-    // pass (false).
+    // the chapter end from the program label; true); otherwise the lower diagram is cleared
+    // for the next pass (false).
     bool EndOfPass();
 
+    // --- time diagrams ---
     void DrawUpperTimeDiagram();
     void DrawLowerTimeDiagram();
-
-    // Circuit symbols, anchored at g.symbolX/g.symbolY (load circuit at g.circuitX/Y).
-    void DrawDiodeRight();
-    void DrawDiodeUp();
-    void DrawGateLead();
-    void DrawThyristorRight();
-    void DrawLoadCircuit();
-
-    // --- plotting conventions of the time diagrams ---
-
-    // Column of the angle t (degrees): INT(2t/3 + 20).
-    static float PlotColumn(float t) { return std::floor(2.0f * t / 3.0f + 20.0f); }
-    // Column of a firing instant at `angle` = alpha + k*360 (or + k*180): 0.667*angle + 20,
-    // not rounded.
-    static float FireColumn(float angle) { return 0.667f * angle + 20.0f; }
-    // sin of an angle in degrees, through the program's single-precision PI.
-    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
-    float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
-
-    // The point-plotting loop: t = 0 to `end` in steps of `step` with the shared loop
-    // variable g.tDeg (single precision, end included when the steps land on it); g.symbolX
-    // holds the column of the point when body(t) runs.
-    template <class Body>
-    void ForEachAngle(float end, float step, Body body) {
-        for (g_.tDeg = 0.0f; g_.tDeg <= end; g_.tDeg += step) {
-            g_.symbolX = PlotColumn(g_.tDeg);
-            body(g_.tDeg);
-        }
-    }
-    // A sine curve zero - amplitude*sin t, dotted or continuous by its step.
-    void PlotSine(float zero, float amplitude, float end, float step, int colour);
-    // The level line of a mean value: t = 0 to `end` in steps of 3 at `row`, in colVoltage.
-    void DrawLevelLine(float row, float end);
-    // The label of a mean value in the right column: at row CINT(labelRow), column 465,
-    // code 27 followed by `label`, and `value` formatted "#.###" at `valueColumn`, font 32,
+    // The legend letters P, U, I at the diagram's text rows, column 2, in the text cells:
+    // for one diagram, or for both of a screen, letter by letter.
+    void DrawLegend(const TimeDiagram& d);
+    void DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower);
+    // A sine curve zero − amplitude·sin t, dotted or continuous by its step.
+    void PlotSine(const TimeDiagram& d, float amplitude, float step, int colour);
+    // The level line of a mean value at `row`, in steps of 3°, colVoltage.
+    void DrawLevelLine(const TimeDiagram& d, float row);
+    // "û = 1,0" at row zero − 89 and `labelColumn`, and the dashed line at zero − 80 from
+    // column 20 to `lineEnd`, both colVoltage.
+    void DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd);
+    // The label of a mean value in the right column: at row CINT(labelRow), column 465, code
+    // 27 followed by `label`, and `value` formatted "#.###" at `valueColumn`, font 32,
     // colVoltage. Returns the formatted value.
     std::string DrawMeanValueLabel(float labelRow, std::string_view label, float valueColumn,
                                    float value);
+    // Both mean values: their level lines (Udeff first), then their labels by the rules.
+    MeanValueRows DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
+                                 const MeanValue& udi, const MeanValueRules& rules = {});
+
+    // --- curves read from a valve table ---
+    // The global `alpha` may change while these loops run (an arrow handler served at a
+    // check point): they read it once per point, so every point is drawn for one angle.
+    //
+    // Power p = 90·sin²t: row zero + conductingOffset − p while a valve conducts, zero + 1
+    // while all block, colPower.
+    void DrawPowerCurve(const TimeDiagram& d, const ValveTable& valves, const float& alpha,
+                        float step, float conductingOffset);
+    // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting valve's
+    // polarity deciding the sign; blocked rows zero − 1 (voltage) and zero (current).
+    void DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves, const float& alpha);
+    // The conduction bars of a table (pages with a bar strip): each interval, cut to
+    // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
+    // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of
+    // the end where the next valve takes over.
+    void DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,
+                            float window, float barHeight, float endInset = 0);
+
+    // --- firing instants and angles ---
+    // The jump flanks at column x for the firing angle alpha: from the curve values 90·sin²α
+    // (colPower), 80·sin α (colVoltage), 64·sin α (colCurrent) down to their feet.
+    void DrawFiringFlanks(const TimeDiagram& d, float x, float alpha, const FlankFeet& feet);
+    void DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s);
+    // The marks of the first firing instant on the lower diagram of the M1 and B2 screens:
+    // g.xFire = its column, the flanks there, the α dimension from 0° and the α texts;
+    // returns alpha as "###".
+    std::string DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+                               AlphaDisplay form);
+    // The marks of the firing instant 360° + α, the same way: g.xFire, the flanks there, the β
+    // dimension up to the zero crossing at 540° and the β texts; returns beta as "###".
+    std::string DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+                              std::string_view alphaText, const FlankFeet& feet);
+    // "Zündwinkel α =" + alphaText + "°" and "=Steuerwinkel" under the α dimension, then the
+    // firing-angle display of the right column ("= Zündwinkel", "°").
+    void DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form);
+    // "Stromflusswinkel ß=" + betaText + "°" and "ß=180°-α= 180°-" ... under the β dimension.
+    void DrawBetaTexts(std::string_view alphaText, std::string_view betaText);
+    // The static part of a firing-angle page after its heading and supply voltage: the
+    // prompt with its separators, the firing-angle display, and the first angle.
+    void DrawFiringAngleStatic(float firstAlpha);
+    // The key help of the firing-angle pages: "Ändern:", "α<>=" with the ← → key caps,
+    // "Text=F9", "<┘=Menü" and the separators at 124, 245, 425, 485, 552.
+    void DrawFiringAngleKeyHelp();
+    // The ← and → handlers of the controlled pages: alpha one degree down or up per press,
+    // held at 0 and 180.
+    void DecreaseAlpha();
+    void IncreaseAlpha();
+
+    // --- pulses ---
+    // A needle at column x from the base row up, and its decay tail.
+    void DrawPulseNeedle(const PulseStrip& s, float x, int colour);
+    void DrawPulseTail(const PulseStrip& s, float x, int colour);
+
+    // --- formula boxes ---
     // A formula box: filled in colFormulaBox, outlined in colPrompt.
-    void DrawFormulaBox(float x1, float y1, float x2, float y2);
+    void DrawFormulaBox(const Rect& r);
     // Captions and boxes of the upper diagram's Udi and Udeff formulas; the circuits differ
     // in the numerator of Udi and the denominator of Udeff.
     void DrawUpperFormulaBoxes(std::string_view udiNumerator, std::string_view udeffDenominator);
@@ -101,35 +208,50 @@ public:
                                std::span<const PlacedText> udeffFormula,
                                std::string_view rootSignStart);
 
-    // Fixed texts and lines of a page, in table order.
+    // --- circuit symbols, each at its anchor ---
+    // Diode conducting to the right, anchor = centre of the cathode bar; current colour.
+    void DrawDiodeRight(Point anchor);
+    // Diode conducting upwards, anchor = centre of the cathode bar; current colour.
+    void DrawDiodeUp(Point anchor);
+    // The gate that makes DrawDiodeUp at the same anchor a thyristor; current colour.
+    void DrawGateLead(Point anchor);
+    // Thyristor conducting to the right, anchor = middle of the anode side; sets colAxis.
+    void DrawThyristorRight(Point anchor);
+    // An upward valve in `colour`: the diode with its gate drawn, erased or none. An erased
+    // gate is drawn in colBackground first and the diode over it, so that the erasing stroke,
+    // which starts on the cathode bar, leaves the bar whole.
+    void DrawValveUp(Point anchor, int colour, Gate gate);
+    // A junction: circle of radius 1 in the foreground colour, and a 3 x 3 square around its
+    // centre in the drawing colour; the pen stays at the centre.
+    void DrawJunctionDot(Point centre);
+    // Supply winding, load loop, RL and the voltage arrows, origin = left end of the upper
+    // wire; the graphics cursor must stand at origin + (10, 80), where the loop starts.
+    void DrawLoadCircuit(Point origin);
+
+    // --- fixed texts and lines of a page, in table order ---
     void DrawTexts(std::span<const PlacedText> texts);
     void DrawLines(std::span<const PlacedLine> lines);
 
-    // The ← and → handlers of the controlled pages: alpha one degree down or up per press,
-    // held at 0 and 180.
-    void DecreaseAlpha();
-    void IncreaseAlpha();
-    // The same as handlers to register: they hold only the program context, so they stay
-    // valid after the chapter object that registered them is gone (a page left without
-    // Enter leaves its handlers behind for the main menu).
-    // The key help of the firing-angle pages: "Ändern:", "α<>=" with the ← → key caps,
-    // "Text=F9", "<┘=Menü" and the separators at 124, 245, 425, 485, 552.
-    void DrawFiringAngleKeyHelp();
-
-    Runtime::Handler AlphaDownHandler() const;
-    Runtime::Handler AlphaUpHandler() const;
-
-    int Colour(ColourVar c) const { return g_.*c; }
-    // CINT: nearest integer, halves to even.
-    static float Cint(float v) { return static_cast<float>(Canvas::Round(v)); }
+    // sin and cos of an angle in degrees, through the program's single-precision PI.
+    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
+    float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
 
 private:
     void DrawVoltageArrow(float column, float bottom);
 
     Program& p_;
     GlobalState& g_;
-    Shell shell_;
+    Shell shell_;   // the program label of the chapter end
 };
+
+// The steps of a page's pass, in drawing order, as a table of member functions.
+template <class Chapter, std::size_t N>
+void RunSteps(Chapter& chapter, void (Chapter::*const (&steps)[N])()) {
+    for (auto step : steps) (chapter.*step)();
+}
+
+// A text composed of fixed parts and formatted numbers.
+std::string Compose(std::initializer_list<std::string_view> parts);
 
 // Number formats of the pages: "#.###" (mean values relative to the peak) and "###"
 // (angles, volts): right-aligned, rounded.

@@ -38,11 +38,16 @@ constexpr std::array<PlacedText, 1> kLowerCaptionRight = {{
 
 }  // namespace
 
+void Diagrams::DrawFormulaBox(const Rect& r) {
+    p_.canvas.FillBox(r, g_.colFormulaBox);
+    p_.canvas.DrawBox(r, g_.colPrompt);
+}
+
 void Diagrams::DrawUpperFormulaBoxes(std::string_view udiNumerator,
                                      std::string_view udeffDenominator) {
     DrawTexts(kUpperCaptionsLeft);
-    DrawFormulaBox(45, 159, 125, 183);
-    DrawFormulaBox(275, 159, 370, 183);
+    DrawFormulaBox({45, 159, 125, 183});
+    DrawFormulaBox({275, 159, 370, 183});
     p_.GTEXT(162, 94, g_.*kFormula, 32, 1, udiNumerator);
     DrawTexts(kUdiRows);
     DrawTexts(kUpperCaptionsRight);
@@ -54,8 +59,8 @@ void Diagrams::DrawLowerFormulaBoxes(std::span<const PlacedText> udiFormula,
                                      std::span<const PlacedText> udeffFormula,
                                      std::string_view rootSignStart) {
     DrawTexts(kLowerCaptionLeft);
-    DrawFormulaBox(20, 428, 170, 461);
-    DrawFormulaBox(220, 428, 440, 461);
+    DrawFormulaBox({20, 428, 170, 461});
+    DrawFormulaBox({220, 428, 440, 461});
     DrawTexts(udiFormula);
     DrawTexts(kLowerCaptionRight);
     DrawTexts(udeffFormula);

@@ -1,4 +1,5 @@
-// The two number formats of the pages, rounded half away from zero like a printed table.
+// The two number formats of the pages, rounded half away from zero like a printed table,
+// and the composition of texts from fixed parts and formatted numbers.
 #include <cmath>
 #include <cstdio>
 
@@ -20,6 +21,12 @@ std::string FormatWhole(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%3.0f", r);
     return buf;
+}
+
+std::string Compose(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts) out += part;
+    return out;
 }
 
 }  // namespace sr

@@ -1,5 +1,6 @@
 // The two time diagrams of the M1 and B2 pages (zero rows 110 and 310, 0° at column 20,
-// 240 pixels per period) and the plotting helpers that put curves and mean values on them.
+// 240 pixels per period) and the plotting helpers that put curves and mean values on a
+// time diagram.
 #include <algorithm>
 #include <array>
 
@@ -31,13 +32,20 @@ constexpr std::array<PlacedText, 7> kLowerAxisLabels = {{
     {314, 410, &Colours::colAxis, 31, "─┼ t/°"_cp},
 }};
 
-// What the controlled pages redraw: the lower panel above its formula boxes, the band of
-// mean-value labels and the number of the firing-angle display.
-constexpr std::array<std::array<float, 4>, 3> kLowerClearBoxes = {{
-    {1, 217, 456, 412},
-    {459, 250, 638, 315},
-    {580, 433, 605, 445},
-}};
+// Legend letters in the canvas's own character cells, from the diagram's legend row down.
+struct LegendLetter {
+    int rowOffset;
+    ColourVar colour;
+    std::string_view letter;
+};
+constexpr LegendLetter kLegend[] = {
+    {0, &Colours::colPower, "P"},
+    {1, &Colours::colVoltage, "U"},
+    {2, &Colours::colCurrent, "I"},
+};
+
+// Rows of a font-32 label: two labels closer than this run into each other.
+constexpr float kLabelHeight = 8;
 
 }  // namespace
 
@@ -54,7 +62,7 @@ void Diagrams::DrawUpperTimeDiagram() {
 
 void Diagrams::DrawLowerTimeDiagram() {
     Canvas& c = p_.canvas;
-    for (const auto& b : kLowerClearBoxes) c.FillBox(b[0], b[1], b[2], b[3], g_.colBackground);
+    for (const Rect& b : kLowerTimeDiagram.clearBoxes) c.FillBox(b, g_.colBackground);
     const int axis = g_.colAxis;
     c.DrawLine(20, 220, 20, 384, axis);
     for (int y = 222; y <= 384; y += 8) c.DrawLine(18, y, 22, y, axis);
@@ -68,19 +76,45 @@ void Diagrams::DrawLowerTimeDiagram() {
     for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 409, x, 413, axis);
 }
 
-void Diagrams::PlotSine(float zero, float amplitude, float end, float step, int colour) {
-    ForEachAngle(end, step, [&](float t) {
-        p_.canvas.SetPixel(g_.symbolX, zero - amplitude * SinDeg(t), colour);
+void Diagrams::DrawLegend(const TimeDiagram& d) {
+    Canvas& c = p_.canvas;
+    for (const LegendLetter& l : kLegend) {
+        c.SetColours(g_.*l.colour);
+        c.LocateText(d.legendRow + l.rowOffset, 2);
+        c.PrintText(l.letter);
+    }
+}
+
+void Diagrams::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
+    Canvas& c = p_.canvas;
+    for (const LegendLetter& l : kLegend) {
+        for (const TimeDiagram* d : {&upper, &lower}) {
+            c.SetColours(g_.*l.colour);
+            c.LocateText(d->legendRow + l.rowOffset, 2);
+            c.PrintText(l.letter);
+        }
+    }
+}
+
+void Diagrams::PlotSine(const TimeDiagram& d, float amplitude, float step, int colour) {
+    ForEachAngle(d, step, [&](float t, float x) {
+        p_.canvas.SetPixel(x, d.zeroRow - amplitude * SinDeg(t), colour);
     });
 }
 
-void Diagrams::DrawLevelLine(float row, float end) {
-    ForEachAngle(end, 3.0f, [&](float) { p_.canvas.SetPixel(g_.symbolX, row, g_.colVoltage); });
+void Diagrams::DrawLevelLine(const TimeDiagram& d, float row) {
+    ForEachAngle(d, 3.0f, [&](float, float x) { p_.canvas.SetPixel(x, row, g_.colVoltage); });
+}
+
+void Diagrams::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {
+    p_.GTEXT(d.zeroRow - 89, labelColumn, g_.colVoltage, 32, 1, "û = 1,0"_cp);
+    p_.canvas.DrawLine(20, d.zeroRow - 80, lineEnd, d.zeroRow - 80, g_.colVoltage,
+                       LineForm::Line, kDashed);
 }
 
 std::string Diagrams::DrawMeanValueLabel(float labelRow, std::string_view label,
                                          float valueColumn, float value) {
-    const float row = Cint(labelRow);
+    const int row = RoundHalfEven(labelRow);
     std::string text = "\x1B";
     text += label;
     p_.GTEXT(row, 465, g_.colVoltage, 32, 1, text);
@@ -89,9 +123,23 @@ std::string Diagrams::DrawMeanValueLabel(float labelRow, std::string_view label,
     return formatted;
 }
 
-void Diagrams::DrawFormulaBox(float x1, float y1, float x2, float y2) {
-    p_.canvas.FillBox(x1, y1, x2, y2, g_.colFormulaBox);
-    p_.canvas.DrawBox(x1, y1, x2, y2, g_.colPrompt);
+MeanValueRows Diagrams::DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
+                                       const MeanValue& udi, const MeanValueRules& rules) {
+    MeanValueRows r;
+    r.yUdeff = d.zeroRow - 80 * udeff.value;
+    r.yUdi = d.zeroRow - 80 * udi.value;
+    DrawLevelLine(d, r.yUdeff);
+    DrawLevelLine(d, r.yUdi);
+    if (r.yUdeff > rules.holdLabelAt) r.yUdeff = rules.holdLabelAt;   // the label only
+    const int udeffRow = RoundHalfEven(r.yUdeff - udeff.labelOffset);
+    int udiRow = RoundHalfEven(r.yUdi - udi.labelOffset);
+    // Where the lines are less than a text height apart, the Udi label moves down just below
+    // the Udeff label instead of running into it; the Udeff label keeps its row.
+    if (rules.keepLabelsApart)
+        udiRow = std::max(udiRow, udeffRow + static_cast<int>(kLabelHeight));
+    r.udeffText = DrawMeanValueLabel(udeffRow, udeff.label, udeff.valueColumn, udeff.value);
+    r.udiText = DrawMeanValueLabel(udiRow, udi.label, udi.valueColumn, udi.value);
+    return r;
 }
 
 void Diagrams::DrawTexts(std::span<const PlacedText> texts) {
@@ -101,46 +149,6 @@ void Diagrams::DrawTexts(std::span<const PlacedText> texts) {
 void Diagrams::DrawLines(std::span<const PlacedLine> lines) {
     for (const PlacedLine& l : lines)
         p_.canvas.DrawLine(l.x1, l.y1, l.x2, l.y2, g_.*l.colour, LineForm::Line, l.style);
-}
-
-void Diagrams::DecreaseAlpha() {
-    if (g_.alpha > 0.0f) g_.alpha = std::max(0.0f, g_.alpha - 1.0f);
-}
-
-void Diagrams::IncreaseAlpha() {
-    if (g_.alpha < 180.0f) g_.alpha = std::min(180.0f, g_.alpha + 1.0f);
-}
-
-namespace {
-
-// The two key caps are an arrow (code 24 left, 23 right in font 31) drawn into an empty
-// frame (code 18).
-constexpr std::array<PlacedText, 8> kFiringAngleKeyHelp = {{
-    {466, 5, &Colours::colKeyHelp, 31, "Ändern:"_cp},
-    {466, 60, &Colours::colKeyHelp, 31, "α<>="_cp},
-    {468, 95, &Colours::colKeyHelp, 31, "\x18"_cp},
-    {466, 93, &Colours::colKeyHelp, 31, "\x12"_cp},
-    {468, 110, &Colours::colKeyHelp, 31, "\x17"_cp},
-    {466, 108, &Colours::colKeyHelp, 31, "\x12"_cp},
-    {466, 430, &Colours::colKeyHelp, 31, "Text=F9"_cp},
-    {466, 490, &Colours::colKeyHelp, 31, "<┘=Menü"_cp},
-}};
-constexpr std::array<float, 5> kKeyHelpSeparators = {124, 245, 425, 485, 552};
-
-}  // namespace
-
-void Diagrams::DrawFiringAngleKeyHelp() {
-    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
-    DrawTexts(kFiringAngleKeyHelp);
-    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
-}
-
-Runtime::Handler Diagrams::AlphaDownHandler() const {
-    return [&p = p_] { Diagrams(p).DecreaseAlpha(); };
-}
-
-Runtime::Handler Diagrams::AlphaUpHandler() const {
-    return [&p = p_] { Diagrams(p).IncreaseAlpha(); };
 }
 
 }  // namespace sr

@@ -40,8 +40,7 @@ struct GlobalState : Colours {
     // Chapter globals shared by several chapters and the diagram toolkit.
     float alpha = 0;
     float xFire = 0;
-    float circuitX = 0, circuitY = 0;
-    float symbolX = 0, symbolY = 0;
+    float circuitX = 0, circuitY = 0;   // origin of the circuit a handler redraws
 
     GlobalState() : Colours(kSchemes[static_cast<int>(Scheme::C)]) {}
 

@@ -48,7 +48,6 @@ constexpr std::string_view kTitle =
 // The prompt cell, right of the key column.
 constexpr int kPromptRow = 13, kPromptColumn = 55;
 
-constexpr int kTrapF1 = 1, kTrapF2 = 2;
 
 }  // namespace
 
@@ -82,8 +81,8 @@ void Shell::DrawMainMenu() {
     // A handler a chapter page left behind (the page was not left with Enter) never runs on
     // the menu: every trap does nothing until the menu gives F1 and F2 theirs below.
     p_.rt.ResetKeyHandlers();
-    p_.rt.ArmKeyTrap(kTrapF1);
-    p_.rt.ArmKeyTrap(kTrapF2);
+    p_.rt.ArmKeyTrap(Key::F1);
+    p_.rt.ArmKeyTrap(Key::F2);
     c.ClearCanvas();
     g_.tDeg = 0;
     g_.loopY = 0;
@@ -102,13 +101,13 @@ void Shell::DrawMainMenu() {
     c.DrawLine(0, 463, 639, 463);
     DrawTexts(kMenuItems, 31, 1);
     c.SetColours(g_.colPrompt);
-    p_.rt.SetKeyHandler(kTrapF1, [this] { ShowProgramNotes(); });
-    p_.rt.SetKeyHandler(kTrapF2, [this] { ShowPrintingNotes(); });
+    p_.rt.SetKeyHandler(Key::F1, [this] { ShowProgramNotes(); });
+    p_.rt.SetKeyHandler(Key::F2, [this] { ShowPrintingNotes(); });
 }
 
 void Shell::SilenceHelpKeys() {
-    p_.rt.SetKeyHandler(kTrapF1, [] {});
-    p_.rt.SetKeyHandler(kTrapF2, [] {});
+    p_.rt.SetKeyHandler(Key::F1, [] {});
+    p_.rt.SetKeyHandler(Key::F2, [] {});
 }
 
 void Shell::WaitForMenuKey() {

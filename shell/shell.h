@@ -12,10 +12,10 @@ namespace sr {
 
 class Shell {
 public:
-    // A fixed text of a shell page: GTEXT anchor (row, column), the colour variable it is drawn in,
-    // and its code page 437 bytes.
+    // A fixed text of a shell page: GTEXT anchor in pixels (y, x), the colour variable it is
+    // drawn in, and its code page 437 bytes.
     struct Text {
-        int row, column;
+        int y, x;
         std::int16_t Colours::*colour;
         std::string_view text;
     };

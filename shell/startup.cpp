@@ -26,7 +26,7 @@ void ReportBufferFailure(Trace* trace, TextScreen* screen) {
 
 int RunProgram(Program& p, const StartupOptions& o) {
     GlobalState& g = p.g;
-    // 1. Note frequencies, version stamp, PI.
+    // Note frequencies, version stamp, PI.
     g.noteA4 = 440.0f;
     g.noteC5 = 523.25f;
     g.noteE5 = 659.26f;
@@ -35,22 +35,22 @@ int RunProgram(Program& p, const StartupOptions& o) {
     g.noteC6 = 1046.5f;
     g.versionStamp = std::string("\x0E") + "kowa 03/06";
     g.PI = 3.1415927f;
-    // 2. Scheme c.
+    // The start scheme c.
     g.ApplySchemeC();
-    // 3./4. The graphics-text working buffer.
+    // The graphics-text working buffer (its failure is the one reported at start-up).
     if (!p.text.InitGraphicsKit(o.bufferBytes)) {
         ReportBufferFailure(o.trace, o.textScreen);
         return 1;
     }
-    // 5. The three fonts.
+    // The three fonts.
     std::string error;
     if (!p.text.LoadProgramFonts(&error)) {
         std::fprintf(stderr, "stromrichter: font data damaged: %s\n", error.c_str());
         return 1;
     }
-    // 6.
+    // No scheme chosen yet.
     g.schemeKey.clear();
-    // 7. The canvas, on the platform's display.
+    // The canvas, on the platform's display.
     p.platform = o.makePlatform(&error);
     if (!p.platform) {
         std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
@@ -60,12 +60,12 @@ int RunProgram(Program& p, const StartupOptions& o) {
     p.rt.SetTrace(o.trace);
     p.canvas.SetCellFont(&CellFontImages());
     p.canvas.OpenCanvas();
-    // 8. The main menu, until the program ends.
+    // The main menu, until the program ends.
     try {
         Shell(p).ShowMainMenu();
     } catch (const QuitProgram&) {
         return 0;
-    } catch (const ShotFailed& e) {
+    } catch (const WriteFailed& e) {
         std::fprintf(stderr, "stromrichter: %s\n", e.message.c_str());
         return 1;
     }

@@ -12,12 +12,18 @@
 #include "chapters/b2/b2_chapter.h"
 #include "graphics/text/cp437.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr {
 namespace {
 
 using test::RunResult;
 using test::TraceEvent;
+using test::All;
+using test::HasTextAt;
+using test::LastPass;
+using test::LastTextAt;
+using test::TextsIn;
 
 // Opens chapter B2 (menu key 2), lets the first passes run, then plays `keys` and gives the
 // page time for at least one more full pass. The run ends on the page, at the end of a pass.
@@ -35,43 +41,6 @@ std::string Presses(const std::string& key, int n) {
 // From the entry angle 45 to `alpha`.
 std::string ToAlpha(int alpha) {
     return alpha >= 45 ? Presses("Right", alpha - 45) : Presses("Left", 45 - alpha);
-}
-
-bool IsLowerClear(const TraceEvent& e) {
-    return e.kind == "fill" && e.fields[0] == "1" && e.fields[1] == "217" &&
-           e.fields[2] == "456" && e.fields[3] == "412";
-}
-
-// The events of the last pass of the controlled page: everything after the last clearing
-// of the lower diagram.
-std::vector<const TraceEvent*> LastPass(const RunResult& r) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < r.events.size(); ++i)
-        if (IsLowerClear(r.events[i])) from = i + 1;
-    std::vector<const TraceEvent*> out;
-    for (std::size_t i = from; i < r.events.size(); ++i) out.push_back(&r.events[i]);
-    return out;
-}
-
-std::vector<const TraceEvent*> TextsIn(const std::vector<const TraceEvent*>& events,
-                                       const std::string& text) {
-    std::vector<const TraceEvent*> out;
-    for (const TraceEvent* e : events)
-        if (e->kind == "gtext" && e->text == text) out.push_back(e);
-    return out;
-}
-
-bool HasTextAt(const std::vector<const TraceEvent*>& events, const std::string& text, int y,
-               int x) {
-    for (const TraceEvent* e : TextsIn(events, text))
-        if (e->Field(0) == y && e->Field(1) == x) return true;
-    return false;
-}
-
-std::vector<const TraceEvent*> All(const RunResult& r) {
-    std::vector<const TraceEvent*> out;
-    for (const TraceEvent& e : r.events) out.push_back(&e);
-    return out;
 }
 
 int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
@@ -146,7 +115,7 @@ TEST(B2CPage, FourthFiringInstantOnlyWhileItsColumnIsAtMost446) {
         const auto pass = LastPass(r);
         EXPECT_EQ(TextsIn(pass, "V3").size(), c.fourth ? 2u : 1u);
         EXPECT_EQ(TextsIn(pass, "V4").size(), c.fourth ? 2u : 1u);
-        const int column = Canvas::Round(g.xFire);
+        const int column = RoundHalfEven(g.xFire);
         if (column > 456) continue;   // beyond the lower diagram panel
         // Needle, voltage flank and decay tail at that column; nothing else is drawn there,
         // beyond the end of the plot at column 445.
@@ -254,19 +223,8 @@ bool NoteAreaEmpty(const RunResult& r) {
     return true;
 }
 
-// The texts of the right column's heading, sub-heading and note that are visible at the end:
-// the last of each drawn at its place.
-std::string LastTextAt(const RunResult& r, int y, int x) {
-    std::string last;
-    for (const TraceEvent& e : r.events)
-        if (e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x) {
-            last = e.text;
-        } else if (e.kind == "clear") {
-            last.clear();
-        }
-    return last;
-}
-
+// LastTextAt gives the texts of the right column's heading, sub-heading and note that are
+// visible at the end.
 TEST(B2Variants, DownMakesV2AndV4DiodesAndDropsTheirPulseLabels) {
     for (const char* keys : {"Down", "Down wait:0.3 Down"}) {
         SCOPED_TRACE(keys);
@@ -430,12 +388,12 @@ TEST(B2Bridge, UpperBridgeHasDiodesLowerBridgeHasGatesOnEveryValve) {
 
 TEST(B2MeanValues, FormulaValuesAtTheEntryAngleAndAtTheEnds) {
     const float pi = 3.1415927f;
-    EXPECT_NEAR(B2UdiRel(45, pi), 0.5434, 5e-4);
-    EXPECT_NEAR(B2UdeffRel(45, pi), 0.6742, 5e-4);
-    EXPECT_NEAR(B2UdiRel(0, pi), 0.6366, 5e-4);
-    EXPECT_NEAR(B2UdeffRel(0, pi), 0.7071, 5e-4);
+    EXPECT_NEAR(B2CUdiRel(45, pi), 0.5434, 5e-4);
+    EXPECT_NEAR(B2CUdeffRel(45, pi), 0.6742, 5e-4);
+    EXPECT_NEAR(B2CUdiRel(0, pi), 0.6366, 5e-4);
+    EXPECT_NEAR(B2CUdeffRel(0, pi), 0.7071, 5e-4);
     for (float a = 179.0f; a <= 180.0f; a += 0.125f) {
-        const float v = B2UdeffRel(a, pi);
+        const float v = B2CUdeffRel(a, pi);
         EXPECT_FALSE(std::isnan(v)) << a;
         EXPECT_GE(v, 0.0f) << a;
         EXPECT_LT(v, 0.01f) << a;

@@ -171,18 +171,14 @@ TEST_F(Toolkit, ChapterEndClearsTheStatusBarOnlyToColumn553) {
 
 TEST_F(Toolkit, DiodeAndThyristorAnchors) {
     p_.canvas.SetColours(3);
-    p_.g.symbolX = 550;
-    p_.g.symbolY = 120;
-    d_.DrawDiodeRight();
+    d_.DrawDiodeRight({550, 120});
     EXPECT_EQ(p_.canvas.CurrentColour(), 3);
     for (int y = 114; y <= 126; ++y) {
         EXPECT_EQ(At(550, y), 3);   // cathode bar
         EXPECT_EQ(At(539, y), 3);   // anode side of the triangle
     }
     EXPECT_EQ(At(545, 114), 0);
-    p_.g.symbolX = 530;
-    p_.g.symbolY = 340;
-    d_.DrawThyristorRight();
+    d_.DrawThyristorRight({530, 340});
     EXPECT_EQ(p_.canvas.CurrentColour(), p_.g.colAxis & 15);
     const int axis = p_.g.colAxis & 15;
     for (int y = 334; y <= 346; ++y) {
@@ -191,11 +187,9 @@ TEST_F(Toolkit, DiodeAndThyristorAnchors) {
     }
     EXPECT_EQ(At(547, 346), axis);   // end of the gate lead
     EXPECT_EQ(At(547, 343), axis);
-    p_.g.symbolX = 100;
-    p_.g.symbolY = 100;
     p_.canvas.SetColours(2);
-    d_.DrawDiodeUp();
-    d_.DrawGateLead();
+    d_.DrawDiodeUp({100, 100});
+    d_.DrawGateLead({100, 100});
     EXPECT_EQ(At(94, 100), 2);
     EXPECT_EQ(At(106, 111), 2);
     EXPECT_EQ(At(107, 96), 2);
@@ -203,10 +197,8 @@ TEST_F(Toolkit, DiodeAndThyristorAnchors) {
 }
 
 TEST_F(Toolkit, LoadCircuitFillsTheWindingButNotTheResistor) {
-    p_.g.circuitX = 465;
-    p_.g.circuitY = 120;
     p_.canvas.DrawPath("BM475,200");
-    d_.DrawLoadCircuit();
+    d_.DrawLoadCircuit({465, 120});
     const int axis = p_.g.colAxis & 15;
     EXPECT_EQ(At(477, 180), axis);   // inside the winding 469..481 x 135..185
     EXPECT_EQ(At(470, 140), axis);
@@ -250,12 +242,14 @@ TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {
 }
 
 TEST_F(Toolkit, PlotColumnIsTheFloorAndFiringColumnUsesTheRoundedFactor) {
-    EXPECT_EQ(Diagrams::PlotColumn(0), 20);
-    EXPECT_EQ(Diagrams::PlotColumn(0.5f), 20);
-    EXPECT_EQ(Diagrams::PlotColumn(1.5f), 21);
-    EXPECT_EQ(Diagrams::PlotColumn(630), 440);
-    EXPECT_NEAR(Diagrams::FireColumn(30), 40.01f, 1e-4);
-    EXPECT_NEAR(Diagrams::FireColumn(390), 280.13f, 1e-4);
+    for (const TimeDiagram& d : {kUpperTimeDiagram, kLowerTimeDiagram}) {
+        EXPECT_EQ(d.Column(0), 20);
+        EXPECT_EQ(d.Column(0.5f), 20);
+        EXPECT_EQ(d.Column(1.5f), 21);
+        EXPECT_EQ(d.Column(630), 440);
+        EXPECT_NEAR(d.FireColumn(30), 40.01f, 1e-4);
+        EXPECT_NEAR(d.FireColumn(390), 280.13f, 1e-4);
+    }
 }
 
 }  // namespace

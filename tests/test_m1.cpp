@@ -11,6 +11,8 @@
 #include "chapters/m1/m1_chapter.h"
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr {
 namespace {
@@ -18,15 +20,6 @@ namespace {
 using test::RunResult;
 using test::RunScript;
 using test::TraceEvent;
-
-// The last gtext event whose text starts with `prefix`, or nullptr.
-const TraceEvent* LastText(const RunResult& r, std::string_view prefix) {
-    const TraceEvent* found = nullptr;
-    for (const auto& e : r.events)
-        if (e.kind == "gtext" && std::string_view(e.text).substr(0, prefix.size()) == prefix)
-            found = &e;
-    return found;
-}
 
 // ---------------------------------------------------------------- through the whole program
 
@@ -99,7 +92,7 @@ TEST_P(M1CAngles, TextsValuesAndLabelPlaces) {
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.program->g.alpha, c.alpha);
     auto expectText = [&](std::string_view prefix, std::string_view text, int row, int column) {
-        const TraceEvent* e = LastText(r, prefix);
+        const TraceEvent* e = test::LastTextStartingWith(r, prefix);
         ASSERT_NE(e, nullptr) << prefix;
         EXPECT_EQ(e->text, text);
         EXPECT_EQ(e->Field(0), row) << text;
@@ -230,16 +223,7 @@ TEST(M1CPage, EnterEndsThePageAndTheNextKeyReturnsToTheMenu) {
 
 // ---------------------------------------------------------------- member functions directly
 
-// A fresh program with fonts and canvas, no platform: the chapter's steps draw at once.
-std::unique_ptr<Program> FreshProgram() {
-    auto p = std::make_unique<Program>();
-    p->text.InitGraphicsKit(kGraphicsBufferBytes);
-    p->text.LoadProgramFonts();
-    p->canvas.SetCellFont(&CellFontImages());
-    p->canvas.OpenCanvas();
-    p->g.menuChoice = 1;
-    return p;
-}
+std::unique_ptr<Program> FreshProgram() { return test::FreshProgram(1); }
 
 // The chapter driver up to the repeating page.
 void DrawStaticPage(Program& p, M1Chapter& m) {

@@ -7,25 +7,17 @@
 #include <vector>
 
 #include "chapters/m1/m1_chapter.h"
+#include "tests/support/program_fixture.h"
 
 namespace sr {
 namespace {
-
-// A fresh program with fonts and canvas, no platform: the chapter's steps draw at once.
-std::unique_ptr<Program> FreshProgram() {
-    auto p = std::make_unique<Program>();
-    p->text.InitGraphicsKit(kGraphicsBufferBytes);
-    p->text.LoadProgramFonts();
-    p->canvas.OpenCanvas();
-    return p;
-}
 
 // The drawn rectified voltage ud over one whole period (columns 20..259 = 0°..360°), read
 // back from the canvas, against the level lines read back from the canvas: the Udiα line
 // stands at the mean of ud, the Udeffα line at its rms, within one pixel row, for every
 // firing angle 0..180.
 TEST(PhysicsM1, LevelLinesAreMeanAndRmsOfTheDrawnCurve) {
-    auto p = FreshProgram();
+    auto p = test::FreshProgram(1);
     M1Chapter m(*p);
     const int voltage = p->g.colVoltage & 15;
     for (int a = 0; a <= 180; ++a) {

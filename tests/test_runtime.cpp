@@ -74,7 +74,9 @@ struct RuntimeFixture : ::testing::Test {
 
 TEST_F(RuntimeFixture, ResetSwallowsTrapKeysButLettersReachTheBuffer) {
     rt.ResetKeyTraps();
-    for (int n : {1, 5, 10, 11, 14, 30, 31}) EXPECT_TRUE(rt.TrapArmed(n)) << n;
+    for (sr::Key k : {sr::Key::F1, sr::Key::F5, sr::Key::F10, sr::Key::Up, sr::Key::Down, sr::Key::F11,
+                      sr::Key::F12})
+        EXPECT_TRUE(rt.TrapArmed(k)) << int(ScanCode(k));
     rt.PressKey(Key("F5"));
     rt.PressKey(Key("x"));
     EXPECT_EQ(rt.ReadKey(), "x");
@@ -88,8 +90,8 @@ TEST_F(RuntimeFixture, UnarmedTrapKeyArrivesAsTwoByteKey) {
 
 TEST_F(RuntimeFixture, ModifiedAndPlainFunctionKeyGiveTheSameTrap) {
     int runs = 0;
-    rt.SetKeyHandler(1, [&] { ++runs; });
-    rt.ArmKeyTrap(1);
+    rt.SetKeyHandler(sr::Key::F1, [&] { ++runs; });
+    rt.ArmKeyTrap(sr::Key::F1);
     for (auto t : {"F1", "Shift+F1", "Ctrl+F1", "Alt+F1"}) {
         rt.PressKey(Key(t));
         rt.CheckPoint();
@@ -100,7 +102,7 @@ TEST_F(RuntimeFixture, ModifiedAndPlainFunctionKeyGiveTheSameTrap) {
 
 TEST_F(RuntimeFixture, PressesDuringOwnHandlerRunItOnceMore) {
     int runs = 0;
-    rt.SetKeyHandler(13, [&] {
+    rt.SetKeyHandler(sr::Key::Right, [&] {
         ++runs;
         if (runs == 1) {   // two more presses while the first run is going on
             rt.PressKey(Key("Right"));
@@ -109,7 +111,7 @@ TEST_F(RuntimeFixture, PressesDuringOwnHandlerRunItOnceMore) {
             EXPECT_EQ(runs, 1);
         }
     });
-    rt.ArmKeyTrap(13);
+    rt.ArmKeyTrap(sr::Key::Right);
     rt.PressKey(Key("Right"));
     rt.CheckPoint();
     EXPECT_EQ(runs, 2);
@@ -117,26 +119,26 @@ TEST_F(RuntimeFixture, PressesDuringOwnHandlerRunItOnceMore) {
 
 TEST_F(RuntimeFixture, OtherTrapsAreServedInsideARunningHandler) {
     std::vector<std::string> order;
-    rt.SetKeyHandler(9, [&] { order.push_back("F9"); });
-    rt.SetKeyHandler(12, [&] {
+    rt.SetKeyHandler(sr::Key::F9, [&] { order.push_back("F9"); });
+    rt.SetKeyHandler(sr::Key::Left, [&] {
         order.push_back("left-begin");
         rt.PressKey(Key("F9"));
         canvas.SetPixel(1, 1);   // a drawing statement is a check point
         order.push_back("left-end");
     });
-    rt.ArmKeyTrap(9);
-    rt.ArmKeyTrap(12);
+    rt.ArmKeyTrap(sr::Key::F9);
+    rt.ArmKeyTrap(sr::Key::Left);
     rt.PressKey(Key("Left"));
     rt.CheckPoint();
     EXPECT_EQ(order, (std::vector<std::string>{"left-begin", "F9", "left-end"}));
 }
 
 TEST_F(RuntimeFixture, HandlerWaitingForKeyPendingLeavesTheKeyForThePage) {
-    rt.SetKeyHandler(31, [&] {
+    rt.SetKeyHandler(sr::Key::F12, [&] {
         while (!rt.KeyPending()) {
         }
     });
-    rt.ArmKeyTrap(31);
+    rt.ArmKeyTrap(sr::Key::F12);
     platform.Press(0.0, "F12");
     platform.Press(1.0, "q");
     // F12 is taken by its trap; its handler waits for q, returns into the read, and the
@@ -153,7 +155,8 @@ TEST_F(RuntimeFixture, BufferHoldsFifteenKeysInOrderAndDropsTheNewestWithABeep) 
     EXPECT_EQ(rt.BufferedKeys(), std::size_t{kHeld});
     EXPECT_EQ(platform.tones.size(), std::size_t{20 - kHeld});
     EXPECT_EQ(platform.tones.front().first, 800);
-    for (int i = 0; i < kHeld; ++i) EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
+    for (int i = 0; i < kHeld; ++i)
+        EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
     EXPECT_EQ(rt.ReadKey(), "");
 }
 
@@ -186,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Durations, PauseTicks,
 
 TEST_F(RuntimeFixture, ZeroPauseServesTrapsAndWaitsOneFrame) {
     int runs = 0;
-    rt.SetKeyHandler(3, [&] { ++runs; });
-    rt.ArmKeyTrap(3);
+    rt.SetKeyHandler(sr::Key::F3, [&] { ++runs; });
+    rt.ArmKeyTrap(sr::Key::F3);
     platform.Press(0.0, "F3");
     rt.Pause(0);
     EXPECT_EQ(runs, 1);
@@ -195,8 +198,8 @@ TEST_F(RuntimeFixture, ZeroPauseServesTrapsAndWaitsOneFrame) {
 }
 
 TEST_F(RuntimeFixture, HandlerTimeIsNotCountedInAPause) {
-    rt.SetKeyHandler(1, [&] { platform.now += 5.0; });   // a handler that takes 5 s
-    rt.ArmKeyTrap(1);
+    rt.SetKeyHandler(sr::Key::F1, [&] { platform.now += 5.0; });   // a handler that takes 5 s
+    rt.ArmKeyTrap(sr::Key::F1);
     platform.Press(0.06, "F1");
     rt.Pause(0.2);
     EXPECT_GT(platform.now, 5.0 + 2 / kTickHz);   // the remaining ticks came after the handler
@@ -216,8 +219,8 @@ TEST_F(RuntimeFixture, TonesRoundToWholeHertzHalvesToEven) {
 
 TEST_F(RuntimeFixture, QuitUnwindsFromANestedHandler) {
     bool afterPause = false;
-    rt.SetKeyHandler(2, [&] {
-        rt.SetKeyHandler(1, [&] {
+    rt.SetKeyHandler(sr::Key::F2, [&] {
+        rt.SetKeyHandler(sr::Key::F1, [&] {
             platform.quitNow = true;
             rt.Pause(0.2);
             afterPause = true;
@@ -225,15 +228,15 @@ TEST_F(RuntimeFixture, QuitUnwindsFromANestedHandler) {
         rt.PressKey(Key("F1"));
         rt.CheckPoint();
     });
-    rt.ArmKeyTrap(1);
-    rt.ArmKeyTrap(2);
+    rt.ArmKeyTrap(sr::Key::F1);
+    rt.ArmKeyTrap(sr::Key::F2);
     rt.PressKey(Key("F2"));
     EXPECT_THROW(rt.CheckPoint(), QuitProgram);
     EXPECT_FALSE(afterPause);
     // The traps are usable again after the unwinding.
     platform.quitNow = false;
     int runs = 0;
-    rt.SetKeyHandler(1, [&] { ++runs; });
+    rt.SetKeyHandler(sr::Key::F1, [&] { ++runs; });
     rt.PressKey(Key("F1"));
     rt.CheckPoint();
     EXPECT_EQ(runs, 1);

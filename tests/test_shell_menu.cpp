@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/shell.h"
-#include "tests/test_shell_support.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr::shelltest {
 namespace {
@@ -233,10 +233,12 @@ TEST(MenuTraps, OnlyF1AndF2AreArmed) {
     auto r = RunShell("");
     ASSERT_EQ(r.status, 0);
     const Runtime& rt = r.program->rt;
-    EXPECT_TRUE(rt.TrapArmed(1));
-    EXPECT_TRUE(rt.TrapArmed(2));
-    for (int n : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 30, 31})
-        EXPECT_FALSE(rt.TrapArmed(n)) << "trap " << n;
+    EXPECT_TRUE(rt.TrapArmed(sr::Key::F1));
+    EXPECT_TRUE(rt.TrapArmed(sr::Key::F2));
+    for (sr::Key k : Runtime::kTrapKeys) {
+        if (k == sr::Key::F1 || k == sr::Key::F2) continue;
+        EXPECT_FALSE(rt.TrapArmed(k)) << "scan " << int(ScanCode(k));
+    }
 }
 
 TEST(NumericValue, LeadingDigitsOrZero) {

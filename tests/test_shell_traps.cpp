@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/chapter_table.h"
-#include "tests/test_shell_support.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr::shelltest {
 namespace {

@@ -1,4 +1,5 @@
-// The bridge of four valves, cut into the load circuit in place of the winding's wires.
+// The bridge of four valves, cut into the load circuit in place of the winding's wires, and
+// the valve table of the bridge.
 #include "chapters/b2/b2_chapter.h"
 
 #include "graphics/text/cp437.h"
@@ -7,44 +8,42 @@ namespace sr {
 
 namespace {
 
+using C = Colours;
+
+constexpr ConductionInterval kPositiveHalves[] = {{{0, 1}, {180, 0}}, {{360, 1}, {540, 0}}};
+constexpr ConductionInterval kNegativeHalves[] = {{{180, 1}, {360, 0}}, {{540, 1}, {720, 0}}};
+constexpr Valve kBridge[] = {
+    {"V1", &C::colPulse, 1, kPositiveHalves},
+    {"V2", &C::colPulse, 1, kPositiveHalves},
+    {"V3", &C::colValves34, -1, kNegativeHalves},
+    {"V4", &C::colValves34, -1, kNegativeHalves},
+};
+
 // A valve of the bridge: anchor (cathode bar centre) relative to the circuit origin.
 struct BridgeValve {
-    float dx, dy;
+    Point offset;
     ColourVar colour;
 };
 // V1, V3 (upper, towards the positive wire), V4, V2 (lower, from the negative wire).
 constexpr BridgeValve kBridgeValves[] = {
-    {70, 15, &Colours::colPulse},
-    {105, 15, &Colours::colValves34},
-    {70, 56, &Colours::colValves34},
-    {105, 56, &Colours::colPulse},
+    {{70, 15}, &C::colPulse},
+    {{105, 15}, &C::colValves34},
+    {{70, 56}, &C::colValves34},
+    {{105, 56}, &C::colPulse},
 };
 
 struct BridgeLabel {
-    float dy, dx;
+    Point offset;
     std::string_view text;
 };
 constexpr BridgeLabel kBridgeLabels[] = {
-    {4, 33, "(A)"_cp}, {70, 33, "(B)"_cp}, {17, 78, "V1"_cp},
-    {17, 113, "V3"_cp}, {58, 78, "V4"_cp}, {58, 113, "V2"_cp},
+    {{33, 4}, "(A)"_cp}, {{33, 70}, "(B)"_cp}, {{78, 17}, "V1"_cp},
+    {{113, 17}, "V3"_cp}, {{78, 58}, "V4"_cp}, {{113, 58}, "V2"_cp},
 };
 
 }  // namespace
 
-// A junction: circle of radius 1 in the foreground colour, and a 3 x 3 square around its
-// centre in the drawing colour; the pen stays at the centre.
-void B2Chapter::DrawJunctionDot(float x, float y) {
-    p_.canvas.DrawCircle(x, y, 1);
-    p_.canvas.DrawPath("D1L1U2R2D2L1U1");
-}
-
-void B2Chapter::DrawValve(float x, float y, int colour, bool gate) {
-    p_.canvas.SetColours(colour);
-    g_.symbolX = x;
-    g_.symbolY = y;
-    d_.DrawDiodeUp();
-    if (gate) d_.DrawGateLead();
-}
+const ValveTable B2Chapter::kB2Valves{kBridge, true};
 
 void B2Chapter::DrawB2Bridge() {
     Canvas& c = p_.canvas;
@@ -54,22 +53,21 @@ void B2Chapter::DrawB2Bridge() {
     c.FillBox(cx + 50, cy, cx + 70, cy + 80, g_.colBackground);
 
     // (A): to the winding's upper terminal, and the left leg from the upper to the lower wire.
-    DrawJunctionDot(cx + 70, cy + 35);
+    d_.DrawJunctionDot({cx + 70, cy + 35});
     c.DrawPath("L20NU35BR20NU35D45");
     // (B): to the winding's lower terminal, and the right leg.
-    DrawJunctionDot(cx + 105, cy);
-    DrawJunctionDot(cx + 105, cy + 45);
+    d_.DrawJunctionDot({cx + 105, cy});
+    d_.DrawJunctionDot({cx + 105, cy + 45});
     c.DrawPath("L55ND35BR55NU45D35");
-    DrawJunctionDot(cx + 105, cy + 80);
+    d_.DrawJunctionDot({cx + 105, cy + 80});
 
+    const Gate gate = bridgeControlled == 1 ? Gate::Drawn : Gate::None;
     for (const BridgeValve& v : kBridgeValves)
-        DrawValve(cx + v.dx, cy + v.dy, g_.*v.colour, bridgeControlled == 1);
+        d_.DrawValveUp({cx + v.offset.x, cy + v.offset.y}, g_.*v.colour, gate);
 
     for (const BridgeLabel& l : kBridgeLabels)
-        p_.GTEXT(Canvas::Round(cy + l.dy), Canvas::Round(cx + l.dx), g_.colAxis, 32, 1, l.text);
-
-    g_.symbolX = 0;
-    g_.symbolY = 0;
+        p_.GTEXT(RoundHalfEven(cy + l.offset.y), RoundHalfEven(cx + l.offset.x), g_.colAxis, 32,
+                 1, l.text);
 }
 
 }  // namespace sr

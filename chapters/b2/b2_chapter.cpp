@@ -1,5 +1,4 @@
-// The B2 chapter driver, the shared drawing helpers of its pages and the variant switch of
-// the controlled half (B2C / B2H).
+// The B2 chapter driver and the variant switch of the controlled half (B2C / B2H).
 #include "chapters/b2/b2_chapter.h"
 
 #include "graphics/text/cp437.h"
@@ -8,8 +7,8 @@ namespace sr {
 
 namespace {
 
-// Trap numbers of the keys the chapter uses: F9, up, left, right, down, F12.
-constexpr int kChapterTraps[] = {9, 11, 12, 13, 14, 31};
+// The keys the chapter uses.
+constexpr Key kChapterTraps[] = {Key::F9, Key::Up, Key::Left, Key::Right, Key::Down, Key::F12};
 
 struct VariantTexts {
     std::string_view heading, subHeading;
@@ -21,20 +20,31 @@ constexpr VariantTexts kVariantTexts[] = {
 };
 
 // Cleared before either variant writes its texts: heading, sub-heading, free-wheeling note.
-constexpr B2Area kVariantAreas[] = {{460, 218, 638, 230}, {460, 234, 638, 246}, {460, 405, 638, 430}};
+constexpr Rect kVariantAreas[] = {{460, 218, 638, 230}, {460, 234, 638, 246}, {460, 405, 638, 430}};
 
 constexpr PlacedText kFreeWheelingNote[] = {
     {406, 461, &Colours::colText, 32, "Vorteil: V2 und V4 wirken als"_cp},
     {415, 461, &Colours::colText, 32, "Freilaufdioden bei indukt. Last."_cp},
 };
 
+// The valves whose gate the variant switch draws or erases: V4, then V2.
+struct SwitchedValve {
+    Point offset;
+    ColourVar colour;
+};
+constexpr SwitchedValve kSwitchedValves[] = {
+    {{70, 56}, &Colours::colValves34},
+    {{105, 56}, &Colours::colPulse},
+};
+
 }  // namespace
 
 void B2Chapter::Run() {
+    static_cast<B2Globals&>(*this) = B2Globals{};
     Runtime& rt = p_.rt;
     Canvas& c = p_.canvas;
     rt.ResetKeyTraps();
-    for (int trap : kChapterTraps) rt.ArmKeyTrap(trap);
+    for (Key key : kChapterTraps) rt.ArmKeyTrap(key);
     c.ClearCanvas();
     d_.DrawChapterFrame();
     d_.DrawPageDividers();
@@ -46,7 +56,7 @@ void B2Chapter::Run() {
     g_.circuitY = 130;
     bridgeControlled = 0;
     c.DrawPath("BM475,210");
-    d_.DrawLoadCircuit();
+    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
     DrawB2Bridge();
 
     // The controlled bridge in the lower right section, starting as B2C.
@@ -54,7 +64,7 @@ void B2Chapter::Run() {
     g_.circuitY = 320;
     bridgeControlled = 1;
     c.DrawPath("BM475,400");
-    d_.DrawLoadCircuit();
+    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
     b2Variant = 0;
     DrawB2Bridge();
 
@@ -63,20 +73,6 @@ void B2Chapter::Run() {
     DrawB2CStatic();
     DrawB2CFormulas();
     RunB2CPage();   // ends the chapter through the chapter-end step
-}
-
-// Handlers stay in force after the page until the next trap reset (the chapter end resets
-// them only on Enter), so a handler left behind for the main menu still draws what it draws
-// on the page: once the chapter object is gone it runs on a fresh one.
-Runtime::Handler B2Chapter::Bound(void (B2Chapter::*member)()) {
-    return [self = self_, &program = p_, member] {
-        if (B2Chapter* chapter = *self) {
-            (chapter->*member)();
-        } else {
-            B2Chapter leftBehind(program);
-            (leftBehind.*member)();
-        }
-    };
 }
 
 void B2Chapter::SelectB2C() {
@@ -94,33 +90,15 @@ void B2Chapter::SelectB2H() {
 void B2Chapter::SelectVariantParts() {
     Canvas& c = p_.canvas;
     const bool halfControlled = b2Variant == 1;
-    for (const B2Area& a : kVariantAreas) c.FillBox(a.x1, a.y1, a.x2, a.y2, g_.colBackground);
+    for (const Rect& a : kVariantAreas) c.FillBox(a, g_.colBackground);
     const VariantTexts& v = kVariantTexts[halfControlled ? 1 : 0];
     p_.GTEXT(219, 461, g_.colAxis, 31, 1, v.heading);
     p_.GTEXT(235, 461, g_.colAxis, 32, 1, v.subHeading);
 
     const float cx = g_.circuitX, cy = g_.circuitY;
-    // V4, then V2: the diode again, its gate drawn or erased.
-    struct Lower {
-        float dx;
-        ColourVar colour;
-    };
-    for (const Lower& valve : {Lower{70, &Colours::colValves34}, Lower{105, &Colours::colPulse}}) {
-        c.SetColours(g_.*valve.colour);
-        g_.symbolX = cx + valve.dx;
-        g_.symbolY = cy + 56;
-        if (halfControlled) {
-            // The gate is erased first and the diode drawn over it, so that the erasing
-            // stroke, which starts on the cathode bar, leaves no gap in the bar.
-            c.SetColours(g_.colBackground);
-            d_.DrawGateLead();
-            c.SetColours(g_.*valve.colour);
-            d_.DrawDiodeUp();
-        } else {
-            d_.DrawDiodeUp();
-            d_.DrawGateLead();
-        }
-    }
+    for (const SwitchedValve& valve : kSwitchedValves)
+        d_.DrawValveUp({cx + valve.offset.x, cy + valve.offset.y}, g_.*valve.colour,
+                       halfControlled ? Gate::Erased : Gate::Drawn);
     if (halfControlled) d_.DrawTexts(kFreeWheelingNote);
 }
 

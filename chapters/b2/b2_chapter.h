@@ -1,23 +1,26 @@
 // Chapter B2: the two-pulse bridge, uncontrolled (upper half) and B2C/B2H (lower half).
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
 #include "diagrams/diagrams.h"
 
 namespace sr {
 
-// A rectangle given by two corners (filled boxes that erase, formula boxes).
-struct B2Area {
-    float x1, y1, x2, y2;
+// The chapter globals: fresh at every chapter entry.
+struct B2Globals {
+    float bridgeControlled = 0;   // 0: diodes, 1: thyristors (diodes with gate leads)
+    float b2Variant = 0;          // 0: B2C, 1: B2H
+    float beta = 0;
+    float udeffRel = 0, udiRel = 0;
+    float yUdeff = 0, yUdi = 0;
+    std::string alphaText, betaText, udeffText, udiText;
 };
 
-class B2Chapter {
+// The program owns one B2Chapter for the whole run; its key handlers capture it.
+class B2Chapter : public B2Globals {
 public:
-    explicit B2Chapter(Program& p) : p_(p), g_(p.g), d_(p), shell_(p) {}
-    ~B2Chapter() { *self_ = nullptr; }
+    explicit B2Chapter(Program& p) : p_(p), g_(p.g), d_(p) {}
     B2Chapter(const B2Chapter&) = delete;
     B2Chapter& operator=(const B2Chapter&) = delete;
 
@@ -29,6 +32,9 @@ public:
 
     // Upper half: the uncontrolled bridge.
     void DrawB2UPage();
+    void DrawB2UPower();
+    void DrawB2UOutput();    // rectified voltage
+    void DrawB2UCurrent();
     void DrawB2UFormulas();
     void ShowB2UAnswers();   // F9: the answers of the current-path exercise
 
@@ -36,40 +42,43 @@ public:
     void DrawB2CStatic();
     void DrawB2CFormulas();
     void RunB2CPage();
-    void DrawB2CPulses();
-    void DrawB2CKeyHelp();
     void SelectB2C();   // handler of the up arrow
     void SelectB2H();   // handler of the down arrow
 
-    // Chapter globals.
-    float bridgeControlled = 0;   // 0: diodes, 1: thyristors (diodes with gate leads)
-    float b2Variant = 0;          // 0: B2C, 1: B2H
-    float beta = 0;
-    float udeffRel = 0, udiRel = 0;
-    float yUdeff = 0, yUdi = 0;
-    std::string alphaText, betaText, udeffText, udiText;
+    // One pass of the controlled page (everything up to the key help), in drawing order.
+    void DrawB2CPass();
+    void DrawB2CSupply();       // "U1" and the dotted supply voltage
+    void DrawB2CPower();
+    void DrawB2CPeakLine();     // "û = 1,0" and the dashed line
+    void DrawB2COutput();       // rectified voltage and current
+    void DrawB2CAlphaMarks();   // first firing instant: flanks, α dimension and texts
+    void DrawB2CSecondFiring(); // second firing instant: flanks
+    void DrawB2CBetaMarks();    // third firing instant: flanks, β dimension and texts
+    void DrawB2CFourthFiring(); // fourth firing instant: flanks while within the plot
+    void DrawB2CMeanValues();   // Udiα, Udeffα: values, level lines, labels
+    void DrawB2CPulses();
+    void DrawB2CKeyHelp();
+
+    // The bridge's valves in pairs: V1 and V2 carry the positive half-waves from α on, V3
+    // and V4 the negative ones; each pair conducts until the half-wave ends.
+    static const ValveTable kB2Valves;
+    // The two diagrams of the B2 screen: curves to 638°.
+    static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(638);
+    static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(638);
 
 private:
-    void DrawJunctionDot(float x, float y);
-    void DrawValve(float x, float y, int colour, bool gate);
-    void DrawFiringFlanks();   // the three jump flanks at xFire
-    void ComputeB2CMeans();
+    void DrawB2CFlanks();   // the three jump flanks at xFire
+    void PlotB2UFullWave(float amplitude, float step, int colour);
     void SelectVariantParts();
-    bool Conducts(float t) const;   // the controlled bridge at angle t for the current alpha
-    // A handler that calls a member function of this chapter (of a fresh one once this one
-    // is gone: handlers outlive the page until the next trap reset).
-    Runtime::Handler Bound(void (B2Chapter::*member)());
 
     Program& p_;
     GlobalState& g_;
     Diagrams d_;
-    Shell shell_;
-    std::shared_ptr<B2Chapter*> self_ = std::make_shared<B2Chapter*>(this);
 };
 
 // Mean values of the controlled two-pulse bridge relative to the peak, for alpha in degrees
 // (pi as the program's single-precision constant).
-float B2UdiRel(float alphaDeg, float pi);
-float B2UdeffRel(float alphaDeg, float pi);
+float B2CUdiRel(float alphaDeg, float pi);
+float B2CUdeffRel(float alphaDeg, float pi);
 
 }  // namespace sr

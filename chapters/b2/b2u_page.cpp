@@ -11,17 +11,6 @@ namespace {
 
 using C = Colours;
 
-// Legend letters in the text cursor's cells (they label the lower diagram too).
-struct LegendLetter {
-    int row;
-    ColourVar colour;
-    std::string_view letter;
-};
-constexpr LegendLetter kLegend[] = {
-    {4, &C::colPower, "P"_cp},   {17, &C::colPower, "P"_cp},   {5, &C::colVoltage, "U"_cp},
-    {18, &C::colVoltage, "U"_cp}, {6, &C::colCurrent, "I"_cp}, {19, &C::colCurrent, "I"_cp},
-};
-
 constexpr PlacedText kCurveLabels[] = {
     {17, 92, &C::colPower, 31, "p"_cp},
     {35, 105, &C::colVoltage, 31, "u"_cp},
@@ -62,7 +51,7 @@ constexpr ExerciseLine kExercise[] = {
 
 // The answers, each over a cleared blank.
 struct Answer {
-    B2Area blank;
+    Rect blank;
     PlacedText text;
 };
 constexpr Answer kAnswers[] = {
@@ -78,11 +67,8 @@ constexpr float kUdeffLabelOffset = 4, kUdiLabelOffset = 2;
 
 void B2Chapter::DrawB2UPage() {
     Canvas& c = p_.canvas;
-    for (const LegendLetter& l : kLegend) {
-        c.SetColours(g_.*l.colour);
-        c.LocateText(l.row, 2);
-        c.PrintText(l.letter);
-    }
+    const TimeDiagram& d = kUpper;
+    d_.DrawLegends(d, kLower);
     d_.DrawTexts(kCurveLabels);
     d_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
@@ -92,42 +78,52 @@ void B2Chapter::DrawB2UPage() {
 
     // The bridge conducts in both half-waves: the power needs no blanking, voltage and
     // current have their negative half-waves mirrored above the zero line.
-    d_.ForEachAngle(638, 1, [&](float t) {
-        const float a = -72.0f * d_.SinDeg(t), b = -54.0f * d_.SinDeg(t);
-        c.SetPixel(g_.symbolX, -(b * a) / 43.2f + 111.0f, g_.colPower);
-    });
-    d_.PlotSine(110, 80, 638, 3, g_.colVoltage);
-    auto plotFullWave = [&](float amplitude, float step, int colour) {
-        d_.ForEachAngle(638, step, [&](float t) {
-            const float w = -amplitude * d_.SinDeg(t);
-            const bool negativeHalf = (t >= 180 && t <= 360) || (t >= 540 && t <= 650);
-            c.SetPixel(g_.symbolX, negativeHalf ? 110.0f - w : w + 110.0f, colour);
-        });
-    };
-    plotFullWave(80, 0.5f, g_.colVoltage);
-    plotFullWave(64, 1, g_.colCurrent);
+    DrawB2UPower();
+    d_.PlotSine(d, 80, 3, g_.colVoltage);
+    DrawB2UOutput();
+    DrawB2UCurrent();
 
-    p_.GTEXT(21, 370, g_.colVoltage, 32, 1, "û = 1,0"_cp);
-    c.DrawLine(20, 30, 448, 30, g_.colVoltage, LineForm::Line, kDashed);
+    d_.DrawPeakLine(d, 370, 448);
 
-    yUdeff = 110.0f - 80.0f * udeffRel;
-    yUdi = 110.0f - 80.0f * udiRel;
-    d_.DrawLevelLine(yUdeff, 638);
-    d_.DrawLevelLine(yUdi, 638);
-    udeffText = d_.DrawMeanValueLabel(yUdeff - kUdeffLabelOffset, " Udeff = û·"_cp, 539, udeffRel);
-    udiText = d_.DrawMeanValueLabel(yUdi - kUdiLabelOffset, " Udi = û·"_cp, 526, udiRel);
+    const MeanValueRows rows =
+        d_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539, kUdeffLabelOffset},
+                          {udiRel, " Udi = û·"_cp, 526, kUdiLabelOffset});
+    yUdeff = rows.yUdeff;
+    yUdi = rows.yUdi;
+    udeffText = rows.udeffText;
+    udiText = rows.udiText;
 
     d_.DrawTexts(kHalfWaveNotes);
     d_.DrawLines(kHalfWaveLeaders);
 
     for (const ExerciseLine& l : kExercise)
         p_.GTEXT(l.text.y, l.text.x, g_.*l.text.colour, l.text.font, l.spacing, l.text.text);
-    p_.rt.SetKeyHandler(9, Bound(&B2Chapter::ShowB2UAnswers));
+    p_.rt.SetKeyHandler(Key::F9, [this] { ShowB2UAnswers(); });
 }
+
+// The diodes are the thyristors fired at 0°.
+void B2Chapter::DrawB2UPower() {
+    const float diodeAlpha = 0;
+    d_.DrawPowerCurve(kUpper, kB2Valves, diodeAlpha, 1, 1);
+}
+
+// The magnitude of a sine curve: its negative half-waves mirrored above the zero line.
+void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
+    const TimeDiagram& d = kUpper;
+    ForEachAngle(d, step, [&](float t, float x) {
+        const float w = -amplitude * d_.SinDeg(t);
+        const bool negativeHalf = (t >= 180 && t <= 360) || (t >= 540 && t <= 650);
+        p_.canvas.SetPixel(x, negativeHalf ? d.zeroRow - w : w + d.zeroRow, colour);
+    });
+}
+
+void B2Chapter::DrawB2UOutput() { PlotB2UFullWave(80, 0.5f, g_.colVoltage); }
+
+void B2Chapter::DrawB2UCurrent() { PlotB2UFullWave(64, 1, g_.colCurrent); }
 
 void B2Chapter::ShowB2UAnswers() {
     for (const Answer& a : kAnswers) {
-        p_.canvas.FillBox(a.blank.x1, a.blank.y1, a.blank.x2, a.blank.y2, g_.colBackground);
+        p_.canvas.FillBox(a.blank, g_.colBackground);
         d_.DrawTexts(std::span(&a.text, 1));
     }
 }

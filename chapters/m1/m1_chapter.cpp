@@ -1,15 +1,31 @@
-// The M1 chapter driver and the two circuit diagrams of its right column.
+// The M1 chapter driver, the valve of its circuits and the two circuit diagrams of its right
+// column.
 #include "chapters/m1/m1_chapter.h"
 
 #include <cmath>
 
 namespace sr {
 
+namespace {
+
+constexpr ConductionInterval kThyristorIntervals[] = {
+    {{0, 1}, {180, 0}},
+    {{360, 1}, {540, 0}},
+};
+constexpr Valve kThyristor[] = {{"V1", &Colours::colPulse, 1, kThyristorIntervals}};
+
+// The keys of the chapter: do-nothing handlers until the controlled page registers its own.
+constexpr Key kChapterTraps[] = {Key::F9, Key::Left, Key::Right, Key::F12};
+
+}  // namespace
+
+const ValveTable M1Chapter::kM1Valves{kThyristor, false};
+
 void M1Chapter::Run() {
+    static_cast<M1Globals&>(*this) = M1Globals{};
     Runtime& rt = p_.rt;
     rt.ResetKeyTraps();
-    // F9, ←, → and F12: do-nothing handlers until the controlled page registers its own.
-    for (int key : {9, 12, 13, 31}) rt.ArmKeyTrap(key);
+    for (Key key : kChapterTraps) rt.ArmKeyTrap(key);
     p_.canvas.ClearCanvas();
     d_.DrawChapterFrame();
     d_.DrawPageDividers();
@@ -21,29 +37,25 @@ void M1Chapter::Run() {
     DrawM1UFormulas();
     DrawM1CStatic();
     DrawM1CFormulas();
-    // The repeating page ends the chapter itself (chapter-end step from step 3); when it
-    // returns, the menu takes over.
+    // The repeating page ends the chapter itself (chapter-end step from the program label);
+    // when it returns, the menu takes over.
     RunM1CPage();
 }
 
 void M1Chapter::DrawM1UCircuit() {
     Canvas& c = p_.canvas;
     c.SetColours(g_.colAxis);
-    g_.symbolX = 550;
-    g_.symbolY = 120;
-    d_.DrawDiodeRight();
+    d_.DrawDiodeRight({550, 120});
     g_.circuitX = 465;
     g_.circuitY = 120;
     c.DrawPath("BM475,200");
-    d_.DrawLoadCircuit();
+    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
 }
 
 void M1Chapter::DrawM1CCircuit() {
     Canvas& c = p_.canvas;
     c.SetColours(g_.colAxis);
-    g_.symbolX = 530;
-    g_.symbolY = 340;
-    d_.DrawThyristorRight();
+    d_.DrawThyristorRight({530, 340});
     // Gate line and control-unit box, in the drawing colour colAxis of the load circuit.
     c.DrawPath("BM547,346");
     c.DrawPath("D20L15D30R30U30L15");
@@ -56,12 +68,7 @@ void M1Chapter::DrawM1CCircuit() {
     g_.circuitX = 465;
     g_.circuitY = 340;
     c.DrawPath("BM475,420");
-    d_.DrawLoadCircuit();
-}
-
-bool M1Chapter::M1CBlocked(float t) const {
-    const float a = g_.alpha;
-    return (0 <= t && t <= a) || (180 <= t && t <= a + 360) || (540 <= t && t <= 630);
+    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
 }
 
 }  // namespace sr

@@ -7,9 +7,21 @@
 
 namespace sr {
 
-class M1Chapter {
+// The chapter globals: fresh at every chapter entry.
+struct M1Globals {
+    float beta = 0;
+    float udeffRel = 0, udiRel = 0;
+    float yUdeff = 0, yUdi = 0;
+    std::string alphaText, betaText, udeffText, udiText;
+};
+
+// The program owns one M1Chapter for the whole run; its key handlers capture it.
+class M1Chapter : public M1Globals {
 public:
-    explicit M1Chapter(Program& p) : p_(p), g_(p.g), d_(p), shell_(p) {}
+    explicit M1Chapter(Program& p) : p_(p), g_(p.g), d_(p) {}
+    M1Chapter(const M1Chapter&) = delete;
+    M1Chapter& operator=(const M1Chapter&) = delete;
+
     // The chapter driver (menu key 1).
     void Run();
 
@@ -18,6 +30,9 @@ public:
     void DrawM1CCircuit();
     // The uncontrolled page in the upper half, and its formula boxes.
     void DrawM1UPage();
+    void DrawM1UOutput();    // rectified voltage
+    void DrawM1UCurrent();
+    void DrawM1UPower();
     void DrawM1UFormulas();
     // The controlled page: static part, formula boxes below the pulse strip, the repeating
     // page (ends the chapter through the chapter-end step).
@@ -27,30 +42,27 @@ public:
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawM1CPass();
-    void DrawM1CSupply();        // "U1", dotted supply voltage, the peak label
+    void DrawM1CSupply();        // "U1" and the dotted supply voltage
     void DrawM1CPower();
+    void DrawM1CPeakLine();      // "û = 1,0" and the dashed line of the peak value
     void DrawM1COutput();        // rectified voltage and current
-    void DrawM1CFlanks();        // jump flanks at xFire
     void DrawM1CAlphaMarks();    // first period: flanks, α dimension and texts
     void DrawM1CBetaMarks();     // second period: flanks, β dimension and texts
     void DrawM1CMeanValues();    // Udiα, Udeffα: values, level lines, labels
     void DrawM1CPulses();
     void DrawM1CKeyHelp();
 
-    // True while the thyristor blocks at angle t (0..α, 180..360+α, 540..630, closed).
-    bool M1CBlocked(float t) const;
-
-    // Chapter globals.
-    float beta = 0;
-    float udeffRel = 0, udiRel = 0;
-    float yUdeff = 0, yUdi = 0;
-    std::string alphaText, betaText, udeffText, udiText;
+    // The thyristor of the controlled page, and the diode of the uncontrolled one: it
+    // conducts from α to 180° and from 360° + α to 540°, both ends excluded.
+    static const ValveTable kM1Valves;
+    // The two diagrams of the M1 screen: curves to 630°.
+    static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(630);
+    static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(630);
 
 private:
     Program& p_;
     GlobalState& g_;
     Diagrams d_;
-    Shell shell_;
 };
 
 }  // namespace sr

@@ -16,20 +16,9 @@ constexpr std::array<Rgb, 16> kVga = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 
-// Coordinates far outside the canvas are pulled in to a bound that keeps the line loops
-// short and the integer arithmetic safe; what lies outside is clipped anyway.
-constexpr double kCoordLimit = 20000.0;
-
 }  // namespace
 
 Canvas::Canvas() { pixels_.fill(0); }
-
-int Canvas::Round(double v) {
-    if (!(v == v)) return -static_cast<int>(kCoordLimit);   // NaN: off the canvas
-    if (v > kCoordLimit) v = kCoordLimit;
-    if (v < -kCoordLimit) v = -kCoordLimit;
-    return static_cast<int>(std::nearbyint(v));
-}
 
 Rgb Canvas::BackgroundRgb(int b) {
     auto channel = [b](int low, int high) {
@@ -137,7 +126,7 @@ void Canvas::RawFill(int x1, int y1, int x2, int y2, int attr) {
 void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour, LineForm form,
                       unsigned style) {
     Check();
-    const int x1 = Round(fx1), y1 = Round(fy1), x2 = Round(fx2), y2 = Round(fy2);
+    const int x1 = RoundCoordinate(fx1), y1 = RoundCoordinate(fy1), x2 = RoundCoordinate(fx2), y2 = RoundCoordinate(fy2);
     const int attr = Resolve(colour);
     switch (form) {
         case LineForm::Line:
@@ -162,8 +151,8 @@ void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour
 
 void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
     Check();
-    const int cx = Round(fx), cy = Round(fy);
-    int r = Round(fr);
+    const int cx = RoundCoordinate(fx), cy = RoundCoordinate(fy);
+    int r = RoundCoordinate(fr);
     if (r < 1) r = 1;
     const int attr = Resolve(colour);
     // Midpoint circle; for radius 1 this gives exactly the four axis neighbours.
@@ -185,7 +174,7 @@ void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
 
 void Canvas::SetPixel(double fx, double fy, int colour) {
     Check();
-    const int x = Round(fx), y = Round(fy);
+    const int x = RoundCoordinate(fx), y = RoundCoordinate(fy);
     Plot(x, y, Resolve(colour));
     penX_ = x;
     penY_ = y;
@@ -193,7 +182,7 @@ void Canvas::SetPixel(double fx, double fy, int colour) {
 
 void Canvas::FloodFill(double fx, double fy, int paint, int border) {
     Check();
-    const int x0 = Round(fx), y0 = Round(fy);
+    const int x0 = RoundCoordinate(fx), y0 = RoundCoordinate(fy);
     const int p = paint & 15, b = border & 15;
     if (x0 < 0 || x0 >= kWidth || y0 < 0 || y0 >= kHeight) return;
     std::vector<std::uint8_t> seen(pixels_.size(), 0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "graphics/canvas/geometry.h"
 #include "graphics/text/font_record.h"
 #include "platform/frame.h"
 
@@ -57,6 +58,8 @@ public:
     void FillBox(double x1, double y1, double x2, double y2, int colour) {
         DrawLine(x1, y1, x2, y2, colour, LineForm::FilledBox);
     }
+    void DrawBox(const Rect& r, int colour = kCurrent) { DrawBox(r.x1, r.y1, r.x2, r.y2, colour); }
+    void FillBox(const Rect& r, int colour) { FillBox(r.x1, r.y1, r.x2, r.y2, colour); }
     void DrawCircle(double x, double y, double radius, int colour = kCurrent);
     void SetPixel(double x, double y, int colour = kCurrent);
     void FloodFill(double x, double y, int paint, int border);
@@ -84,9 +87,6 @@ public:
     int PathAngle() const { return pathAngle_; }
     int TextRow() const { return textRow_; }
     int TextColumn() const { return textCol_; }
-
-    // Rounds a real coordinate to the nearest integer, halves to even.
-    static int Round(double v);
 
 private:
     void Check() {

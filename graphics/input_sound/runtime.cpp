@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "graphics/canvas/geometry.h"
 #include "graphics/text/cp437.h"
 
 namespace sr {
@@ -29,7 +30,7 @@ Runtime::Runtime(Canvas& canvas, TextKit& text) : canvas_(canvas), text_(text) {
     text_.SetObserver(this);
 }
 
-void Runtime::Attach(Platform* platform, std::optional<std::vector<ScriptToken>> script) {
+void Runtime::Attach(Platform* platform, std::optional<KeyScript> script) {
     session_.reset();
     if (!platform) return;
     session_ = std::make_unique<Session>(*platform, std::move(script));
@@ -43,8 +44,6 @@ Frame Runtime::Picture() const {
     return f;
 }
 
-int Runtime::RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 double Runtime::TickStart(long k) { return static_cast<double>(k) / kTickHz; }
 
 long Runtime::TickAt(double t) {
@@ -54,16 +53,18 @@ long Runtime::TickAt(double t) {
     return k;
 }
 
-int Runtime::SlotIndex(int number) {
+std::size_t Runtime::SlotIndex(Key key) {
     for (std::size_t i = 0; i < kTrapKeys.size(); ++i)
-        if (kTrapKeys[i].number == number) return static_cast<int>(i);
-    return 0;   // trap numbers outside the table do not occur in the program
+        if (kTrapKeys[i] == key) return i;
+    return 0;   // every Key names a trap of the table
 }
 
 double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
 
 void Runtime::TraceLine(const std::string& rest) {
-    if (trace_) trace_->Line(Now(), rest);
+    if (!trace_) return;
+    trace_->Line(Now(), rest);
+    if (trace_->Failed()) throw WriteFailed{trace_->Error()};
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -72,7 +73,7 @@ void Runtime::PressKey(const KeyPress& key) {
     TraceLine("key " + KeyName(key));
     if (key.code == 0) {
         for (std::size_t i = 0; i < kTrapKeys.size(); ++i) {
-            if (kTrapKeys[i].scan != key.scan) continue;
+            if (ScanCode(kTrapKeys[i]) != key.scan) continue;
             Trap& t = traps_[i];
             if (t.armed || t.inHandler) {
                 t.pending = true;
@@ -111,17 +112,17 @@ bool Runtime::KeyPending() {
     return true;
 }
 
-void Runtime::SetKeyHandler(int number, Handler handler) { Slot(number).handler = std::move(handler); }
+void Runtime::SetKeyHandler(Key key, Handler handler) { Slot(key).handler = std::move(handler); }
 
-void Runtime::ArmKeyTrap(int number) { Slot(number).armed = true; }
+void Runtime::ArmKeyTrap(Key key) { Slot(key).armed = true; }
 
 void Runtime::ResetKeyHandlers() {
-    for (const auto& k : kTrapKeys) SetKeyHandler(k.number, [] {});
+    for (Key k : kTrapKeys) SetKeyHandler(k, [] {});
 }
 
 void Runtime::ResetKeyTraps() {
     ResetKeyHandlers();
-    for (const auto& k : kTrapKeys) ArmKeyTrap(k.number);
+    for (Key k : kTrapKeys) ArmKeyTrap(k);
 }
 
 void Runtime::ServeTraps() {
@@ -163,7 +164,7 @@ void Runtime::CheckPoint() {
 
 void Runtime::TakeEvents() {
     if (!session_) return;
-    if (endAtNextWait_) throw QuitProgram{};
+    if (endAtNextWait_ || session_->PastEnd()) throw QuitProgram{};
     while (true) {
         PlatformEvent e = session_->Poll();
         if (e.kind == PlatformEvent::Kind::None) break;
@@ -174,7 +175,7 @@ void Runtime::TakeEvents() {
             case PlatformEvent::Kind::Shot: {
                 std::string error;
                 TraceLine("shot " + e.path);
-                if (!session_->Shot(Picture(), e, &error)) throw ShotFailed{error};
+                if (!session_->Shot(Picture(), e, &error)) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:

@@ -14,6 +14,7 @@
 
 #include "graphics/canvas/canvas.h"
 #include "graphics/text/textkit.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/session.h"
 #include "platform/trace.h"
@@ -24,8 +25,8 @@ namespace sr {
 // key script used up). Caught at the top; the program then exits with status 0.
 struct QuitProgram {};
 
-// Thrown when a screenshot cannot be written (exit status 1).
-struct ShotFailed {
+// Thrown when a screenshot of the key script or the trace cannot be written (exit status 1).
+struct WriteFailed {
     std::string message;
 };
 
@@ -35,15 +36,11 @@ class Runtime final : public CanvasObserver, public TextObserver {
 public:
     using Handler = std::function<void()>;
 
-    // Trap numbers with their scan codes, in the order of the shared reset.
-    struct TrapKey {
-        int number;
-        std::uint8_t scan;
-    };
-    static constexpr std::array<TrapKey, 16> kTrapKeys = {{
-        {1, 0x3B}, {2, 0x3C}, {3, 0x3D}, {4, 0x3E}, {5, 0x3F}, {6, 0x40}, {7, 0x41},
-        {8, 0x42}, {9, 0x43}, {10, 0x44}, {11, 0x48}, {12, 0x4B}, {13, 0x4D}, {14, 0x50},
-        {30, 0x57}, {31, 0x58},
+    // The keys that can be trapped, in the order of the shared reset (trap numbers 1 to 14,
+    // 30 and 31 of the keyboard's trap table).
+    static constexpr std::array<Key, 16> kTrapKeys = {{
+        Key::F1, Key::F2, Key::F3, Key::F4, Key::F5, Key::F6, Key::F7, Key::F8, Key::F9,
+        Key::F10, Key::Up, Key::Left, Key::Right, Key::Down, Key::F11, Key::F12,
     }};
     static constexpr std::size_t kBufferCapacity = 15;
 
@@ -51,14 +48,14 @@ public:
 
     // The platform arrives when the canvas is opened; nothing waits before that. With a key
     // script the run follows it and ends when it is used up.
-    void Attach(Platform* platform, std::optional<std::vector<ScriptToken>> script = std::nullopt);
+    void Attach(Platform* platform, std::optional<KeyScript> script = std::nullopt);
     void SetTrace(Trace* trace) { trace_ = trace; }
 
     // --- keyboard ---
     std::string ReadKey();   // "", one character, or "\0" + scan code
     bool KeyPending();
-    void SetKeyHandler(int number, Handler handler);
-    void ArmKeyTrap(int number);
+    void SetKeyHandler(Key key, Handler handler);
+    void ArmKeyTrap(Key key);
     // Every trap gets a handler that does nothing; which traps are armed stays as it is.
     void ResetKeyHandlers();
     // The shared reset: every trap armed, with a handler that does nothing.
@@ -75,8 +72,8 @@ public:
     void CheckPoint() override;
 
     // State for tests.
-    bool TrapArmed(int number) const { return Slot(number).armed; }
-    bool TrapPending(int number) const { return Slot(number).pending; }
+    bool TrapArmed(Key key) const { return Slot(key).armed; }
+    bool TrapPending(Key key) const { return Slot(key).pending; }
     std::size_t BufferedKeys() const { return buffer_.size(); }
 
     // CanvasObserver / TextObserver
@@ -86,7 +83,6 @@ public:
     void OnGtext(int y, int x, int colour, int font, int spacing, int xLast, int yLast,
                  std::string_view text) override;
 
-    static int RoundHalfEven(double v);
     // Tick counting on the 18.2065 Hz clock: TickAt(TickStart(k)) == k for every k.
     static long TickAt(double t);
     static double TickStart(long k);
@@ -96,9 +92,9 @@ private:
         Handler handler;
         bool armed = false, pending = false, inHandler = false;
     };
-    static int SlotIndex(int number);
-    Trap& Slot(int number) { return traps_[SlotIndex(number)]; }
-    const Trap& Slot(int number) const { return traps_[SlotIndex(number)]; }
+    static std::size_t SlotIndex(Key key);
+    Trap& Slot(Key key) { return traps_[SlotIndex(key)]; }
+    const Trap& Slot(Key key) const { return traps_[SlotIndex(key)]; }
 
     void ServeTraps();
     void WaitPoint();            // present, take the platform's events, serve traps

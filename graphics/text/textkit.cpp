@@ -50,7 +50,8 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
     const std::size_t end = static_cast<std::size_t>(Word(data, kEndOffset));
     if (type != kBitmapType)
         return Reject(error, "font type " + std::to_string(type) + " is not a bitmap font");
-    if (tableSize != kCodes) return Reject(error, "code table of " + std::to_string(tableSize) + " entries");
+    if (tableSize != kCodes)
+        return Reject(error, "code table of " + std::to_string(tableSize) + " entries");
     if (font->drawable < 1 || font->drawable > kCodes)
         return Reject(error, std::to_string(font->drawable) + " drawable codes");
     if (font->cellWidth < 1 || font->cellWidth > 255 || font->cellHeight < 1 || font->cellHeight > 255)
@@ -114,8 +115,8 @@ int TextKit::TextWidth(int font, int spacing, std::string_view text) const {
 
 void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text) {
     if (observer_) observer_->CheckPoint();
-    const int top = Canvas::Round(y);
-    const int left = Canvas::Round(x);
+    const int top = RoundCoordinate(y);
+    const int left = RoundCoordinate(x);
     const int attr = colour & 15;
     int pen = left, drawn = 0, tallest = 0;
     if (const Font* f = FontAt(font)) {

@@ -1,5 +1,5 @@
-// Shared by the shell tests: a headless run whose chapter entries the test chooses, and
-// small look-ups in the trace.
+// Test support: look-ups in the trace of a run (which texts were drawn where, and when), and
+// for the shell tests a headless run whose chapter entries the test chooses.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,68 @@
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
 
+namespace sr::test {
+
+// The last gtext event whose text starts with `prefix`, or nullptr.
+inline const TraceEvent* LastTextStartingWith(const RunResult& r, std::string_view prefix) {
+    const TraceEvent* found = nullptr;
+    for (const auto& e : r.events)
+        if (e.kind == "gtext" && std::string_view(e.text).substr(0, prefix.size()) == prefix)
+            found = &e;
+    return found;
+}
+
+// The text visible at (y, x) at the end: the last drawn there since the last ClearCanvas.
+inline std::string LastTextAt(const RunResult& r, int y, int x) {
+    std::string last;
+    for (const TraceEvent& e : r.events)
+        if (e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x) {
+            last = e.text;
+        } else if (e.kind == "clear") {
+            last.clear();
+        }
+    return last;
+}
+
+inline bool IsFill(const TraceEvent& e, int x1, int y1, int x2, int y2) {
+    return e.kind == "fill" && e.Field(0) == x1 && e.Field(1) == y1 && e.Field(2) == x2 &&
+           e.Field(3) == y2;
+}
+
+// The events of the last pass of a controlled page: everything after the last clearing of
+// the lower diagram panel.
+inline std::vector<const TraceEvent*> LastPass(const RunResult& r) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < r.events.size(); ++i)
+        if (IsFill(r.events[i], 1, 217, 456, 412)) from = i + 1;
+    std::vector<const TraceEvent*> out;
+    for (std::size_t i = from; i < r.events.size(); ++i) out.push_back(&r.events[i]);
+    return out;
+}
+
+inline std::vector<const TraceEvent*> All(const RunResult& r) {
+    std::vector<const TraceEvent*> out;
+    for (const TraceEvent& e : r.events) out.push_back(&e);
+    return out;
+}
+
+inline std::vector<const TraceEvent*> TextsIn(const std::vector<const TraceEvent*>& events,
+                                              std::string_view text) {
+    std::vector<const TraceEvent*> out;
+    for (const TraceEvent* e : events)
+        if (e->kind == "gtext" && e->text == text) out.push_back(e);
+    return out;
+}
+
+inline bool HasTextAt(const std::vector<const TraceEvent*>& events, std::string_view text,
+                      int y, int x) {
+    for (const TraceEvent* e : TextsIn(events, text))
+        if (e->Field(0) == y && e->Field(1) == x) return true;
+    return false;
+}
+
+}  // namespace sr::test
+
 namespace sr::shelltest {
 
 using test::RunResult;
@@ -25,7 +87,7 @@ using test::TraceEvent;
 inline RunResult RunShell(std::string_view keys,
                           const std::function<void(Program&)>& setup = nullptr) {
     RunResult r;
-    std::vector<ScriptToken> script;
+    KeyScript script;
     std::string error;
     if (!ParseKeyScript(keys, script, &error)) {
         ADD_FAILURE() << error;
@@ -79,10 +141,7 @@ inline auto Key(std::string_view token) {
     return [token](const TraceEvent& e) { return e.kind == "key" && e.text == token; };
 }
 inline auto Fill(int x1, int y1, int x2, int y2) {
-    return [=](const TraceEvent& e) {
-        return e.kind == "fill" && e.Field(0) == x1 && e.Field(1) == y1 && e.Field(2) == x2 &&
-               e.Field(3) == y2;
-    };
+    return [=](const TraceEvent& e) { return test::IsFill(e, x1, y1, x2, y2); };
 }
 inline auto Gtext(int y, int x, std::string_view text) {
     return [=](const TraceEvent& e) {

@@ -1,0 +1,184 @@
+// The pieces of the pages that are redrawn for a firing angle alpha: curves read from a
+// valve table, jump flanks, angle dimensions with their texts, the firing-angle prompt and
+// display, the pulse strip, the key help and the arrow-key handlers.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "diagrams/diagrams.h"
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+// The two key caps are an arrow (code 24 left, 23 right in font 31) drawn into an empty
+// frame (code 18).
+constexpr std::array<PlacedText, 8> kFiringAngleKeyHelp = {{
+    {466, 5, &Colours::colKeyHelp, 31, "Ändern:"_cp},
+    {466, 60, &Colours::colKeyHelp, 31, "α<>="_cp},
+    {468, 95, &Colours::colKeyHelp, 31, "\x18"_cp},
+    {466, 93, &Colours::colKeyHelp, 31, "\x12"_cp},
+    {468, 110, &Colours::colKeyHelp, 31, "\x17"_cp},
+    {466, 108, &Colours::colKeyHelp, 31, "\x12"_cp},
+    {466, 430, &Colours::colKeyHelp, 31, "Text=F9"_cp},
+    {466, 490, &Colours::colKeyHelp, 31, "<┘=Menü"_cp},
+}};
+constexpr std::array<float, 5> kKeyHelpSeparators = {124, 245, 425, 485, 552};
+
+constexpr PlacedText kPrompt[] = {
+    {466, 5, &Colours::colPrompt, 31, "Steuerwinkel  α wählen, zwischen 0° und 180°"_cp},
+};
+constexpr std::array<float, 2> kPromptSeparators = {320, 462};
+constexpr PlacedText kFiringAngleDisplay[] = {
+    {435, 465, &Colours::colPrompt, 31, "Steuerwinkel  α =        "_cp},
+    {446, 465, &Colours::colPrompt, 31, "= Zündwinkel"_cp},
+};
+
+// Peak values in pixels: voltage û, current, power (72·54/43.2).
+constexpr float kVoltagePeak = 80, kCurrentPeak = 64;
+
+}  // namespace
+
+// --- curves read from a valve table ---
+
+void Diagrams::DrawPowerCurve(const TimeDiagram& d, const ValveTable& valves,
+                              const float& alpha, float step, float conductingOffset) {
+    ForEachAngle(d, step, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        const float s = SinDeg(t);
+        const float p = (72 * s) * (54 * s) / 43.2f;
+        const float row = valves.Conducts(t, a) ? (d.zeroRow + conductingOffset) - p
+                                                : d.zeroRow + 1;
+        p_.canvas.SetPixel(x, row, g_.colPower);
+    });
+}
+
+void Diagrams::DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves,
+                                const float& alpha) {
+    ForEachAngle(d, 0.5f, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        float ru = d.zeroRow - 1, ri = d.zeroRow;
+        if (const Valve* v = valves.Conducting(t, a)) {
+            const float s = v->polarity * SinDeg(t);
+            ru = d.zeroRow - kVoltagePeak * s;
+            ri = d.zeroRow - kCurrentPeak * s;
+        }
+        p_.canvas.SetPixel(x, ru, g_.colVoltage);
+        p_.canvas.SetPixel(x, ri, g_.colCurrent);
+    });
+}
+
+void Diagrams::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,
+                                  float window, float barHeight, float endInset) {
+    for (const Valve& v : valves.valves) {
+        for (const ConductionInterval& i : v.intervals) {
+            const float from = std::max(0.0f, i.From(alpha));
+            const float to = std::min(window, i.To(alpha));
+            if (!(from < to)) continue;
+            float right = d.ExactColumn(to);
+            // Ended by the next valve (not by its limit): the bar stops short of the next one.
+            if (i.end.At(alpha) <= i.limit.At(alpha) && to < window) right -= endInset;
+            p_.canvas.FillBox(d.ExactColumn(from), v.barTop, right, v.barTop + barHeight - 1,
+                              g_.*v.colour);
+        }
+    }
+}
+
+// --- firing instants and angles ---
+
+void Diagrams::DrawFiringFlanks(const TimeDiagram& d, float x, float alpha,
+                                const FlankFeet& feet) {
+    Canvas& c = p_.canvas;
+    const float s = SinDeg(alpha), zero = d.zeroRow;
+    c.DrawLine(x, zero - 90 * s * s, x, zero + feet.power, g_.colPower);
+    c.DrawLine(x, zero - kVoltagePeak * s, x, zero + feet.voltage, g_.colVoltage);
+    c.DrawLine(x, zero - kCurrentPeak * s, x, zero + feet.current, g_.colCurrent);
+}
+
+void Diagrams::DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s) {
+    Canvas& c = p_.canvas;
+    const int mark = g_.*s.markColour;
+    if (a.markFrom) c.DrawLine(a.from, s.markTop, a.from, s.markBottom, mark, LineForm::Line, kDotted);
+    if (a.markTo) c.DrawLine(a.to, s.markTop, a.to, s.markBottom, mark, LineForm::Line, kDotted);
+    c.DrawLine(a.from, s.lineRow, a.to, s.lineRow, g_.*s.lineColour);
+    const float middle = a.leaderFromEnd ? a.to - (a.to - a.from) / 2 : (a.to - a.from) / 2 + a.from;
+    c.DrawLine(middle, s.leaderRow, a.leaderEnd.x, a.leaderEnd.y, g_.*s.leaderColour,
+               LineForm::Line, kDotted);
+}
+
+std::string Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+                                     AlphaDisplay form) {
+    g_.xFire = d.FireColumn(0 + alpha);
+    DrawFiringFlanks(d, g_.xFire, alpha, feet);
+    DrawAngleDimension({d.firstColumn, g_.xFire, false, true, {60, 350}}, kLowerDimensionStyle);
+    std::string alphaText = FormatWhole(alpha);
+    DrawAlphaTexts(alphaText, form);
+    return alphaText;
+}
+
+std::string Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+                                    std::string_view alphaText, const FlankFeet& feet) {
+    g_.xFire = d.FireColumn(360 + alpha);
+    DrawFiringFlanks(d, g_.xFire, alpha, feet);
+    DrawAngleDimension({g_.xFire, d.Column(540), true, true, {320, 350}, true},
+                       kLowerDimensionStyle);
+    std::string betaText = FormatWhole(beta);
+    DrawBetaTexts(alphaText, betaText);
+    return betaText;
+}
+
+void Diagrams::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
+    p_.GTEXT(352, 29, g_.colText, 32, 1, Compose({"Zündwinkel α ="_cp, alphaText, "°"_cp}));
+    p_.GTEXT(361, 29, g_.colText, 32, 1, "=Steuerwinkel"_cp);
+    if (form == AlphaDisplay::WithCaption)
+        p_.GTEXT(435, 465, g_.colPrompt, 31, 1, Compose({"Steuerwinkel  α = "_cp, alphaText}));
+    else
+        p_.GTEXT(435, 585, g_.colPrompt, 31, 1, alphaText);
+    p_.GTEXT(446, 465, g_.colPrompt, 31, 1, "= Zündwinkel"_cp);
+    p_.GTEXT(433, 609, g_.colPrompt, 31, 1, "°"_cp);
+}
+
+void Diagrams::DrawBetaTexts(std::string_view alphaText, std::string_view betaText) {
+    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
+    p_.GTEXT(361, 243, g_.colText, 32, 1,
+             Compose({"ß=180°-α= 180°-"_cp, alphaText, "°= "_cp, betaText, "°"_cp}));
+}
+
+void Diagrams::DrawFiringAngleStatic(float firstAlpha) {
+    Canvas& c = p_.canvas;
+    DrawTexts(kPrompt);
+    for (float x : kPromptSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
+    DrawTexts(kFiringAngleDisplay);
+    c.SetColours(g_.colPrompt);
+    g_.alpha = firstAlpha;
+    c.SetColours(g_.colAxis);
+}
+
+void Diagrams::DrawFiringAngleKeyHelp() {
+    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
+    DrawTexts(kFiringAngleKeyHelp);
+    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
+}
+
+void Diagrams::DecreaseAlpha() {
+    if (g_.alpha > 0.0f) g_.alpha = std::max(0.0f, g_.alpha - 1.0f);
+}
+
+void Diagrams::IncreaseAlpha() {
+    if (g_.alpha < 180.0f) g_.alpha = std::min(180.0f, g_.alpha + 1.0f);
+}
+
+// --- pulses ---
+
+void Diagrams::DrawPulseNeedle(const PulseStrip& s, float x, int colour) {
+    p_.canvas.DrawLine(x, s.baseRow, x, s.needleTop, colour);
+}
+
+void Diagrams::DrawPulseTail(const PulseStrip& s, float x, int colour) {
+    // s = 0 to tailLength in steps of 0.2, the single-precision sum of the steps.
+    for (float step = 0.0f; step <= s.tailLength; step += 0.2f)
+        p_.canvas.SetPixel(x + step, s.baseRow - s.tailHeight * std::exp(-step / 2), colour);
+}
+
+}  // namespace sr

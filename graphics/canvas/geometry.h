@@ -1,0 +1,34 @@
+// The program's one point type, one rectangle type and its one rounding rule.
+#pragma once
+
+#include <cmath>
+
+namespace sr {
+
+// A canvas position in pixels: column x from the left, row y from the top. Reals, as the
+// pages compute them; the drawing statements round when they draw.
+struct Point {
+    float x = 0, y = 0;
+};
+
+// A rectangle given by two corners, as the box and filled-box statements take it.
+struct Rect {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The nearest integer, halves to even (CINT). Every rounding of the program goes through it:
+// coordinates, pause ticks, tone frequencies, label rows.
+inline int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// A coordinate rounded the same way, first held within +-20000 pixels (a NaN lies off the
+// canvas), which keeps the integer arithmetic of the drawing statements safe; what lies
+// outside the canvas is clipped anyway.
+inline int RoundCoordinate(double v) {
+    constexpr double kLimit = 20000.0;
+    if (!(v == v)) return -static_cast<int>(kLimit);
+    if (v > kLimit) v = kLimit;
+    if (v < -kLimit) v = -kLimit;
+    return RoundHalfEven(v);
+}
+
+}  // namespace sr
