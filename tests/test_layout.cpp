@@ -38,65 +38,63 @@ constexpr std::array<Region, 5> kMenuRegions = {{
     {"lower panel", {1, 342, 638, 462}},
 }};
 
-// A chapter page (M1, B2): frame, bars, the four panels, and the interiors of the formula
-// boxes, which come first so that a text starting in a box must stay in it.
-constexpr std::array<Region, 11> kChapterRegions = {{
+// A chapter page: frame, bars and the four panels. The boxes inside a page (formula boxes,
+// the firing-angle field) come before these, so that a text starting in a box must stay in
+// it.
+constexpr std::array<Region, 7> kChapterFrame = {{
+    {"title bar", {1, 1, 638, 15}},
+    {"status bar", {1, 464, 553, 478}},
+    {"version stamp", {555, 464, 638, 478}},
+    {"upper left panel", {1, 17, 456, 214}},
+    {"lower left panel", {1, 216, 456, 462}},
+    {"right column, upper section", {458, 17, 638, 214}},
+    {"right column, lower section", {458, 216, 638, 462}},
+}};
+
+// The interiors of the formula boxes of the M1 and B2 pages.
+constexpr std::array<Region, 4> kM1B2Boxes = {{
     {"Udi formula box (upper)", {46, 160, 124, 182}},
     {"Udeff formula box (upper)", {276, 160, 369, 182}},
     {"Udiα formula box (lower)", {21, 429, 169, 460}},
     {"Udeffα formula box (lower)", {221, 429, 439, 460}},
-    {"title bar", {1, 1, 638, 15}},
-    {"status bar", {1, 464, 553, 478}},
-    {"version stamp", {555, 464, 638, 478}},
-    {"upper left panel", {1, 17, 456, 214}},
-    {"lower left panel", {1, 216, 456, 462}},
-    {"right column, upper section", {458, 17, 638, 214}},
-    {"right column, lower section", {458, 216, 638, 462}},
 }};
 
-// The M3U page: its two formula boxes in the right column, then the chapter page.
-constexpr std::array<Region, 9> kM3URegions = {{
+// The M3U page: its two formula boxes in the right column.
+constexpr std::array<Region, 2> kM3UBoxes = {{
     {"Udeff/Udi formula box", {466, 303, 559, 326}},
     {"fBr formula box", {571, 303, 632, 326}},
-    {"title bar", {1, 1, 638, 15}},
-    {"status bar", {1, 464, 553, 478}},
-    {"version stamp", {555, 464, 638, 478}},
-    {"upper left panel", {1, 17, 456, 214}},
-    {"lower left panel", {1, 216, 456, 462}},
-    {"right column, upper section", {458, 17, 638, 214}},
-    {"right column, lower section", {458, 216, 638, 462}},
 }};
 
-// The M3C page: the firing-angle field above its rule, the three parts of the formula box,
-// then the chapter page.
-constexpr std::array<Region, 11> kM3CRegions = {{
+// The M3C page: the firing-angle field above its rule, the three parts of the formula box.
+constexpr std::array<Region, 4> kM3CBoxes = {{
     {"firing-angle field", {458, 216, 638, 231}},
     {"formula box, Udi", {461, 303, 635, 314}},
     {"formula box, up to 30°", {461, 316, 635, 337}},
     {"formula box, above 30°", {461, 339, 635, 374}},
-    {"title bar", {1, 1, 638, 15}},
-    {"status bar", {1, 464, 553, 478}},
-    {"version stamp", {555, 464, 638, 478}},
-    {"upper left panel", {1, 17, 456, 214}},
-    {"lower left panel", {1, 216, 456, 462}},
-    {"right column, upper section", {458, 17, 638, 214}},
-    {"right column, lower section", {458, 233, 638, 462}},
 }};
 
 enum class PageKind { Menu, Chapter, M3U, M3C };
 
-std::span<const Region> RegionsOf(PageKind k) {
+std::vector<Region> RegionsOf(PageKind k) {
+    std::vector<Region> regions;
+    std::span<const Region> boxes;
     switch (k) {
         case PageKind::Menu:
-            return kMenuRegions;
-        case PageKind::M3U:
-            return kM3URegions;
-        case PageKind::M3C:
-            return kM3CRegions;
+            for (const Region& r : kMenuRegions) regions.push_back(r);
+            return regions;
         case PageKind::Chapter:
+            boxes = kM1B2Boxes;
+            break;
+        case PageKind::M3U:
+            boxes = kM3UBoxes;
+            break;
+        case PageKind::M3C:
+            boxes = kM3CBoxes;
             break;
     }
-    return kChapterRegions;
+    for (const Region& r : boxes) regions.push_back(r);
+    for (const Region& r : kChapterFrame) regions.push_back(r);
+    return regions;
 }
 
 // Signs built from overlapping texts on purpose: text `b` drawn at (dx, dy) from text `a`.
