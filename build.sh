@@ -2,7 +2,10 @@
 # Set-up and build for a Debian machine.
 #   ./build.sh run [OPTIONS]   install what is missing, build, start the program in its window
 #   ./build.sh test            install what is missing, build, run the whole test suite
-#                              (once normally, once with AddressSanitizer/UBSan and -Werror)
+#                              (once normally, once with AddressSanitizer/UBSan and -Werror),
+#                              and check in a fresh copy that `run` then `test` runs it all
+# Environment: STROMRICHTER_JOBS (parallel jobs, default: all cores); the sequence check sets
+# STROMRICHTER_SEQUENCE_CHECK and STROMRICHTER_NO_SANITIZE for its inner run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,7 +13,7 @@ mode=${1:-run}
 [ $# -gt 0 ] && shift
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev)
+          libbenchmark-dev desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,7 +26,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# STROMRICHTER_JOBS limits the parallel jobs on a shared machine.
+jobs=${STROMRICHTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# Every mode names every option it depends on: a build directory configured by another mode
+# keeps its cache, so nothing may be left to an earlier run.
+run_options=(-DSTROMRICHTER_TESTS=OFF -DSTROMRICHTER_BENCH=OFF -DSTROMRICHTER_SANITIZE=OFF
+             -DSTROMRICHTER_WERROR=OFF)
+test_options=(-DSTROMRICHTER_TESTS=ON -DSTROMRICHTER_BENCH=ON -DSTROMRICHTER_SANITIZE=OFF
+              -DSTROMRICHTER_WERROR=OFF)
+sanitize_options=(-DSTROMRICHTER_TESTS=ON -DSTROMRICHTER_BENCH=OFF -DSTROMRICHTER_SANITIZE=ON
+                  -DSTROMRICHTER_WERROR=ON)
 
 build() {   # build DIR [cmake options]
   local dir=$1
@@ -32,17 +45,26 @@ build() {   # build DIR [cmake options]
   cmake --build "$dir" -j "$jobs"
 }
 
+run_suite() {   # run_suite DIR: every test of the build; finding none is a failure
+  ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
+}
+
 case "$mode" in
   run)
-    build build -DSTROMRICHTER_TESTS=OFF -DSTROMRICHTER_BENCH=OFF
+    build build "${run_options[@]}"
     exec ./build/stromrichter "$@"
     ;;
   test)
-    build build
-    ctest --test-dir build --output-on-failure -j "$jobs"
-    build build-sanitize -DSTROMRICHTER_SANITIZE=ON -DSTROMRICHTER_WERROR=ON -DSTROMRICHTER_BENCH=OFF
+    build build "${test_options[@]}"
+    run_suite build
+    # Only the outermost test run checks the sequence run -> test (the check runs this script).
+    if [ -z "${STROMRICHTER_SEQUENCE_CHECK:-}" ]; then
+      STROMRICHTER_JOBS=$jobs tests/build_sequence.sh build
+    fi
+    [ -n "${STROMRICHTER_NO_SANITIZE:-}" ] && exit 0
+    build build-sanitize "${sanitize_options[@]}"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+      run_suite build-sanitize
     ;;
   *)
     echo "usage: ./build.sh run [program options] | ./build.sh test" >&2

@@ -9,13 +9,40 @@
 namespace sr {
 
 const char* const kUsage =
-    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--keys \"TOKENS\"]\n"
+    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--keys \"TOKENS\" | --script FILE]\n"
     "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE]\n"
     "       stromrichter --help | --version\n"
-    "Keys: 1-6 chapters, f colours, F1/F2 help, Enter ends; on the pages the arrow keys,\n"
-    "F3, F6, F9, F12 as the status bar shows. Script tokens: a character, Enter, Esc, Space,\n"
-    "Tab, Backspace, F1..F12, Up, Down, Left, Right (Shift+/Ctrl+/Alt+ before F-keys and\n"
-    "arrows), TOKEN*N, wait:S, shot:PATH.\n";
+    "\n"
+    "A teaching program for line-commutated rectifier circuits (M1, B2, M3, B6), shown in\n"
+    "a window, or run headless from a key script to make figures.\n"
+    "\n"
+    "Options:\n"
+    "  --scale N       window at N x 640 by N x 480 pixels (1 to 16); default: as large as fits\n"
+    "  --fullscreen    full screen, integer-scaled, letterboxed\n"
+    "  --mute          no sound\n"
+    "  --keys TOKENS   a key script; in the window it is typed in real time\n"
+    "  --script FILE   the key script read from a file ('#' starts a comment)\n"
+    "  --headless      no window: carry out the key script in program time, then end\n"
+    "  --trace FILE    one line per text, fill, clear, tone, key and screenshot\n"
+    "  --help          this text\n"
+    "  --version       the program's version\n"
+    "\n"
+    "Key script tokens, separated by blanks:\n"
+    "  a character     types it: 4  f  N  ß\n"
+    "  Enter Esc Space Tab Backspace F1 ... F12 Up Down Left Right\n"
+    "                  named keys; Shift+, Ctrl+ or Alt+ may come before a function or arrow key\n"
+    "  TOKEN*N         the key N times\n"
+    "  wait:S          S seconds before the next token (default 0.5; wait:0 types ahead)\n"
+    "  shot:PATH       a screenshot into PATH (640 x 480 palette PNG)\n"
+    "A page arms its arrow keys once it is drawn: wait after the menu key before them.\n"
+    "\n"
+    "Example: the M1C page at a firing angle of 45 degrees in the print colours \"s\":\n"
+    "  stromrichter --headless --keys \"f s 1 wait:2 Right wait:0.05 Right*14 wait:1 "
+    "shot:m1c-alpha45.png\"\n"
+    "\n"
+    "Keys in the program: 1 to 6 chapters, f colours, F1 and F2 help, Enter ends; on the pages\n"
+    "the arrow keys, F3, F6, F9 and F12 as the status bar shows. In the window: Alt+Enter full\n"
+    "screen, PrintScreen or Alt+G a screenshot into the working directory.\n";
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string* error) {
     out = CommandLine{};

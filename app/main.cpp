@@ -17,8 +17,9 @@
 #include "platform/sdl/sdl_platform.h"
 #endif
 
+// The version comes from the project's version in CMakeLists.txt, and from nowhere else.
 #ifndef STROMRICHTER_VERSION
-#define STROMRICHTER_VERSION "0.1"
+#error "STROMRICHTER_VERSION is set by the build"
 #endif
 
 namespace {

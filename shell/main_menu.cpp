@@ -78,6 +78,9 @@ void Shell::ShowMainMenu() {
 
 void Shell::DrawMainMenu() {
     Canvas& c = p_.canvas;
+    // A handler a chapter page left behind (the page was not left with Enter) never runs on
+    // the menu: every trap does nothing until the menu gives F1 and F2 theirs below.
+    p_.rt.ResetKeyHandlers();
     p_.rt.ArmKeyTrap(Key::F1);
     p_.rt.ArmKeyTrap(Key::F2);
     c.ClearCanvas();
@@ -100,6 +103,11 @@ void Shell::DrawMainMenu() {
     c.SetColours(g_.colPrompt);
     p_.rt.SetKeyHandler(Key::F1, [this] { ShowProgramNotes(); });
     p_.rt.SetKeyHandler(Key::F2, [this] { ShowPrintingNotes(); });
+}
+
+void Shell::SilenceHelpKeys() {
+    p_.rt.SetKeyHandler(Key::F1, [] {});
+    p_.rt.SetKeyHandler(Key::F2, [] {});
 }
 
 void Shell::WaitForMenuKey() {

@@ -44,6 +44,9 @@ private:
     void DrawMainMenu();
     void WaitForMenuKey();
     void EnterChosenChapter();
+    // While the colour page or the exit question waits for its key, F1 and F2 stay caught
+    // but do nothing: a help page would wipe the page whose key loop is still running.
+    void SilenceHelpKeys();
 
     // The texts of a table, in table order, in one font and spacing.
     void DrawTexts(std::span<const Text> texts, int font, int spacing);

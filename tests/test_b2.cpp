@@ -273,8 +273,9 @@ TEST(B2Variants, PressingDownTwiceGivesTheSamePictureAsOnce) {
 }
 
 // The chapter end resets the traps only when the page is left with Enter; otherwise the
-// page's handlers stay in force on the main menu and draw there what they draw on the page.
-TEST(B2Variants, DownOnTheMenuDrawsTheB2HHeadingUnlessThePageWasLeftWithEnter) {
+// page's handlers stay bound, but the main menu silences them when it starts: Down on the
+// menu draws no B2H heading there, however the page was left.
+TEST(B2Variants, DownOnTheMenuDrawsNoB2HHeadingHoweverThePageWasLeft) {
     for (const char* last : {"y", "Enter"}) {
         SCOPED_TRACE(last);
         const RunResult r = test::RunScript(std::string("2 wait:1 x wait:0.3 ") + last +
@@ -287,7 +288,7 @@ TEST(B2Variants, DownOnTheMenuDrawsTheB2HHeadingUnlessThePageWasLeftWithEnter) {
         bool drawn = false;
         for (std::size_t i = leftPage; i < r.events.size(); ++i)
             drawn |= r.events[i].kind == "gtext" && r.events[i].text == "B2H = halb gesteuert";
-        EXPECT_EQ(drawn, std::string(last) != "Enter");
+        EXPECT_FALSE(drawn);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/headless_run.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"--headless --keys 'wait:abc'", "wait:abc"},
                       BadCase{"--headless --keys 'shot:/nonexistent-dir/a.png'",
                               "shot:/nonexistent-dir/a.png"},
-                      BadCase{"--headless --script /nonexistent.keys", "/nonexistent.keys"}));
+                      BadCase{"--headless --script /nonexistent.keys", "/nonexistent.keys"}),
+    [](const auto& info) { return sr::test::ReadableName(info.param.args); });
 
 TEST(CommandLine, HelpAndVersionSucceed) {
     EXPECT_EQ(RunBinary("--help").status, 0);

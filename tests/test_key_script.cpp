@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_script.h"
+#include "tests/support/test_names.h"
 
 namespace sr {
 namespace {
@@ -28,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"F11", 0, 0x57}, KeyCase{"F12", 0, 0x58}, KeyCase{"Up", 0, 0x48},
                       KeyCase{"Left", 0, 0x4B}, KeyCase{"Right", 0, 0x4D},
                       KeyCase{"Down", 0, 0x50}, KeyCase{"Shift+F1", 0, 0x3B},
-                      KeyCase{"Ctrl+Right", 0, 0x4D}, KeyCase{"Alt+F9", 0, 0x43}));
+                      KeyCase{"Ctrl+Right", 0, 0x4D}, KeyCase{"Alt+F9", 0, 0x43}),
+    [](const auto& info) { return test::ReadableName(info.param.token); });
 
 TEST(KeyScript, DueTimesFollowGapsAndRepeats) {
     std::vector<ScriptToken> s;

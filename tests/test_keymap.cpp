@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/keymap.h"
+#include "tests/support/test_names.h"
 
 namespace sr::sdlkeys {
 namespace {
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         DownCase{"Alt+g", Down('g', scan::kG, kAlt), KeyAction::Screenshot, 0, 0},
         DownCase{"Alt+Shift+g", Down('g', scan::kG, kAlt | kShift), KeyAction::Screenshot, 0, 0},
         DownCase{"held Alt+g takes one shot", Down('g', scan::kG, kAlt, true), KeyAction::None, 0,
-                 0}));
+                 0}),
+    [](const auto& info) { return test::ReadableName(info.param.what); });
 
 // ---------------------------------------------------------------- text events
 
@@ -161,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"é", {0x82}}, TextCase{"â", {0x83}}, TextCase{"^", {'^'}},
                       TextCase{"^x", {'^', 'x'}},
                       // No code page 437 byte: no key.
-                      TextCase{"€", {}}, TextCase{"ł", {}}, TextCase{"€a", {'a'}}));
+                      TextCase{"€", {}}, TextCase{"ł", {}}, TextCase{"€a", {'a'}}),
+    [](const auto& info) { return test::ReadableName(info.param.utf8); });
 
 TEST(KeyTokens, NameTheKeyLikeTheKeyScript) {
     KeyMapResult r = MapKeyEvent(KeyMapState{}, Text("ß"));

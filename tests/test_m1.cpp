@@ -134,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         AlphaCase{"Right*130", 160, "Zündwinkel α =160°", "Stromflusswinkel ß= 20°", "0.047", 297,
                   "0.010", 306, 282},
         AlphaCase{"Right*160", 180, "Zündwinkel α =180°", "Stromflusswinkel ß=  0°", "0.000", 297,
-                  "0.000", 307, 295}));
+                  "0.000", 307, 295}),
+    [](const auto& info) {
+        return "alpha_" + std::to_string(static_cast<int>(info.param.alpha));
+    });
 
 TEST(M1CPage, AtZeroTheFiringMarksStandOnColumn20) {
     RunResult r = RunM1("wait:0.1 Left*30");
@@ -195,10 +198,10 @@ TEST(M1CPage, RedrawLeavesTheFormulaBoxesUntouched) {
 TEST(M1CPage, EnterEndsThePageAndTheNextKeyReturnsToTheMenu) {
     struct Case {
         const char* keys;
-        float alpha;   // after → in the menu: the M1C handler is still in force unless reset
+        float alpha;   // after → in the menu, which silences the page's handlers
     };
     for (const Case& c : {Case{"1 wait:1.5 Enter Enter wait:1.5 Right F5", 30},
-                          Case{"1 wait:1.5 Enter x wait:1.5 Right F5", 31}}) {
+                          Case{"1 wait:1.5 Enter x wait:1.5 Right F5", 30}}) {
         RunResult r = RunScript(c.keys);
         ASSERT_EQ(r.status, 0) << c.keys;
         std::vector<double> keys;

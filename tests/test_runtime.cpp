@@ -180,7 +180,11 @@ TEST_P(PauseTicks, CountsTickChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Durations, PauseTicks,
                          ::testing::Values(PauseCase{0.2, 4}, PauseCase{0.1, 2},
-                                           PauseCase{0.15, 3}, PauseCase{1.0, 18}));
+                                           PauseCase{0.15, 3}, PauseCase{1.0, 18}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.seconds * 1000 + 0.5)) +
+                                    "ms";
+                         });
 
 TEST_F(RuntimeFixture, ZeroPauseServesTrapsAndWaitsOneFrame) {
     int runs = 0;

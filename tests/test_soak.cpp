@@ -280,7 +280,8 @@ TEST_P(RandomKeys, NoCrashNoHangBackToTheMenuAnglesInRange) {
     if (!HasFailure()) std::remove(script.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, ::testing::Values(1u, 2u, 3u, 4u, 5u, 20240607u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, ::testing::Values(1u, 2u, 3u, 4u, 5u, 20240607u),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace sr::test

@@ -114,8 +114,12 @@ void Runtime::SetKeyHandler(Key key, Handler handler) { Slot(key).handler = std:
 
 void Runtime::ArmKeyTrap(Key key) { Slot(key).armed = true; }
 
-void Runtime::ResetKeyTraps() {
+void Runtime::ResetKeyHandlers() {
     for (Key k : kTrapKeys) SetKeyHandler(k, [] {});
+}
+
+void Runtime::ResetKeyTraps() {
+    ResetKeyHandlers();
     for (Key k : kTrapKeys) ArmKeyTrap(k);
 }
 

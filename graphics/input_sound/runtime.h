@@ -56,6 +56,9 @@ public:
     bool KeyPending();
     void SetKeyHandler(Key key, Handler handler);
     void ArmKeyTrap(Key key);
+    // Every trap gets a handler that does nothing; which traps are armed stays as it is.
+    void ResetKeyHandlers();
+    // The shared reset: every trap armed, with a handler that does nothing.
     void ResetKeyTraps();
     // Forgets a press of a trapped key that waits for its handler to return (an action that
     // ignores presses of its own key while it runs).

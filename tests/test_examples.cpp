@@ -1,0 +1,374 @@
+// The examples as a user meets them: every program command printed in the README, and every
+// key script in examples/, is run as it stands and must keep what it promises: the exit
+// status 0, every screenshot its script names (a 640 x 480 palette PNG) and the trace it asks
+// for; a picture whose file name says "alphaN" shows the firing angle N (read from the trace,
+// and its digits found in the picture), and one that says "b2h-", "b2c-" or "m1c-" shows
+// that page. A new recipe is one more file in examples/: this test finds it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/key_script.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/visible_texts.h"
+
+namespace sr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = STROMRICHTER_SOURCE_DIR;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The program commands of the README: the lines of its code blocks that start with
+// "build/stromrichter ".
+std::vector<std::string> ReadmeCommands() {
+    std::vector<std::string> out;
+    std::istringstream in(Slurp(kSource / "README.md"));
+    std::string line;
+    bool fenced = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("```", 0) == 0) {
+            fenced = !fenced;
+            continue;
+        }
+        if (!fenced && line.rfind("    ", 0) != 0) continue;
+        const auto start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        line.erase(0, start);
+        if (line.rfind("build/stromrichter ", 0) == 0) out.push_back(line);
+    }
+    return out;
+}
+
+// The words of a command as the shell splits it; false when the line uses more of the
+// shell than quotes (variables, globs, pipes), which this test does not imitate.
+bool SplitWords(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (char c : line) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            else word += c;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else if (std::string_view("$`\\|&;<>()*?[]{}~#").find(c) != std::string_view::npos) {
+            return false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quote) return false;
+    if (inWord) words.push_back(word);
+    return true;
+}
+
+// A folder of its own for one run, in which examples/ stands as in the source tree.
+struct RunDir {
+    fs::path path;
+    RunDir() : path(TempPath(".examples")) {
+        fs::create_directories(path);
+        fs::create_directory_symlink(kSource / "examples", path / "examples");
+    }
+    ~RunDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the program with the given arguments (argv[1...]) in `dir`.
+Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args) {
+    const fs::path out = dir / ".stdout", err = dir / ".stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+        std::vector<char*> argv;
+        std::string binary = STROMRICHTER_BINARY;
+        argv.push_back(binary.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    Outcome o;
+    int raw = 0;
+    if (pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) o.status = WEXITSTATUS(raw);
+    o.out = Slurp(out);
+    o.err = Slurp(err);
+    fs::remove(out);
+    fs::remove(err);
+    return o;
+}
+
+// What a command promises: the shots of its key script and the trace it names.
+struct Promise {
+    bool headless = false, info = false;   // info: --help or --version
+    std::string scriptText;
+    std::vector<std::string> shots;
+    std::string trace;
+    std::string problem;   // why the promise could not be read
+};
+
+Promise PromiseOf(const std::vector<std::string>& args, const fs::path& dir) {
+    Promise p;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--headless") p.headless = true;
+        else if (a == "--help" || a == "--version") p.info = true;
+        else if (a == "--keys" && hasValue) p.scriptText = args[++i];
+        else if (a == "--script" && hasValue) p.scriptText = StripScriptComments(Slurp(dir / args[++i]));
+        else if (a == "--trace" && hasValue) p.trace = args[++i];
+    }
+    std::vector<ScriptToken> tokens;
+    std::string error;
+    if (!ParseKeyScript(p.scriptText, tokens, &error)) p.problem = error;
+    for (const auto& t : tokens)
+        if (t.kind == ScriptToken::Kind::Shot) p.shots.push_back(t.path);
+    return p;
+}
+
+// Pages a picture's file name may name, and the heading that shows the page.
+struct NamedPage {
+    const char* inName;
+    const char* heading;
+};
+constexpr std::array<NamedPage, 3> kNamedPages = {{
+    {"m1c-", "M1C =  gesteuert"},
+    {"b2c-", "B2C = voll gesteuert"},
+    {"b2h-", "B2H = halb gesteuert"},
+}};
+
+// The digits right after "alpha" in a file name: the firing angle the picture promises.
+std::optional<int> AngleInName(std::string_view name) {
+    const auto at = name.find("alpha");
+    if (at == std::string_view::npos) return std::nullopt;
+    std::size_t i = at + 5, digits = 0;
+    int value = 0;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i, ++digits)
+        value = value * 10 + (name[i] - '0');
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+// The angle of a firing-angle text of a page ("Zündwinkel α = 30°", "Steuerwinkel α =120°").
+std::optional<int> AngleInText(std::string_view text) {
+    for (std::string_view head : {"Zündwinkel α =", "Steuerwinkel α ="}) {
+        if (text.substr(0, head.size()) != head) continue;
+        std::size_t i = head.size();
+        while (i < text.size() && text[i] == ' ') ++i;
+        std::size_t digits = 0;
+        int value = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+            value = value * 10 + (text[i] - '0');
+        if (digits > 0 && text.substr(i) == "°") return value;
+    }
+    return std::nullopt;
+}
+
+bool Visible(const std::vector<VisibleText>& texts, std::string_view text) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const VisibleText& t) { return t.text == text; });
+}
+
+// Checks the angle and page that each picture's name promises, from the trace of the run
+// that wrote the pictures in `dir`.
+void CheckNamedPictures(const Promise& p, const fs::path& dir,
+                        const std::vector<TraceEvent>& events) {
+    std::vector<Picture> pictures;
+    for (const auto& e : events)
+        if (e.kind == "shot") {
+            pictures.emplace_back();
+            ReadPalettePng((dir / e.text).string(), pictures.back());
+        }
+    const GlyphShapes shapes;
+    const auto atShots = VisibleTextsAtShots(events, shapes, [&](std::size_t shot, int colour) {
+        // Events after the last shot are judged with no picture: they show in no shot.
+        if (shot >= pictures.size() || pictures[shot].palette.size() != 16) return false;
+        const Picture& pic = pictures[shot];
+        return pic.palette[colour & 15] == pic.palette[0];
+    });
+    ASSERT_EQ(atShots.size(), p.shots.size()) << "shots in the trace";
+    for (std::size_t s = 0; s < atShots.size(); ++s) {
+        const std::string name = fs::path(atShots[s].path).filename().string();
+        SCOPED_TRACE(name);
+        const auto& texts = atShots[s].texts;
+        for (const NamedPage& page : kNamedPages) {
+            if (name.find(page.inName) == std::string::npos) continue;
+            EXPECT_TRUE(Visible(texts, page.heading)) << "\"" << page.heading << "\" not shown";
+        }
+        const auto promised = AngleInName(name);
+        if (!promised) continue;
+        std::vector<const VisibleText*> shown;
+        for (const VisibleText& t : texts)
+            if (AngleInText(t.text)) shown.push_back(&t);
+        ASSERT_EQ(shown.size(), 1u) << "firing-angle texts visible";
+        const VisibleText& t = *shown.front();
+        EXPECT_EQ(*AngleInText(t.text), *promised) << t.Describe();
+        // The whole text is on the screen, and its glyphs are in the picture itself.
+        EXPECT_EQ(t.glyphs.size(), shapes.Layout(events.at(t.event)).size())
+            << t.Describe() << " is partly covered";
+        const Picture& pic = pictures.at(s);
+        int ink = 0, wrong = 0;
+        for (const VisibleGlyph& g : t.glyphs)
+            for (int y = g.ink.y1; y <= g.ink.y2; ++y)
+                for (int x = g.ink.x1; x <= g.ink.x2; ++x)
+                    if (g.InkAt(x, y)) {
+                        ++ink;
+                        if (pic.At(x, y) != (t.colour & 15)) ++wrong;
+                    }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(wrong, 0) << "of " << ink << " ink pixels of " << t.Describe()
+                            << " in the picture";
+    }
+}
+
+// Runs one command as printed, in `dir`, and checks the promise `p` read from it.
+void CheckPromise(const std::vector<std::string>& args, const Promise& p, const RunDir& dir) {
+    ASSERT_TRUE(p.problem.empty()) << p.problem;
+    ASSERT_TRUE(p.headless || p.info)
+        << "a window command cannot run in the tests: show it as an option in the text";
+    const Outcome o = RunIn(dir.path, args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    if (p.info) {
+        EXPECT_FALSE(o.out.empty());
+        return;
+    }
+    for (const std::string& shot : p.shots) {
+        Picture pic;
+        EXPECT_TRUE(ReadPalettePng((dir.path / shot).string(), pic)) << shot << " not written";
+        EXPECT_EQ(pic.width, 640) << shot;
+        EXPECT_EQ(pic.height, 480) << shot;
+        EXPECT_EQ(pic.palette.size(), 16u) << shot;
+    }
+    auto sorted = p.shots;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "a picture is written twice";
+    std::string trace = p.trace;
+    if (!trace.empty()) {
+        EXPECT_GT(fs::file_size(dir.path / trace), 0u) << "trace " << trace;
+    } else {
+        // The command writes no trace: the same run again with one (runs are deterministic).
+        trace = ".check.trace";
+        std::vector<std::string> traced = args;
+        traced.insert(traced.end(), {"--trace", trace});
+        const Outcome again = RunIn(dir.path, traced);
+        ASSERT_EQ(again.status, 0) << again.err;
+    }
+    CheckNamedPictures(p, dir.path, ParseTrace((dir.path / trace).string()));
+}
+
+// Runs one command as printed and checks its promise; gives the pictures it names.
+std::vector<std::string> CheckCommand(const std::vector<std::string>& args) {
+    RunDir dir;
+    const Promise p = PromiseOf(args, dir.path);
+    CheckPromise(args, p, dir);
+    return p.shots;
+}
+
+TEST(ReadmeExamples, EveryProgramCommandRunsAndKeepsItsPromise) {
+    const auto commands = ReadmeCommands();
+    ASSERT_GE(commands.size(), 4u) << "program commands found in README.md";
+    bool namedAngle = false;
+    for (const std::string& line : commands) {
+        SCOPED_TRACE(line);
+        std::vector<std::string> words;
+        ASSERT_TRUE(SplitWords(line, words)) << "more shell than quotes";
+        words.erase(words.begin());   // build/stromrichter
+        for (const std::string& shot : CheckCommand(words))
+            namedAngle |= AngleInName(fs::path(shot).filename().string()).has_value();
+    }
+    EXPECT_TRUE(namedAngle) << "no README example writes a firing-angle figure";
+}
+
+TEST(Recipes, EveryKeyScriptInExamplesRunsAndWritesThePicturesItNames) {
+    std::vector<fs::path> scripts;
+    for (const auto& entry : fs::directory_iterator(kSource / "examples"))
+        if (entry.path().extension() == ".keys") scripts.push_back(entry.path().filename());
+    std::sort(scripts.begin(), scripts.end());
+    ASSERT_GE(scripts.size(), 3u) << "tour.keys and a recipe per chapter";
+    for (const fs::path& script : scripts) {
+        SCOPED_TRACE(script.string());
+        RunDir dir;
+        const Promise p = PromiseOf({"--headless", "--script", "examples/" + script.string()},
+                                    dir.path);
+        EXPECT_FALSE(p.shots.empty()) << "a recipe writes pictures";
+        CheckCommand({"--headless", "--script", "examples/" + script.string()});
+    }
+}
+
+// --version prints the project's version; --help names every option of the command line
+// and every kind of key-script token, and its example runs and keeps its promise.
+TEST(HelpAndVersion, VersionFromTheBuildHelpWithEveryOptionTokenAndAWorkingExample) {
+    RunDir dir;
+    const Outcome version = RunIn(dir.path, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("stromrichter ") + STROMRICHTER_VERSION + "\n");
+    const Outcome help = RunIn(dir.path, {"--help"});
+    ASSERT_EQ(help.status, 0);
+    for (const char* word : {"--scale N", "--fullscreen", "--mute", "--keys", "--script FILE",
+                             "--headless", "--trace FILE", "--help", "--version", "Enter", "Esc",
+                             "Space", "Tab", "Backspace", "F1", "F12", "Up", "Down", "Left",
+                             "Right", "Shift+", "Ctrl+", "Alt+", "TOKEN*N", "wait:S",
+                             "shot:PATH"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    std::istringstream lines(help.out);
+    std::string line, example;
+    while (std::getline(lines, line))
+        if (line.rfind("  stromrichter --headless", 0) == 0) example = line.substr(2);
+    ASSERT_FALSE(example.empty()) << "no example in --help";
+    SCOPED_TRACE(example);
+    std::vector<std::string> words;
+    ASSERT_TRUE(SplitWords(example, words));
+    words.erase(words.begin());
+    CheckCommand(words);
+}
+
+// The checker itself: a picture named for one angle that shows another is caught.
+TEST(Recipes, APictureNamedForAnotherAngleIsFound) {
+    RunDir dir;
+    const std::vector<std::string> args = {"--headless", "--keys",
+                                           "1 wait:2 shot:m1c-alpha45.png", "--trace", "t.trace"};
+    const Promise p = PromiseOf(args, dir.path);
+    ASSERT_EQ(RunIn(dir.path, args).status, 0);
+    EXPECT_NONFATAL_FAILURE(
+        CheckNamedPictures(p, dir.path, ParseTrace((dir.path / "t.trace").string())),
+        "Zündwinkel α = 30°");
+}
+
+}  // namespace
+}  // namespace sr::test
