@@ -17,7 +17,6 @@ namespace sr {
 struct M3Globals {
     float uHat = 0;            // peak phase voltage in pixels, set by DrawM3SupplyVoltages
     float stepPause = 0;       // pause after each simulation step, seconds
-    bool simulationRunning = false;
     float cursorColumn = 18;   // where the running cursor stands
     float beta = 0;            // current-flow angle of one valve, degrees
     float alphaRaised = 0;     // 1 after → raised α
