@@ -1,8 +1,6 @@
 #include "app/command_line.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "platform/key_script.h"
 
@@ -83,11 +81,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--script") {
             if (!value(v)) return fail("option --script needs a file");
             if (out.haveKeys) return fail("option --script: a key script is already given");
-            std::ifstream in(v, std::ios::binary);
-            if (!in) return fail("cannot read key script file '" + v + "'");
-            std::stringstream ss;
-            ss << in.rdbuf();
-            out.keys = StripScriptComments(ss.str());
+            std::string why;
+            if (!ReadScriptFile(v, out.keys, &why)) return fail(why);
             out.haveKeys = true;
         } else if (a == "--trace") {
             if (!value(v)) return fail("option --trace needs a file");

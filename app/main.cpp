@@ -1,8 +1,5 @@
 // stromrichter: command line, choice of platform, and the run.
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +7,7 @@
 #include "app/command_line.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
+#include "platform/output_file.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/trace.h"
 #include "shell/program.h"
@@ -24,16 +22,15 @@
 
 namespace {
 
-// A shot whose folder cannot be written to is a bad script, found before the run starts.
-bool ShotPathsWritable(const std::vector<sr::ScriptToken>& script, std::string* error) {
-    for (const auto& t : script) {
+// A shot that cannot be written where it names is a bad script, found before the run starts.
+bool ShotPathsWritable(const sr::KeyScript& script, std::string* error) {
+    for (const auto& t : script.tokens) {
         if (t.kind != sr::ScriptToken::Kind::Shot) continue;
-        std::filesystem::path dir = std::filesystem::path(t.path).parent_path();
-        if (dir.empty()) dir = ".";
-        std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0 ||
-            std::filesystem::is_directory(t.path, ec)) {
-            *error = "bad key script token 'shot:" + t.path + "': cannot write there";
+        const std::string path(script.Name(t));
+        std::string why;
+        if (!sr::CanWriteFile(path, &why)) {
+            *error = "bad key script token 'shot:" + sr::QuoteToken(path) +
+                     "': cannot write there (" + why + ")";
             return false;
         }
     }
@@ -58,17 +55,18 @@ int main(int argc, char** argv) {
         std::printf("stromrichter %s\n", STROMRICHTER_VERSION);
         return 0;
     }
-    std::vector<sr::ScriptToken> script;
+    sr::KeyScript script;
     if (cl.haveKeys) {
         if (!sr::ParseKeyScript(cl.keys, script, &error) || !ShotPathsWritable(script, &error)) {
             std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
             return 2;
         }
     }
+    // A trace that cannot be written is a bad argument, like a shot: found before the run.
     sr::Trace trace;
     if (!cl.trace.empty() && !trace.Open(cl.trace, &error)) {
         std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
-        return 1;
+        return 2;
     }
 
     auto program = std::make_unique<sr::Program>();
@@ -98,5 +96,11 @@ int main(int argc, char** argv) {
         };
 #endif
     }
-    return sr::RunProgram(*program, options);
+    int status = sr::RunProgram(*program, options);
+    // What the trace could not write shows at the latest when it is closed.
+    if (!trace.Close() && status == 0) {
+        std::fprintf(stderr, "stromrichter: %s\n", trace.Error().c_str());
+        status = 1;
+    }
+    return status;
 }

@@ -31,7 +31,7 @@ std::unique_ptr<Program> MakeProgram() {
     p->text.InitGraphicsKit(sr::kGraphicsBufferBytes);
     p->text.LoadProgramFonts();
     p->platform = std::make_unique<sr::HeadlessPlatform>();
-    p->rt.Attach(p->platform.get(), std::vector<sr::ScriptToken>{});
+    p->rt.Attach(p->platform.get(), sr::KeyScript{});
     p->canvas.OpenCanvas();
     return p;
 }
@@ -67,7 +67,7 @@ struct RunCost {
 
 // One whole headless run of the program on a key script, timed.
 RunCost TimedRun(const std::string& keys) {
-    std::vector<sr::ScriptToken> script;
+    sr::KeyScript script;
     sr::ParseKeyScript(keys, script, nullptr);
     auto p = std::make_unique<Program>();
     sr::RegisterChapters(*p);

@@ -1,9 +1,13 @@
 #include "platform/key_script.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "graphics/text/cp437.h"
 #include "platform/keys.h"
@@ -19,7 +23,9 @@ struct NamedKey {
     bool modifiable;     // may carry Shift+, Ctrl+ or Alt+
 };
 
-constexpr NamedKey Char(std::string_view name, std::uint8_t code) { return {name, code, Key{}, false}; }
+constexpr NamedKey Char(std::string_view name, std::uint8_t code) {
+    return {name, code, Key{}, false};
+}
 constexpr NamedKey Named(std::string_view name, Key key) { return {name, 0, key, true}; }
 
 constexpr NamedKey kNamedKeys[] = {
@@ -33,13 +39,26 @@ constexpr NamedKey kNamedKeys[] = {
     Named("Down", Key::Down),
 };
 
+// Seconds as a plain decimal number: digits with at most one point ("2", "0.25", ".5").
 bool ParseSeconds(std::string_view s, double& v) {
-    if (s.empty()) return false;
+    if (s.empty() || s.size() > 20) return false;
+    bool point = false, digit = false;
+    for (char c : s) {
+        if (c == '.' && !point) point = true;
+        else if (c >= '0' && c <= '9') digit = true;
+        else return false;
+    }
+    if (!digit) return false;
     const std::string copy(s);
-    char* end = nullptr;
-    v = std::strtod(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size() && std::isfinite(v) && v >= 0 && v <= 1e6;
+    v = std::strtod(copy.c_str(), nullptr);
+    return std::isfinite(v) && v <= 1e6;
 }
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
@@ -69,44 +88,119 @@ bool KeyFromToken(std::string_view token, KeyPress& key) {
     return true;
 }
 
+std::string QuoteToken(std::string_view token) {
+    constexpr std::size_t kShown = 40;   // characters
+    std::string out;
+    std::size_t i = 0, shown = 0;
+    auto escape = [&](unsigned char b) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02X", b);
+        out += buf;
+    };
+    while (i < token.size() && shown < kShown) {
+        const auto b = static_cast<unsigned char>(token[i]);
+        if (b < 0x20 || b == 0x7F) {
+            escape(b);
+            ++i;
+        } else if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            ++i;
+        } else {
+            std::size_t j = i;
+            if (cp437::DecodeUtf8(token, j) == 0xFFFFFFFF) {
+                escape(b);
+                ++i;
+            } else {
+                out.append(token.substr(i, j - i));
+                i = j;
+            }
+        }
+        ++shown;
+    }
+    if (i < token.size()) out += "...";
+    return out;
+}
+
 std::string StripScriptComments(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     bool comment = false;
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\n') comment = false;
-        else if (c == '#') comment = true;
+        else if (c == '#' && (i == 0 || IsBlank(text[i - 1]))) comment = true;
         out.push_back(comment ? ' ' : c);
     }
     return out;
 }
 
-bool ParseKeyScript(std::string_view text, std::vector<ScriptToken>& out, std::string* error) {
-    out.clear();
-    double due = 0, gap = kDefaultScriptGap;
-    auto bad = [&](std::string_view token, std::string_view why) {
-        if (error) *error = "bad key script token '" + std::string(token) + "': " + std::string(why);
+bool ReadScriptFile(const std::string& path, std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "key script file '" + QuoteToken(path) + "' " + why;
         return false;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot be read");
+    // One byte more than allowed tells a file that is too large, without reading all of it
+    // (a device such as /dev/zero never ends).
+    text.assign(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return fail("cannot be read");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        return fail("is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\0' || cp437::DecodeUtf8(text, i) == 0xFFFFFFFF)
+            return fail("is not a text file (UTF-8)");
+    }
+    text = StripScriptComments(text);
+    return true;
+}
+
+bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
+    out = KeyScript{};
+    auto bad = [&](std::string_view token, std::string_view why) {
+        if (error) *error = "bad key script token '" + QuoteToken(token) + "': " + std::string(why);
+        return false;
+    };
+    if (text.size() > kMaxScriptBytes) {
+        if (error) *error = "key script larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    double gap = kDefaultScriptGap;
+    bool waited = false;   // a wait: since the last token
+    long presses = 0;
+    auto add = [&](ScriptToken t, std::string_view name) {
+        t.gap = gap;
+        t.nameAt = static_cast<std::uint32_t>(out.names.size());
+        t.nameLength = static_cast<std::uint32_t>(name.size());
+        out.names.append(name);
+        out.tokens.push_back(t);
+        gap = kDefaultScriptGap;
+        waited = false;
     };
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && IsBlank(text[i])) ++i;
         if (i >= text.size()) break;
         std::size_t j = i;
-        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        while (j < text.size() && !IsBlank(text[j])) ++j;
         const std::string_view token = text.substr(i, j - i);
         i = j;
-        if (token.size() > 5 && token.substr(0, 5) == "wait:") {
-            if (!ParseSeconds(token.substr(5), gap)) return bad(token, "not a number of seconds");
+        if (StartsWith(token, "wait:")) {
+            if (token.size() == 5) return bad(token, "names no number of seconds");
+            if (!ParseSeconds(token.substr(5), gap))
+                return bad(token, "not a number of seconds (plain decimal, at most 1000000)");
+            waited = true;
             continue;
         }
-        if (token.size() > 5 && token.substr(0, 5) == "shot:") {
+        if (StartsWith(token, "shot:")) {
+            if (token.size() == 5) return bad(token, "names no file for the screenshot");
             ScriptToken t;
             t.kind = ScriptToken::Kind::Shot;
-            t.path = std::string(token.substr(5));
-            due += gap;
-            gap = kDefaultScriptGap;
-            t.due = due;
-            out.push_back(std::move(t));
+            add(t, token.substr(5));
             continue;
         }
         std::string_view keyName = token;
@@ -115,35 +209,46 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptToken>& out, std::s
                                                 star + 1 < token.size()) {
             const auto digits = token.substr(star + 1);
             auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), repeat);
-            if (ec != std::errc() || p != digits.data() + digits.size() || repeat < 1 ||
-                repeat > 100000)
+            if (ec == std::errc::result_out_of_range) repeat = kMaxScriptPresses + 1;
+            else if (ec != std::errc() || p != digits.data() + digits.size() || repeat < 1)
                 return bad(token, "bad repeat count");
             keyName = token.substr(0, star);
         }
         KeyPress key;
         if (!KeyFromToken(keyName, key)) return bad(token, "names no key");
-        for (long r = 0; r < repeat; ++r) {
-            ScriptToken t;
-            t.key = key;
-            due += gap;
-            t.due = due;
-            out.push_back(t);
-        }
-        gap = kDefaultScriptGap;
+        presses += std::min(repeat, kMaxScriptPresses + 1);
+        if (presses > kMaxScriptPresses)
+            return bad(token, "more than " + std::to_string(kMaxScriptPresses) +
+                                  " key presses in the script");
+        ScriptToken t;
+        t.code = key.code;
+        t.scan = key.scan;
+        t.repeat = static_cast<std::uint32_t>(repeat);
+        add(t, keyName);
     }
+    if (waited) out.trailingGap = gap;
     return true;
 }
 
+KeyFeed::KeyFeed(KeyScript script) : script_(std::move(script)) {}
+
 PlatformEvent KeyFeed::Take(double now) {
     PlatformEvent e;
-    if (Done() || tokens_[next_].due > now) return e;
-    const ScriptToken& t = tokens_[next_++];
+    if (!(NextDue() <= now)) return e;
+    const ScriptToken& t = script_.tokens[next_];
+    due_ += t.gap;
     if (t.kind == ScriptToken::Kind::Shot) {
         e.kind = PlatformEvent::Kind::Shot;
-        e.path = t.path;
+        e.path = std::string(script_.Name(t));
     } else {
         e.kind = PlatformEvent::Kind::Key;
-        e.key = t.key;
+        e.key.code = t.code;
+        e.key.scan = t.scan;
+        e.key.token = std::string(script_.Name(t));
+    }
+    if (t.kind == ScriptToken::Kind::Shot || ++pressed_ >= t.repeat) {
+        ++next_;
+        pressed_ = 0;
     }
     return e;
 }

@@ -51,7 +51,8 @@ bool Presenter::Show(const Frame& picture, long slot) {
     return true;
 }
 
-void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette, std::uint8_t* rgba) {
+void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette,
+                 std::uint8_t* rgba) {
     // The palette is applied here, when the picture goes out: a new background recolours
     // attribute 0 of everything on screen.
     for (std::size_t i = 0; i < Frame::kPixels; ++i) {

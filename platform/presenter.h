@@ -50,6 +50,7 @@ private:
 };
 
 // The picture in colours: 4 bytes R, G, B, A per pixel (rgba must hold Frame::kPixels x 4).
-void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette, std::uint8_t* rgba);
+void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette,
+                 std::uint8_t* rgba);
 
 }  // namespace sr

@@ -1,10 +1,12 @@
 #include "platform/session.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <span>
 
 namespace sr {
 
-Session::Session(Platform& backend, std::optional<std::vector<ScriptToken>> script)
+Session::Session(Platform& backend, std::optional<KeyScript> script)
     : backend_(backend) {
     if (script) feed_.emplace(std::move(*script));
     if (backend_.Displays()) presenter_ = std::make_unique<Presenter>();
@@ -65,8 +67,30 @@ void Session::WaitFrame() {
     ShowHeldIfDue();
 }
 
+namespace {
+
+struct Note {
+    int hz;
+    double seconds;
+};
+// A screenshot taken: three short rising notes. One that failed: one low note.
+constexpr Note kShotTaken[] = {{880, 0.06}, {1175, 0.06}, {1760, 0.10}};
+constexpr Note kShotFailed[] = {{196, 0.4}};
+
+}  // namespace
+
 bool Session::Shot(const Frame& picture, const PlatformEvent& shot, std::string* error) {
-    return backend_.SaveFrame(picture, shot.path, error);
+    std::string why;
+    const bool saved = backend_.SaveFrame(picture, shot.path, &why);
+    if (!shot.byUser) {
+        if (!saved && error) *error = why;
+        return saved;
+    }
+    if (!saved) std::fprintf(stderr, "stromrichter: %s\n", why.c_str());
+    for (const Note& n :
+         saved ? std::span<const Note>(kShotTaken) : std::span<const Note>(kShotFailed))
+        backend_.QueueTone(n.hz, n.seconds);
+    return true;
 }
 
 }  // namespace sr

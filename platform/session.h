@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/key_script.h"
 #include "platform/platform.h"
@@ -18,7 +17,7 @@ class Session {
 public:
     // `script`: the key script the run follows (headless, or --keys in the window); a run
     // with a script ends when it is used up. Without one the run goes on until it is ended.
-    Session(Platform& backend, std::optional<std::vector<ScriptToken>> script);
+    Session(Platform& backend, std::optional<KeyScript> script);
 
     double Now() { return backend_.Now(); }
     // The next event: what came from outside first, then the script's tokens that are due.
@@ -31,11 +30,15 @@ public:
     // virtual clock: one frame, 1/60 s).
     void WaitFrame();
     void QueueTone(int hz, double seconds) { backend_.QueueTone(hz, seconds); }
-    // Writes a screenshot of `picture` for a Shot event. False (reason in *error) when a
-    // shot of the key script failed; the run then ends.
+    // Writes a screenshot of `picture` for a Shot event. A shot the user asked for is
+    // confirmed by three rising notes; when it fails, the program goes on: one line on
+    // stderr naming the file and the cause, and a low tone. A shot of the key script that
+    // fails returns false (reason in *error): the run then ends.
     bool Shot(const Frame& picture, const PlatformEvent& shot, std::string* error);
-    // True when the run's script is used up.
-    bool Finished() const { return feed_ && feed_->Done(); }
+    // The run's script is used up: the run ends at the next wait point (Finished) or now
+    // (PastEnd); see KeyFeed.
+    bool Finished() const { return feed_ && feed_->EndsAfterLastToken(); }
+    bool PastEnd() { return feed_ && feed_->PastEnd(Now()); }
     bool VirtualClock() const { return backend_.VirtualClock(); }
 
 private:

@@ -2,7 +2,8 @@
 
 namespace sr {
 
-std::string FreeShotName(const std::tm& local, const std::function<bool(const std::string&)>& taken) {
+std::string FreeShotName(const std::tm& local,
+                         const std::function<bool(const std::string&)>& taken) {
     char stamp[40];
     std::strftime(stamp, sizeof stamp, "stromrichter-%Y%m%d-%H%M%S", &local);
     std::string name = std::string(stamp) + ".png";

@@ -18,7 +18,8 @@ void ToneQueue::Render(std::int16_t* out, int count) {
         // The phase runs in steps of hz per sample through one period of sampleRate_, so
         // the frequency is exact on average for any rate.
         while (i < count && tone.samplesLeft > 0) {
-            out[i++] = phase_ < sampleRate_ / 2 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+            out[i++] =
+                phase_ < sampleRate_ / 2 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
             phase_ += tone.hz;
             if (phase_ >= sampleRate_) phase_ %= sampleRate_;
             --tone.samplesLeft;

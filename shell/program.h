@@ -46,7 +46,7 @@ struct StartupOptions {
     PlatformFactory makePlatform;   // opens the window (or the headless run)
     // The key script the run follows (headless, --keys in the window); none: the window
     // alone.
-    std::optional<std::vector<ScriptToken>> script;
+    std::optional<KeyScript> script;
     Trace* trace = nullptr;
     // Where the start-up failure is reported (the terminal); none: it is only traced.
     TextScreen* textScreen = nullptr;

@@ -65,7 +65,7 @@ int RunProgram(Program& p, const StartupOptions& o) {
         Shell(p).ShowMainMenu();
     } catch (const QuitProgram&) {
         return 0;
-    } catch (const ShotFailed& e) {
+    } catch (const WriteFailed& e) {
         std::fprintf(stderr, "stromrichter: %s\n", e.message.c_str());
         return 1;
     }

@@ -153,11 +153,11 @@ Promise PromiseOf(const std::vector<std::string>& args, const fs::path& dir) {
         else if (a == "--script" && hasValue) p.scriptText = StripScriptComments(Slurp(dir / args[++i]));
         else if (a == "--trace" && hasValue) p.trace = args[++i];
     }
-    std::vector<ScriptToken> tokens;
+    KeyScript script;
     std::string error;
-    if (!ParseKeyScript(p.scriptText, tokens, &error)) p.problem = error;
-    for (const auto& t : tokens)
-        if (t.kind == ScriptToken::Kind::Shot) p.shots.push_back(t.path);
+    if (!ParseKeyScript(p.scriptText, script, &error)) p.problem = error;
+    for (const auto& t : script.tokens)
+        if (t.kind == ScriptToken::Kind::Shot) p.shots.emplace_back(script.Name(t));
     return p;
 }
 

@@ -428,9 +428,11 @@ TEST(FontRecord, LoaderRejectsCorruptedRecords) {
     };
     const Corruption cases[] = {
         {"shorter than the header", [](auto& d) { d.resize(500); }},
-        {"end offset past the data", [](auto& d) { SetWord(d, kEndOffset, static_cast<int>(d.size()) + 1); }},
+        {"end offset past the data",
+         [](auto& d) { SetWord(d, kEndOffset, static_cast<int>(d.size()) + 1); }},
         {"end offset inside the header", [](auto& d) { SetWord(d, kEndOffset, 100); }},
-        {"glyph offset past the end", [&](auto& d) { SetWord(d, GlyphOffsetAt('A'), static_cast<int>(end)); }},
+        {"glyph offset past the end",
+         [&](auto& d) { SetWord(d, GlyphOffsetAt('A'), static_cast<int>(end)); }},
         {"glyph offset inside the header", [](auto& d) { SetWord(d, GlyphOffsetAt('A'), 612); }},
         {"width above the cell", [&](auto& d) { d[a] = 20; }},
         {"height above the cell", [&](auto& d) { d[a + 1] = 15; }},

@@ -92,7 +92,8 @@ TEST(Presenter, TheShownFrameIsItsOwnCopyExpandedToColours) {
     const Frame& f = p.Shown();
     EXPECT_EQ(f.pixels[0], 7);
     const std::uint8_t* px = f.rgba;
-    EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{200, 100, 50, 255}));
+    EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}),
+              (std::vector<int>{200, 100, 50, 255}));
     px = f.rgba + 4;   // attribute 0: the background colour
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{1, 2, 3, 255}));
     px = f.rgba + 4 * (Frame::kPixels - 1);
@@ -103,7 +104,8 @@ TEST(Presenter, TheGridHasSixtySlotsASecond) {
     EXPECT_EQ(Presenter::Slot(0.0), 0);
     EXPECT_EQ(Presenter::Slot(0.999 / 60), 0);
     EXPECT_EQ(Presenter::Slot(1.0), 60);
-    for (long k : {0L, 1L, 59L, 60L, 3601L, 216000L}) EXPECT_EQ(Presenter::Slot(Presenter::SlotStart(k)), k);
+    for (long k : {0L, 1L, 59L, 60L, 3601L, 216000L})
+        EXPECT_EQ(Presenter::Slot(Presenter::SlotStart(k)), k);
 }
 
 // ------------------------------------------------------------------ a session on a real clock
@@ -147,7 +149,7 @@ TEST(Session, ARealClockWaitsFrameToTheNextSlotAndShowsWhatWasHeld) {
 
 TEST(Session, ARealClockWakesForADueScriptTokenAndAHeldPicture) {
     ClockBackend clock;
-    std::vector<ScriptToken> script;
+    KeyScript script;
     ASSERT_TRUE(ParseKeyScript("wait:0.3 x", script, nullptr));
     Session s(clock, std::move(script));
     Picture a, b;
@@ -165,6 +167,60 @@ TEST(Session, ARealClockWakesForADueScriptTokenAndAHeldPicture) {
     EXPECT_EQ(e.kind, PlatformEvent::Kind::Key);
     EXPECT_EQ(e.key.code, 'x');
     EXPECT_TRUE(s.Finished());
+}
+
+// A backend whose screenshots fail or succeed as the test says, recording its tones.
+class ShotBackend final : public Platform {
+public:
+    bool saves = true;
+    std::vector<std::pair<int, double>> tones;
+    double Now() override { return 0; }
+    PlatformEvent Poll() override { return {}; }
+    void WaitUntil(double) override {}
+    void Show(const Frame&) override {}
+    void QueueTone(int hz, double s) override { tones.push_back({hz, s}); }
+    bool SaveFrame(const Frame&, const std::string& name, std::string* error) override {
+        if (!saves) *error = "cannot write screenshot " + name + ": Permission denied";
+        return saves;
+    }
+    bool Displays() const override { return false; }
+};
+
+TEST(Session, AUserShotThatFailsKeepsTheRunGoingWithALowToneAndOneLine) {
+    Picture a;
+    PlatformEvent shot;
+    shot.kind = PlatformEvent::Kind::Shot;
+    shot.path = "stromrichter-x.png";
+    shot.byUser = true;
+    struct Case {
+        bool byUser, saves;
+        bool goesOn;
+        std::vector<int> tones;
+        const char* stderrLine;
+    };
+    const Case cases[] = {
+        {true, true, true, {880, 1175, 1760}, ""},
+        {true, false, true, {196},
+         "stromrichter: cannot write screenshot stromrichter-x.png: Permission denied\n"},
+        {false, true, true, {}, ""},
+        {false, false, false, {}, ""},   // a script's shot: the run ends, the caller reports it
+    };
+    for (const Case& c : cases) {
+        ShotBackend backend;
+        backend.saves = c.saves;
+        Session s(backend, std::nullopt);
+        shot.byUser = c.byUser;
+        std::string error;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(s.Shot(a.View(), shot, &error), c.goesOn);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderrLine);
+        std::vector<int> hz;
+        for (auto t : backend.tones) hz.push_back(t.first);
+        EXPECT_EQ(hz, c.tones) << c.byUser << c.saves;
+        if (!c.goesOn) {
+            EXPECT_NE(error.find("stromrichter-x.png"), std::string::npos);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ the headless clock

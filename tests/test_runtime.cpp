@@ -155,7 +155,8 @@ TEST_F(RuntimeFixture, BufferHoldsFifteenKeysInOrderAndDropsTheNewestWithABeep) 
     EXPECT_EQ(rt.BufferedKeys(), std::size_t{kHeld});
     EXPECT_EQ(platform.tones.size(), std::size_t{20 - kHeld});
     EXPECT_EQ(platform.tones.front().first, 800);
-    for (int i = 0; i < kHeld; ++i) EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
+    for (int i = 0; i < kHeld; ++i)
+        EXPECT_EQ(rt.ReadKey(), std::string(1, static_cast<char>('a' + i)));
     EXPECT_EQ(rt.ReadKey(), "");
 }
 

@@ -406,7 +406,7 @@ TEST(ShowLabelAndWait, ShowsTheLabelPlaysFourTonesAndLeavesTheKeyInTheBuffer) {
     Program p;
     ASSERT_TRUE(p.text.InitGraphicsKit(kGraphicsBufferBytes));
     ASSERT_TRUE(p.text.LoadProgramFonts());
-    std::vector<ScriptToken> script;
+    KeyScript script;
     // The key that ends the wait, and a later one so that the run goes on afterwards.
     ASSERT_TRUE(ParseKeyScript("wait:1 q wait:30 z", script, nullptr));
     p.platform = std::make_unique<HeadlessPlatform>();

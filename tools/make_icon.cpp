@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::vector<sr::ScriptToken> script;
+    sr::KeyScript script;
     std::string error;
     if (!sr::ParseKeyScript(kKeys, script, &error)) {
         std::fprintf(stderr, "make-icon: %s\n", error.c_str());

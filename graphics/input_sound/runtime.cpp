@@ -30,7 +30,7 @@ Runtime::Runtime(Canvas& canvas, TextKit& text) : canvas_(canvas), text_(text) {
     text_.SetObserver(this);
 }
 
-void Runtime::Attach(Platform* platform, std::optional<std::vector<ScriptToken>> script) {
+void Runtime::Attach(Platform* platform, std::optional<KeyScript> script) {
     session_.reset();
     if (!platform) return;
     session_ = std::make_unique<Session>(*platform, std::move(script));
@@ -62,7 +62,9 @@ std::size_t Runtime::SlotIndex(Key key) {
 double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
 
 void Runtime::TraceLine(const std::string& rest) {
-    if (trace_) trace_->Line(Now(), rest);
+    if (!trace_) return;
+    trace_->Line(Now(), rest);
+    if (trace_->Failed()) throw WriteFailed{trace_->Error()};
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -162,7 +164,7 @@ void Runtime::CheckPoint() {
 
 void Runtime::TakeEvents() {
     if (!session_) return;
-    if (endAtNextWait_) throw QuitProgram{};
+    if (endAtNextWait_ || session_->PastEnd()) throw QuitProgram{};
     while (true) {
         PlatformEvent e = session_->Poll();
         if (e.kind == PlatformEvent::Kind::None) break;
@@ -173,7 +175,7 @@ void Runtime::TakeEvents() {
             case PlatformEvent::Kind::Shot: {
                 std::string error;
                 TraceLine("shot " + e.path);
-                if (!session_->Shot(Picture(), e, &error)) throw ShotFailed{error};
+                if (!session_->Shot(Picture(), e, &error)) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:

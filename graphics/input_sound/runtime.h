@@ -25,8 +25,8 @@ namespace sr {
 // key script used up). Caught at the top; the program then exits with status 0.
 struct QuitProgram {};
 
-// Thrown when a screenshot cannot be written (exit status 1).
-struct ShotFailed {
+// Thrown when a screenshot of the key script or the trace cannot be written (exit status 1).
+struct WriteFailed {
     std::string message;
 };
 
@@ -48,7 +48,7 @@ public:
 
     // The platform arrives when the canvas is opened; nothing waits before that. With a key
     // script the run follows it and ends when it is used up.
-    void Attach(Platform* platform, std::optional<std::vector<ScriptToken>> script = std::nullopt);
+    void Attach(Platform* platform, std::optional<KeyScript> script = std::nullopt);
     void SetTrace(Trace* trace) { trace_ = trace; }
 
     // --- keyboard ---

@@ -25,7 +25,9 @@ inline constexpr int kBitmapType = 3;
 inline constexpr int kCodes = 256;
 
 // Where the offset of the glyph record of `code` is kept.
-constexpr std::size_t GlyphOffsetAt(int code) { return kOffsetTable + 2 * static_cast<std::size_t>(code); }
+constexpr std::size_t GlyphOffsetAt(int code) {
+    return kOffsetTable + 2 * static_cast<std::size_t>(code);
+}
 
 // Bytes per glyph row.
 constexpr int RowBytes(int width) { return (width + 7) / 8; }

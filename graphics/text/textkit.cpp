@@ -50,7 +50,8 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
     const std::size_t end = static_cast<std::size_t>(Word(data, kEndOffset));
     if (type != kBitmapType)
         return Reject(error, "font type " + std::to_string(type) + " is not a bitmap font");
-    if (tableSize != kCodes) return Reject(error, "code table of " + std::to_string(tableSize) + " entries");
+    if (tableSize != kCodes)
+        return Reject(error, "code table of " + std::to_string(tableSize) + " entries");
     if (font->drawable < 1 || font->drawable > kCodes)
         return Reject(error, std::to_string(font->drawable) + " drawable codes");
     if (font->cellWidth < 1 || font->cellWidth > 255 || font->cellHeight < 1 || font->cellHeight > 255)

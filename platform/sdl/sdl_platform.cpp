@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -51,13 +52,6 @@ constexpr std::array<const char*, 5> kDisplayDrivers = {"x11", "wayland", "kmsdr
 // Drivers whose event wait blocks in the system; on the others (dummy, offscreen) SDL would
 // poll every millisecond, so the window sleeps plainly instead.
 constexpr std::array<const char*, 4> kBlockingDrivers = {"x11", "wayland", "cocoa", "windows"};
-
-// Confirmation of a screenshot: three short rising notes.
-struct Note {
-    int hz;
-    double seconds;
-};
-constexpr std::array<Note, 3> kShotTones = {{{880, 0.06}, {1175, 0.06}, {1760, 0.10}}};
 
 bool DriverCompiledIn(const char* name) {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
@@ -119,7 +113,7 @@ public:
 
 private:
     bool InitVideo(std::string* error);
-    int DefaultScale() const;
+    int FittingScale() const;
     void Pump();
     void Handle(const SDL_Event& e);
     void Upload();
@@ -162,32 +156,44 @@ bool SdlPlatform::InitVideo(std::string* error) {
                  SDL_GetError();
         return false;
     }
-    std::string firstFailure;
+    // Every driver tried, with the reason it gave: a machine with only a Wayland display
+    // must learn why Wayland failed, not only that X11 did.
+    std::string tried;
+    auto note = [&](std::string_view name, const std::string& why) {
+        tried += (tried.empty() ? "" : "; ") + std::string(name) + ": " + why;
+    };
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
+    const bool haveWayland = wl && *wl;
     for (const char* name : kDisplayDrivers) {
-        if (!DriverCompiledIn(name)) continue;
+        const bool wayland = std::string_view(name) == "wayland";
+        if (!DriverCompiledIn(name)) {
+            if (wayland && haveWayland) note(name, "not built into this SDL library");
+            continue;
+        }
         // Without a compositor named, the Wayland client library only complains on stderr.
-        if (std::string_view(name) == "wayland" && (!wl || !*wl)) continue;
+        if (wayland && !haveWayland) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
-        if (firstFailure.empty()) firstFailure = SDL_GetError();
+        note(name, SDL_GetError());
     }
-    if ((!x || !*x) && (!wl || !*wl))
+    std::string where;
+    if (x && *x) where = std::string("DISPLAY=") + x;
+    if (haveWayland) where += (where.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wl;
+    if (where.empty())
         *error = "no display: DISPLAY and WAYLAND_DISPLAY are not set (use --headless to run "
                  "without a window)";
     else
-        *error = "no display: cannot connect to " +
-                 std::string(x && *x ? std::string("DISPLAY=") + x
-                                     : std::string("WAYLAND_DISPLAY=") + wl) +
-                 (firstFailure.empty() ? "" : " (" + firstFailure + ")");
+        *error = "no display: cannot connect to " + where;
+    if (!tried.empty()) *error += " (tried " + tried + ")";
     return false;
 }
 
-int SdlPlatform::DefaultScale() const {
-    // Leave room for the window frame and title bar inside the usable area.
+int SdlPlatform::FittingScale() const {
+    // The largest whole factor that leaves room for the window frame and title bar inside
+    // the usable area (at least 1); 0 when the screen does not say its size.
     SDL_Rect r{};
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return 1;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return 0;
     return std::max(1, std::min((r.w - 32) / kW, (r.h - 64) / kH));
 }
 
@@ -196,7 +202,15 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     if (!InitVideo(error)) return false;
     blockingWait_ = InList(SDL_GetCurrentVideoDriver(), kBlockingDrivers);
 
-    const int scale = options.scale > 0 ? options.scale : DefaultScale();
+    // The largest whole factor that fits the screen, unless a smaller one is asked for: a
+    // window larger than the screen would hide its title and status bars.
+    const int fits = FittingScale();
+    int scale = options.scale > 0 ? options.scale : std::max(1, fits);
+    if (fits > 0 && scale > fits && !options.fullscreen) {
+        std::fprintf(stderr, "stromrichter: --scale %d does not fit the screen: using %d\n", scale,
+                     fits);
+        scale = fits;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("stromrichter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -310,7 +324,6 @@ void SdlPlatform::Handle(const SDL_Event& e) {
             pe.path = NextShotPath();
             pe.byUser = true;
             events_.push_back(std::move(pe));
-            for (const Note& n : kShotTones) QueueTone(n.hz, n.seconds);
             break;
         }
     }
@@ -346,7 +359,11 @@ std::string SdlPlatform::NextShotPath() {
 // ---------------------------------------------------------------- time
 
 void SdlPlatform::WaitUntil(double until) {
-    Pump();   // what has arrived is queued for Poll; the wait is for what comes next
+    // What has arrived since the last look is queued for Poll and ends the wait; SDL's own
+    // queue is then empty, so that its wait below blocks until something new comes.
+    const std::size_t queued = events_.size();
+    Pump();
+    if (events_.size() != queued) return;
     const double left = until - Now();
     if (left <= 0) return;
     int ms = static_cast<int>(std::ceil(left * 1000.0));

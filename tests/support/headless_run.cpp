@@ -73,7 +73,7 @@ std::vector<const TraceEvent*> RunResult::FindTexts(std::string_view text) const
 
 RunResult RunScript(std::string_view keys, long bufferBytes) {
     RunResult r;
-    std::vector<ScriptToken> script;
+    KeyScript script;
     std::string error;
     if (!ParseKeyScript(keys, script, &error)) {
         r.status = 2;

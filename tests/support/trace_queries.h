@@ -87,7 +87,7 @@ using test::TraceEvent;
 inline RunResult RunShell(std::string_view keys,
                           const std::function<void(Program&)>& setup = nullptr) {
     RunResult r;
-    std::vector<ScriptToken> script;
+    KeyScript script;
     std::string error;
     if (!ParseKeyScript(keys, script, &error)) {
         ADD_FAILURE() << error;

@@ -1,0 +1,231 @@
+// What the program reads and writes besides its pictures, driven from outside: hostile key
+// scripts (memory, size, kind of file), the trace file and its write errors, screenshots
+// written whole, the end of a script, and the window's start-up messages.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "graphics/canvas/canvas.h"
+#include "graphics/image/png.h"
+#include "platform/output_file.h"
+#include "tests/support/headless_run.h"
+
+namespace sr {
+namespace {
+
+struct BinaryRun {
+    int status = -1;
+    std::string err;
+    long peakKb = 0;   // the largest resident size the program reached
+};
+
+// Runs the program through the shell, which hands its process over to it (exec), so that
+// the resources measured are the program's own. `env` is put before the program.
+BinaryRun RunProgramBinary(const std::string& args, const std::string& env = "") {
+    const std::string errFile = test::TempPath(".err");
+    const std::string cmd = "exec env " + env + " " + STROMRICHTER_BINARY + " " + args +
+                            " </dev/null >/dev/null 2>" + errFile;
+    BinaryRun r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int raw = 0;
+    rusage use{};
+    if (pid > 0 && wait4(pid, &raw, 0, &use) == pid) {
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.peakKb = use.ru_maxrss;
+    }
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::remove(errFile.c_str());
+    r.err = ss.str();
+    return r;
+}
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+// A few tens of MB at most, whatever the script: a headless run of the program itself takes
+// a few MB, the largest script allowed holds one megabyte of text.
+constexpr long kBoundedKb = 40 * 1024;
+
+// ------------------------------------------------------------------ hostile scripts
+
+struct HostileScript {
+    const char* name;
+    std::string args;
+    const char* says;   // in the one error line
+};
+
+TEST(HostileScripts, AreRefusedBeforeTheRunWithStatusTwoInBoundedMemory) {
+    const std::string dir = test::TempPath(".dir");
+    std::filesystem::create_directory(dir);
+    const std::string binary = test::TempPath(".keys");
+    {
+        std::ofstream f(binary, std::ios::binary);
+        f << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    }
+    const std::string huge = test::TempPath(".keys");
+    {
+        std::ofstream f(huge);
+        for (int i = 0; i < 600000; ++i) f << "x ";   // 1.2 MB of real tokens
+    }
+    const HostileScript cases[] = {
+        {"endless zeros", "--headless --script /dev/zero", "larger than 1048576 bytes"},
+        {"a folder", "--headless --script " + dir, "is a folder"},
+        {"not text", "--headless --script " + binary, "is not a text file"},
+        {"too large", "--headless --script " + huge, "larger than 1048576 bytes"},
+        {"a hundred million presses", "--headless --keys 'x*100000000'",
+         "more than 1000000 key presses"},
+        {"in the window too", "--keys 'Right*100000000'", "more than 1000000 key presses"},
+    };
+    for (const HostileScript& c : cases) {
+        const BinaryRun r = RunProgramBinary(c.args);
+        EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_LT(r.peakKb, kBoundedKb) << c.name;
+    }
+    std::filesystem::remove(dir);
+    std::remove(binary.c_str());
+    std::remove(huge.c_str());
+}
+
+TEST(HostileScripts, ALongRunOfRepeatsRunsInBoundedMemory) {
+    // Nine hundred thousand presses of a key the menu ignores, typed ahead: memory follows the
+    // script's text, not its presses.
+    const BinaryRun r = RunProgramBinary("--headless --keys 'wait:0 F5*900000 wait:0.2'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(r.peakKb, kBoundedKb);
+}
+
+// ------------------------------------------------------------------ the trace
+
+TEST(TraceFile, AnUnwritableTraceIsABadArgumentFoundBeforeTheRun) {
+    const std::string shot = test::TempPath(".png");
+    for (const std::string& trace : {std::string("/nonexistent-folder-of-sr/t.trace"),
+                                     std::filesystem::temp_directory_path().string()}) {
+        const BinaryRun r =
+            RunProgramBinary("--headless --keys 'shot:" + shot + "' --trace " + trace);
+        EXPECT_EQ(r.status, 2) << trace << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(trace), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(shot)) << "the run did not start";
+    }
+}
+
+TEST(TraceFile, AWriteErrorDuringTheRunEndsItWithStatusOneAndAMessage) {
+    const BinaryRun r = RunProgramBinary("--headless --keys '1 wait:2 Enter x' --trace /dev/full");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write trace /dev/full"), std::string::npos) << r.err;
+}
+
+TEST(TraceFile, NoTraceIsLeftWhenTheWindowCannotOpen) {
+    const std::string trace = test::TempPath(".trace");
+    const BinaryRun r = RunProgramBinary("--trace " + trace, "SDL_VIDEODRIVER=no-such-driver");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(trace));
+}
+
+// ------------------------------------------------------------------ shots
+
+TEST(Shots, AShotThatFailsDuringAHeadlessRunEndsItWithStatusOneAndAMessage) {
+    const BinaryRun r = RunProgramBinary("--headless --keys 'wait:1 shot:/dev/full wait:1 1'");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write screenshot /dev/full"), std::string::npos) << r.err;
+}
+
+TEST(Shots, AFileIsWrittenWholeOrNotAtAll) {
+    Canvas canvas;
+    Frame f;
+    f.pixels = canvas.Pixels();
+    f.palette = canvas.Palette();
+    const std::string dir = test::TempPath(".dir");
+    std::filesystem::create_directories(dir + "/taken.png/inside");
+    // The folder in the way makes the last step fail: nothing may be left of the attempt.
+    std::string error;
+    EXPECT_FALSE(WriteFramePng(f, dir + "/taken.png", &error));
+    EXPECT_NE(error.find("cannot write screenshot " + dir + "/taken.png"), std::string::npos)
+        << error;
+    // An existing shot is replaced only by a complete one.
+    ASSERT_TRUE(WriteFramePng(f, dir + "/a.png", &error)) << error;
+    const auto size = std::filesystem::file_size(dir + "/a.png");
+    EXPECT_TRUE(WriteFramePng(f, dir + "/a.png", &error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(dir + "/a.png"), size);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.png", "taken.png"})) << "no temporary file left";
+    // A failing write through the same path leaves no temporary file either.
+    EXPECT_FALSE(WriteWholeFile(
+        dir + "/b.png",
+        [](std::FILE*, std::string* why) {
+            *why = "refused";
+            return false;
+        },
+        &error));
+    EXPECT_EQ(error, "refused");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+    std::filesystem::remove_all(dir);
+}
+
+// ------------------------------------------------------------------ the end of a script
+
+TEST(ScriptEnd, ATrailingWaitHoldsTheRunToItsLastDueTime) {
+    struct Case {
+        const char* keys;
+        double end;
+    };
+    for (Case c :
+         {Case{"wait:3", 3.0}, Case{"1 wait:3", 3.5}, Case{"f wait:0.5 Enter wait:2.5", 3.5}}) {
+        const auto r = test::RunScript(c.keys);
+        EXPECT_EQ(r.status, 0) << c.keys;
+        ASSERT_FALSE(r.events.empty());
+        double last = 0;
+        for (const auto& e : r.events) last = std::max(last, e.time);
+        // The menu's prompt blinks every 0.2 s: the run ends at the first wait point at or
+        // after the script's end.
+        EXPECT_GE(last, c.end - 0.21) << c.keys;
+        EXPECT_LT(last, c.end + 0.21) << c.keys;
+    }
+}
+
+// ------------------------------------------------------------------ the window's messages
+
+#ifdef STROMRICHTER_HAVE_WINDOW
+
+TEST(WindowStart, AScaleThatDoesNotFitTakesTheLargestThatDoesWithOneLine) {
+    // SDL's dummy display is 1024 x 768: only factor 1 fits.
+    const BinaryRun r =
+        RunProgramBinary("--scale 3 --mute --keys 'wait:0.2'", "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "stromrichter: --scale 3 does not fit the screen: using 1\n");
+}
+
+TEST(WindowStart, WithoutADisplayTheMessageNamesEveryDriverTried) {
+    const BinaryRun r = RunProgramBinary(
+        "", "-u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=sr-none XDG_RUNTIME_DIR=/nonexistent");
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::size_t line = r.err.find("stromrichter: no display");
+    ASSERT_NE(line, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("x11: ", line), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("wayland: ", line), std::string::npos) << r.err;
+}
+
+#endif  // STROMRICHTER_HAVE_WINDOW
+
+}  // namespace
+}  // namespace sr
