@@ -105,7 +105,7 @@ struct ComposedSign {
     int dx, dy;
 };
 
-constexpr std::array<ComposedSign, 7> kComposedSigns = {{
+constexpr std::array<ComposedSign, 8> kComposedSigns = {{
     {"key cap ←", "↕", "↑", 2, 2},   // code 18 (cap frame) with code 24
     {"key cap →", "↕", "↨", 2, 2},   // with code 23
     {"key cap ↑", "↕", "§", 2, 2},   // with code 21
@@ -113,6 +113,7 @@ constexpr std::array<ComposedSign, 7> kComposedSigns = {{
     {"Enter sign", "•", "─", 4, -3},   // code 7, then the stroke and the corner
     {"Enter sign", "•", "┘", 10, -4},
     {"Enter sign", "─", "┘", 6, -1},
+    {"Enter sign of the menu", "= <", "─", 15, 0},   // the stroke reaches into the chevron
 }};
 
 bool Composed(const VisibleText& a, const VisibleText& b) {
