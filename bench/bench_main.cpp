@@ -13,6 +13,7 @@
 
 #include "app/chapter_table.h"
 #include "chapters/m1/m1_chapter.h"
+#include "chapters/m3/m3_chapter.h"
 #include "graphics/text/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
@@ -127,6 +128,20 @@ void M1CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M1CRedrawPass);
 
+// One pass of the M3C firing-angle loop at its entry angle: the pass with its key help and
+// dimension lines, and the clearing redraw of the lower diagram that precedes the next pass.
+void M3CRedrawPass(benchmark::State& state) {
+    auto p = MakeProgram();
+    sr::M3Chapter m(*p);
+    m.m.uHat = sr::ThreePhase::kPeakPixels;
+    p->g.alpha = 60;
+    for (auto _ : state) {
+        m.DrawM3CPass();
+        m.DrawM3CLowerAxes();
+    }
+}
+BENCHMARK(M3CRedrawPass);
+
 // One pass of a repeating page, from two whole runs that stay on it for different times:
 // the extra time over the extra passes (two waited frames per pass).
 void RedrawPassFromRuns(benchmark::State& state, const char* key) {
@@ -158,6 +173,10 @@ void M1FullPageDraw(benchmark::State& state) { FullPageDraw(state, "1"); }
 BENCHMARK(M1FullPageDraw)->UseManualTime()->Iterations(50);
 void B2FullPageDraw(benchmark::State& state) { FullPageDraw(state, "2"); }
 BENCHMARK(B2FullPageDraw)->UseManualTime()->Iterations(50);
+void M3UFullPageDraw(benchmark::State& state) { FullPageDraw(state, "3"); }
+BENCHMARK(M3UFullPageDraw)->UseManualTime()->Iterations(50);
+void M3CFullPageDraw(benchmark::State& state) { FullPageDraw(state, "4"); }
+BENCHMARK(M3CFullPageDraw)->UseManualTime()->Iterations(50);
 
 // Prints the usual table, then every figure as a multiple of ClearCanvas.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -177,8 +177,10 @@ void Diagrams::DrawPulseNeedle(const PulseStrip& s, float x, int colour) {
 
 void Diagrams::DrawPulseTail(const PulseStrip& s, float x, int colour) {
     // s = 0 to tailLength in steps of 0.2, the single-precision sum of the steps.
-    for (float step = 0.0f; step <= s.tailLength; step += 0.2f)
+    for (float step = 0.0f; step <= s.tailLength; step += 0.2f) {
+        if (RoundHalfEven(x + step) > s.lastColumn) continue;
         p_.canvas.SetPixel(x + step, s.baseRow - s.tailHeight * std::exp(-step / 2), colour);
+    }
 }
 
 }  // namespace sr

@@ -98,6 +98,7 @@ struct MeanValueRows {
 struct PulseStrip {
     float baseRow = 411, needleTop = 393;
     float tailLength = 10, tailHeight = 18;   // tail: tailHeight·e^(−s/2), s = 0..tailLength
+    float lastColumn = kNoLimit;              // tail points right of this column are left out
 };
 
 // The valve symbols' gate: none (diode), drawn (thyristor), or erased where one was drawn.

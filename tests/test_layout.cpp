@@ -38,13 +38,10 @@ constexpr std::array<Region, 5> kMenuRegions = {{
     {"lower panel", {1, 342, 638, 462}},
 }};
 
-// A chapter page (M1, B2): frame, bars, the four panels, and the interiors of the formula
-// boxes, which come first so that a text starting in a box must stay in it.
-constexpr std::array<Region, 11> kChapterRegions = {{
-    {"Udi formula box (upper)", {46, 160, 124, 182}},
-    {"Udeff formula box (upper)", {276, 160, 369, 182}},
-    {"Udiα formula box (lower)", {21, 429, 169, 460}},
-    {"Udeffα formula box (lower)", {221, 429, 439, 460}},
+// A chapter page: frame, bars and the four panels. The boxes inside a page (formula boxes,
+// the firing-angle field) come before these, so that a text starting in a box must stay in
+// it.
+constexpr std::array<Region, 7> kChapterFrame = {{
     {"title bar", {1, 1, 638, 15}},
     {"status bar", {1, 464, 553, 478}},
     {"version stamp", {555, 464, 638, 478}},
@@ -54,11 +51,50 @@ constexpr std::array<Region, 11> kChapterRegions = {{
     {"right column, lower section", {458, 216, 638, 462}},
 }};
 
-enum class PageKind { Menu, Chapter };
+// The interiors of the formula boxes of the M1 and B2 pages.
+constexpr std::array<Region, 4> kM1B2Boxes = {{
+    {"Udi formula box (upper)", {46, 160, 124, 182}},
+    {"Udeff formula box (upper)", {276, 160, 369, 182}},
+    {"Udiα formula box (lower)", {21, 429, 169, 460}},
+    {"Udeffα formula box (lower)", {221, 429, 439, 460}},
+}};
 
-std::span<const Region> RegionsOf(PageKind k) {
-    return k == PageKind::Menu ? std::span<const Region>(kMenuRegions)
-                               : std::span<const Region>(kChapterRegions);
+// The M3U page: its two formula boxes in the right column.
+constexpr std::array<Region, 2> kM3UBoxes = {{
+    {"Udeff/Udi formula box", {466, 303, 559, 326}},
+    {"fBr formula box", {571, 303, 632, 326}},
+}};
+
+// The M3C page: the firing-angle field above its rule, the three parts of the formula box.
+constexpr std::array<Region, 4> kM3CBoxes = {{
+    {"firing-angle field", {458, 216, 638, 231}},
+    {"formula box, Udi", {461, 303, 635, 314}},
+    {"formula box, up to 30°", {461, 316, 635, 337}},
+    {"formula box, above 30°", {461, 339, 635, 374}},
+}};
+
+enum class PageKind { Menu, Chapter, M3U, M3C };
+
+std::vector<Region> RegionsOf(PageKind k) {
+    std::vector<Region> regions;
+    std::span<const Region> boxes;
+    switch (k) {
+        case PageKind::Menu:
+            for (const Region& r : kMenuRegions) regions.push_back(r);
+            return regions;
+        case PageKind::Chapter:
+            boxes = kM1B2Boxes;
+            break;
+        case PageKind::M3U:
+            boxes = kM3UBoxes;
+            break;
+        case PageKind::M3C:
+            boxes = kM3CBoxes;
+            break;
+    }
+    for (const Region& r : boxes) regions.push_back(r);
+    for (const Region& r : kChapterFrame) regions.push_back(r);
+    return regions;
 }
 
 // Signs built from overlapping texts on purpose: text `b` drawn at (dx, dy) from text `a`.
@@ -144,6 +180,36 @@ constexpr std::array kTour = {
              "Vorteil: V2 und V4 wirken als"},
     TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
+    TourStep{"M3U", PageKind::M3U, "3", "2", "M3U =  ungesteuert"},
+    TourStep{"M3U, B6U comparison (F6) before a simulation", PageKind::M3U, "F6", "1", "M3U"},
+    TourStep{"M3U, simulation running", PageKind::M3U, "F3", "4", "Simulation = F3"},
+    TourStep{"M3U, answers (F9) during the run", PageKind::M3U, "F9", "3",
+             "Kommutierung.          "},
+    TourStep{"M3U, slower, faster and F6 during the run", PageKind::M3U,
+             "Left wait:1 Right wait:1 F6", "3", "B6U zum Vergleich"},
+    TourStep{"M3U, simulation finished", PageKind::M3U, "", "40",
+             "Udi   = 1,170∙230V = 269V"},
+    TourStep{"M3U, answers (F9) twice", PageKind::M3U, "F9", "1", "3 kleiner sein als bei M1."},
+    TourStep{"M3U, program label (F12)", PageKind::M3U, "F12", "2", "ein »wellenkunde♪« -Programm"},
+    TourStep{"M3U, chapter end", PageKind::M3U, "x", "1", "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after M3U", PageKind::Menu, "x", "1.5", "= 3"},
+    TourStep{"M3C, α = 60", PageKind::M3C, "4", "2", "Steuerwinkel α = 60°"},
+    TourStep{"M3C, α = 31", PageKind::M3C, "Left wait:0.05 Left*28", "0.5",
+             "Stromflusswinkel ß=119°"},
+    TourStep{"M3C, α = 30", PageKind::M3C, "Left", "0.5", "Stromflusswinkel ß=120°"},
+    TourStep{"M3C, α = 0 (the hint to press →)", PageKind::M3C, "wait:0.05 Left*30", "0.5",
+             "Steuerwinkel α =  0°"},
+    TourStep{"M3C, α = 0, ← does nothing", PageKind::M3C, "Left", "0.5", "Udiα = 269V"},
+    TourStep{"M3C, α = 1", PageKind::M3C, "Right", "0.5", "Steuerwinkel α =  1°"},
+    TourStep{"M3C, α = 90", PageKind::M3C, "wait:0.05 Right*89", "0.5", "Steuerwinkel α = 90°"},
+    TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*30", "0.5",
+             "Steuerwinkel α =120°"},
+    TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5",
+             "Idiα zu Null geworden sind."},
+    TourStep{"M3C, α = 150 (held at the bound)", PageKind::M3C, "wait:0.05 Right*40", "0.5",
+             "Udiα =   0V"},
+    TourStep{"M3C, chapter end", PageKind::M3C, "Enter", "1", "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after M3C", PageKind::Menu, "x", "1.5", "= 4"},
     TourStep{"main menu (scheme s)", PageKind::Menu, "f s", "1.5", "= 1"},
     TourStep{"main menu (scheme w)", PageKind::Menu, "f w", "1.5", "= 1"},
     TourStep{"main menu (scheme f)", PageKind::Menu, "f f", "1.5", "= 1"},

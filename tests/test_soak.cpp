@@ -24,7 +24,9 @@
 namespace sr::test {
 namespace {
 
-constexpr double kVirtualSeconds = 600;   // program time per seed
+// Program time per seed: the M3 pages take long stretches (a simulation run lasts over half a
+// minute), so fifteen minutes still give every seed its share of returns to the menu.
+constexpr double kVirtualSeconds = 900;
 constexpr int kWallSeconds = 100;         // a run that takes longer hangs
 
 // The keys a student can press, by kind. Enter is not among them: it is pressed only as
@@ -36,8 +38,12 @@ constexpr std::array<const char*, 30> kSingleKeys = {
 constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4", "F5", "F6",
                                                        "F7", "F8", "F9", "F10", "F11", "F12"};
 constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
-// The keys the M1 and B2 pages take without ending.
-constexpr std::array<const char*, 6> kPageKeys = {"Left", "Right", "Up", "Down", "F9", "F12"};
+// The keys the chapter pages take without ending (F3 runs the M3U simulation, F6 draws its
+// comparison).
+constexpr std::array<const char*, 8> kPageKeys = {"Left", "Right", "Up", "Down",
+                                                  "F3", "F6", "F9", "F12"};
+// The chapter pages that get a stretch of their own keys after their menu digit.
+constexpr int kLastStretchDigit = 4;
 
 // A key script of random presses: single keys, function keys, arrows held down (N presses
 // at short intervals), bursts typed ahead (wait:0), and "Enter n" with time to settle.
@@ -69,7 +75,7 @@ std::string RandomScript(unsigned seed) {
             gap(std::uniform_real_distribution<>(0.5, 4)(rng));
             const int digit = std::uniform_int_distribution<>(1, 6)(rng);
             s << digit << " ";
-            if (digit > 2) continue;
+            if (digit > kLastStretchDigit) continue;
             // A stretch on the page with the keys it takes (held arrows, F9, F12, bursts of
             // them) while it redraws, for up to a minute.
             gap(2);
@@ -158,9 +164,25 @@ Outcome RunBounded(const std::string& script, const std::string& trace, const st
 struct TraceFacts {
     double lastKeyTime = 0;
     int enterPairs = 0;                 // "Enter" followed by "n"
+    int pairsWhileSimulating = 0;       // of these, pressed during an M3U simulation run
     std::vector<double> missingMenu;    // times of pairs after which no menu was drawn
-    std::vector<std::string> badAngles; // angle texts out of 0..180
+    std::vector<std::string> badAngles; // angle texts out of their page's range
 };
+
+// The firing-angle texts of the controlled pages and the largest angle each page allows.
+struct AngleText {
+    std::string_view prefix;
+    int maximum;
+};
+constexpr std::array<AngleText, 3> kAngleTexts = {{
+    {"Zündwinkel α =", 180},
+    {"Steuerwinkel  α = ", 180},
+    {"Steuerwinkel α =", 150},
+}};
+
+// The running cursor of the M3U simulation: glyph 24 in row 443, at rest in column 18.
+constexpr std::string_view kCursor = "↑";
+constexpr int kCursorRow = 443, kCursorRest = 18;
 
 constexpr std::string_view kMenuTitle =
     " >>>>>                        Stromrichterschaltungen                         <<<<< ";
@@ -171,6 +193,9 @@ TraceFacts ReadTrace(const std::string& path) {
     std::string line, previousKey;
     bool waitingForMenu = false;
     double pairTime = 0;
+    // While an M3U simulation runs (half a minute), keys do not end the page: a pair pressed
+    // then is not an answer to the menu, and the run goes on after it.
+    bool simulating = false, previousWhileSimulating = false;
     // Help pages open on the menu screen: handlers inside the menu loop, which F1 and F2 can
     // nest. "Enter n" closes two of them; with more open the program is still at the menu.
     int helpPages = 0;
@@ -189,8 +214,13 @@ TraceFacts ReadTrace(const std::string& path) {
             if (waitingForMenu) {
                 ++f.enterPairs;
                 pairTime = f.lastKeyTime;
+                if (simulating || previousWhileSimulating) {
+                    ++f.pairsWhileSimulating;
+                    waitingForMenu = false;
+                }
             }
             previousKey = token;
+            previousWhileSimulating = simulating;
         } else if (kind == "print") {
             // The menu's blinking prompt in text cell (13, 55): the menu loop runs.
             if (std::string_view(line).substr(b + 1, 6) == "13 55 ") waitingForMenu = false;
@@ -204,13 +234,17 @@ TraceFacts ReadTrace(const std::string& path) {
             if (at == std::string::npos) continue;
             const std::string_view text = std::string_view(line).substr(at + 1);
             if (text == kMenuTitle) waitingForMenu = false;
+            if (text == kCursor && std::atoi(line.c_str() + b + 1) == kCursorRow) {
+                const int column = std::atoi(line.c_str() + line.find(' ', b + 1) + 1);
+                simulating = column != kCursorRest;
+            }
             if (text == "-> Weiter mit beliebiger Taste !") ++helpPages;
-            for (std::string_view prefix : {"Zündwinkel α =", "Steuerwinkel  α = "}) {
-                if (text.substr(0, prefix.size()) != prefix) continue;
-                const std::string digits(text.substr(prefix.size(), 3));
+            for (const AngleText& a : kAngleTexts) {
+                if (text.substr(0, a.prefix.size()) != a.prefix) continue;
+                const std::string digits(text.substr(a.prefix.size(), 3));
                 if (digits.find_first_not_of(' ') == std::string::npos) continue;
                 const int angle = std::atoi(digits.c_str());
-                if (angle < 0 || angle > 180 || digits.find('-') != std::string::npos)
+                if (angle < 0 || angle > a.maximum || digits.find('-') != std::string::npos)
                     f.badAngles.push_back(std::string(text));
             }
         }
@@ -238,6 +272,8 @@ TEST_P(RandomKeys, NoCrashNoHangBackToTheMenuAnglesInRange) {
     EXPECT_EQ(o.stderrText, "") << replay;
     EXPECT_GE(f.lastKeyTime, kVirtualSeconds) << "the run stopped early; " << replay;
     EXPECT_GE(f.enterPairs, 10) << replay;
+    // Most pairs come while no simulation runs, and those are answered by the menu.
+    EXPECT_GE(f.enterPairs - f.pairsWhileSimulating, 5) << replay;
     for (double t : f.missingMenu)
         ADD_FAILURE() << "no main menu after \"Enter n\" at " << t << " s; " << replay;
     for (const auto& text : f.badAngles) ADD_FAILURE() << "angle out of range: " << text << "; " << replay;

@@ -60,6 +60,12 @@ public:
     void ResetKeyHandlers();
     // The shared reset: every trap armed, with a handler that does nothing.
     void ResetKeyTraps();
+    // Forgets a press of a trapped key that waits for its handler to return (an action that
+    // ignores presses of its own key while it runs).
+    void DiscardPendingTrap(Key key) { Slot(key).pending = false; }
+    // How many trap handlers have run so far: a wait for any key, trapped or not, ends when
+    // this count changes or a key is in the buffer.
+    std::uint64_t HandlerRuns() const { return handlerRuns_; }
 
     // --- time and sound ---
     void Pause(double seconds);

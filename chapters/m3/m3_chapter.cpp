@@ -1,0 +1,155 @@
+// The M3 chapter: its two entries, the chapter close, and what both pages share: the upper
+// time diagram with the three phase voltages and the circuit diagram.
+#include "chapters/m3/m3_chapter.h"
+
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+using C = Colours;
+
+// The trapped keys of the two pages.
+constexpr Key kM3UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F6,
+                             Key::F9, Key::Left, Key::Right, Key::F12};
+constexpr Key kM3CTraps[] = {Key::F1, Key::F2, Key::F9, Key::Left, Key::Right, Key::F12};
+
+// Origin of the circuit diagram; the winding rows are 20 above and below it.
+constexpr Point kCircuit = {467, 157};
+
+constexpr ThreePhaseDiagram kUpperDiagram = {
+    .zeroRow = 110,
+    .axisTop = 20,
+    .axisBottom = 184,
+    .tickFirst = 30,
+    .tickLast = 180,
+    .timeAxisEnd = 450,
+    .timeTickFirst = 20,
+    .timeTickLast = 440,
+    .gridFirst = 20,
+    .gridTop = 20,
+    .gridBottom = 184,
+    .arrow = {13, 20},
+    .angleRow = 113,
+    .unitRow = 26,
+    .scaleRow = 48,
+    .zeroLabelRow = 108,
+};
+
+constexpr PlacedText kCircuitLabels[] = {
+    {129, 562, &C::colAxis, 32, "V1"_cp},
+    {149, 562, &C::colAxis, 32, "V2"_cp},
+    {169, 562, &C::colAxis, 32, "V3"_cp},
+    {129, 520, &C::colPrompt, 32, "L1"_cp},
+    {149, 520, &C::colPower, 32, "L2"_cp},
+    {169, 520, &C::colPulse, 32, "L3"_cp},
+    {200, 471, &C::colVoltage, 32, "Neutralleiter N"_cp},
+    {179, 608, &C::colAxis, 32, "RL"_cp},
+    {159, 608, &C::colCurrent, 32, "+"_cp},
+    {200, 608, &C::colVoltage, 32, "-"_cp},
+};
+
+// Wiring of the circuit relative to its origin: the phase wires to the valves, the common
+// cathode bus, the neutral conductor, the load leads and the load resistor.
+struct Wire {
+    float x1, y1, x2, y2;
+};
+constexpr Wire kWires[] = {
+    {70, -20, 120, -20}, {70, 0, 160, 0},   {70, 20, 120, 20},  {0, 20, 0, 52},
+    {120, -20, 120, 20}, {0, 52, 160, 52},  {160, 0, 160, 10},  {160, 40, 160, 52},
+};
+
+}  // namespace
+
+void M3Chapter::RunM3U() {
+    Runtime& rt = p_.rt;
+    m = M3Globals{};
+    rt.ResetKeyTraps();
+    for (Key trap : kM3UTraps) rt.ArmKeyTrap(trap);
+    p_.canvas.ClearCanvas();
+    d_.DrawChapterFrame();
+    d_.DrawPageDividers();
+    DrawM3UpperAxes();
+    DrawM3ULowerAxes();
+    DrawM3UPageText();
+    DrawM3Circuit();
+    DrawM3SupplyVoltages();
+    m.stepPause = 0;
+    DrawM3UOutput();
+    CloseChapter();
+}
+
+void M3Chapter::RunM3C() {
+    Runtime& rt = p_.rt;
+    m = M3Globals{};
+    rt.ResetKeyTraps();
+    for (Key trap : kM3CTraps) rt.ArmKeyTrap(trap);
+    p_.canvas.ClearCanvas();
+    d_.DrawChapterFrame();
+    d_.DrawPageDividers();
+    DrawM3UpperAxes();
+    DrawM3CLowerAxes();
+    DrawM3CPageText();
+    DrawM3Circuit();
+    DrawControlGenerator();
+    DrawM3SupplyVoltages();
+    g_.alpha = 60;
+    g_.xFire = 40;
+    RunM3CInteractive();
+    CloseChapter();
+}
+
+// The pending keys are already gone: the close shows the program label and waits for one
+// more key (Enter there also resets the traps).
+void M3Chapter::CloseChapter() { d_.ChapterEnd(Diagrams::EndFrom::ProgramLabel); }
+
+void M3Chapter::DrawFillInText(std::span<const FillInLine> lines, bool answers) {
+    for (const FillInLine& l : lines) {
+        if (answers && !l.answer.empty())
+            p_.GTEXT(l.y, l.answerX > 0 ? l.answerX : l.x, g_.*l.answerColour, 32, 1, l.answer);
+        else
+            p_.GTEXT(l.y, l.x, g_.colAxis, 32, 1, l.text);
+    }
+}
+
+void M3Chapter::DrawM3UpperAxes() { tp_.DrawAxes(kUpperDiagram); }
+
+void M3Chapter::DrawM3SupplyVoltages() {
+    m.uHat = ThreePhase::kPeakPixels;
+    tp_.DrawSupplyVoltages(645);
+}
+
+void M3Chapter::DrawM3Circuit() {
+    Canvas& c = p_.canvas;
+    d_.DrawTexts(kCircuitLabels);
+    g_.circuitX = kCircuit.x;
+    g_.circuitY = kCircuit.y;
+    c.DrawPathColour(g_.colAxis);
+    c.SetColours(g_.colAxis);
+    DrawStarWindings();
+    tp_.DrawConnectionDot({kCircuit.x + 121, kCircuit.y});
+    tp_.DrawConnectionDot({kCircuit.x + 1, kCircuit.y + 20});
+    for (const Wire& w : kWires)
+        c.DrawLine(kCircuit.x + w.x1, kCircuit.y + w.y1, kCircuit.x + w.x2, kCircuit.y + w.y2,
+                   g_.colAxis);
+    c.DrawBox(kCircuit.x + 155, kCircuit.y + 10, kCircuit.x + 165, kCircuit.y + 40, g_.colAxis);
+    if (g_.menuChoice == 3) DrawM3Diodes();
+    if (g_.menuChoice == 4) DrawM3Thyristors();
+}
+
+void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings({g_.circuitX, g_.circuitY}); }
+
+// The valves in the three phase wires: diodes with their bar at column 558, thyristors with
+// their anode at 547 (their gates end at column 564, where the control generator's leads
+// begin).
+void M3Chapter::DrawM3Diodes() {
+    p_.canvas.SetColours(g_.colAxis);
+    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawDiodeRight({558, g_.circuitY + dy});
+}
+
+void M3Chapter::DrawM3Thyristors() {
+    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawThyristorRight({547, g_.circuitY + dy});
+}
+
+}  // namespace sr

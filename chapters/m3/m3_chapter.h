@@ -1,0 +1,120 @@
+// Chapter M3: the three-pulse midpoint circuit on a 230 V star supply with resistive load,
+// uncontrolled (M3U, menu key 3: fill-in text, mean values, animated simulation, B6U
+// comparison) and controlled (M3C, menu key 4: firing angle 0° to 150°).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "diagrams/diagrams.h"
+#include "diagrams/three_phase.h"
+
+namespace sr {
+
+// The chapter's globals; they start fresh at each entry.
+struct M3Globals {
+    float uHat = 0;            // peak phase voltage in pixels, set by DrawM3SupplyVoltages
+    float stepPause = 0;       // pause after each simulation step, seconds
+    float cursorColumn = 18;   // where the running cursor stands
+    float beta = 0;            // current-flow angle of one valve, degrees
+    float alphaRaised = 0;     // 1 after → raised α
+    float yFlankBottom = 0;    // lower end of the flanks
+    float udiAlpha = 0;        // Udiα in pixels
+    float yUdi = 0;            // row of the Udiα line
+    std::string alphaText, betaText;
+};
+
+// A line of a fill-in text (font 32, colAxis): with its blanks, and as the answers (F9)
+// complete it, where they differ, in their own colour and column where they have one.
+struct FillInLine {
+    float y, x;
+    std::string_view text;
+    std::string_view answer = {};         // empty: the line stays as it is
+    ColourVar answerColour = &Colours::colAxis;
+    float answerX = 0;                    // 0: the line's own column
+};
+
+class M3Chapter {
+public:
+    explicit M3Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p), shell_(p) {}
+    M3Chapter(const M3Chapter&) = delete;
+    M3Chapter& operator=(const M3Chapter&) = delete;
+
+    // The two entries: menu key 3 (M3U) and menu key 4 (M3C). Each ends with the chapter
+    // close; when it returns, the menu takes over.
+    void RunM3U();
+    void RunM3C();
+
+    // Shared by both pages.
+    void DrawM3UpperAxes();
+    void DrawM3SupplyVoltages();
+    void DrawM3Circuit();
+    void DrawStarWindings();
+    void DrawM3Diodes();
+    void DrawM3Thyristors();
+
+    // The M3U page.
+    void DrawM3ULowerAxes();     // clears the lower diagram with its bar strip
+    void RedrawM3ULowerAxes();   // the same, keeping the bar strip
+    void DrawM3UPageText();
+    void ShowM3UAnswers();       // F9
+    void DrawM3UOutput();        // the diagram's content, the key help, and the wait
+    void DrawM3UKeyHelp();
+
+    // The M3U simulation (F3) and the B6U comparison (F6).
+    void StartM3USimulation();
+    void RunM3USimulation();
+    void HighlightValve1();
+    void HighlightValve2();
+    void HighlightValve3();
+    void DrawSimulationCursor();
+    void ShowB6UComparison();
+    void SlowerSimulation();   // ←
+    void FasterSimulation();   // →
+
+    // The M3C page.
+    void DrawM3CLowerAxes();
+    void DrawM3CPageText();
+    void ShowM3CAnswers();     // F9
+    void DrawControlGenerator();
+    void RunM3CInteractive();
+    void DrawM3CPass();        // steps 1 to 9 of one pass of the firing-angle loop
+    void DrawM3CFlanks();
+    void DrawM3CPulses();
+    void DrawM3CKeyHelp();
+    void DrawAngleDimensions();
+    void DrawUdiAlpha();
+    // The blinking hint at α = 0; false when Enter left the firing-angle loop.
+    bool PromptRightArrow();
+    void IncreaseAlpha();      // →
+    void DecreaseAlpha();      // ←
+
+    // Udiα in pixels for the firing angle α (degrees) and the peak phase voltage uHat.
+    static float UdiAlphaPixels(float alphaDeg, float uHat, float pi);
+
+    M3Globals m;
+
+private:
+    // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.
+    void DrawM3UMeanValuesAndBars();
+    // The output voltage of M3U, one pixel per degree, at zero row 340.
+    void PlotM3UOutput();
+    // A valve of the M3U circuit drawn in a colour (restore or highlight).
+    void DrawM3UValve(int valve, int colour, bool highlight);
+    void HighlightValve(int valve);
+    void WriteAlphaField();
+    // The lines of a fill-in text, with their blanks or with the answers.
+    void DrawFillInText(std::span<const FillInLine> lines, bool answers);
+    // The chapter close of both pages: program label, one more key.
+    void CloseChapter();
+
+    Program& p_;
+    GlobalState& g_;
+    Diagrams d_;
+    ThreePhase tp_;
+    Shell shell_;
+};
+
+}  // namespace sr

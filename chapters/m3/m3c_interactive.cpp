@@ -1,0 +1,289 @@
+// The firing-angle loop of the M3C page: for the firing angle α (0° to 150°) one pass draws
+// the output voltage with its flanks and gaps, the conduction bars, the control pulses, the
+// mean value Udiα and the dimension lines of α and ß; each key press gives one more pass.
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "chapters/m3/m3_chapter.h"
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+using C = Colours;
+
+// The thyristors' conduction: V1 fired at 30° + α, V2 at 150° + α, V3 at 270° + α (and at
+// α − 90° in the period before), each until the next one fires or, above α = 30°, until its
+// phase voltage reaches zero first.
+constexpr ConductionInterval kV1Intervals[] = {{{30, 1}, {150, 1}, {180, 0}},
+                                               {{390, 1}, {510, 1}, {540, 0}}};
+constexpr ConductionInterval kV2Intervals[] = {{{150, 1}, {270, 1}, {300, 0}},
+                                               {{510, 1}, {630, 1}}};
+constexpr ConductionInterval kV3Intervals[] = {{{-90, 1}, {30, 1}, {60, 0}},
+                                               {{270, 1}, {390, 1}, {420, 0}},
+                                               {{630, 1}, {750, 1}}};
+constexpr Valve kThyristors[] = {
+    {"V1"_cp, &C::colValve1, 1, kV1Intervals, 377},
+    {"V2"_cp, &C::colPower, 1, kV2Intervals, 385},
+    {"V3"_cp, &C::colPulse, 1, kV3Intervals, 393},
+};
+constexpr ValveTable kThyristorTable{kThyristors};
+// The bars stop one column short where the next valve takes over and run up to column 450;
+// a bar that starts in that last column is still drawn there.
+constexpr float kBarWindow = 645.75f, kBarHeight = 7, kBarInset = 1;
+
+// Flanks of the output voltage at the firing instants α + o.
+enum class FlankRule { Always, ClipTo450, OnlyWithin450, AfterColumn20 };
+struct Flank {
+    float offset;
+    FlankRule rule;
+};
+constexpr Flank kFlanks[] = {
+    {0, FlankRule::Always},         {120, FlankRule::Always},
+    {240, FlankRule::Always},       {360, FlankRule::Always},
+    {480, FlankRule::ClipTo450},    {600, FlankRule::OnlyWithin450},
+    {-120, FlankRule::AfterColumn20},
+};
+
+constexpr float kLastPlotColumn = 450;
+
+// Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
+// baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
+// the tails stop at the end of the plot.
+struct Pulse {
+    float offset;
+    PulseStrip strip;
+    ColourVar colour;
+};
+constexpr PulseStrip PulseRow(float baseRow, float lastColumn = kNoLimit) {
+    return {baseRow, baseRow - 7, 8, 7, lastColumn};
+}
+constexpr Pulse kFirstPeriodPulses[] = {
+    {0, PulseRow(411), &C::colPrompt},
+    {80, PulseRow(420), &C::colPower},
+    {160, PulseRow(429), &C::colPulse},
+};
+constexpr Pulse kSecondPeriodPulses[] = {
+    {240, PulseRow(411), &C::colPrompt},
+    {320, PulseRow(420, kLastPlotColumn), &C::colPower},
+    {400, PulseRow(429, kLastPlotColumn), &C::colPulse},
+};
+
+// The dimension lines of α (from the natural commutation at 30°, column 40, to the firing
+// instant) and ß (one conduction interval of V1 in the second period), in colText.
+constexpr float kDimensionLineRow = 320, kDimensionMarkBottom = 323;
+constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, kDotted};
+
+constexpr PlacedText kKeyHelp[] = {
+    {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <> ="_cp},
+    {468, 142, &C::colKeyHelp, 31, "\x18"_cp},
+    {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 157, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 155, &C::colKeyHelp, 31, "\x12"_cp},
+    {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
+    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
+};
+constexpr float kKeyHelpSeparators[] = {260, 425, 485, 552};
+
+}  // namespace
+
+float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi) {
+    const float ustr = uHat / std::sqrt(2.0f);
+    const float udi = ustr * 1.17f;
+    auto cosDeg = [pi](float a) { return std::cos(a * 2.0f * pi / 360.0f); };
+    if (alphaDeg <= 30) return udi * cosDeg(alphaDeg);
+    return (udi / std::sqrt(3.0f)) * (1.0f + cosDeg(alphaDeg + 30.0f));
+}
+
+void M3Chapter::IncreaseAlpha() {
+    m.alphaRaised = 1;
+    g_.alpha = std::min(150.0f, g_.alpha + 1.0f);
+}
+
+void M3Chapter::DecreaseAlpha() { g_.alpha = std::max(0.0f, g_.alpha - 1.0f); }
+
+void M3Chapter::RunM3CInteractive() {
+    Runtime& rt = p_.rt;
+    while (true) {
+        // A key served from here on, trapped or not, ends the wait below.
+        const std::uint64_t served = rt.HandlerRuns();
+        DrawM3CPass();
+        if (g_.alpha == 0) {
+            if (!PromptRightArrow()) return;
+            DrawM3CLowerAxes();
+            continue;
+        }
+        rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
+        rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
+        while (!rt.KeyPending() && rt.HandlerRuns() == served) {
+        }
+        if (!rt.KeyPending()) {
+            DrawM3CLowerAxes();
+            continue;
+        }
+        while (rt.KeyPending()) rt.ReadKey();
+        return;
+    }
+}
+
+void M3Chapter::WriteAlphaField() {
+    m.alphaText = FormatWhole(g_.alpha);
+    p_.canvas.FillBox(568, 219, 593, 230, g_.colBackground);
+    p_.GTEXT(219, 574, g_.colPrompt, 31, 1, m.alphaText);
+}
+
+void M3Chapter::DrawM3CPass() {
+    Canvas& c = p_.canvas;
+    const float alpha = g_.alpha;
+    WriteAlphaField();
+    tp_.PlotPhaseVoltages(300, 645, 3);
+
+    // The output voltage, one pixel per degree; while it would be negative the valve is off
+    // and the curve lies one row above the zero line.
+    auto plot = [&](float from, float to, int phase) {
+        for (float t = from; t <= to; t += 1) {
+            const float x = ThreePhase::Column(t);
+            if (x > kLastPlotColumn) continue;
+            c.SetPixel(x, std::min(299.0f, 300 - tp_.PhaseVoltage(phase, t, m.uHat)),
+                       g_.colVoltage);
+        }
+    };
+    plot(std::max(alpha - 90, 0.0f), alpha + 30, 3);
+    for (int k = 1; k <= 5; ++k) {
+        const float start = alpha + 30 + 120.0f * static_cast<float>(k - 1);
+        plot(start, start + 120, (k - 1) % 3 + 1);
+    }
+    plot(alpha + 630, 640, 3);
+
+    c.DrawLine(20, 234, 450, 234, g_.colVoltage, LineForm::Line, kDotted);
+    p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
+    DrawUdiAlpha();
+
+    for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
+        c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
+    g_.xFire = 2 * alpha / 3 + 40;
+    d_.DrawConductionBars(ThreePhase::kTimeBase, kThyristorTable, alpha, kBarWindow, kBarHeight,
+                          kBarInset);
+
+    if (alpha > 0)
+        DrawM3CFlanks();
+    else
+        m.yFlankBottom = 268;
+    DrawM3CPulses();
+    DrawM3CKeyHelp();
+    DrawAngleDimensions();
+    p_.rt.SetKeyHandler(Key::F9, [this] { ShowM3CAnswers(); });
+}
+
+void M3Chapter::DrawUdiAlpha() {
+    p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
+    m.udiAlpha = UdiAlphaPixels(g_.alpha, m.uHat, g_.PI);
+    m.yUdi = 300 - m.udiAlpha;
+    p_.canvas.DrawLine(20, m.yUdi, 495, m.yUdi, g_.colVoltage, LineForm::Line, kDotted);
+    p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
+             Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
+}
+
+void M3Chapter::DrawM3CFlanks() {
+    const float alpha = g_.alpha;
+    const float yTop = 300 - m.uHat * d_.SinDeg(30 + alpha);
+    m.yFlankBottom = std::min(299.0f, 300 - m.uHat * d_.SinDeg(150 + alpha));
+    for (const Flank& f : kFlanks) {
+        float x = 0.667f * (f.offset + alpha) + 40;
+        switch (f.rule) {
+            case FlankRule::Always:
+                break;
+            case FlankRule::ClipTo450:
+                x = std::min(x, kLastPlotColumn);
+                break;
+            case FlankRule::OnlyWithin450:
+                if (x > kLastPlotColumn) continue;
+                break;
+            case FlankRule::AfterColumn20:
+                if (x <= 20) continue;
+                p_.canvas.DrawLine(21, 299, x, 299, g_.colVoltage);   // no output before it
+                break;
+        }
+        p_.canvas.DrawLine(x, yTop, x, m.yFlankBottom, g_.colVoltage);
+    }
+}
+
+void M3Chapter::DrawM3CPulses() {
+    const float xf = g_.xFire;
+    for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
+    for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
+
+    // Second period: St1 always, St2 and St3 while within the plot. From α = 90° on, V3 fired
+    // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
+    float columns[3];
+    for (int i = 0; i < 3; ++i) columns[i] = xf + kSecondPeriodPulses[i].offset;
+    if (g_.alpha >= 90) columns[2] = 2 * (g_.alpha - 90) / 3 + 20;
+    for (int i = 0; i < 3; ++i) {
+        const Pulse& p = kSecondPeriodPulses[i];
+        if (i == 0 || columns[i] <= kLastPlotColumn)
+            d_.DrawPulseNeedle(p.strip, columns[i], g_.*p.colour);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Pulse& p = kSecondPeriodPulses[i];
+        d_.DrawPulseTail(p.strip, columns[i], g_.*p.colour);
+    }
+}
+
+void M3Chapter::DrawM3CKeyHelp() {
+    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
+    d_.DrawTexts(kKeyHelp);
+    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
+}
+
+void M3Chapter::DrawAngleDimensions() {
+    const float xf = g_.xFire;
+    const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
+                               kDimensionLineRow, &C::colText, &C::colText, &C::colText};
+    d_.DrawLines(std::span(&kNaturalCommutationMark, 1));
+    d_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
+    WriteAlphaField();
+    p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
+
+    const float xEnd = std::min(xf + 320, 380.0f);
+    d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
+    m.beta = g_.alpha <= 30 ? 120 : 150 - g_.alpha;
+    m.betaText = FormatWhole(m.beta);
+    p_.GTEXT(342, 255, g_.colText, 32, 1,
+             Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
+}
+
+namespace {
+constexpr PlacedText kRightKeyCap[] = {
+    {468, 157, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 155, &C::colKeyHelp, 31, "\x12"_cp},
+};
+}  // namespace
+
+bool M3Chapter::PromptRightArrow() {
+    Runtime& rt = p_.rt;
+    auto hint = [&](int colour) {
+        for (const PlacedText& t : kRightKeyCap) p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text);
+        p_.GTEXT(466, 176, colour, 31, 1, "<- drücken !"_cp);
+    };
+    m.alphaRaised = 0;
+    while (true) {
+        // A key that came since the last look is dropped; Enter, though, is never lost: it
+        // leaves the loop here as well.
+        if (rt.ReadKey() == "\r") return false;
+        rt.Pause(0.2);
+        hint(g_.colKeyHelp);
+        rt.Pause(0.2);
+        hint(g_.colBlink);
+        rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
+        if (rt.ReadKey() == "\r") return false;
+        if (m.alphaRaised == 1) {
+            for (const PlacedText& t : kRightKeyCap)
+                p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
+            return true;
+        }
+    }
+}
+
+}  // namespace sr

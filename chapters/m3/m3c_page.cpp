@@ -1,0 +1,139 @@
+// The static parts of the M3C page: the empty lower diagram with its bar and pulse strips,
+// the text with blanks and its answers, the formula box, the legends and the control
+// generator of the thyristor circuit.
+#include "chapters/m3/m3_chapter.h"
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+using C = Colours;
+
+constexpr ThreePhaseDiagram kLowerDiagram = {
+    .zeroRow = 300,
+    .axisTop = 226,
+    .axisBottom = 402,
+    .tickFirst = 230,
+    .tickLast = 370,
+    .timeAxisEnd = 450,
+    .timeTickFirst = 1,   // no time ticks
+    .timeTickLast = 0,
+    .gridFirst = 20,
+    .gridTop = 230,
+    .gridBottom = 430,
+    // The unit label takes rows 218 to 229 left of the axis, its fraction bar reaching
+    // column 15 in row 226: the arrow stands in the column of the upper diagram's, a row
+    // lower, beside the "V".
+    .arrow = {13, 227},
+    .angleRow = 302,
+    .unitRow = 218,
+    .scaleRow = 237,
+    .zeroLabelRow = 297,
+};
+
+constexpr PlacedText kHeading[] = {
+    {19, 461, &C::colAxis, 31, "M3C = gesteuert mit α"_cp},
+};
+
+// The text with blanks, as drawn and as F9 completes it: the right-hand panel, then the
+// panel under the upper diagram.
+constexpr FillInLine kRightPanel[] = {
+    {36, 461, "Die einzelnen Ventile werden"_cp},
+    {46, 460, "zu den dargestellten Impulszeit"_cp},
+    {56, 461, "punkten gezündet und bleiben"_cp},
+    {66, 461, "durchgesteuert, bis entweder"_cp},
+    {76, 461, "das folgend gezündete Ventil"_cp},
+    {86, 461, "den Strom übernimmt, das gilt"_cp},
+    {96, 461, "bis α = ....° oder, bis Udiα u."_cp, "bis α = 30° oder, bis Udiα und"_cp},
+    {106, 460, "Idiα zu ........ geworden sind."_cp, "Idiα zu Null geworden sind."_cp},
+    {116, 461, "Das Ventil erlischt dann."_cp},
+};
+constexpr FillInLine kBottomPanel[] = {
+    {187, 4, "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen ...................-Zeit-"_cp,
+     "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
+    {196, 4, "punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp,
+     "punkt an. Der maximale Steuerwinkel ist 150°. Ab einem Steuerwinkel von 30°"_cp},
+    {205, 4, "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird,..............das Ventil."_cp,
+     "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird, erlischt das Ventil."_cp},
+};
+
+constexpr PlacedText kFiringAngleField[] = {
+    {219, 461, &C::colAxis, 31, "Steuerwinkel α ="_cp},
+    {217, 595, &C::colAxis, 31, "°"_cp},
+};
+
+constexpr PlacedLine kFormulaBoxRules[] = {
+    {460, 315, 636, 315, &C::colPrompt},
+    {460, 338, 636, 338, &C::colPrompt},
+};
+constexpr PlacedText kFormulas[] = {
+    {305, 465, &C::colAxis, 32, "bei α=0° ist: Udi = 1,170∙Ustr"_cp},
+    {319, 461, &C::colAxis, 32, " von 0° < α <= 30° gilt:"_cp},
+    {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
+    {342, 461, &C::colAxis, 32, " von 30° < α <= 150° gilt:"_cp},
+    {353, 465, &C::colAxis, 32, "        Udi"_cp},
+    {359, 465, &C::colAxis, 32, "Udiα =     ∙(1 + cos(α+30°))"_cp},
+    {365, 465, &C::colAxis, 32, "        √3"_cp},
+};
+
+constexpr PlacedText kLegends[] = {
+    {377, 6, &C::colPrompt, 32, "V1"_cp},
+    {385, 6, &C::colPower, 32, "V2"_cp},
+    {393, 6, &C::colPulse, 32, "V3"_cp},
+    {377, 461, &C::colAxis, 32, "←V1)  Nebenstehend die Zeit-"_cp},
+    {385, 461, &C::colAxis, 32, "←V2) räume der jeweils durch-"_cp},
+    {393, 461, &C::colAxis, 32, "←V3) gesteuerten Ventile."_cp},
+    {407, 461, &C::colAxis, 32, "←St1 an V1) Nebenstehend"_cp},
+    {415, 461, &C::colAxis, 32, "←St2 an V2) die Steuerimpulse"_cp},
+    {423, 461, &C::colAxis, 32, "←St3 an V3) für die Ventile."_cp},
+};
+
+}  // namespace
+
+void M3Chapter::DrawM3CLowerAxes() {
+    Canvas& c = p_.canvas;
+    const int axis = g_.colAxis;
+    c.FillBox(18, 217, 456, 450, g_.colBackground);
+    tp_.DrawAxes(kLowerDiagram);
+    // The pulse strip under the bar strip.
+    c.DrawLine(20, 406, 20, 430, axis);
+    c.DrawLine(20, 430, 450, 430, axis);
+    c.DrawLine(20, 412, 450, 412, axis, LineForm::Line, kDotted);
+    c.DrawLine(20, 421, 450, 421, axis, LineForm::Line, kDotted);
+}
+
+void M3Chapter::DrawM3CPageText() {
+    Canvas& c = p_.canvas;
+    d_.DrawTexts(kHeading);
+    c.DrawLine(458, 33, 639, 33, g_.colText);
+    DrawFillInText(kRightPanel, false);
+    DrawFillInText(kBottomPanel, false);
+    d_.DrawFormulaBox({460, 302, 636, 375});
+    d_.DrawLines(kFormulaBoxRules);
+    d_.DrawTexts(kFiringAngleField);
+    c.DrawLine(458, 232, 638, 232, g_.colText);
+    d_.DrawTexts(kFormulas);
+    c.DrawLine(503, 362, 523, 362, g_.colAxis);   // the fraction bar Udi / √3
+    d_.DrawTexts(kLegends);
+}
+
+void M3Chapter::ShowM3CAnswers() {
+    p_.canvas.FillBox(460, 34, 638, 125, g_.colBackground);
+    DrawFillInText(kRightPanel, true);
+    p_.canvas.FillBox(2, 185, 456, 215, g_.colBackground);
+    DrawFillInText(kBottomPanel, true);
+}
+
+void M3Chapter::DrawControlGenerator() {
+    Canvas& c = p_.canvas;
+    // Gate leads of V1, V2 and V3 down to the block, then the block entered from the top.
+    c.DrawPath("BM565,143R16D45");
+    c.DrawPath("BM565,163R13D25");
+    c.DrawPath("BM565,183R10D5");
+    c.DrawPath("L18D19R42U19L26");
+    p_.GTEXT(190, 560, g_.colText, 32, 1, "Steuer"_cp);
+    p_.GTEXT(198, 560, g_.colText, 32, 1, "gener."_cp);
+}
+
+}  // namespace sr

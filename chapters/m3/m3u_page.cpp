@@ -1,0 +1,211 @@
+// The M3U page: the lower diagram with the output voltage, its mean values and the
+// conduction bars of the three diodes, the fill-in text with its answers, and the key help.
+#include <algorithm>
+#include <cmath>
+
+#include "chapters/m3/m3_chapter.h"
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+namespace {
+
+using C = Colours;
+
+constexpr ThreePhaseDiagram kLowerDiagram = {
+    .zeroRow = 340,
+    .axisTop = 240,
+    .axisBottom = 414,
+    .tickFirst = 260,
+    .tickLast = 410,
+    .timeAxisEnd = 450,
+    .timeTickFirst = 1,   // no time ticks
+    .timeTickLast = 0,
+    .gridFirst = 20,
+    .gridTop = 220,
+    .gridBottom = 440,
+    .arrow = {9, 245},
+    .angleRow = 342,
+    .unitRow = 255,
+    .scaleRow = 277,
+    .zeroLabelRow = 337,
+};
+
+constexpr PlacedText kHeading[] = {
+    {19, 461, &C::colAxis, 31, "M3U =  ungesteuert"_cp},
+};
+
+// The fill-in text: upper panel (rows 36 to 116) and lower panel (rows 333 to 403), each
+// line with its blanks and as F9 completes it.
+constexpr FillInLine kPageText[] = {
+    {36, 461, "Geöffnet ist immer nur das"_cp},
+    {46, 461, "Ventil, dessen Phase die "_cp},
+    {56, 461, "......... Augenblicksspannung"_cp, "größte Augenblicksspannung"_cp},
+    {66, 461, "gegen den ..........leiter ... hat."_cp, "gegen den Neutralleiter N hat."_cp},
+    {76, 461, "Der Stromflusswinkel eines"_cp},
+    {86, 461, "jeden Ventils beträgt ......°."_cp, "jeden Ventils beträgt 120°."_cp},
+    {96, 461, "Der Stromübergang von einem"_cp},
+    {106, 460, "Ventil zum anderen heißt:"_cp},
+    {116, 461, "......................."_cp, "Kommutierung.          "_cp, &C::colPrompt},
+    {333, 461, "Welche Spannungen werden "_cp, "Gleichgerichtet werden die "_cp},
+    {343, 460, "gleichgerichtet -> Strang-"_cp, "Strangspannungen"_cp, &C::colPrompt},
+    {353, 461, "oder Leiterspannungen ?"_cp, "           -> U1N-U2N-U3N."_cp, &C::colPrompt, 460},
+    {363, 461, "Die Brummfrequenz beträgt"_cp},
+    {373, 460, ".....Hz gegenüber ....Hz bei M1"_cp, "150Hz gegenüber 50Hz bei M1."_cp},
+    {383, 461, "Glättungs- und Siebmittel"_cp},
+    {393, 461, "können daher um den Faktor"_cp},
+    {403, 461, ".... kleiner sein als bei M1."_cp, "3 kleiner sein als bei M1."_cp},
+};
+
+// The two formula boxes and their texts (spacing 0).
+constexpr Rect kFormulaBoxes[] = {{465, 302, 560, 327}, {570, 302, 633, 327}};
+constexpr PlacedText kFormulas[] = {
+    {307, 470, &C::colAxis, 32, "Udeff = 1,189∙Ustr"_cp},
+    {317, 470, &C::colAxis, 32, "Udi    = 1,170∙Ustr"_cp},
+    {307, 575, &C::colAxis, 32, "fBr = 3∙f"_cp},
+    {317, 593, &C::colAxis, 32, "= 150Hz"_cp},
+};
+
+constexpr PlacedText kBarLegend[] = {
+    {417, 6, &C::colPrompt, 32, "V1"_cp},
+    {425, 6, &C::colPower, 32, "V2"_cp},
+    {433, 6, &C::colPulse, 32, "V3"_cp},
+    {417, 461, &C::colAxis, 32, "←V1)  Nebenstehend die Zeit-"_cp},
+    {425, 461, &C::colAxis, 32, "←V2) räume der jeweils durch-"_cp},
+    {433, 461, &C::colAxis, 32, "←V3) gesteuerten Ventile."_cp},
+};
+
+constexpr PlacedLine kMeanValueLines[] = {
+    {400, 275, 465, 275, &C::colVoltage, kDotted},   // crest
+    {20, 285, 465, 285, &C::colVoltage, kDotted},    // Udeff
+    {20, 287, 465, 287, &C::colVoltage, kDotted},    // Udi
+};
+constexpr PlacedText kMeanValueTexts[] = {
+    {270, 470, &C::colVoltage, 32, "Umax = √2∙230V = 325V"_cp},
+    {280, 470, &C::colVoltage, 32, "Udeff= 1,189∙230V = 273V"_cp},
+    {290, 470, &C::colVoltage, 32, "Udi   = 1,170∙230V = 269V"_cp},
+};
+
+// The diodes' conduction: each conducts for 120° while its phase voltage is the highest,
+// V1 from 30°, V2 from 150°, V3 from 270° (and up to 30° from the period before).
+constexpr ConductionInterval kV1Intervals[] = {{{30}, {150}}, {{390}, {510}}};
+constexpr ConductionInterval kV2Intervals[] = {{{150}, {270}}, {{510}, {630}}};
+constexpr ConductionInterval kV3Intervals[] = {{{-90}, {30}}, {{270}, {390}}, {{630}, {750}}};
+constexpr Valve kDiodes[] = {
+    {"V1"_cp, &C::colValve1, 1, kV1Intervals, 417},
+    {"V2"_cp, &C::colPower, 1, kV2Intervals, 425},
+    {"V3"_cp, &C::colPulse, 1, kV3Intervals, 433},
+};
+constexpr ValveTable kDiodeTable{kDiodes};
+// The bars run to column 450 (645°), on rows of 7 between dotted lines.
+constexpr float kBarWindow = 645, kBarHeight = 7;
+
+// The key caps are an arrow (code 24 left, 23 right) drawn into an empty frame (code 18).
+constexpr PlacedText kKeyHelp[] = {
+    {466, 5, &C::colKeyHelp, 31, "Simulation = F3"_cp},
+    {466, 120, &C::colKeyHelp, 31, "langsamer-schneller ="_cp},
+    {468, 272, &C::colKeyHelp, 31, "\x18"_cp},
+    {466, 270, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 287, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 285, &C::colKeyHelp, 31, "\x12"_cp},
+    {466, 307, &C::colKeyHelp, 31, "Vergleich B6U=F6"_cp},
+    {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
+    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
+};
+constexpr float kKeyHelpSeparators[] = {111, 302, 425, 485, 552};
+
+}  // namespace
+
+void M3Chapter::DrawM3ULowerAxes() {
+    Canvas& c = p_.canvas;
+    c.FillBox(1, 244, 456, 450, g_.colBackground);
+    c.DrawLine(20, 416, 20, 440, g_.colAxis);
+    c.DrawLine(20, 440, 450, 440, g_.colAxis);
+    RedrawM3ULowerAxes();
+}
+
+void M3Chapter::RedrawM3ULowerAxes() {
+    p_.canvas.FillBox(1, 244, 456, 415, g_.colBackground);
+    tp_.DrawAxes(kLowerDiagram);
+}
+
+void M3Chapter::DrawM3UPageText() {
+    Canvas& c = p_.canvas;
+    d_.DrawTexts(kHeading);
+    c.DrawLine(458, 33, 639, 33, g_.colText);
+    DrawFillInText(kPageText, false);
+    for (const Rect& b : kFormulaBoxes) d_.DrawFormulaBox(b);
+    for (const PlacedText& t : kFormulas) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 0, t.text);
+    d_.DrawTexts(kBarLegend);
+    m.cursorColumn = 18;
+    DrawSimulationCursor();
+    p_.GTEXT(445, 30, g_.colPrompt, 32, 0, "← laufender Cursor bei der Simulation"_cp);
+}
+
+void M3Chapter::ShowM3UAnswers() {
+    p_.canvas.FillBox(460, 34, 638, 125, g_.colBackground);
+    p_.canvas.FillBox(460, 332, 638, 415, g_.colBackground);
+    DrawFillInText(kPageText, true);
+}
+
+void M3Chapter::PlotM3UOutput() {
+    Canvas& c = p_.canvas;
+    auto plot = [&](float from, float to, int phase) {
+        for (float t = from; t <= to; t += 1)
+            c.SetPixel(ThreePhase::Column(t), 340 - tp_.PhaseVoltage(phase, t, m.uHat),
+                       g_.colVoltage);
+    };
+    plot(0, 30, 3);
+    for (int k = 1; k <= 5; ++k) {
+        const float start = 30.0f + 120.0f * static_cast<float>(k - 1);
+        plot(start, start + 120, (k - 1) % 3 + 1);
+    }
+    plot(630, 650, 3);
+}
+
+void M3Chapter::DrawM3UOutput() {
+    Runtime& rt = p_.rt;
+    tp_.PlotPhaseVoltages(340, 645, 3);
+    PlotM3UOutput();
+    DrawM3UMeanValuesAndBars();
+    DrawM3UKeyHelp();
+    // The page waits: its keys have their actions now.
+    rt.SetKeyHandler(Key::F3, [this] { StartM3USimulation(); });
+    rt.SetKeyHandler(Key::F6, [this] { ShowB6UComparison(); });
+    rt.SetKeyHandler(Key::F9, [this] { ShowM3UAnswers(); });
+    rt.SetKeyHandler(Key::F12, [this] { shell_.ShowLabelAndWait(); });
+    rt.SetKeyHandler(Key::Left, [this] { SlowerSimulation(); });
+    rt.SetKeyHandler(Key::Right, [this] { FasterSimulation(); });
+    while (!rt.KeyPending()) {
+    }
+    while (rt.KeyPending()) rt.ReadKey();
+}
+
+void M3Chapter::DrawM3UMeanValuesAndBars() {
+    Canvas& c = p_.canvas;
+    d_.DrawLines(kMeanValueLines);
+    for (const PlacedText& t : kMeanValueTexts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 0, t.text);
+    for (float y : {416.0f, 424.0f, 432.0f})
+        c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
+    d_.DrawConductionBars(ThreePhase::kTimeBase, kDiodeTable, 0, kBarWindow, kBarHeight);
+}
+
+void M3Chapter::DrawM3UKeyHelp() {
+    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
+    d_.DrawTexts(kKeyHelp);
+    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
+}
+
+// The step pause moves on a grid of 0.05 s between 0 and 0.5 s; a running simulation takes
+// the new pause from its next step on.
+namespace {
+float PauseStep(float pause, float change) {
+    return std::clamp(std::round((pause + change) * 20.0f) / 20.0f, 0.0f, 0.5f);
+}
+}  // namespace
+
+void M3Chapter::SlowerSimulation() { m.stepPause = PauseStep(m.stepPause, 0.05f); }
+
+void M3Chapter::FasterSimulation() { m.stepPause = PauseStep(m.stepPause, -0.05f); }
+
+}  // namespace sr

@@ -1,0 +1,620 @@
+// Chapter M3: the M3U page with its fill-in text, its simulation and the B6U comparison, and
+// the M3C page for its firing angle. Runs the whole program headless on a key script and
+// checks the canvas, the shots and the trace against the figures of the pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chapters/m3/m3_chapter.h"
+#include "graphics/text/cp437.h"
+#include "tests/support/headless_run.h"
+
+namespace sr {
+namespace {
+
+using test::Picture;
+using test::RunResult;
+using test::RunScript;
+using test::TraceEvent;
+
+constexpr float kPi = 3.1415927f;
+
+// Phase voltage k (1..3) in pixels at t degrees, 65 pixels peak.
+float Phase(int k, float t) {
+    return 65.0f * std::sin(t * 2.0f * kPi / 360.0f - static_cast<float>(k - 1) * 2.0f * kPi / 3.0f);
+}
+int Column(float t) { return static_cast<int>(std::floor(2.0f * t / 3.0f + 20.0f)); }
+
+int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
+const GlobalState& G(const RunResult& r) { return r.program->g; }
+
+// Is the pixel at (x, row) or one row off in the colour? (Rows are rounded halves to even.)
+bool NearRow(const RunResult& r, int x, float row, int colour) {
+    const int y = static_cast<int>(std::lround(row));
+    for (int dy = -1; dy <= 1; ++dy)
+        if (At(r, x, y + dy) == colour) return true;
+    return false;
+}
+
+bool IsText(const TraceEvent& e, int y, int x, const std::string& text) {
+    return e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x && e.text == text;
+}
+bool IsFill(const TraceEvent& e, int x1, int y1, int x2, int y2) {
+    return e.kind == "fill" && e.Field(0) == x1 && e.Field(1) == y1 && e.Field(2) == x2 &&
+           e.Field(3) == y2;
+}
+std::size_t IndexOfKey(const RunResult& r, const std::string& token, std::size_t from = 0) {
+    for (std::size_t i = from; i < r.events.size(); ++i)
+        if (r.events[i].kind == "key" && r.events[i].text == token) return i;
+    return r.events.size();
+}
+// The last draw of a text at (y, x) in the run, or nullptr.
+const TraceEvent* LastAt(const RunResult& r, int y, int x) {
+    const TraceEvent* found = nullptr;
+    for (const TraceEvent& e : r.events)
+        if (e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x) found = &e;
+    return found;
+}
+
+// The running cursor's steps: its draws in row 443 away from its rest column 18.
+struct CursorStep {
+    std::size_t event;
+    double time;
+    int column;
+};
+std::vector<CursorStep> CursorSteps(const RunResult& r) {
+    std::vector<CursorStep> steps;
+    for (std::size_t i = 0; i < r.events.size(); ++i) {
+        const TraceEvent& e = r.events[i];
+        if (e.kind == "gtext" && e.Field(0) == 443 && e.text == "↑" && e.Field(1) != 18)
+            steps.push_back({i, e.time, e.Field(1)});
+    }
+    return steps;
+}
+
+// ---------------------------------------------------------------------------------------- M3U
+
+// Opens M3U (menu key 3); the run ends on the waiting page after `keys`.
+RunResult RunM3U(const std::string& keys = "", const std::string& trail = "wait:1 F5") {
+    return RunScript("3 wait:2 F5 " + keys + " " + trail);
+}
+
+TEST(M3UPage, TitleTextsCircuitLabelsAndKeyHelp) {
+    const RunResult r = RunM3U();
+    ASSERT_EQ(r.status, 0);
+    const GlobalState& g = G(r);
+    struct Text {
+        int y, x;
+        const char* text;
+        int colour, font;
+    };
+    const Text texts[] = {
+        {2, 40, ">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< ",
+         g.colText, 31},
+        {19, 461, "M3U =  ungesteuert", g.colAxis, 31},
+        {66, 461, "gegen den ..........leiter ... hat.", g.colAxis, 32},
+        {106, 460, "Ventil zum anderen heißt:", g.colAxis, 32},
+        {373, 460, ".....Hz gegenüber ....Hz bei M1", g.colAxis, 32},
+        {307, 470, "Udeff = 1,189∙Ustr", g.colAxis, 32},
+        {317, 593, "= 150Hz", g.colAxis, 32},
+        {270, 470, "Umax = √2∙230V = 325V", g.colVoltage, 32},
+        {290, 470, "Udi   = 1,170∙230V = 269V", g.colVoltage, 32},
+        {129, 562, "V1", g.colAxis, 32},
+        {149, 520, "L2", g.colPower, 32},
+        {169, 520, "L3", g.colPulse, 32},
+        {200, 471, "Neutralleiter N", g.colVoltage, 32},
+        {159, 608, "+", g.colCurrent, 32},
+        {433, 461, "←V3) gesteuerten Ventile.", g.colAxis, 32},
+        {445, 30, "← laufender Cursor bei der Simulation", g.colPrompt, 32},
+        {22, 149, "Ustr=230V", g.colVoltage, 35},
+        {466, 5, "Simulation = F3", g.colKeyHelp, 31},
+        {466, 120, "langsamer-schneller =", g.colKeyHelp, 31},
+        {466, 307, "Vergleich B6U=F6", g.colKeyHelp, 31},
+    };
+    for (const Text& t : texts) {
+        const TraceEvent* e = LastAt(r, t.y, t.x);
+        ASSERT_NE(e, nullptr) << t.text;
+        EXPECT_EQ(e->text, t.text);
+        EXPECT_EQ(e->Field(2), t.colour & 15) << t.text;
+        EXPECT_EQ(e->Field(3), t.font) << t.text;
+    }
+    // Diodes with their bars at column 558 on the three winding rows, the star line at 467,
+    // filled windings, the common cathode bus at 587.
+    for (int row : {137, 157, 177}) {
+        for (int y = row - 6; y <= row + 6; ++y) EXPECT_EQ(At(r, 558, y), g.colAxis) << row;
+        EXPECT_EQ(At(r, 497, row + 4), g.colAxis) << row;
+    }
+    for (int y = 137; y <= 177; ++y) {
+        EXPECT_EQ(At(r, 467, y), g.colAxis) << y;
+        EXPECT_EQ(At(r, 587, y), g.colAxis) << y;
+    }
+    // Key-help separators.
+    for (int x : {111, 302, 425, 485, 552})
+        for (int y = 464; y <= 478; ++y) EXPECT_EQ(At(r, x, y), g.colText) << x;
+}
+
+TEST(M3UPage, PhaseCurvesDottedOutputContinuousTo650Degrees) {
+    const RunResult r = RunM3U();
+    const GlobalState& g = G(r);
+    // The output: the highest phase, one point per degree, up to 650° (column 453).
+    for (int t = 0; t <= 650; ++t) {
+        const float u = std::max({Phase(1, t), Phase(2, t), Phase(3, t)});
+        EXPECT_TRUE(NearRow(r, Column(t), 340 - u, g.colVoltage)) << "t = " << t;
+    }
+    for (int x = 454; x <= 456; ++x) {
+        for (int y = 276; y <= 308; ++y) {
+            if (y == 285 || y == 287) continue;   // the level lines
+            EXPECT_NE(At(r, x, y), g.colVoltage) << x << "," << y;
+        }
+    }
+    // Each phase in the lower diagram: 216 points (every 3° up to 645°), not a continuous
+    // curve (which would set more than 400 pixels).
+    for (int colour : {g.colPrompt, g.colPower, g.colPulse}) {
+        int n = 0;
+        for (int y = 244; y <= 415; ++y)
+            for (int x = 20; x <= 456; ++x) n += At(r, x, y) == colour;
+        EXPECT_GT(n, 100) << colour;   // some dots lie under the output and the level lines
+        EXPECT_LT(n, 230) << colour;
+    }
+    // Udeff and Udi lines at the fixed rows 285 and 287, dotted.
+    for (int row : {285, 287}) {
+        int n = 0;
+        for (int x = 20; x <= 465; ++x) n += At(r, x, row) == g.colVoltage;
+        EXPECT_GE(n, 200) << row;
+    }
+    // Conduction bars: V1 40-120 and 280-360, V2 120-200 and 360-440, V3 20-40, 200-280 and
+    // 440-450, on rows 417, 425 and 433.
+    struct Bars {
+        int row;
+        int colour;
+        std::set<int> columns;
+    };
+    auto span = [](std::initializer_list<std::pair<int, int>> spans) {
+        std::set<int> s;
+        for (auto [a, b] : spans)
+            for (int x = a; x <= b; ++x) s.insert(x);
+        return s;
+    };
+    const Bars bars[] = {
+        {420, g.colValve1, span({{40, 120}, {280, 360}})},
+        {428, g.colPower, span({{120, 200}, {360, 440}})},
+        {436, g.colPulse, span({{20, 40}, {200, 280}, {440, 450}})},
+    };
+    for (const Bars& b : bars) {
+        std::set<int> lit;
+        for (int x = 20; x <= 456; ++x)
+            if (At(r, x, b.row) == b.colour) lit.insert(x);
+        EXPECT_EQ(lit, b.columns) << "row " << b.row;
+    }
+}
+
+TEST(M3UPage, AnswersTwiceGiveTheSameTextAndLeaveBoxesAndLegendsAlone) {
+    const RunResult r = RunM3U("F9 wait:0.5 F9");
+    const GlobalState& g = G(r);
+    const std::size_t first = IndexOfKey(r, "F9");
+    ASSERT_LT(first, r.events.size());
+    std::vector<std::string> fills, texts;
+    for (std::size_t i = first; i < r.events.size(); ++i) {
+        const TraceEvent& e = r.events[i];
+        if (e.kind == "fill") fills.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," + e.fields[3]);
+        if (e.kind == "gtext") texts.push_back(e.text);
+    }
+    // Each F9 clears the two text panels and nothing else, then writes the 17 lines.
+    EXPECT_EQ(fills, (std::vector<std::string>{"460,34,638,125", "460,332,638,415",
+                                                "460,34,638,125", "460,332,638,415"}));
+    ASSERT_EQ(texts.size(), 34u);
+    EXPECT_TRUE(std::equal(texts.begin(), texts.begin() + 17, texts.begin() + 17));
+    const TraceEvent* k = LastAt(r, 116, 461);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->text, "Kommutierung.          ");
+    EXPECT_EQ(k->Field(2), g.colPrompt);
+    EXPECT_EQ(LastAt(r, 373, 460)->text, "150Hz gegenüber 50Hz bei M1.");
+    EXPECT_EQ(LastAt(r, 353, 460)->text, "           -> U1N-U2N-U3N.");
+    // The formula box outline and the legends below row 415 are still there.
+    EXPECT_EQ(At(r, 465, 310), g.colPrompt);
+    EXPECT_EQ(At(r, 633, 310), g.colPrompt);
+}
+
+TEST(M3UComparison, F6BeforeF3KeepsTheCurveAboveRow244AndTheTextsOnTheRight) {
+    const std::string shot = test::TempPath(".png");
+    // In the full-colour scheme the comparison colour differs from the voltage colour.
+    const RunResult r = RunScript("f wait:1 Enter wait:1.5 3 wait:2 F6 wait:1 F3 wait:2 shot:" +
+                                  shot + " wait:1");
+    Picture pic;
+    ASSERT_TRUE(test::ReadPalettePng(shot, pic));
+    std::remove(shot.c_str());
+    const int compare = G(r).colCompare & 15;
+    auto count = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += pic.At(x, y) == compare;
+        return n;
+    };
+    EXPECT_GT(count(21, 226, 440, 243), 100);   // the B6U crests, around row 227
+    EXPECT_EQ(count(1, 244, 456, 415), 0);       // erased by the redraw of the lower diagram
+    EXPECT_GT(count(470, 224, 638, 242), 50);    // Udmax and Udeff≈Udi texts
+    EXPECT_GT(count(162, 218, 250, 225), 20);    // "B6U zum Vergleich"
+}
+
+TEST(M3UComparison, F6TwiceDrawsTheSameOverlay) {
+    const RunResult once = RunM3U("F6");
+    const RunResult twice = RunM3U("F6 wait:0.5 F6");
+    const GlobalState& g = G(once);
+    int different = 0, compare = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            different += At(once, x, y) != At(twice, x, y);
+            compare += At(once, x, y) == g.colCompare;
+        }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(compare, 600);
+    // The line-to-line voltage of the bridge: its crest √3·65 above the zero row at 60°.
+    EXPECT_TRUE(NearRow(once, Column(60), 340 - std::sqrt(3.0f) * 65, g.colCompare));
+    EXPECT_TRUE(NearRow(once, Column(0), 340 - (Phase(3, 0) - Phase(2, 0)), g.colCompare));
+}
+
+// A run of the simulation with shots every 3 s: at each shot the valve lit in the circuit is
+// the one whose phase is drawn in colVoltage at the cursor.
+TEST(M3USimulation, TheLitValveIsThePhaseOfTheOutputAtTheCursor) {
+    std::vector<std::string> shots;
+    std::string keys = "F3";
+    for (int i = 0; i < 12; ++i) {
+        shots.push_back(test::TempPath(".png"));
+        keys += " wait:" + std::string(i == 0 ? "1.1" : "3") + " shot:" + shots.back();
+    }
+    const RunResult r = RunM3U(keys, "wait:30 F5");
+    const GlobalState& g = G(r);
+    const int highlight[] = {g.colValve1 & 15, g.colPower & 15, g.colPulse & 15};
+    const int rows[] = {137, 157, 177};
+    const auto steps = CursorSteps(r);
+    std::size_t shotIndex = 0, checked = 0;
+    for (std::size_t i = 0; i < r.events.size() && shotIndex < shots.size(); ++i) {
+        if (r.events[i].kind != "shot") continue;
+        Picture pic;
+        ASSERT_TRUE(test::ReadPalettePng(shots[shotIndex], pic));
+        std::remove(shots[shotIndex].c_str());
+        ++shotIndex;
+        int column = -1;
+        for (const CursorStep& s : steps)
+            if (s.event < i) column = s.column;
+        ASSERT_GE(column, 20);
+        // The step's angle: a multiple of 3° on that column; the boundaries between two
+        // valves are left out (both phases are equal there).
+        const int t = 3 * (column - 20) / 2;
+        if (t % 120 == 30) continue;
+        int output = 0;
+        for (int k = 1; k <= 3; ++k) {
+            const int y = static_cast<int>(std::lround(340 - Phase(k, t)));
+            for (int dy = -1; dy <= 1; ++dy)
+                if (pic.At(column, y + dy) == (g.colVoltage & 15)) output = k;
+        }
+        ASSERT_NE(output, 0) << "no phase in colVoltage at column " << column;
+        SCOPED_TRACE("t = " + std::to_string(t) + ", output from phase " + std::to_string(output));
+        for (int v = 1; v <= 3; ++v) {
+            const int winding = pic.At(497, rows[v - 1]);
+            EXPECT_EQ(winding, v == output ? highlight[v - 1] : g.colAxis & 15) << "V" << v;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 9u);
+    // After the run all three valves are back in colAxis: windings, labels, diodes.
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(At(r, 497, rows[v]), g.colAxis) << v;
+        EXPECT_EQ(At(r, 558, rows[v]), g.colAxis) << v;
+        EXPECT_EQ(LastAt(r, rows[v] - 8, 562)->Field(2), g.colAxis & 15) << v;
+        EXPECT_EQ(LastAt(r, rows[v] - 8, 520)->Field(2), g.colAxis & 15) << v;
+    }
+    // The cursor back at rest after the last step.
+    std::size_t rest = 0;
+    for (std::size_t i = 0; i < r.events.size(); ++i)
+        if (IsText(r.events[i], 443, 18, "↑")) rest = i;
+    EXPECT_GT(rest, steps.back().event);
+}
+
+TEST(M3USimulation, TwoHundredTwentyThreeStepsOfThreeTicksAndF3DuringTheRunIsIgnored) {
+    const RunResult r = RunM3U("F3 wait:5 F3 wait:3 F3", "wait:40 F5");
+    const auto steps = CursorSteps(r);
+    ASSERT_EQ(steps.size(), 223u);
+    // 0°..30° step 3, five segments of 41 steps, 630°..648°: the columns in order.
+    std::vector<int> columns;
+    for (int t = 0; t <= 30; t += 3) columns.push_back(Column(t));
+    for (int k = 0; k < 5; ++k)
+        for (int t = 30 + 120 * k; t <= 150 + 120 * k; t += 3) columns.push_back(Column(t));
+    for (int t = 630; t <= 650; t += 3) columns.push_back(Column(t));
+    ASSERT_EQ(columns.size(), 223u);
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].column, columns[i]) << i;
+    // Each step pauses 0.15 s = 3 ticks of the 18.2065 Hz clock (the first tick may come at
+    // once): the run lasts about 33 to 37 s of program time.
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        const double gap = steps[i].time - steps[i - 1].time;
+        EXPECT_GE(gap, 2 / 18.2065 - 1e-3) << i;
+        EXPECT_LE(gap, 3 / 18.2065 + 1e-3) << i;
+    }
+    const double length = steps.back().time - steps.front().time;
+    EXPECT_GT(length, 30);
+    EXPECT_LT(length, 37.5);
+}
+
+TEST(M3USimulation, F9AndF6DrawAtOnceDuringTheRunAndTheRunGoesOn) {
+    const RunResult r = RunM3U("F3 wait:3 F9 wait:2 F6 wait:2 Up", "wait:40 F5");
+    const auto steps = CursorSteps(r);
+    ASSERT_EQ(steps.size(), 223u);
+    std::size_t answer = 0, comparison = 0;
+    for (std::size_t i = 0; i < r.events.size(); ++i) {
+        if (IsText(r.events[i], 116, 461, "Kommutierung.          ")) answer = i;
+        if (IsText(r.events[i], 218, 162, "B6U zum Vergleich")) comparison = i;
+    }
+    // Both between the run's first and last steps, each within a step of its key.
+    for (std::size_t drawn : {answer, comparison}) {
+        EXPECT_GT(drawn, steps.front().event);
+        EXPECT_LT(drawn, steps.back().event);
+    }
+    EXPECT_NEAR(r.events[answer].time, r.events[IndexOfKey(r, "F9")].time, 0.2);
+    EXPECT_NEAR(r.events[comparison].time, r.events[IndexOfKey(r, "F6")].time, 0.2);
+    EXPECT_EQ(r.program->g.menuChoice, 3.0f);
+}
+
+TEST(M3USimulation, LeftSlowsAndRightSpeedsUpTheRunningSimulation) {
+    struct Case {
+        const char* keys;
+        double gap;   // between the last steps of the run, seconds
+    };
+    const Case cases[] = {
+        {"Left", 4 / 18.2065},                        // 0.20 s
+        {"Left wait:0.3 Left wait:0.3 Left", 5 / 18.2065},   // 0.30 s: 5.46 ticks
+        {"wait:0.05 Left*12", 9 / 18.2065},           // held at 0.5 s
+        {"Right", 2 / 18.2065},                       // 0.10 s
+        {"wait:0.05 Right*5", 1 / 60.0},              // held at 0: one frame per step
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const RunResult r = RunM3U(std::string("F3 wait:2 ") + c.keys, "wait:200 F5");
+        const auto steps = CursorSteps(r);
+        ASSERT_EQ(steps.size(), 223u);
+        const double gap = steps[222].time - steps[221].time;
+        EXPECT_NEAR(gap, c.gap, 1 / 18.2065 + 1e-3);
+        EXPECT_EQ(r.program->g.menuChoice, 3.0f);   // the keys did not end the page
+    }
+}
+
+// ---------------------------------------------------------------------------------------- M3C
+
+// Opens M3C (menu key 4) and sets α with the arrow keys from the entry angle 60.
+std::string ToAlpha(int alpha) {
+    if (alpha == 60) return "";
+    const char* key = alpha > 60 ? "Right" : "Left";
+    const int n = std::abs(alpha - 60);
+    return std::string(key) +
+           (n > 1 ? " wait:0.05 " + std::string(key) + "*" + std::to_string(n - 1) : "");
+}
+RunResult RunM3C(const std::string& keys = "", const std::string& trail = "wait:1 F5") {
+    return RunScript("4 wait:2 " + keys + " " + trail);
+}
+
+// The columns of a row in a colour, within the lower diagram.
+std::set<int> ColumnsIn(const RunResult& r, int row, int colour) {
+    std::set<int> s;
+    for (int x = 18; x <= 456; ++x)
+        if (At(r, x, row) == colour) s.insert(x);
+    return s;
+}
+std::set<int> Spans(std::initializer_list<std::pair<int, int>> spans) {
+    std::set<int> s;
+    for (auto [a, b] : spans)
+        for (int x = a; x <= b; ++x) s.insert(x);
+    return s;
+}
+
+// The last text drawn at (y, x) since the last pass began (the lower diagram cleared).
+std::string LastPassText(const RunResult& r, int y, int x) {
+    std::string text;
+    for (const TraceEvent& e : r.events) {
+        if (IsFill(e, 18, 217, 456, 450)) text.clear();
+        if (e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x) text = e.text;
+    }
+    return text;
+}
+
+TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
+    const RunResult r = RunM3C();
+    ASSERT_EQ(r.status, 0);
+    const GlobalState& g = G(r);
+    EXPECT_FLOAT_EQ(g.alpha, 60);
+    EXPECT_FLOAT_EQ(g.xFire, 80);
+    // Udiα = 31.05 px = 155 V, its line at row 268.95, the label 8 rows above.
+    EXPECT_EQ(LastPassText(r, 261, 470), "Udiα = 155V");
+    EXPECT_EQ(LastPassText(r, 342, 255), "Stromflusswinkel ß= 90°");
+    EXPECT_EQ(LastPassText(r, 342, 29), "Steuerwinkel α = 60°");
+    EXPECT_EQ(LastPassText(r, 219, 574), " 60");
+    EXPECT_EQ(ColumnsIn(r, 380, g.colValve1), Spans({{80, 140}, {320, 380}}));
+    EXPECT_EQ(ColumnsIn(r, 388, g.colPower), Spans({{160, 220}, {400, 450}}));
+    EXPECT_EQ(ColumnsIn(r, 396, g.colPulse), Spans({{20, 60}, {240, 300}}));
+    // Texts of the page drawn once at the entry.
+    EXPECT_EQ(LastAt(r, 19, 461)->text, "M3C = gesteuert mit α");
+    EXPECT_EQ(LastAt(r, 359, 465)->text, "Udiα =     ∙(1 + cos(α+30°))");
+    EXPECT_EQ(LastAt(r, 190, 560)->text, "Steuer");
+    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = ....° oder, bis Udiα u.");
+    // Thyristor gates joined to the control generator's block (557, 188)-(599, 207).
+    for (int x = 557; x <= 599; ++x) EXPECT_EQ(At(r, x, 207), g.colAxis) << x;
+    for (int y = 143; y <= 188; ++y) EXPECT_EQ(At(r, 581, y), g.colAxis) << y;
+}
+
+TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {
+    struct Case {
+        int alpha;
+        const char* udi;
+        int labelRow;
+        const char* beta;
+    };
+    const Case cases[] = {
+        {0, "Udiα = 269V", 238, "Stromflusswinkel ß=120°"},
+        {30, "Udiα = 233V", 245, "Stromflusswinkel ß=120°"},
+        {31, "Udiα = 230V", 246, "Stromflusswinkel ß=119°"},
+        {90, "Udiα =  78V", 276, "Stromflusswinkel ß= 60°"},
+        {150, "Udiα =   0V", 292, "Stromflusswinkel ß=  0°"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        const RunResult r = RunM3C(ToAlpha(c.alpha), "wait:1 F5");
+        EXPECT_FLOAT_EQ(G(r).alpha, static_cast<float>(c.alpha));
+        EXPECT_EQ(LastPassText(r, c.labelRow, 470), c.udi);
+        EXPECT_EQ(LastPassText(r, 342, 255), c.beta);
+    }
+    // The two formulas meet at 30°.
+    EXPECT_NEAR(M3Chapter::UdiAlphaPixels(30, 65, kPi),
+                (65 / std::sqrt(2.0f)) * 1.17f / std::sqrt(3.0f) * 1.5f, 1e-3);
+}
+
+TEST(M3CPage, At150NoBarsAndTheNeedlesOfBothPeriodsWithTheExtraSt3Pulse) {
+    const RunResult r = RunM3C(ToAlpha(150) + " wait:0.3 Right");
+    const GlobalState& g = G(r);
+    EXPECT_FLOAT_EQ(g.alpha, 150);   // held at the bound, and still on the page
+    EXPECT_EQ(g.menuChoice, 4.0f);
+    for (int row : {380, 388, 396})
+        for (int colour : {g.colValve1, g.colPower, g.colPulse})
+            EXPECT_TRUE(ColumnsIn(r, row, colour).empty()) << row;
+    struct Needle {
+        int x, top, colour;
+    };
+    const Needle needles[] = {
+        {140, 404, g.colPrompt}, {220, 413, g.colPower}, {300, 422, g.colPulse},
+        {380, 404, g.colPrompt}, {60, 422, g.colPulse},
+    };
+    for (const Needle& n : needles)
+        for (int y = n.top; y <= n.top + 7; ++y) EXPECT_EQ(At(r, n.x, y), n.colour) << n.x << "," << y;
+    // Nothing of a St3 needle at xFire + 400 = 540, in the right column's legend.
+    for (int y = 422; y <= 429; ++y) EXPECT_NE(At(r, 540, y), g.colPulse);
+}
+
+TEST(M3CPage, LeadingFlankAndZeroLineOnlyAbove90Degrees) {
+    struct Case {
+        int alpha;
+        bool flank;
+    };
+    for (const Case c : {Case{90, false}, Case{91, true}, Case{110, true}}) {
+        SCOPED_TRACE(c.alpha);
+        const RunResult r = RunM3C(ToAlpha(c.alpha));
+        const GlobalState& g = G(r);
+        // The flank of V3 fired at α − 90 runs down to row 299 at column 0.667(α − 120) + 40.
+        const int x = static_cast<int>(std::lround(0.667f * (c.alpha - 120) + 40));
+        int run = 0;
+        for (int y = 260; y <= 298; ++y) run += At(r, std::max(x, 21), y) == g.colVoltage;
+        EXPECT_EQ(run > 30, c.flank) << run;
+        // Before it the output is zero: row 299 from column 21.
+        if (c.flank) {
+            for (int col = 21; col <= x; ++col) EXPECT_EQ(At(r, col, 299), g.colVoltage) << col;
+        } else {
+            EXPECT_NE(At(r, 21, 299), g.colVoltage);
+        }
+    }
+}
+
+TEST(M3CPage, NegativeOutputIsNeverDrawnBelowTheZeroLine) {
+    // The valves conduct from 30° + α until their phase reaches zero at 180°: the gaps take
+    // (α − 30)/120 of the plot.
+    struct Case {
+        int alpha, gapColumns;
+    };
+    for (const Case c : {Case{45, 40}, Case{100, 200}, Case{140, 330}}) {
+        SCOPED_TRACE(c.alpha);
+        const RunResult r = RunM3C(ToAlpha(c.alpha));
+        const GlobalState& g = G(r);
+        int below = 0, atZero = 0;
+        for (int x = 21; x <= 450; ++x) {
+            for (int y = 301; y <= 370; ++y) below += At(r, x, y) == g.colVoltage;
+            atZero += At(r, x, 299) == g.colVoltage;
+        }
+        EXPECT_EQ(below, 0);
+        EXPECT_GT(atZero, c.gapColumns);   // the gaps lie one row above the zero line
+    }
+}
+
+TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
+    const RunResult r = RunM3C(ToAlpha(0) + " wait:1 Left wait:2", "Right wait:1 F5");
+    const GlobalState& g = G(r);
+    // The ← of the script after α reached 0: the last Left before the Right.
+    std::size_t lastLeft = r.events.size(), right = IndexOfKey(r, "Right");
+    for (std::size_t i = 0; i < right; ++i)
+        if (r.events[i].kind == "key" && r.events[i].text == "Left") lastLeft = i;
+    ASSERT_LT(lastLeft, right);
+    // Between that ← and → no pass: the lower diagram is not cleared, and α stays 0.
+    int passes = 0;
+    std::vector<std::pair<double, int>> hints;
+    for (std::size_t i = lastLeft; i < right; ++i) {
+        const TraceEvent& e = r.events[i];
+        passes += IsFill(e, 18, 217, 456, 450);
+        if (IsText(e, 466, 176, "<- drücken !")) hints.push_back({e.time, e.Field(2)});
+    }
+    EXPECT_EQ(passes, 0);
+    // The hint blinks: colKeyHelp and colBlink in turn, 0.2 s apart (4 ticks, the first
+    // tick may come at once).
+    ASSERT_GE(hints.size(), 8u);
+    for (std::size_t i = 1; i < hints.size(); ++i) {
+        EXPECT_NE(hints[i].second, hints[i - 1].second);
+        EXPECT_NEAR(hints[i].first - hints[i - 1].first, 0.2, 0.06);
+    }
+    for (const auto& h : hints)
+        EXPECT_TRUE(h.second == (g.colKeyHelp & 15) || h.second == (g.colBlink & 15)) << h.second;
+    // → then raises α to 1 with one more pass.
+    EXPECT_FLOAT_EQ(g.alpha, 1);
+    EXPECT_EQ(LastPassText(r, 342, 29), "Steuerwinkel α =  1°");
+}
+
+TEST(M3CPage, EveryTrappedKeyGivesExactlyOnePass) {
+    const RunResult r = RunM3C("Right wait:0.3 Left wait:0.3 F12 wait:0.3 F1 wait:0.3 F2 wait:0.3 F9");
+    int passes = 0;
+    const std::size_t first = IndexOfKey(r, "Right"), last = IndexOfKey(r, "F5");
+    for (std::size_t i = first; i < last; ++i) passes += IsFill(r.events[i], 18, 217, 456, 450);
+    // Six keys, six redraws, and the page still waits.
+    EXPECT_EQ(passes, 6);
+    EXPECT_FLOAT_EQ(G(r).alpha, 60);
+    EXPECT_EQ(G(r).menuChoice, 4.0f);
+}
+
+TEST(M3CPage, AnswersRewriteOnlyTheTwoPanelsAndSurviveTheNextPass) {
+    const RunResult r = RunM3C("F9 wait:0.3 Right");
+    const std::size_t f9 = IndexOfKey(r, "F9");
+    std::vector<std::string> fillsBeforePass;
+    for (std::size_t i = f9; i < r.events.size(); ++i) {
+        const TraceEvent& e = r.events[i];
+        if (IsFill(e, 18, 217, 456, 450)) break;
+        if (e.kind == "fill")
+            fillsBeforePass.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," + e.fields[3]);
+    }
+    EXPECT_EQ(fillsBeforePass, (std::vector<std::string>{"460,34,638,125", "2,185,456,215"}));
+    EXPECT_EQ(LastAt(r, 106, 460)->text, "Idiα zu Null geworden sind.");
+    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = 30° oder, bis Udiα und");
+    EXPECT_EQ(LastAt(r, 187, 4)->text,
+              "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-");
+    // No pass fills anything above row 217 but the α field and the Udiα band.
+    for (std::size_t i = f9; i < r.events.size(); ++i) {
+        const TraceEvent& e = r.events[i];
+        if (e.kind != "fill" || e.Field(1) >= 217) continue;
+        EXPECT_TRUE(IsFill(e, 460, 34, 638, 125) || IsFill(e, 2, 185, 456, 215))
+            << e.fields[0] << "," << e.fields[1];
+    }
+    EXPECT_EQ(LastPassText(r, 219, 574), " 61");
+}
+
+TEST(M3CPage, EnterEndsThePageWithTheProgramLabelAndTheNextKeyReturnsToTheMenu) {
+    const RunResult r = RunScript("4 wait:2 Enter wait:1 x wait:2");
+    const std::size_t enter = IndexOfKey(r, "Enter");
+    const std::size_t x = IndexOfKey(r, "x");
+    bool label = false, menuBeforeX = false, menuAfterX = false;
+    for (std::size_t i = enter; i < r.events.size(); ++i) {
+        const TraceEvent& e = r.events[i];
+        if (IsText(e, 466, 222, "ein »wellenkunde♪« -Programm") && i < x) label = true;
+        if (e.kind == "clear") (i < x ? menuBeforeX : menuAfterX) = true;
+    }
+    EXPECT_TRUE(label);
+    EXPECT_FALSE(menuBeforeX);
+    EXPECT_TRUE(menuAfterX);
+}
+
+}  // namespace
+}  // namespace sr
