@@ -2,8 +2,11 @@
 # Set-up and build for a Debian machine.
 #   ./build.sh run [OPTIONS]   install what is missing, build, start the program in its window
 #   ./build.sh test            install what is missing, build, run the whole test suite
-#                              (once normally, once with AddressSanitizer/UBSan and -Werror),
-#                              and check in a fresh copy that `run` then `test` runs it all
+#                              (once normally, once with AddressSanitizer/UBSan and -Werror,
+#                              then the browser build in headless Chromium), and check in a
+#                              fresh copy that `run` then `test` runs it all
+#   ./build.sh web             install what is missing, build the browser page
+#                              build-web/stromrichter.html (one self-contained file)
 # Environment: STROMRICHTER_JOBS (parallel jobs, default: all cores); the sequence check sets
 # STROMRICHTER_SEQUENCE_CHECK and STROMRICHTER_NO_SANITIZE for its inner run.
 set -euo pipefail
@@ -14,10 +17,20 @@ mode=${1:-run}
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev desktop-file-utils)
+# The browser build (emscripten) and its test (Chromium, driven from Node.js).
+case "$mode" in
+  test) packages+=(emscripten chromium) ;;
+  web) packages+=(emscripten) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js and npm may come from elsewhere than Debian's packages; any will do (20 or later).
+if [ "$mode" = test ]; then
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   sudo=""
@@ -49,6 +62,26 @@ run_suite() {   # run_suite DIR: every test of the build; finding none is a fail
   ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
 }
 
+# The browser page. The fonts are compiled by the native build's fontc (build/ keeps the
+# options it has; a new one is configured for the program alone); emcc's link step needs
+# Debian's Node.js modules.
+build_web() {
+  [ -f build/CMakeCache.txt ] ||
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${run_options[@]}" >/dev/null
+  cmake --build build -j "$jobs" --target fontc
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+    -DSTROMRICHTER_HOST_FONTC="$PWD/build/fontc" >/dev/null
+  cmake --build build-web -j "$jobs"
+}
+
+# The browser test: the page in headless Chromium against the native headless program.
+test_web() {
+  [ -d tests/web/node_modules/playwright-core ] ||
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  node tests/web/browser_test.mjs --html build-web/stromrichter.html --native build/stromrichter
+}
+
 case "$mode" in
   run)
     build build "${run_options[@]}"
@@ -65,9 +98,15 @@ case "$mode" in
     build build-sanitize "${sanitize_options[@]}"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_suite build-sanitize
+    build_web
+    test_web
+    ;;
+  web)
+    build_web
+    echo "built build-web/stromrichter.html (open it in a browser, or put it on a web server)"
     ;;
   *)
-    echo "usage: ./build.sh run [program options] | ./build.sh test" >&2
+    echo "usage: ./build.sh run [program options] | ./build.sh test | ./build.sh web" >&2
     exit 2
     ;;
 esac

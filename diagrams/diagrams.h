@@ -124,6 +124,9 @@ public:
     // --- time diagrams ---
     void DrawUpperTimeDiagram();
     void DrawLowerTimeDiagram();
+    // The arrow of a time axis (codes 196 and 197 of font 31, shaft and head joined) and
+    // " t/°" after it, in colAxis; `column` is where the arrow's text starts.
+    void DrawTimeAxisArrow(float row, float column);
     // The legend letters P, U, I at the diagram's text rows, column 2, in the text cells:
     // for one diagram, or for both of a screen, letter by letter.
     void DrawLegend(const TimeDiagram& d);
@@ -198,6 +201,8 @@ public:
     void DrawPulseTail(const PulseStrip& s, float x, int colour);
 
     // --- formula boxes ---
+    // Formula texts in table order; the fraction bars (runs of "─") drawn unbroken.
+    void DrawFormulaTexts(std::span<const PlacedText> texts);
     // A formula box: filled in colFormulaBox, outlined in colPrompt.
     void DrawFormulaBox(const Rect& r);
     // Captions and boxes of the upper diagram's Udi and Udeff formulas; the circuits differ

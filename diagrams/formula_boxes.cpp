@@ -1,6 +1,7 @@
 // The formula boxes of the M1 and B2 pages: the same captions and boxes on both, with the
 // formulas of each circuit written into them.
 #include <array>
+#include <cstddef>
 
 #include "diagrams/diagrams.h"
 #include "graphics/text/cp437.h"
@@ -38,6 +39,32 @@ constexpr std::array<PlacedText, 1> kLowerCaptionRight = {{
 
 }  // namespace
 
+void Diagrams::DrawFormulaTexts(std::span<const PlacedText> texts) {
+    constexpr unsigned char kBar = 0xC4;   // "─"
+    for (const PlacedText& t : texts) {
+        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 1, t.text);
+        const Font* font = p_.text.FontAt(t.font);
+        if (!font) continue;
+        const Font::Glyph& bar = font->glyphs[kBar];
+        // Each run of bar glyphs becomes one unbroken bar: a line over the ink rows of the
+        // glyph, from the first bar pixel to the last, closing the spacing between them.
+        for (std::size_t i = 0; i < t.text.size();) {
+            if (static_cast<unsigned char>(t.text[i]) != kBar) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < t.text.size() && static_cast<unsigned char>(t.text[j]) == kBar) ++j;
+            const int before = p_.text.TextWidth(t.font, 1, t.text.substr(0, i));
+            const float x1 = t.x + (i > 0 ? before + 1 : 0);
+            const float x2 = x1 + p_.text.TextWidth(t.font, 1, t.text.substr(i, j - i)) - 1;
+            for (int row = 0; row < bar.height; ++row)
+                if (bar.Ink(0, row)) p_.canvas.DrawLine(x1, t.y + row, x2, t.y + row, g_.*t.colour);
+            i = j;
+        }
+    }
+}
+
 void Diagrams::DrawFormulaBox(const Rect& r) {
     p_.canvas.FillBox(r, g_.colFormulaBox);
     p_.canvas.DrawBox(r, g_.colPrompt);
@@ -49,9 +76,9 @@ void Diagrams::DrawUpperFormulaBoxes(std::string_view udiNumerator,
     DrawFormulaBox({45, 159, 125, 183});
     DrawFormulaBox({275, 159, 370, 183});
     p_.GTEXT(162, 94, g_.*kFormula, 32, 1, udiNumerator);
-    DrawTexts(kUdiRows);
+    DrawFormulaTexts(kUdiRows);
     DrawTexts(kUpperCaptionsRight);
-    DrawTexts(kUdeffRows);
+    DrawFormulaTexts(kUdeffRows);
     p_.GTEXT(174, 338, g_.*kFormula, 32, 1, udeffDenominator);
 }
 
@@ -61,9 +88,9 @@ void Diagrams::DrawLowerFormulaBoxes(std::span<const PlacedText> udiFormula,
     DrawTexts(kLowerCaptionLeft);
     DrawFormulaBox({20, 428, 170, 461});
     DrawFormulaBox({220, 428, 440, 461});
-    DrawTexts(udiFormula);
+    DrawFormulaTexts(udiFormula);
     DrawTexts(kLowerCaptionRight);
-    DrawTexts(udeffFormula);
+    DrawFormulaTexts(udeffFormula);
     // The root sign over the bracket, in the drawing colour in force (colAxis, left by the
     // load circuit).
     p_.canvas.DrawPath(rootSignStart);

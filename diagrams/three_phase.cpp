@@ -22,11 +22,12 @@ constexpr AxisLabel kAngleLabels[] = {
     {0, 132, &Colours::colAxis, 1, "180"_cp}, {0, 190, &Colours::colAxis, 1, "270"_cp},
     {0, 250, &Colours::colAxis, 1, "360"_cp},
 };
+// The unit U/V stacked as a fraction; its bar is drawn unbroken like a formula's.
 constexpr AxisLabel kUnitLabels[] = {
     {0, 7, &Colours::colVoltage, 1, "U"_cp},
-    {5, 3, &Colours::colVoltage, 1, "──"_cp},
     {11, 7, &Colours::colVoltage, 1, "V"_cp},
 };
+constexpr float kUnitBarRow = 5, kUnitBarColumn = 3;
 constexpr AxisLabel kScaleLabels[] = {
     {0, 2, &Colours::colVoltage, 0, "300"_cp},
     {20, 2, &Colours::colVoltage, 0, "200"_cp},
@@ -71,9 +72,11 @@ void ThreePhase::DrawAxes(const ThreePhaseDiagram& d) {
     p_.GTEXT(d.arrow.y, d.arrow.x, axis, 32, 1, "↑"_cp);
     for (const AxisLabel& l : kAngleLabels)
         p_.GTEXT(d.angleRow + l.dy, l.x, g_.*l.colour, 35, l.spacing, l.text);
-    p_.GTEXT(d.angleRow, 410, axis, 31, 1, "─┼ t/°"_cp);
+    d_.DrawTimeAxisArrow(d.angleRow, 410);
     for (const AxisLabel& l : kUnitLabels)
         p_.GTEXT(d.unitRow + l.dy, l.x, g_.*l.colour, 32, l.spacing, l.text);
+    const PlacedText bar{d.unitRow + kUnitBarRow, kUnitBarColumn, &Colours::colVoltage, 32, "──"_cp};
+    d_.DrawFormulaTexts(std::span(&bar, 1));
     for (const AxisLabel& l : kScaleLabels)
         p_.GTEXT(d.scaleRow + l.dy, l.x, g_.*l.colour, 32, l.spacing, l.text);
     p_.GTEXT(d.zeroLabelRow, 12, g_.colVoltage, 32, 1, "0"_cp);

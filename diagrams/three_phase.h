@@ -35,7 +35,7 @@ public:
     // Peak phase voltage in pixels.
     static constexpr float kPeakPixels = 65;
 
-    explicit ThreePhase(Program& p) : p_(p), g_(p.g) {}
+    explicit ThreePhase(Program& p) : p_(p), g_(p.g), d_(p) {}
 
     // Column of the angle t (degrees) in every three-phase diagram: INT(2t/3 + 20).
     static float Column(float t) { return kTimeBase.Column(t); }
@@ -72,6 +72,7 @@ public:
 private:
     Program& p_;
     GlobalState& g_;
+    Diagrams d_;
 };
 
 }  // namespace sr

@@ -12,24 +12,22 @@ namespace sr {
 namespace {
 
 // Axis labels of the upper diagram; the lower one has the same ones 200 rows further down.
-constexpr std::array<PlacedText, 7> kUpperAxisLabels = {{
+constexpr std::array<PlacedText, 6> kUpperAxisLabels = {{
     {20, 9, &Colours::colAxis, 32, "↑"_cp},
     {106, 10, &Colours::colAxis, 35, "0"_cp},
     {113, 75, &Colours::colAxis, 35, "90"_cp},
     {113, 132, &Colours::colAxis, 35, "180"_cp},
     {113, 190, &Colours::colAxis, 35, "270"_cp},
     {113, 250, &Colours::colAxis, 35, "360"_cp},
-    {113, 410, &Colours::colAxis, 31, "─┼ t/°"_cp},
 }};
 
-constexpr std::array<PlacedText, 7> kLowerAxisLabels = {{
+constexpr std::array<PlacedText, 6> kLowerAxisLabels = {{
     {220, 9, &Colours::colAxis, 32, "↑"_cp},
     {314, 10, &Colours::colAxis, 35, "0"_cp},
     {314, 75, &Colours::colAxis, 35, "90"_cp},
     {314, 132, &Colours::colAxis, 35, "180"_cp},
     {314, 190, &Colours::colAxis, 35, "270"_cp},
     {314, 250, &Colours::colAxis, 35, "360"_cp},
-    {314, 410, &Colours::colAxis, 31, "─┼ t/°"_cp},
 }};
 
 // Legend letters in the canvas's own character cells, from the diagram's legend row down.
@@ -58,6 +56,7 @@ void Diagrams::DrawUpperTimeDiagram() {
     for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 108, x, 112, axis);
     for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 20, x, 110, axis, LineForm::Line, kDotted);
     DrawTexts(kUpperAxisLabels);
+    DrawTimeAxisArrow(113, 410);
 }
 
 void Diagrams::DrawLowerTimeDiagram() {
@@ -70,10 +69,19 @@ void Diagrams::DrawLowerTimeDiagram() {
     for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 308, x, 312, axis);
     for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 220, x, 411, axis, LineForm::Line, kDotted);
     DrawTexts(kLowerAxisLabels);
+    DrawTimeAxisArrow(314, 410);
     // The strip of the control pulses.
     c.DrawLine(20, 391, 20, 413, axis);
     c.DrawLine(20, 411, 450, 411, axis);
     for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 409, x, 413, axis);
+}
+
+void Diagrams::DrawTimeAxisArrow(float row, float column) {
+    // Shaft and head without a blank column between them: the shaft one column right of
+    // where a spaced text would put it, so that head and label keep their places.
+    const std::string_view arrow = "─┼"_cp;
+    p_.GTEXT(row, column + 1, g_.colAxis, 31, 0, arrow);
+    p_.GTEXT(row, column + 2 + p_.text.TextWidth(31, 0, arrow), g_.colAxis, 31, 1, " t/°"_cp);
 }
 
 void Diagrams::DrawLegend(const TimeDiagram& d) {

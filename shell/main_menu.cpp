@@ -39,8 +39,15 @@ constexpr std::array<Shell::Text, 27> kMenuItems = {{
     {282, 370, kText, "= f"_cp},
     {294, 370, kText, "= F1"_cp},
     {306, 370, kText, "= F2"_cp},
-    {318, 370, kText, "= <─┘"_cp},
+    {318, 370, kText, "= <"_cp},
 }};
+
+// The Enter sign "<─┘" after the last item's "= ": its stroke reaches into the chevron, whose
+// point it continues, and the corner stands one row higher, so that its foot lies on the
+// stroke's rows and follows it without a gap.
+constexpr int kEnterRow = 318, kEnterPrefixColumn = 370;
+constexpr std::string_view kEnterPrefix = "= "_cp;
+constexpr int kStrokeIntoChevron = 2, kStrokeWidth = 6;
 
 constexpr std::string_view kTitle =
     " >>>>>                        Stromrichterschaltungen                         <<<<< "_cp;
@@ -100,6 +107,10 @@ void Shell::DrawMainMenu() {
     c.DrawLine(0, 341, 639, 341);
     c.DrawLine(0, 463, 639, 463);
     DrawTexts(kMenuItems, 31, 1);
+    const int chevron = kEnterPrefixColumn + p_.text.TextWidth(31, 1, kEnterPrefix) + 1;
+    const int stroke = chevron + kStrokeIntoChevron;
+    p_.GTEXT(kEnterRow, stroke, g_.colText, 31, 1, "─"_cp);
+    p_.GTEXT(kEnterRow - 1, stroke + kStrokeWidth, g_.colText, 31, 1, "┘"_cp);
     c.SetColours(g_.colPrompt);
     p_.rt.SetKeyHandler(Key::F1, [this] { ShowProgramNotes(); });
     p_.rt.SetKeyHandler(Key::F2, [this] { ShowPrintingNotes(); });

@@ -26,7 +26,7 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
     tar --null -T - -cf - | tar -xf - -C "$tmp"
 else
-  tar --exclude='./build*' -cf - . | tar -xf - -C "$tmp"
+  tar --exclude=./build --exclude='./build-*' -cf - . | tar -xf - -C "$tmp"
 fi
 cd "$tmp"
 # The inner `test` runs the normal pass only: the outer run has its own sanitizer pass.
@@ -36,7 +36,7 @@ export STROMRICHTER_SEQUENCE_CHECK=1 STROMRICHTER_NO_SANITIZE=1
 [ -x build/stromrichter ] || fail "./build.sh run built no build/stromrichter"
 
 ./build.sh test >test.log 2>&1 || { tail -30 test.log >&2; fail "./build.sh test after run failed"; }
-summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' test.log | tail -1)
+summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' test.log | tail -1 || true)
 ran=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
 [ "${ran:-0}" -eq "$expected" ] || fail "run -> test ran ${ran:-no} tests of $expected ($summary)"
 [ -x build/stromrichter-bench ] || fail "build/stromrichter-bench is missing after run -> test"

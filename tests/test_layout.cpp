@@ -38,8 +38,10 @@ constexpr std::array<Region, 5> kMenuRegions = {{
     {"lower panel", {1, 342, 638, 462}},
 }};
 
-// The frame, the bars and the four panels of a chapter page.
-constexpr std::array<Region, 7> kPanels = {{
+// A chapter page: frame, bars and the four panels. The boxes inside a page (formula boxes,
+// the firing-angle field) come before these, so that a text starting in a box must stay in
+// it.
+constexpr std::array<Region, 7> kChapterFrame = {{
     {"title bar", {1, 1, 638, 15}},
     {"status bar", {1, 464, 553, 478}},
     {"version stamp", {555, 464, 638, 478}},
@@ -49,74 +51,66 @@ constexpr std::array<Region, 7> kPanels = {{
     {"right column, lower section", {458, 216, 638, 462}},
 }};
 
-// A page's own boxes (the interiors of its formula boxes), which come first so that a text
-// starting in a box must stay in it, then the panels.
-template <std::size_t N>
-constexpr std::array<Region, N + kPanels.size()> WithPanels(const std::array<Region, N>& own) {
-    std::array<Region, N + kPanels.size()> all{};
-    for (std::size_t i = 0; i < N; ++i) all[i] = own[i];
-    for (std::size_t i = 0; i < kPanels.size(); ++i) all[N + i] = kPanels[i];
-    return all;
-}
-
-// A chapter page (M1, B2): the formula boxes of both diagrams.
-constexpr auto kChapterRegions = WithPanels(std::array<Region, 4>{{
+// The interiors of the formula boxes of the M1 and B2 pages.
+constexpr std::array<Region, 4> kM1B2Boxes = {{
     {"Udi formula box (upper)", {46, 160, 124, 182}},
     {"Udeff formula box (upper)", {276, 160, 369, 182}},
     {"Udiα formula box (lower)", {21, 429, 169, 460}},
     {"Udeffα formula box (lower)", {221, 429, 439, 460}},
-}});
+}};
 
 // The M3U page: its two formula boxes in the right column.
-constexpr auto kM3URegions = WithPanels(std::array<Region, 2>{{
+constexpr std::array<Region, 2> kM3UBoxes = {{
     {"Udeff/Udi formula box", {466, 303, 559, 326}},
     {"fBr formula box", {571, 303, 632, 326}},
-}});
+}};
 
-// The M3C page: the firing-angle field above its rule, the three parts of the formula box,
-// then the chapter page.
-constexpr std::array<Region, 11> kM3CRegions = {{
+// The M3C page: the firing-angle field above its rule, the three parts of the formula box.
+constexpr std::array<Region, 4> kM3CBoxes = {{
     {"firing-angle field", {458, 216, 638, 231}},
     {"formula box, Udi", {461, 303, 635, 314}},
     {"formula box, up to 30°", {461, 316, 635, 337}},
     {"formula box, above 30°", {461, 339, 635, 374}},
-    {"title bar", {1, 1, 638, 15}},
-    {"status bar", {1, 464, 553, 478}},
-    {"version stamp", {555, 464, 638, 478}},
-    {"upper left panel", {1, 17, 456, 214}},
-    {"lower left panel", {1, 216, 456, 462}},
-    {"right column, upper section", {458, 17, 638, 214}},
-    {"right column, lower section", {458, 233, 638, 462}},
 }};
 
 // The B6U page: the formula box inside the text of the right column.
-constexpr auto kB6URegions = WithPanels(std::array<Region, 1>{{
+constexpr std::array<Region, 1> kB6UBoxes = {{
     {"B6U formula box", {481, 249, 632, 278}},
-}});
+}};
 
 // The B6C page: one formula box at the foot of the right column.
-constexpr auto kB6CRegions = WithPanels(std::array<Region, 1>{{
+constexpr std::array<Region, 1> kB6CBoxes = {{
     {"B6C formula box", {461, 420, 634, 460}},
-}});
+}};
 
 enum class PageKind { Menu, Chapter, M3U, M3C, B6U, B6C };
 
-std::span<const Region> RegionsOf(PageKind k) {
+std::vector<Region> RegionsOf(PageKind k) {
+    std::vector<Region> regions;
+    std::span<const Region> boxes;
     switch (k) {
         case PageKind::Menu:
-            return kMenuRegions;
-        case PageKind::M3U:
-            return kM3URegions;
-        case PageKind::M3C:
-            return kM3CRegions;
-        case PageKind::B6U:
-            return kB6URegions;
-        case PageKind::B6C:
-            return kB6CRegions;
+            for (const Region& r : kMenuRegions) regions.push_back(r);
+            return regions;
         case PageKind::Chapter:
+            boxes = kM1B2Boxes;
+            break;
+        case PageKind::M3U:
+            boxes = kM3UBoxes;
+            break;
+        case PageKind::M3C:
+            boxes = kM3CBoxes;
+            break;
+        case PageKind::B6U:
+            boxes = kB6UBoxes;
+            break;
+        case PageKind::B6C:
+            boxes = kB6CBoxes;
             break;
     }
-    return kChapterRegions;
+    for (const Region& r : boxes) regions.push_back(r);
+    for (const Region& r : kChapterFrame) regions.push_back(r);
+    return regions;
 }
 
 // Signs built from overlapping texts on purpose: text `b` drawn at (dx, dy) from text `a`.
@@ -127,7 +121,7 @@ struct ComposedSign {
     int dx, dy;
 };
 
-constexpr std::array<ComposedSign, 7> kComposedSigns = {{
+constexpr std::array<ComposedSign, 8> kComposedSigns = {{
     {"key cap ←", "↕", "↑", 2, 2},   // code 18 (cap frame) with code 24
     {"key cap →", "↕", "↨", 2, 2},   // with code 23
     {"key cap ↑", "↕", "§", 2, 2},   // with code 21
@@ -135,6 +129,7 @@ constexpr std::array<ComposedSign, 7> kComposedSigns = {{
     {"Enter sign", "•", "─", 4, -3},   // code 7, then the stroke and the corner
     {"Enter sign", "•", "┘", 10, -4},
     {"Enter sign", "─", "┘", 6, -1},
+    {"Enter sign of the menu", "= <", "─", 15, 0},   // the stroke reaches into the chevron
 }};
 
 bool Composed(const VisibleText& a, const VisibleText& b) {

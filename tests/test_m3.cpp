@@ -340,6 +340,25 @@ TEST(M3USimulation, TwoHundredTwentyThreeStepsOfThreeTicksAndF3DuringTheRunIsIgn
     EXPECT_LT(length, 37.5);
 }
 
+TEST(M3USimulation, F9AndF6DrawAtOnceDuringTheRunAndTheRunGoesOn) {
+    const RunResult r = RunM3U("F3 wait:3 F9 wait:2 F6 wait:2 Up", "wait:40 F5");
+    const auto steps = CursorSteps(r);
+    ASSERT_EQ(steps.size(), 223u);
+    std::size_t answer = 0, comparison = 0;
+    for (std::size_t i = 0; i < r.events.size(); ++i) {
+        if (IsText(r.events[i], 116, 461, "Kommutierung.          ")) answer = i;
+        if (IsText(r.events[i], 218, 162, "B6U zum Vergleich")) comparison = i;
+    }
+    // Both between the run's first and last steps, each within a step of its key.
+    for (std::size_t drawn : {answer, comparison}) {
+        EXPECT_GT(drawn, steps.front().event);
+        EXPECT_LT(drawn, steps.back().event);
+    }
+    EXPECT_NEAR(r.events[answer].time, r.events[IndexOfKey(r, "F9")].time, 0.2);
+    EXPECT_NEAR(r.events[comparison].time, r.events[IndexOfKey(r, "F6")].time, 0.2);
+    EXPECT_EQ(r.program->g.menuChoice, 3.0f);
+}
+
 TEST(M3USimulation, LeftSlowsAndRightSpeedsUpTheRunningSimulation) {
     struct Case {
         const char* keys;

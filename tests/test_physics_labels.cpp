@@ -72,30 +72,60 @@ const VisibleText* ValueAt(const ShotTexts& st, int row, int column) {
     return found;
 }
 
-TEST(PhysicsLabels, EachValueLabelShowsAndMarksItsLevelLineForEveryFiringAngle) {
+// A run with a shot at every firing angle of some pages: the pictures and the texts still
+// visible at each shot.
+struct AngleShots {
+    RunResult run;
+    std::vector<Picture> pictures;
+    std::vector<ShotTexts> visible;
+};
+// Per page: reach α = 0, then → once per degree up to lastAngle with a shot at each angle
+// (`firstSettle` after the first →, 0.2 s after the others), then leave.
+struct AngleTour {
+    const char* reachZero;
+    const char* leave;
+    int lastAngle;
+    const char* firstSettle;
+};
+AngleShots ShootEveryAngle(const std::vector<AngleTour>& tours) {
     std::string keys;
     std::vector<std::string> shots;
-    for (const auto& page : kPages) {
-        keys += std::string(page.reachZero) + " ";
-        for (int alpha = 0; alpha <= 180; ++alpha) {
+    for (const AngleTour& tour : tours) {
+        keys += std::string(tour.reachZero) + " ";
+        for (int alpha = 0; alpha <= tour.lastAngle; ++alpha) {
             if (alpha > 0) keys += "wait:0.05 Right ";
             shots.push_back(TempPath(".png"));
-            keys += "wait:0.2 shot:" + shots.back() + " ";
+            keys += std::string("wait:") + (alpha == 1 ? tour.firstSettle : "0.2") + " shot:" +
+                    shots.back() + " ";
         }
-        keys += std::string(page.leave) + " ";
+        keys += std::string(tour.leave) + " ";
     }
-    const RunResult r = RunScript(keys);
-    ASSERT_EQ(r.status, 0);
-    std::vector<Picture> pictures(shots.size());
+    AngleShots out;
+    out.run = RunScript(keys);
+    EXPECT_EQ(out.run.status, 0);
+    out.pictures.resize(shots.size());
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        ASSERT_TRUE(ReadPalettePng(shots[i], pictures[i])) << shots[i];
+        EXPECT_TRUE(ReadPalettePng(shots[i], out.pictures[i])) << shots[i];
         std::remove(shots[i].c_str());
     }
     GlyphShapes shapes;
-    const auto visible = VisibleTextsAtShots(r.events, shapes, [&](std::size_t s, int c) {
-        return s < pictures.size() && pictures[s].palette[c] == pictures[s].palette[0];
+    const auto& pictures = out.pictures;
+    out.visible = VisibleTextsAtShots(out.run.events, shapes, [&](std::size_t s, int c) {
+        return s < pictures.size() && !pictures[s].palette.empty() &&
+               pictures[s].palette[c] == pictures[s].palette[0];
     });
-    ASSERT_EQ(visible.size(), shots.size());
+    EXPECT_EQ(out.visible.size(), shots.size());
+    return out;
+}
+
+TEST(PhysicsLabels, EachValueLabelShowsAndMarksItsLevelLineForEveryFiringAngle) {
+    std::vector<AngleTour> tours;
+    for (const auto& page : kPages) tours.push_back({page.reachZero, page.leave, 180, "0.2"});
+    const AngleShots shots = ShootEveryAngle(tours);
+    ASSERT_FALSE(HasFailure());
+    const RunResult& r = shots.run;
+    const auto& pictures = shots.pictures;
+    const auto& visible = shots.visible;
     const int voltage = r.program->g.colVoltage & 15;
     for (std::size_t p = 0; p < kPages.size(); ++p)
         for (int alpha = 0; alpha <= 180; ++alpha) {
@@ -189,31 +219,15 @@ std::optional<double> OutputAt(const Picture& pic, int voltage, const ThreePhase
 }
 
 TEST(PhysicsLabels, ThreePhaseUdiLineIsTheMeanOfTheDrawnOutputAndItsLabelShowsIt) {
-    std::string keys;
-    std::vector<std::string> shots;
-    for (const auto& page : kThreePhasePages) {
-        keys += std::string(page.reachZero) + " ";
-        for (int alpha = 0; alpha <= page.lastAngle; ++alpha) {
-            if (alpha > 0) keys += "wait:0.05 Right ";
-            shots.push_back(TempPath(".png"));
-            // From α = 0 the blinking hint finishes its blink before the page is redrawn.
-            keys += std::string(alpha == 1 ? "wait:0.6" : "wait:0.2") + " shot:" + shots.back() +
-                    " ";
-        }
-        keys += std::string(page.leave) + " ";
-    }
-    const RunResult r = RunScript(keys);
-    ASSERT_EQ(r.status, 0);
-    std::vector<Picture> pictures(shots.size());
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        ASSERT_TRUE(ReadPalettePng(shots[i], pictures[i])) << shots[i];
-        std::remove(shots[i].c_str());
-    }
-    GlyphShapes shapes;
-    const auto visible = VisibleTextsAtShots(r.events, shapes, [&](std::size_t s, int c) {
-        return s < pictures.size() && pictures[s].palette[c] == pictures[s].palette[0];
-    });
-    ASSERT_EQ(visible.size(), shots.size());
+    // From α = 0 the blinking hint finishes its blink before the page is redrawn.
+    std::vector<AngleTour> tours;
+    for (const auto& page : kThreePhasePages)
+        tours.push_back({page.reachZero, page.leave, page.lastAngle, "0.6"});
+    const AngleShots shots = ShootEveryAngle(tours);
+    ASSERT_FALSE(HasFailure());
+    const RunResult& r = shots.run;
+    const auto& pictures = shots.pictures;
+    const auto& visible = shots.visible;
     const int voltage = r.program->g.colVoltage & 15;
     std::size_t s = 0;
     for (const auto& page : kThreePhasePages)

@@ -18,8 +18,9 @@ struct Item {
 };
 
 // What the menu screen shows, in drawing order after the clearing: title, program label,
-// version stamp, then the 27 menu items.
-constexpr std::array<Item, 30> kMenuScreen = {{
+// version stamp, the 27 menu items, and the stroke and corner of the Enter sign after the last
+// one's chevron.
+constexpr std::array<Item, 32> kMenuScreen = {{
     {2, 70, " >>>>>                        Stromrichterschaltungen                         <<<<< "},
     {466, 222, "ein »wellenkunde♪« -Programm"},   // ♪: code 13, the circled R
     {466, 555, "♫kowa 03/06"},                      // ♫: code 14, the circled C
@@ -49,8 +50,26 @@ constexpr std::array<Item, 30> kMenuScreen = {{
     {282, 370, "= f"},
     {294, 370, "= F1"},
     {306, 370, "= F2"},
-    {318, 370, "= <─┘"},
+    {318, 370, "= <"},
+    {318, 385, "─"},
+    {317, 391, "┘"},
 }};
+
+// The Enter sign "<─┘" of the last item is whole: the stroke continues the chevron's point on
+// rows 324 and 325 up to the corner, whose foot lies on the same rows and whose upright rises
+// from them.
+TEST(MenuScreen, EnterSignIsWhole) {
+    auto r = RunShell("wait:1 F5");
+    ASSERT_EQ(r.status, 0);
+    const Canvas& c = r.program->canvas;
+    const int text = r.program->g.colText & 15;
+    for (int x = 384; x <= 394; ++x)
+        for (int y : {324, 325}) EXPECT_EQ(c.At(x, y), text) << x << "," << y;
+    EXPECT_EQ(c.At(383, 324), text);   // the chevron's point
+    for (int y = 317; y <= 325; ++y)
+        for (int x : {393, 394}) EXPECT_EQ(c.At(x, y), text) << x << "," << y;
+    EXPECT_NE(c.At(395, 324), text);   // and nothing beyond the corner
+}
 
 struct SchemeCase {
     const char* name;

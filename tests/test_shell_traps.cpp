@@ -96,8 +96,9 @@ TEST_P(LeftBehindHandlers, DoNotDrawOnTheMenu) {
         ASSERT_EQ(r.status, 0);
         const std::size_t left = Find(r, Key(last), Find(r, Key("x")));
         ASSERT_NE(left, kNone);
-        // The menu drawn after the chapter: its last text is the Enter sign of the key column.
-        const std::size_t menu = Find(r, Gtext(318, 370, "= <─┘"), left);
+        // The menu drawn after the chapter: its last text is the corner of the Enter sign in
+        // the key column.
+        const std::size_t menu = Find(r, Gtext(317, 391, "┘"), left);
         ASSERT_NE(menu, kNone);
         const std::size_t firstKey = Find(
             r, [](const TraceEvent& e) { return e.kind == "key"; }, menu);

@@ -47,6 +47,7 @@ public:
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawB2CPass();
+    void DrawB2CLegend();       // the legend letters P, U, I of the lower diagram
     void DrawB2CSupply();       // "U1" and the dotted supply voltage
     void DrawB2CPower();
     void DrawB2CPeakLine();     // "û = 1,0" and the dashed line

@@ -61,6 +61,7 @@ constexpr FlankFeet kB2CFlankFeet{0, 0, 0};
 
 // One pass of the page, in drawing order.
 constexpr void (B2Chapter::*const kB2CPass[])() = {
+    &B2Chapter::DrawB2CLegend,
     &B2Chapter::DrawB2CSupply,       &B2Chapter::DrawB2CPower,
     &B2Chapter::DrawB2CPeakLine,     &B2Chapter::DrawB2COutput,
     &B2Chapter::DrawB2CAlphaMarks,   &B2Chapter::DrawB2CSecondFiring,
@@ -112,6 +113,9 @@ void B2Chapter::RunB2CPage() {
 }
 
 void B2Chapter::DrawB2CPass() { RunSteps(*this, kB2CPass); }
+
+// The clearing of the lower diagram takes the legend letters with it: they come again first.
+void B2Chapter::DrawB2CLegend() { d_.DrawLegend(kLower); }
 
 void B2Chapter::DrawB2CSupply() {
     p_.GTEXT(355, 170, g_.colVoltage, 31, 1, "U1"_cp);

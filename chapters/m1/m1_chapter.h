@@ -42,6 +42,7 @@ public:
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawM1CPass();
+    void DrawM1CLegend();        // the legend letters P, U, I of the lower diagram
     void DrawM1CSupply();        // "U1" and the dotted supply voltage
     void DrawM1CPower();
     void DrawM1CPeakLine();      // "û = 1,0" and the dashed line of the peak value

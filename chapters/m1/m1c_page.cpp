@@ -25,7 +25,7 @@ constexpr float kPeriodColumns = 240;
 
 // One pass of the page, in drawing order.
 constexpr void (M1Chapter::*const kM1CPass[])() = {
-    &M1Chapter::DrawM1CSupply,     &M1Chapter::DrawM1CPower,      &M1Chapter::DrawM1CPeakLine,
+    &M1Chapter::DrawM1CLegend,     &M1Chapter::DrawM1CSupply,     &M1Chapter::DrawM1CPower,      &M1Chapter::DrawM1CPeakLine,
     &M1Chapter::DrawM1COutput,     &M1Chapter::DrawM1CAlphaMarks, &M1Chapter::DrawM1CBetaMarks,
     &M1Chapter::DrawM1CMeanValues, &M1Chapter::DrawM1CPulses,     &M1Chapter::DrawM1CKeyHelp,
 };
@@ -53,6 +53,9 @@ void M1Chapter::RunM1CPage() {
 }
 
 void M1Chapter::DrawM1CPass() { RunSteps(*this, kM1CPass); }
+
+// The clearing of the lower diagram takes the legend letters with it: they come again first.
+void M1Chapter::DrawM1CLegend() { d_.DrawLegend(kLower); }
 
 void M1Chapter::DrawM1CSupply() {
     p_.GTEXT(355, 170, g_.colVoltage, 31, 1, "U1"_cp);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "diagrams/diagrams.h"
 #include "diagrams/three_phase.h"
@@ -15,7 +17,6 @@ namespace sr {
 struct M3Globals {
     float uHat = 0;            // peak phase voltage in pixels, set by DrawM3SupplyVoltages
     float stepPause = 0;       // pause after each simulation step, seconds
-    bool simulationRunning = false;
     float cursorColumn = 18;   // where the running cursor stands
     float beta = 0;            // current-flow angle of one valve, degrees
     float alphaRaised = 0;     // 1 after → raised α
@@ -23,6 +24,16 @@ struct M3Globals {
     float udiAlpha = 0;        // Udiα in pixels
     float yUdi = 0;            // row of the Udiα line
     std::string alphaText, betaText;
+};
+
+// A line of a fill-in text (font 32, colAxis): with its blanks, and as the answers (F9)
+// complete it, where they differ, in their own colour and column where they have one.
+struct FillInLine {
+    float y, x;
+    std::string_view text;
+    std::string_view answer = {};         // empty: the line stays as it is
+    ColourVar answerColour = &Colours::colAxis;
+    float answerX = 0;                    // 0: the line's own column
 };
 
 class M3Chapter {
@@ -94,6 +105,8 @@ private:
     void DrawM3UValve(int valve, int colour, bool highlight);
     void HighlightValve(int valve);
     void WriteAlphaField();
+    // The lines of a fill-in text, with their blanks or with the answers.
+    void DrawFillInText(std::span<const FillInLine> lines, bool answers);
     // The chapter close of both pages: program label, one more key.
     void CloseChapter();
 

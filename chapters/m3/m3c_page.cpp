@@ -36,44 +36,25 @@ constexpr PlacedText kHeading[] = {
     {19, 461, &C::colAxis, 31, "M3C = gesteuert mit α"_cp},
 };
 
-constexpr PlacedText kRightPanel[] = {
-    {36, 461, &C::colAxis, 32, "Die einzelnen Ventile werden"_cp},
-    {46, 460, &C::colAxis, 32, "zu den dargestellten Impulszeit"_cp},
-    {56, 461, &C::colAxis, 32, "punkten gezündet und bleiben"_cp},
-    {66, 461, &C::colAxis, 32, "durchgesteuert, bis entweder"_cp},
-    {76, 461, &C::colAxis, 32, "das folgend gezündete Ventil"_cp},
-    {86, 461, &C::colAxis, 32, "den Strom übernimmt, das gilt"_cp},
-    {96, 461, &C::colAxis, 32, "bis α = ....° oder, bis Udiα u."_cp},
-    {106, 460, &C::colAxis, 32, "Idiα zu ........ geworden sind."_cp},
-    {116, 461, &C::colAxis, 32, "Das Ventil erlischt dann."_cp},
+// The text with blanks, as drawn and as F9 completes it: the right-hand panel, then the
+// panel under the upper diagram.
+constexpr FillInLine kRightPanel[] = {
+    {36, 461, "Die einzelnen Ventile werden"_cp},
+    {46, 460, "zu den dargestellten Impulszeit"_cp},
+    {56, 461, "punkten gezündet und bleiben"_cp},
+    {66, 461, "durchgesteuert, bis entweder"_cp},
+    {76, 461, "das folgend gezündete Ventil"_cp},
+    {86, 461, "den Strom übernimmt, das gilt"_cp},
+    {96, 461, "bis α = ....° oder, bis Udiα u."_cp, "bis α = 30° oder, bis Udiα und"_cp},
+    {106, 460, "Idiα zu ........ geworden sind."_cp, "Idiα zu Null geworden sind."_cp},
+    {116, 461, "Das Ventil erlischt dann."_cp},
 };
-constexpr PlacedText kRightPanelAnswers[] = {
-    {36, 461, &C::colAxis, 32, "Die einzelnen Ventile werden"_cp},
-    {46, 460, &C::colAxis, 32, "zu den dargestellten Impulszeit"_cp},
-    {56, 461, &C::colAxis, 32, "punkten gezündet und bleiben"_cp},
-    {66, 461, &C::colAxis, 32, "durchgesteuert, bis entweder"_cp},
-    {76, 461, &C::colAxis, 32, "das folgend gezündete Ventil"_cp},
-    {86, 461, &C::colAxis, 32, "den Strom übernimmt, das gilt"_cp},
-    {96, 461, &C::colAxis, 32, "bis α = 30° oder, bis Udiα und"_cp},
-    {106, 460, &C::colAxis, 32, "Idiα zu Null geworden sind."_cp},
-    {116, 461, &C::colAxis, 32, "Das Ventil erlischt dann."_cp},
-};
-
-// The panel under the upper diagram.
-constexpr PlacedText kBottomPanel[] = {
-    {187, 4, &C::colAxis, 32,
-     "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen ...................-Zeit-"_cp},
-    {196, 4, &C::colAxis, 32,
-     "punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp},
-    {205, 4, &C::colAxis, 32,
-     "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird,..............das Ventil."_cp},
-};
-constexpr PlacedText kBottomPanelAnswers[] = {
-    {187, 4, &C::colAxis, 32,
+constexpr FillInLine kBottomPanel[] = {
+    {187, 4, "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen ...................-Zeit-"_cp,
      "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
-    {196, 4, &C::colAxis, 32,
+    {196, 4, "punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp,
      "punkt an. Der maximale Steuerwinkel ist 150°. Ab einem Steuerwinkel von 30°"_cp},
-    {205, 4, &C::colAxis, 32,
+    {205, 4, "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird,..............das Ventil."_cp,
      "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird, erlischt das Ventil."_cp},
 };
 
@@ -126,8 +107,8 @@ void M3Chapter::DrawM3CPageText() {
     Canvas& c = p_.canvas;
     d_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
-    d_.DrawTexts(kRightPanel);
-    d_.DrawTexts(kBottomPanel);
+    DrawFillInText(kRightPanel, false);
+    DrawFillInText(kBottomPanel, false);
     d_.DrawFormulaBox({460, 302, 636, 375});
     d_.DrawLines(kFormulaBoxRules);
     d_.DrawTexts(kFiringAngleField);
@@ -139,9 +120,9 @@ void M3Chapter::DrawM3CPageText() {
 
 void M3Chapter::ShowM3CAnswers() {
     p_.canvas.FillBox(460, 34, 638, 125, g_.colBackground);
-    d_.DrawTexts(kRightPanelAnswers);
+    DrawFillInText(kRightPanel, true);
     p_.canvas.FillBox(2, 185, 456, 215, g_.colBackground);
-    d_.DrawTexts(kBottomPanelAnswers);
+    DrawFillInText(kBottomPanel, true);
 }
 
 void M3Chapter::DrawControlGenerator() {

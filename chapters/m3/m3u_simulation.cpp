@@ -57,7 +57,6 @@ void M3Chapter::StartM3USimulation() {
 void M3Chapter::RunM3USimulation() {
     Canvas& c = p_.canvas;
     Runtime& rt = p_.rt;
-    m.simulationRunning = true;
     // One step: the cursor at the step's column, the three phases in their colours (the one
     // given as `onOutput` in colVoltage instead), then the output over them, and the pause.
     auto step = [&](float t, int onOutput, int output) {
@@ -100,7 +99,6 @@ void M3Chapter::RunM3USimulation() {
     d_.DrawDiodeRight({558, g_.circuitY + 20});
     c.FillBox(482, 172, 512, 182, axis);
     labels();
-    m.simulationRunning = false;
 
     DrawM3UMeanValuesAndBars();
     DrawM3UKeyHelp();

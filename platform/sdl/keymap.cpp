@@ -4,6 +4,7 @@
 
 #include "graphics/text/cp437.h"
 #include "platform/keys.h"
+#include "platform/typed_character.h"
 
 namespace sr::sdlkeys {
 namespace {
@@ -122,16 +123,9 @@ KeyMapResult MapText(std::string_view utf8) {
     while (i < utf8.size()) {
         const std::size_t start = i;
         const char32_t u = cp437::DecodeUtf8(utf8, i);
-        const int code = (u == 0xFFFFFFFF) ? -1 : cp437::FromUnicode(u);
-        // Characters only: control codes never arrive as text, and a character without a
-        // code page 437 byte (such as the euro sign) has no key to give. Code page 437 keeps
-        // two Latin-1 characters among its low codes (¶ 20, § 21); a typed picture character
-        // such as ♪ is not Enter.
-        if (code <= 0 || u < 32 || u == 127 || code == 127) continue;
-        if (code < 32 && !(u >= 0xA0 && u <= 0xFF)) continue;
-        std::string token = code == ' ' ? std::string("Space")
-                                        : std::string(utf8.substr(start, i - start));
-        result.keys.push_back(KeyPress{static_cast<std::uint8_t>(code), 0, std::move(token)});
+        KeyPress key;
+        if (KeyFromTypedCharacter(u, utf8.substr(start, i - start), key))
+            result.keys.push_back(std::move(key));
     }
     if (!result.keys.empty()) result.action = KeyAction::Keys;
     return result;

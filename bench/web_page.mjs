@@ -1,0 +1,98 @@
+// Measures the browser page in headless Chromium: file size, load time, the cost of one
+// redraw pass of the M1C page measured in the page, and the CPU use of the browser on a
+// waiting and on a continuously redrawn page.
+//
+//   node bench/web_page.mjs [build-web/stromrichter.html]
+//
+// The pass cost is the time the program runs between its sleeps, over the number of passes
+// (a pass of a redrawn page ends in two waited frames). Compare it with the native
+// M1CRedrawPassFromRuns of build/stromrichter-bench, measured in the same session.
+import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(path.join(here, "..", "tests", "web", "package.json"));
+const { chromium } = require("playwright-core");
+
+const html = path.resolve(process.argv[2] || "build-web/stromrichter.html");
+const clockTicks = 100;   // USER_HZ of /proc/<pid>/stat
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    const p = path.join(dir, "chromium");
+    if (fs.existsSync(p)) return p;
+  }
+  throw new Error("no chromium on PATH");
+}
+
+// CPU seconds of all descendants of a process (the browser playwright started for us).
+function treeCpuSeconds(rootPid) {
+  const procs = new Map();
+  for (const d of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      procs.set(Number(d), { ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / clockTicks });
+    } catch { /* gone */ }
+  }
+  const inTree = pid => {
+    for (let p = pid, n = 0; p > 1 && n < 64; p = procs.get(p)?.ppid ?? 0, n++)
+      if (p === rootPid) return true;
+    return false;
+  };
+  let sum = 0;
+  for (const [pid, p] of procs) if (pid !== rootPid && inTree(pid)) sum += p.cpu;
+  return sum;
+}
+
+async function cpuShare(pid, page, seconds) {
+  const c0 = treeCpuSeconds(pid), t0 = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  return (treeCpuSeconds(pid) - c0) / ((Date.now() - t0) / 1000);
+}
+
+async function main() {
+  const size = fs.statSync(html).size;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  const pid = process.pid;
+  const page = await browser.newPage({ viewport: { width: 1300, height: 1100 } });
+
+  // Load: from the start of the navigation to the first picture on the canvas.
+  const loads = [];
+  for (let i = 0; i < 5; i++) {
+    await page.goto("file://" + html);
+    await page.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
+    loads.push(await page.evaluate(() => window.stromrichterPage.firstPictureMs));
+  }
+  loads.sort((a, b) => a - b);
+
+  await page.waitForTimeout(2000);
+  const menuCpu = await cpuShare(pid, page, 10);
+
+  await page.keyboard.press("1");
+  await page.waitForTimeout(3000);
+  const s0 = await page.evaluate(() => ({ ...window.stromrichterPage.stats, t: performance.now() }));
+  const m1Cpu = await cpuShare(pid, page, 10);
+  const s1 = await page.evaluate(() => ({ ...window.stromrichterPage.stats, t: performance.now() }));
+  const passes = (s1.waits - s0.waits) / 2;
+  const passMs = (s1.busyMs - s0.busyMs) / passes;
+  // Cross-check: two frames of the 60 Hz grid per pass.
+  const gridPasses = (s1.t - s0.t) / 1000 * 30;
+
+  await browser.close();
+  console.log(`file size            ${(size / 1024).toFixed(0)} KiB (${size} bytes)`);
+  console.log(`load to first picture ${loads[2].toFixed(0)} ms (median of 5; ${loads.map(l => l.toFixed(0)).join(", ")})`);
+  console.log(`M1C pass in the page  ${(passMs * 1000).toFixed(0)} µs (${passes} passes by the sleeps, ${gridPasses.toFixed(0)} by the frame grid)`);
+  console.log(`CPU, waiting menu     ${(menuCpu * 100).toFixed(1)} % of one core (all Chromium processes)`);
+  console.log(`CPU, redrawn M1 page  ${(m1Cpu * 100).toFixed(1)} % of one core`);
+}
+
+main().catch(e => { console.error(e); process.exit(1); });

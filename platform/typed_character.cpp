@@ -1,0 +1,20 @@
+#include "platform/typed_character.h"
+
+#include "graphics/text/cp437.h"
+
+namespace sr {
+
+bool KeyFromTypedCharacter(char32_t u, std::string_view utf8, KeyPress& key) {
+    const int code = (u == 0xFFFFFFFF) ? -1 : cp437::FromUnicode(u);
+    // Control codes never arrive as characters, and a character without a code page 437 byte
+    // (such as the euro sign) has no key to give. Code page 437 keeps two Latin-1 characters
+    // among its low codes (¶ 20, § 21); a typed picture character such as ♪ is not Enter.
+    if (code <= 0 || u < 32 || u == 127 || code == 127) return false;
+    if (code < 32 && !(u >= 0xA0 && u <= 0xFF)) return false;
+    key.code = static_cast<std::uint8_t>(code);
+    key.scan = 0;
+    key.token = code == ' ' ? std::string("Space") : std::string(utf8);
+    return true;
+}
+
+}  // namespace sr

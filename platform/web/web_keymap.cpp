@@ -1,0 +1,126 @@
+#include "platform/web/web_keymap.h"
+
+#include <array>
+
+#include "graphics/text/cp437.h"
+#include "platform/keys.h"
+#include "platform/typed_character.h"
+
+namespace sr::webkeys {
+namespace {
+
+// Keys the browser names by a word: the control characters and the keys without a
+// character (code 0 and the PC scan code). The keypad's arrows (NumLock off) and its Enter
+// carry the same names.
+struct NamedKey {
+    std::string_view name;   // KeyboardEvent.key
+    std::uint8_t code;
+    std::uint8_t scan;
+    std::string_view token;  // as a key script names it
+};
+
+constexpr std::array<NamedKey, 21> kNamedKeys{{
+    {"Enter", 13, 0, "Enter"},
+    {"Escape", 27, 0, "Esc"},
+    {"Backspace", 8, 0, "Backspace"},
+    {"Tab", 9, 0, "Tab"},
+    {"F1", 0, ScanCode(Key::F1), "F1"},
+    {"F2", 0, ScanCode(Key::F2), "F2"},
+    {"F3", 0, ScanCode(Key::F3), "F3"},
+    {"F4", 0, ScanCode(Key::F4), "F4"},
+    {"F5", 0, ScanCode(Key::F5), "F5"},
+    {"F6", 0, ScanCode(Key::F6), "F6"},
+    {"F7", 0, ScanCode(Key::F7), "F7"},
+    {"F8", 0, ScanCode(Key::F8), "F8"},
+    {"F9", 0, ScanCode(Key::F9), "F9"},
+    {"F10", 0, ScanCode(Key::F10), "F10"},
+    {"F11", 0, ScanCode(Key::F11), "F11"},
+    {"F12", 0, ScanCode(Key::F12), "F12"},
+    {"ArrowUp", 0, ScanCode(Key::Up), "Up"},
+    {"ArrowLeft", 0, ScanCode(Key::Left), "Left"},
+    {"ArrowRight", 0, ScanCode(Key::Right), "Right"},
+    {"ArrowDown", 0, ScanCode(Key::Down), "Down"},
+    {"PrintScreen", 0, 0, ""},   // a screenshot, below
+}};
+
+const NamedKey* FindNamedKey(std::string_view key) {
+    for (const NamedKey& k : kNamedKeys)
+        if (k.name == key) return &k;
+    return nullptr;
+}
+
+// How a key script would name a key without a character: "Shift+F1", "Ctrl+Left".
+std::string TokenFor(const NamedKey& k, unsigned modifiers) {
+    std::string token;
+    if (k.code == 0) {
+        if (modifiers & kModShift) token += "Shift+";
+        if (modifiers & kModCtrl) token += "Ctrl+";
+        if (modifiers & kModAlt) token += "Alt+";
+    }
+    token += k.token;
+    return token;
+}
+
+// The one character of a key name, or 0xFFFFFFFF when the name is a word ("Dead",
+// "Unidentified", "Shift") or more than one character.
+char32_t SingleCharacter(std::string_view key) {
+    if (key.empty()) return 0xFFFFFFFF;
+    std::size_t i = 0;
+    const char32_t u = cp437::DecodeUtf8(key, i);
+    return i == key.size() ? u : 0xFFFFFFFF;
+}
+
+bool IsAsciiLetter(char32_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); }
+
+}  // namespace
+
+KeyMapResult MapBrowserKey(std::string_view key, std::string_view code, unsigned modifiers,
+                           bool repeat) {
+    KeyMapResult r;
+    // Command-key combinations belong to the browser and the system.
+    if (modifiers & kModMeta) return r;
+    const bool ctrl = (modifiers & kModCtrl) != 0;
+    const bool alt = (modifiers & kModAlt) != 0;
+    const char32_t u = SingleCharacter(key);
+
+    // Page keys, as in the desktop window: never reach the program, and do not repeat.
+    if (alt && !ctrl && key == "Enter") {
+        r.taken = true;
+        if (!repeat) r.action = KeyAction::ToggleFullscreen;
+        return r;
+    }
+    if (key == "PrintScreen" || (alt && !ctrl && (code == "KeyG" || u == 'g' || u == 'G'))) {
+        r.taken = true;
+        if (!repeat) r.action = KeyAction::Screenshot;
+        return r;
+    }
+
+    if (const NamedKey* k = FindNamedKey(key)) {
+        r.taken = true;
+        r.action = KeyAction::Key;
+        r.key = KeyPress{k->code, k->scan, TokenFor(*k, modifiers)};
+        return r;
+    }
+
+    // Ctrl+letter gives 1..26. Other Ctrl combinations (zoom, tabs) stay the browser's.
+    if (ctrl && !alt) {
+        if (!IsAsciiLetter(u)) return r;
+        const char lower = static_cast<char>(u | 0x20);
+        r.taken = true;
+        r.action = KeyAction::Key;
+        r.key = KeyPress{static_cast<std::uint8_t>(lower - 'a' + 1), 0,
+                         "Ctrl+" + std::string(1, lower)};
+        return r;
+    }
+
+    // An ordinary key, also with Alt, and with AltGr (which most systems report as Ctrl
+    // and Alt together): its character.
+    KeyPress press;
+    if (u == 0xFFFFFFFF || !KeyFromTypedCharacter(u, key, press)) return r;
+    r.taken = true;
+    r.action = KeyAction::Key;
+    r.key = std::move(press);
+    return r;
+}
+
+}  // namespace sr::webkeys

@@ -1,0 +1,172 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <deque>
+#include <set>
+#include <string>
+
+#include "platform/shot_names.h"
+#include "platform/web/web_keymap.h"
+
+// The page side (platform/web/shell.html), under Module.page.
+EM_JS(void, sr_page_present, (const std::uint8_t* rgba), { Module.page.present(rgba); });
+EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
+EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb),
+      {
+          Module.page.save(UTF8ToString(name), HEAPU8.slice(pixels, pixels + 640 * 480),
+                           HEAPU8.slice(rgb, rgb + 48));
+      });
+EM_JS(void, sr_page_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(void, sr_page_wake, (), { Module.page.wake(); });
+EM_JS(void, sr_page_message, (const char* utf8), { Module.page.message(UTF8ToString(utf8)); });
+// Yields to the browser for ms milliseconds, or until a key press arrives.
+EM_ASYNC_JS(void, sr_page_sleep, (double ms), { await Module.page.sleep(ms); });
+
+namespace sr {
+namespace {
+
+static_assert(Frame::kWidth == 640 && Frame::kHeight == 480, "the page's canvas is 640 x 480");
+
+unsigned ModifierFlags(const EmscriptenKeyboardEvent& e) {
+    unsigned m = 0;
+    if (e.shiftKey) m |= webkeys::kModShift;
+    if (e.ctrlKey) m |= webkeys::kModCtrl;
+    if (e.altKey) m |= webkeys::kModAlt;
+    if (e.metaKey) m |= webkeys::kModMeta;
+    return m;
+}
+
+// The picture and palette the page shows, as attributes and RGB (for the page's own test).
+std::array<std::uint8_t, Frame::kPixels + 48> gShownFrame{};
+
+class WebPlatform final : public Platform {
+public:
+    WebPlatform() {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
+                                        &WebPlatform::OnKeyDown);
+    }
+    ~WebPlatform() override {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                        nullptr);
+    }
+
+    double Now() override { return (emscripten_get_now() - start_) / 1000.0; }
+    PlatformEvent Poll() override;
+    void WaitUntil(double t) override;
+    void Show(const Frame& frame) override;
+    void QueueTone(int hz, double seconds) override { sr_page_tone(hz, seconds); }
+    bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override;
+
+private:
+    static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
+    void Take(webkeys::KeyMapResult r);
+
+    double start_ = emscripten_get_now();
+    std::deque<PlatformEvent> events_;
+    Frame shown_;   // the frame on the page; its memory stays valid until the next Show
+    bool anyShown_ = false;
+    std::set<std::string> shotNames_;
+};
+
+// ---------------------------------------------------------------- keys
+
+EM_BOOL WebPlatform::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
+    webkeys::KeyMapResult r =
+        webkeys::MapBrowserKey(e->key, e->code, ModifierFlags(*e), e->repeat != 0);
+    const bool taken = r.taken;
+    // No waiting here: the press is queued for the program's next wait point.
+    static_cast<WebPlatform*>(self)->Take(std::move(r));
+    return taken ? EM_TRUE : EM_FALSE;
+}
+
+void WebPlatform::Take(webkeys::KeyMapResult r) {
+    PlatformEvent pe;
+    switch (r.action) {
+        case webkeys::KeyAction::None:
+            return;
+        case webkeys::KeyAction::ToggleFullscreen:
+            sr_page_toggle_fullscreen();   // inside the key event: the browser allows it
+            return;
+        case webkeys::KeyAction::Key:
+            pe.kind = PlatformEvent::Kind::Key;
+            pe.key = std::move(r.key);
+            break;
+        case webkeys::KeyAction::Screenshot: {
+            pe.kind = PlatformEvent::Kind::Shot;
+            pe.byUser = true;
+            const std::time_t t = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&t, &local);
+            // The browser keeps downloads apart itself; within a run no name comes twice.
+            pe.path = FreeShotName(local, [this](const std::string& n) {
+                return shotNames_.count(n) > 0;
+            });
+            shotNames_.insert(pe.path);   // the core confirms the shot with its tones
+            break;
+        }
+    }
+    events_.push_back(std::move(pe));
+    sr_page_wake();
+}
+
+PlatformEvent WebPlatform::Poll() {
+    if (events_.empty()) return PlatformEvent{};
+    PlatformEvent e = std::move(events_.front());
+    events_.pop_front();
+    return e;
+}
+
+// ---------------------------------------------------------------- time and pictures
+
+void WebPlatform::WaitUntil(double t) {
+    // One sleep of the page; a key pressed meanwhile ends it early (the caller loops).
+    const double left = t - Now();
+    if (left > 0) sr_page_sleep(left * 1000.0);
+}
+
+void WebPlatform::Show(const Frame& frame) {
+    shown_ = frame;
+    anyShown_ = true;
+    std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
+    for (int i = 0; i < 16; ++i) {
+        gShownFrame[Frame::kPixels + 3 * i] = frame.palette[i].r;
+        gShownFrame[Frame::kPixels + 3 * i + 1] = frame.palette[i].g;
+        gShownFrame[Frame::kPixels + 3 * i + 2] = frame.palette[i].b;
+    }
+    sr_page_present(frame.rgba);
+}
+
+bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {
+    // The person's screenshot is the picture on the page: a key taken between two wait
+    // points must not catch a half-drawn canvas.
+    const Frame& f = anyShown_ ? shown_ : frame;
+    std::array<std::uint8_t, 48> rgb{};
+    for (int i = 0; i < 16; ++i) {
+        rgb[3 * i] = f.palette[i].r;
+        rgb[3 * i + 1] = f.palette[i].g;
+        rgb[3 * i + 2] = f.palette[i].b;
+    }
+    sr_page_save(name.c_str(), f.pixels, rgb.data());
+    return true;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* sr_web_shown_frame() {
+    return gShownFrame.data();
+}
+
+std::unique_ptr<Platform> MakeWebPlatform() { return std::make_unique<WebPlatform>(); }
+
+void PageTextScreen::Beep() { sr_page_tone(800, 0.247); }
+
+void PageTextScreen::WriteLine(std::string_view utf8) {
+    sr_page_message(std::string(utf8).c_str());
+}
+
+}  // namespace sr
