@@ -317,6 +317,31 @@ TEST(M3USimulation, TheLitValveIsThePhaseOfTheOutputAtTheCursor) {
     EXPECT_GT(rest, steps.back().event);
 }
 
+// The cursor's steps clear the strip of the cursor and its legend (17, 443)-(456, 454); at the
+// end the cursor returns to its rest position next to its legend, as the page showed it
+// before the run.
+TEST(M3USimulation, AfterTheRunTheCursorRestsNextToItsLegend) {
+    const std::string before = test::TempPath(".png");
+    const RunResult r = RunM3U("shot:" + before + " F3", "wait:40 F5");
+    Picture pic;
+    ASSERT_TRUE(test::ReadPalettePng(before, pic));
+    std::remove(before.c_str());
+    ASSERT_EQ(CursorSteps(r).size(), 223u);
+    const int prompt = G(r).colPrompt & 15;
+    int legend = 0, differing = 0;
+    for (int y = 443; y <= 454; ++y)
+        for (int x = 17; x <= 456; ++x) {
+            legend += x >= 30 && pic.At(x, y) == prompt;
+            differing += At(r, x, y) != pic.At(x, y);
+        }
+    EXPECT_GT(legend, 100);   // "← laufender Cursor bei der Simulation" before the run
+    EXPECT_EQ(differing, 0);
+    const TraceEvent* last = LastAt(r, 445, 30);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text, "← laufender Cursor bei der Simulation");
+    EXPECT_GT(last->time, CursorSteps(r).back().time);
+}
+
 TEST(M3USimulation, TwoHundredTwentyThreeStepsOfThreeTicksAndF3DuringTheRunIsIgnored) {
     const RunResult r = RunM3U("F3 wait:5 F3 wait:3 F3", "wait:40 F5");
     const auto steps = CursorSteps(r);
