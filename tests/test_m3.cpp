@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -316,6 +317,31 @@ TEST(M3USimulation, TheLitValveIsThePhaseOfTheOutputAtTheCursor) {
     EXPECT_GT(rest, steps.back().event);
 }
 
+// The cursor's steps clear the strip of the cursor and its legend (17, 443)-(456, 454); at the
+// end the cursor returns to its rest position next to its legend, as the page showed it
+// before the run.
+TEST(M3USimulation, AfterTheRunTheCursorRestsNextToItsLegend) {
+    const std::string before = test::TempPath(".png");
+    const RunResult r = RunM3U("shot:" + before + " F3", "wait:40 F5");
+    Picture pic;
+    ASSERT_TRUE(test::ReadPalettePng(before, pic));
+    std::remove(before.c_str());
+    ASSERT_EQ(CursorSteps(r).size(), 223u);
+    const int prompt = G(r).colPrompt & 15;
+    int legend = 0, differing = 0;
+    for (int y = 443; y <= 454; ++y)
+        for (int x = 17; x <= 456; ++x) {
+            legend += x >= 30 && pic.At(x, y) == prompt;
+            differing += At(r, x, y) != pic.At(x, y);
+        }
+    EXPECT_GT(legend, 100);   // "← laufender Cursor bei der Simulation" before the run
+    EXPECT_EQ(differing, 0);
+    const TraceEvent* last = LastAt(r, 445, 30);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text, "← laufender Cursor bei der Simulation");
+    EXPECT_GT(last->time, CursorSteps(r).back().time);
+}
+
 TEST(M3USimulation, TwoHundredTwentyThreeStepsOfThreeTicksAndF3DuringTheRunIsIgnored) {
     const RunResult r = RunM3U("F3 wait:5 F3 wait:3 F3", "wait:40 F5");
     const auto steps = CursorSteps(r);
@@ -442,6 +468,65 @@ TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
     // Thyristor gates joined to the control generator's block (557, 188)-(599, 207).
     for (int x = 557; x <= 599; ++x) EXPECT_EQ(At(r, x, 207), g.colAxis) << x;
     for (int y = 143; y <= 188; ++y) EXPECT_EQ(At(r, 581, y), g.colAxis) << y;
+}
+
+// The conduction bars of one pass as the bar table gives them in columns of xFire = 2α/3 + 40:
+// each bar from its start to the smaller of its length and the zero crossing of its phase,
+// drawn only under its condition; the corners rounded as every filled box is.
+struct BarBox {
+    int x1, y1, x2, y2;
+    auto operator<=>(const BarBox&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const BarBox& b) {
+    return os << "(" << b.x1 << ", " << b.y1 << ")-(" << b.x2 << ", " << b.y2 << ")";
+}
+std::vector<BarBox> BarTable(int alpha) {
+    const float xf = 2.0f * static_cast<float>(alpha) / 3.0f + 40.0f;
+    auto round = [](float v) { return static_cast<int>(std::nearbyint(v)); };
+    std::vector<BarBox> bars;
+    auto bar = [&](bool drawn, float from, float length, float end, int top) {
+        if (drawn) bars.push_back({round(from), top, round(std::min(length, end)), top + 6});
+    };
+    const bool first = xf < 140;
+    bar(first, xf, xf + 79, 140, 377);
+    bar(first, xf + 240, xf + 319, 380, 377);
+    bar(first, xf + 80, xf + 159, 220, 385);
+    bar(xf + 320 <= 450, xf + 320, xf + 399, 450, 385);
+    bar(first, xf < 100 ? 20 : xf - 80, xf - 1, 60, 393);
+    bar(first, xf + 160, xf + 239, 300, 393);
+    bar(xf + 400 <= 450, xf + 400, xf + 410, 450, 393);
+    std::sort(bars.begin(), bars.end());
+    return bars;
+}
+
+TEST(M3CPage, ConductionBarsFollowTheBarTableAtEveryAngle) {
+    // Down from 60 to 0 and up from 60 to 150, one pass per key.
+    std::set<int> angles;
+    for (const std::string& keys : {ToAlpha(0), ToAlpha(150)}) {
+        const RunResult r = RunM3C(keys);
+        // Per pass (from one clearing of the lower diagram to the next): its α and its bars.
+        int alpha = -1;
+        std::vector<BarBox> bars;
+        auto endPass = [&] {
+            if (alpha < 0) return;
+            std::sort(bars.begin(), bars.end());
+            EXPECT_EQ(bars, BarTable(alpha)) << "α = " << alpha;
+            angles.insert(alpha);
+        };
+        for (const TraceEvent& e : r.events) {
+            if (IsFill(e, 18, 217, 456, 450)) {
+                endPass();
+                alpha = -1;
+                bars.clear();
+            } else if (e.kind == "gtext" && e.Field(0) == 219 && e.Field(1) == 574 && alpha < 0) {
+                alpha = std::stoi(e.text);
+            } else if (e.kind == "fill" && e.Field(1) >= 377 && e.Field(3) <= 399) {
+                bars.push_back({e.Field(0), e.Field(1), e.Field(2), e.Field(3)});
+            }
+        }
+        endPass();
+    }
+    EXPECT_EQ(angles.size(), 151u);
 }
 
 TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {

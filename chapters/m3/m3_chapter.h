@@ -104,6 +104,8 @@ private:
     // A valve of the M3U circuit drawn in a colour (restore or highlight).
     void DrawM3UValve(int valve, int colour, bool highlight);
     void HighlightValve(int valve);
+    // The legend of the running cursor, right of its rest position.
+    void DrawCursorLegend();
     void WriteAlphaField();
     // The lines of a fill-in text, with their blanks or with the answers.
     void DrawFillInText(std::span<const FillInLine> lines, bool answers);

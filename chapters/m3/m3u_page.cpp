@@ -139,6 +139,10 @@ void M3Chapter::DrawM3UPageText() {
     d_.DrawTexts(kBarLegend);
     m.cursorColumn = 18;
     DrawSimulationCursor();
+    DrawCursorLegend();
+}
+
+void M3Chapter::DrawCursorLegend() {
     p_.GTEXT(445, 30, g_.colPrompt, 32, 0, "← laufender Cursor bei der Simulation"_cp);
 }
 

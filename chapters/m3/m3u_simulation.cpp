@@ -82,8 +82,10 @@ void M3Chapter::RunM3USimulation() {
     for (float t = 630; t <= 650; t += 3) step(t, 3, 0);
 
     PlotM3UOutput();
+    // The cursor back at rest; its legend, which the cursor's steps cleared, beside it again.
     m.cursorColumn = 18;
     DrawSimulationCursor();
+    DrawCursorLegend();
 
     // V3 back to the axis colour.
     const SimValve& v3 = kSimValves[2];
