@@ -671,7 +671,7 @@ TEST(M3CPage, AnswersRewriteOnlyTheTwoPanelsAndSurviveTheNextPass) {
         if (e.kind == "fill")
             fillsBeforePass.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," + e.fields[3]);
     }
-    EXPECT_EQ(fillsBeforePass, (std::vector<std::string>{"460,34,638,125", "2,185,456,215"}));
+    EXPECT_EQ(fillsBeforePass, (std::vector<std::string>{"460,34,638,125", "2,185,456,214"}));
     EXPECT_EQ(LastAt(r, 106, 460)->text, "Idiα zu Null geworden sind.");
     EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = 30° oder, bis Udiα und");
     EXPECT_EQ(LastAt(r, 187, 4)->text,
@@ -680,10 +680,13 @@ TEST(M3CPage, AnswersRewriteOnlyTheTwoPanelsAndSurviveTheNextPass) {
     for (std::size_t i = f9; i < r.events.size(); ++i) {
         const TraceEvent& e = r.events[i];
         if (e.kind != "fill" || e.Field(1) >= 217) continue;
-        EXPECT_TRUE(IsFill(e, 460, 34, 638, 125) || IsFill(e, 2, 185, 456, 215))
+        EXPECT_TRUE(IsFill(e, 460, 34, 638, 125) || IsFill(e, 2, 185, 456, 214))
             << e.fields[0] << "," << e.fields[1];
     }
     EXPECT_EQ(LastPassText(r, 219, 574), " 61");
+    // The page divider under the bottom panel stays whole.
+    for (int x = 1; x <= 456; ++x)
+        ASSERT_EQ(At(r, x, 215), G(r).colText & 15) << "divider broken at column " << x;
 }
 
 TEST(M3CPage, EnterEndsThePageWithTheProgramLabelAndTheNextKeyReturnsToTheMenu) {

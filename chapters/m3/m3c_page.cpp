@@ -121,7 +121,9 @@ void M3Chapter::DrawM3CPageText() {
 void M3Chapter::ShowM3CAnswers() {
     p_.canvas.FillBox(460, 34, 638, 125, g_.colBackground);
     DrawFillInText(kRightPanel, true);
-    p_.canvas.FillBox(2, 185, 456, 215, g_.colBackground);
+    // The bottom panel's box stops above the page divider on row 215, which it would
+    // otherwise wipe for the rest of the visit.
+    p_.canvas.FillBox(2, 185, 456, 214, g_.colBackground);
     DrawFillInText(kBottomPanel, true);
 }
 
