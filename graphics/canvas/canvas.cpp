@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace sr {
@@ -53,7 +54,7 @@ void Canvas::ClearCanvas() {
     penY_ = 240;
     textRow_ = 1;
     textCol_ = 1;
-    if (observer_) observer_->OnClear();
+    if (Recording()) observer_->OnClear();
 }
 
 void Canvas::SetColours(int foreground) {
@@ -75,39 +76,68 @@ void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
     }
     const int dx = std::abs(xb - xa), dy = std::abs(yb - ya);
     const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
-    unsigned mask = style & 0xFFFF;
+    const unsigned mask = style & 0xFFFF;
     const bool solid = mask == 0xFFFF;
-    auto put = [&](int x, int y) {
-        if (solid) {
-            Plot(x, y, attr);
-            return;
-        }
-        const bool on = (mask & 0x8000) != 0;
-        mask = ((mask << 1) | (mask >> 15)) & 0xFFFF;
-        if (on) Plot(x, y, attr);
-    };
-    int x = xa, y = ya;
-    if (dx >= dy) {
-        int err = dx / 2;
-        for (int i = 0; i <= dx; ++i) {
-            put(x, y);
-            x += sx;
-            err -= dy;
-            if (err < 0) {
-                y += sy;
-                err += dx;
-            }
-        }
-    } else {
-        int err = dy / 2;
-        for (int i = 0; i <= dy; ++i) {
-            put(x, y);
-            y += sy;
-            err -= dx;
-            if (err < 0) {
+    // The i-th pixel in drawing order is set when the mask, rotated left i times, has bit 15 set.
+    auto on = [mask](int i) { return (mask & (0x8000u >> (i & 15))) != 0; };
+    const auto a = static_cast<std::uint8_t>(attr & 15);
+
+    if (!Inside(xa, ya) || !Inside(xb, yb)) {
+        // Partly or wholly off the canvas: every pixel is clipped on its own.
+        int x = xa, y = ya;
+        const int n = std::max(dx, dy);
+        int err = n / 2;
+        for (int i = 0; i <= n; ++i) {
+            if (solid || on(i)) Plot(x, y, a);
+            if (dx >= dy) {
                 x += sx;
-                err += dy;
+                err -= dy;
+                if (err < 0) {
+                    y += sy;
+                    err += dx;
+                }
+            } else {
+                y += sy;
+                err -= dx;
+                if (err < 0) {
+                    x += sx;
+                    err += dy;
+                }
             }
+        }
+        return;
+    }
+
+    // Both ends lie on the canvas, so every pixel between them does: no clipping per pixel.
+    std::uint8_t* p = &pixels_[ya * kWidth + xa];
+    if (dy == 0) {   // a row, left to right
+        if (solid) {
+            std::memset(p, a, static_cast<std::size_t>(dx) + 1);
+        } else {
+            for (int i = 0; i <= dx; ++i)
+                if (on(i)) p[i] = a;
+        }
+        return;
+    }
+    const int rowStep = sy * kWidth;
+    if (dx == 0) {   // a column
+        for (int i = 0;; ++i, p += rowStep) {
+            if (solid || on(i)) *p = a;
+            if (i == dy) return;   // the pointer never steps past the last pixel
+        }
+    }
+    // Steps along the longer axis, and across it where the error runs out.
+    const int n = std::max(dx, dy), m = std::min(dx, dy);
+    const int along = dx >= dy ? sx : rowStep, across = dx >= dy ? rowStep : sx;
+    int err = n / 2;
+    for (int i = 0;; ++i) {
+        if (solid || on(i)) *p = a;
+        if (i == n) return;
+        p += along;
+        err -= m;
+        if (err < 0) {
+            p += across;
+            err += n;
         }
     }
 }
@@ -119,8 +149,9 @@ void Canvas::RawFill(int x1, int y1, int x2, int y2, int attr) {
     if (y1 < 0) y1 = 0;
     if (x2 >= kWidth) x2 = kWidth - 1;
     if (y2 >= kHeight) y2 = kHeight - 1;
+    if (x1 > x2 || y1 > y2) return;   // wholly off the canvas
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attr);
+        std::memset(&pixels_[y * kWidth + x1], attr & 15, static_cast<std::size_t>(x2 - x1) + 1);
 }
 
 void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour, LineForm form,
@@ -140,7 +171,7 @@ void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour
             break;
         case LineForm::FilledBox:
             RawFill(x1, y1, x2, y2, attr);
-            if (observer_)
+            if (Recording())
                 observer_->OnFill(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                                   std::max(y1, y2), attr);
             break;
@@ -303,16 +334,19 @@ void Canvas::LocateText(int row, int column) {
 
 void Canvas::PrintText(std::string_view text) {
     Check();
-    if (observer_) observer_->OnPrint(textRow_, textCol_, current_, text);
+    if (Recording()) observer_->OnPrint(textRow_, textCol_, current_, text);
     for (unsigned char ch : text) {
         if (textCol_ > 80) {
             textCol_ = 1;
             if (textRow_ < 30) ++textRow_;
         }
-        const int x0 = 8 * (textCol_ - 1), y0 = 16 * (textRow_ - 1);
-        for (int r = 0; r < 16; ++r)
-            for (int b = 0; b < 8; ++b)
-                Plot(x0 + b, y0 + r, cellFont_ && CellInk(*cellFont_, ch, b, r) ? current_ : 0);
+        // The cell lies on the canvas (row 1..30, column 1..80): written row by row, opaque.
+        std::uint8_t* cell = &pixels_[16 * (textRow_ - 1) * kWidth + 8 * (textCol_ - 1)];
+        const auto ink = static_cast<std::uint8_t>(current_);
+        for (int r = 0; r < 16; ++r, cell += kWidth) {
+            const unsigned bits = cellFont_ ? (*cellFont_)[ch][r] : 0u;
+            for (int b = 0; b < 8; ++b) cell[b] = (bits & font_record::InkBit(b)) ? ink : 0;
+        }
         ++textCol_;
     }
     textCol_ = 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -11,6 +12,26 @@
 #include "platform/frame.h"
 
 namespace sr {
+
+// The quick half of a check point, kept by the observer of the drawing statements and read
+// inline by every statement: `quiet` statements may still pass without calling CheckPoint
+// (0: the next one calls it), and `recording` says whether the observer wants to hear of the
+// statements that the trace records. An observer given without a gate is called at every
+// statement and told of everything.
+struct CheckGate {
+    std::int64_t quiet = 0;
+    bool recording = true;
+};
+
+// One check point: a countdown while the gate lets statements pass, else the observer's call.
+template <class Observer>
+inline void PassCheckPoint(CheckGate* gate, Observer* observer) {
+    if (gate && gate->quiet > 0) {
+        --gate->quiet;
+        return;
+    }
+    if (observer) observer->CheckPoint();
+}
 
 // Told about every drawing statement before it runs (the check point where key traps are
 // served) and about the statements that the trace records.
@@ -41,7 +62,10 @@ public:
 
     Canvas();
 
-    void SetObserver(CanvasObserver* observer) { observer_ = observer; }
+    void SetObserver(CanvasObserver* observer, CheckGate* gate = nullptr) {
+        observer_ = observer;
+        gate_ = gate;
+    }
     void SetCellFont(const CellFont* font) { cellFont_ = font; }
 
     // --- drawing statements (each one is a check point) ---
@@ -74,6 +98,23 @@ public:
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
             pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attribute & 15);
     }
+    // Sets the pixels of row y from column x on whose bits in `ink` are 1, the most significant
+    // bit for column x (a glyph row); the others are left as they are. Clipped to the canvas.
+    void PlotInk(int x, int y, std::uint32_t ink, int attribute) {
+        if (y < 0 || y >= kHeight || x >= kWidth || x <= -32) return;
+        if (x < 0) {
+            ink <<= -x;
+            x = 0;
+        }
+        if (x > kWidth - 32) ink &= ~0u << (x - (kWidth - 32));   // columns past the right edge
+        std::uint8_t* row = &pixels_[y * kWidth + x];
+        const auto a = static_cast<std::uint8_t>(attribute & 15);
+        while (ink != 0) {
+            const int k = std::countl_zero(ink);
+            row[k] = a;
+            ink &= ~(0x80000000u >> k);
+        }
+    }
     int At(int x, int y) const { return pixels_[y * kWidth + x]; }
     const std::uint8_t* Pixels() const { return pixels_.data(); }
     int Background() const { return background_; }   // 6-bit value of attribute 0
@@ -89,9 +130,9 @@ public:
     int TextColumn() const { return textCol_; }
 
 private:
-    void Check() {
-        if (observer_) observer_->CheckPoint();
-    }
+    void Check() { PassCheckPoint(gate_, observer_); }
+    bool Recording() const { return observer_ && (!gate_ || gate_->recording); }
+    static bool Inside(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
     void RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style);
     void RawFill(int x1, int y1, int x2, int y2, int attr);
     int Resolve(int colour) const { return colour == kCurrent ? current_ : (colour & 15); }
@@ -105,6 +146,7 @@ private:
     int pathAngle_ = 0;
     int textRow_ = 1, textCol_ = 1;
     CanvasObserver* observer_ = nullptr;
+    CheckGate* gate_ = nullptr;
     const CellFont* cellFont_ = nullptr;
 };
 
