@@ -17,6 +17,31 @@ constexpr std::array<Rgb, 16> kVga = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 
+// Sets p[i * step] for i = 0 .. n wherever the style lets pixel i through. The mask repeats
+// every 16 pixels, the program's dotted masks every 2 or 4: each period sets its pixels at the
+// same offsets, so no pixel is looked at that the mask leaves out.
+void StyledRun(std::uint8_t* p, int step, int n, unsigned mask, std::uint8_t a) {
+    int period = 16;
+    for (int q : {1, 2, 4, 8})
+        if ((((mask << q) | (mask >> (16 - q))) & 0xFFFF) == mask) {
+            period = q;
+            break;
+        }
+    std::ptrdiff_t offsets[16];
+    int count = 0;
+    for (int k = 0; k < period; ++k)
+        if (mask & (0x8000u >> k)) offsets[count++] = k;
+    if (count == 0) return;
+    if (count == 1) {   // one pixel a period (solid, or every second pixel): a plain strided run
+        for (std::ptrdiff_t i = offsets[0]; i <= n; i += period) p[i * step] = a;
+        return;
+    }
+    std::ptrdiff_t base = 0;
+    for (; base + period - 1 <= n; base += period)
+        for (int j = 0; j < count; ++j) p[(base + offsets[j]) * step] = a;
+    for (int j = 0; j < count && base + offsets[j] <= n; ++j) p[(base + offsets[j]) * step] = a;
+}
+
 }  // namespace
 
 Canvas::Canvas() { pixels_.fill(0); }
@@ -110,22 +135,15 @@ void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
 
     // Both ends lie on the canvas, so every pixel between them does: no clipping per pixel.
     std::uint8_t* p = &pixels_[ya * kWidth + xa];
-    if (dy == 0) {   // a row, left to right
-        if (solid) {
-            std::memset(p, a, static_cast<std::size_t>(dx) + 1);
-        } else {
-            for (int i = 0; i <= dx; ++i)
-                if (on(i)) p[i] = a;
-        }
+    if (dy == 0 || dx == 0) {   // a row left to right, or a column
+        const int n = dx + dy, step = dy == 0 ? 1 : sy * kWidth;
+        if (solid && dy == 0)
+            std::memset(p, a, static_cast<std::size_t>(n) + 1);
+        else
+            StyledRun(p, step, n, mask, a);
         return;
     }
     const int rowStep = sy * kWidth;
-    if (dx == 0) {   // a column
-        for (int i = 0;; ++i, p += rowStep) {
-            if (solid || on(i)) *p = a;
-            if (i == dy) return;   // the pointer never steps past the last pixel
-        }
-    }
     // Steps along the longer axis, and across it where the error runs out.
     const int n = std::max(dx, dy), m = std::min(dx, dy);
     const int along = dx >= dy ? sx : rowStep, across = dx >= dy ? rowStep : sx;
@@ -201,14 +219,6 @@ void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
     }
     penX_ = cx;
     penY_ = cy;
-}
-
-void Canvas::SetPixel(double fx, double fy, int colour) {
-    Check();
-    const int x = RoundCoordinate(fx), y = RoundCoordinate(fy);
-    Plot(x, y, Resolve(colour));
-    penX_ = x;
-    penY_ = y;
 }
 
 void Canvas::FloodFill(double fx, double fy, int paint, int border) {

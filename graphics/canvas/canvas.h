@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "graphics/canvas/geometry.h"
@@ -85,7 +86,14 @@ public:
     void DrawBox(const Rect& r, int colour = kCurrent) { DrawBox(r.x1, r.y1, r.x2, r.y2, colour); }
     void FillBox(const Rect& r, int colour) { FillBox(r.x1, r.y1, r.x2, r.y2, colour); }
     void DrawCircle(double x, double y, double radius, int colour = kCurrent);
-    void SetPixel(double x, double y, int colour = kCurrent);
+    // Inline: the pages set thousands of single points in every pass.
+    void SetPixel(double fx, double fy, int colour = kCurrent) {
+        Check();
+        const int x = RoundCoordinate(fx), y = RoundCoordinate(fy);
+        Plot(x, y, Resolve(colour));
+        penX_ = x;
+        penY_ = y;
+    }
     void FloodFill(double x, double y, int paint, int border);
     void DrawPath(std::string_view commands);   // the drawing language
     // The colour command composed at run time: "C=" with the value of a colour variable.
@@ -95,25 +103,30 @@ public:
 
     // --- raw access (no check point): glyph drawing, shots, presenting, tests ---
     void Plot(int x, int y, int attribute) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+        if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight)
             pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attribute & 15);
     }
     // Sets the pixels of row y from column x on whose bits in `ink` are 1, the most significant
     // bit for column x (a glyph row); the others are left as they are. Clipped to the canvas.
     void PlotInk(int x, int y, std::uint32_t ink, int attribute) {
-        if (y < 0 || y >= kHeight || x >= kWidth || x <= -32) return;
-        if (x < 0) {
-            ink <<= -x;
-            x = 0;
-        }
-        if (x > kWidth - 32) ink &= ~0u << (x - (kWidth - 32));   // columns past the right edge
-        std::uint8_t* row = &pixels_[y * kWidth + x];
+        if (ink == 0 || y < 0 || y >= kHeight) return;
         const auto a = static_cast<std::uint8_t>(attribute & 15);
-        while (ink != 0) {
-            const int k = std::countl_zero(ink);
-            row[k] = a;
-            ink &= ~(0x80000000u >> k);
+        if (x >= 0 && x <= kWidth - 32) {
+            // Eight pixels at a time: the ink byte chooses which of them take the colour.
+            std::uint8_t* row = &pixels_[y * kWidth + x];
+            const std::uint64_t colour = 0x0101010101010101ull * a;
+            for (; ink != 0; ink <<= 8, row += 8) {
+                const std::uint64_t lanes = kInkLanes[ink >> 24];
+                std::uint64_t eight;
+                std::memcpy(&eight, row, 8);
+                eight = (eight & ~lanes) | (colour & lanes);
+                std::memcpy(row, &eight, 8);
+            }
+            return;
         }
+        // Near the left or right edge: pixel by pixel, clipped.
+        for (int k = 0; ink != 0; ++k, ink <<= 1)
+            if (ink & 0x80000000u) Plot(x + k, y, a);
     }
     int At(int x, int y) const { return pixels_[y * kWidth + x]; }
     const std::uint8_t* Pixels() const { return pixels_.data(); }
@@ -130,6 +143,17 @@ public:
     int TextColumn() const { return textCol_; }
 
 private:
+    // For each ink byte (most significant bit leftmost) the 8 pixel bytes it covers, in memory
+    // order: 0xFF where the bit is 1.
+    static_assert(std::endian::native == std::endian::little);
+    static constexpr std::array<std::uint64_t, 256> kInkLanes = [] {
+        std::array<std::uint64_t, 256> t{};
+        for (unsigned byte = 0; byte < 256; ++byte)
+            for (int i = 0; i < 8; ++i)
+                if (byte & (0x80u >> i)) t[byte] |= std::uint64_t{0xFF} << (8 * i);
+        return t;
+    }();
+
     void Check() { PassCheckPoint(gate_, observer_); }
     bool Recording() const { return observer_ && (!gate_ || gate_->recording); }
     static bool Inside(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }

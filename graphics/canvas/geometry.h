@@ -34,10 +34,9 @@ inline int RoundCoordinate(double v) {
     static_assert(FLT_EVAL_METHOD == 0, "doubles must be rounded as doubles");
     constexpr double kLimit = 20000.0;
     constexpr double kShift = 6755399441055744.0;   // 1.5 * 2^52
-    if (!(v == v)) return -static_cast<int>(kLimit);
-    if (v > kLimit) v = kLimit;
-    if (v < -kLimit) v = -kLimit;
-    return static_cast<int>((v + kShift) - kShift);
+    if (v >= -kLimit && v <= kLimit) return static_cast<int>((v + kShift) - kShift);
+    const int limit = static_cast<int>(kLimit);
+    return v > kLimit ? limit : -limit;   // below the limit, or not a number
 }
 
 }  // namespace sr
