@@ -106,27 +106,31 @@ public:
         if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight)
             pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attribute & 15);
     }
-    // Sets the pixels of row y from column x on whose bits in `ink` are 1, the most significant
-    // bit for column x (a glyph row); the others are left as they are. Clipped to the canvas.
-    void PlotInk(int x, int y, std::uint32_t ink, int attribute) {
-        if (ink == 0 || y < 0 || y >= kHeight) return;
+    // Sets the ink pixels of `count` rows from (x, y) down: in row r the pixels from column x
+    // on whose bits in ink[r] are 1, the most significant bit for column x (a glyph); the
+    // others are left as they are. Clipped to the canvas.
+    void PlotInk(int x, int y, const std::uint32_t* ink, int count, int attribute) {
         const auto a = static_cast<std::uint8_t>(attribute & 15);
-        if (x >= 0 && x <= kWidth - 32) {
-            // Eight pixels at a time: the ink byte chooses which of them take the colour.
-            std::uint8_t* row = &pixels_[y * kWidth + x];
+        if (x >= 0 && x <= kWidth - 32 && y >= 0 && y <= kHeight - count) {
+            // Eight pixels at a time: each ink byte chooses which of them take the colour.
             const std::uint64_t colour = 0x0101010101010101ull * a;
-            for (; ink != 0; ink <<= 8, row += 8) {
-                const std::uint64_t lanes = kInkLanes[ink >> 24];
-                std::uint64_t eight;
-                std::memcpy(&eight, row, 8);
-                eight = (eight & ~lanes) | (colour & lanes);
-                std::memcpy(row, &eight, 8);
+            std::uint8_t* row = &pixels_[y * kWidth + x];
+            for (int r = 0; r < count; ++r, row += kWidth) {
+                std::uint8_t* eightAt = row;
+                for (std::uint32_t bits = ink[r]; bits != 0; bits <<= 8, eightAt += 8) {
+                    const std::uint64_t lanes = kInkLanes[bits >> 24];
+                    std::uint64_t eight;
+                    std::memcpy(&eight, eightAt, 8);
+                    eight = (eight & ~lanes) | (colour & lanes);
+                    std::memcpy(eightAt, &eight, 8);
+                }
             }
             return;
         }
-        // Near the left or right edge: pixel by pixel, clipped.
-        for (int k = 0; ink != 0; ++k, ink <<= 1)
-            if (ink & 0x80000000u) Plot(x + k, y, a);
+        // At an edge of the canvas: pixel by pixel, clipped.
+        for (int r = 0; r < count; ++r)
+            for (std::uint32_t bits = ink[r], k = 0; bits != 0; ++k, bits <<= 1)
+                if (bits & 0x80000000u) Plot(x + static_cast<int>(k), y + r, a);
     }
     int At(int x, int y) const { return pixels_[y * kWidth + x]; }
     const std::uint8_t* Pixels() const { return pixels_.data(); }

@@ -130,7 +130,7 @@ void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::
             if (c >= f->drawable) continue;
             const Font::Glyph& g = f->glyphs[c];
             if (!g.inkRows.empty()) {
-                for (int r = 0; r < g.height; ++r) canvas_.PlotInk(pen, top + r, g.inkRows[r], attr);
+                canvas_.PlotInk(pen, top, g.inkRows.data(), g.height, attr);
             } else {
                 for (int r = 0; r < g.height; ++r)
                     for (int i = 0; i < g.width; ++i)
