@@ -7,6 +7,7 @@
 #include <array>
 
 #include "diagrams/diagrams.h"
+#include "diagrams/kept_angles.h"
 #include "graphics/canvas/geometry.h"
 
 namespace sr {
@@ -73,6 +74,7 @@ private:
     Program& p_;
     GlobalState& g_;
     Diagrams d_;
+    mutable std::array<KeptAngles, 3> keptSines_;   // of each phase
 };
 
 }  // namespace sr
