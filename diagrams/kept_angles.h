@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -15,23 +16,26 @@ public:
     // depends on (the program's π): another key forgets the kept values.
     template <class F>
     float At(float t, float key, F&& f) {
-        const float twice = t * 2;   // exact
-        if (!(twice >= 0 && twice < kSlots) || std::signbit(t) ||
-            twice != static_cast<float>(static_cast<int>(twice)))
-            return f(t);
-        if (values_.empty() || key != key_) {
-            values_.assign(kSlots, std::numeric_limits<float>::quiet_NaN());
-            key_ = key;
+        if (t >= 0.0f && t < kSlots / 2) {   // false for NaN
+            const float twice = t * 2;        // exact
+            const int slot = static_cast<int>(twice);
+            if (static_cast<float>(slot) == twice && !std::signbit(t)) {
+                if (key != key_) {
+                    values_.assign(kSlots, std::numeric_limits<float>::quiet_NaN());
+                    key_ = key;
+                }
+                float& v = values_[static_cast<std::size_t>(slot)];
+                if (v != v) v = f(t);   // not kept yet
+                return v;
+            }
         }
-        float& v = values_[static_cast<int>(twice)];
-        if (v != v) v = f(t);   // not kept yet
-        return v;
+        return f(t);
     }
 
 private:
     static constexpr int kSlots = 2048;
     std::vector<float> values_;   // at t = slot / 2; NaN: not computed yet
-    float key_ = 0;
+    float key_ = std::numeric_limits<float>::quiet_NaN();   // none yet: no key equals it
 };
 
 }  // namespace sr
