@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagrams/kept_angles.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/valves.h"
 #include "graphics/canvas/geometry.h"
@@ -239,7 +240,10 @@ public:
     void DrawLines(std::span<const PlacedLine> lines);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.
-    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
+    float SinDeg(float t) const {
+        const float pi = g_.PI;
+        return keptSines_.At(t, pi, [pi](float a) { return std::sin(a * 2.0f * pi / 360.0f); });
+    }
     float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
 
 private:
@@ -248,6 +252,7 @@ private:
     Program& p_;
     GlobalState& g_;
     Shell shell_;   // the program label of the chapter end
+    mutable KeptAngles keptSines_;   // of SinDeg
 };
 
 // The steps of a page's pass, in drawing order, as a table of member functions.

@@ -82,14 +82,6 @@ void ThreePhase::DrawAxes(const ThreePhaseDiagram& d) {
     p_.GTEXT(d.zeroLabelRow, 12, g_.colVoltage, 32, 1, "0"_cp);
 }
 
-float ThreePhase::PhaseVoltage(int phase, float t, float uHat) const {
-    const float pi = g_.PI;
-    float shift = 0;
-    if (phase == 2) shift = (2.0f / 3.0f) * pi;
-    if (phase == 3) shift = (4.0f / 3.0f) * pi;
-    return uHat * std::sin(t * 2.0f * pi / 360.0f - shift);
-}
-
 int ThreePhase::PhaseColour(int phase) const { return g_.*kPhaseColours[(phase - 1) % 3]; }
 
 void ThreePhase::DrawSupplyVoltages(float endAngle) {

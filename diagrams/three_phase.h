@@ -5,8 +5,11 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 
 #include "diagrams/diagrams.h"
+#include "diagrams/kept_angles.h"
 #include "graphics/canvas/geometry.h"
 
 namespace sr {
@@ -49,7 +52,18 @@ public:
 
     // Phase voltage of phase 1, 2 or 3 in pixels at the angle t in degrees: uHat times
     // sin(t - (phase - 1)·2π/3), with the program's single-precision π.
-    float PhaseVoltage(int phase, float t, float uHat = kPeakPixels) const;
+    // Inline: the pages compute it at every point of their curves.
+    float PhaseVoltage(int phase, float t, float uHat = kPeakPixels) const {
+        const float pi = g_.PI;
+        auto sine = [phase, pi](float angle) {
+            float shift = 0;
+            if (phase == 2) shift = (2.0f / 3.0f) * pi;
+            if (phase == 3) shift = (4.0f / 3.0f) * pi;
+            return std::sin(angle * 2.0f * pi / 360.0f - shift);
+        };
+        if (phase < 1 || phase > 3) return uHat * sine(t);
+        return uHat * keptSines_[static_cast<std::size_t>(phase - 1)].At(t, pi, sine);
+    }
     // The colour of a phase: L1 colPrompt, L2 colPower, L3 colPulse.
     int PhaseColour(int phase) const;
 
@@ -73,6 +87,7 @@ private:
     Program& p_;
     GlobalState& g_;
     Diagrams d_;
+    mutable std::array<KeptAngles, 3> keptSines_;   // of each phase
 };
 
 }  // namespace sr

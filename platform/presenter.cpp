@@ -41,13 +41,33 @@ bool Presenter::TakeHeld(double now) {
 bool Presenter::Show(const Frame& picture, long slot) {
     held_ = false;
     if (anyShown_ && picture.palette == shown_.palette &&
-        std::memcmp(picture.pixels, pixels_.data(), Frame::kPixels) == 0)
+        SamePixels(picture.pixels, pixels_.data(), Frame::kPixels))
         return false;   // the picture on screen is this one
     std::memcpy(pixels_.data(), picture.pixels, Frame::kPixels);
     shown_.palette = picture.palette;
     ExpandFrame(pixels_.data(), shown_.palette, rgba_.data());
     anyShown_ = true;
     shownSlot_ = slot;
+    return true;
+}
+
+bool SamePixels(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    // Eight words of eight bytes a step, differences gathered before one branch: the same
+    // speed wherever the library's memcmp would go byte by byte (the browser build's does).
+    constexpr std::size_t kStep = 64;
+    std::size_t i = 0;
+    for (; i + kStep <= n; i += kStep) {
+        std::uint64_t diff = 0;
+        for (std::size_t w = 0; w < kStep; w += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + i + w, 8);
+            std::memcpy(&y, b + i + w, 8);
+            diff |= x ^ y;
+        }
+        if (diff != 0) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 // for it). A picture equal to the one on screen is never shown again and uses up no slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -48,6 +49,9 @@ private:
     std::vector<std::uint8_t> rgba_;
     Frame shown_;
 };
+
+// True when the n bytes at a and b are equal (the same-picture check, a word at a time).
+bool SamePixels(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 
 // The picture in colours: 4 bytes R, G, B, A per pixel (rgba must hold Frame::kPixels x 4).
 void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette,

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <utility>
@@ -236,6 +241,124 @@ TEST(CanvasCheckPoints, EveryStatementReportsOnce) {
     EXPECT_EQ(o.checks, 7);
     EXPECT_EQ(o.fills, 1);
     EXPECT_EQ(o.clears, 1);
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+// A plain model of the line statement as the drawing rules state it: from the end with the
+// smaller x (equal x: from (x2, y2)), the integer line algorithm pixel by pixel, the style
+// rotated once per pixel, every pixel clipped on its own. The canvas draws lines that lie on
+// it by other means (rows at once, strided columns, dotted masks by their period); these
+// cases hold it to the model, on the canvas, across its edges and wholly outside.
+void ModelLine(std::vector<int>& px, int x1, int y1, int x2, int y2, int attr, unsigned style) {
+    if (x2 <= x1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    unsigned mask = style & 0xFFFF;
+    int x = x1, y = y1, err = std::max(dx, dy) / 2;
+    for (int i = 0; i <= std::max(dx, dy); ++i) {
+        const bool on = (mask & 0x8000) != 0;
+        mask = ((mask << 1) | (mask >> 15)) & 0xFFFF;
+        if (on && x >= 0 && x < Canvas::kWidth && y >= 0 && y < Canvas::kHeight)
+            px[y * Canvas::kWidth + x] = attr;
+        if (dx >= dy) {
+            x += sx;
+            err -= dy;
+            if (err < 0) y += sy, err += dx;
+        } else {
+            y += sy;
+            err -= dx;
+            if (err < 0) x += sx, err += dy;
+        }
+    }
+}
+
+std::vector<int> AllPixels(const Canvas& c) {
+    std::vector<int> v;
+    for (int y = 0; y < Canvas::kHeight; ++y)
+        for (int x = 0; x < Canvas::kWidth; ++x) v.push_back(c.At(x, y));
+    return v;
+}
+
+TEST(CanvasLines, EveryLineAndBoxMatchesThePixelByPixelRule) {
+    const unsigned styles[] = {0xFFFF, 0xAAAA, 0x5555, 0x9999, 0x8001, 0x1234, 0x0000, 0xF0F0};
+    // Fixed lines: rows, columns, diagonals, single points, along and across every edge.
+    const int fixed[][4] = {
+        {20, 232, 465, 232}, {40, 20, 40, 110}, {0, 0, 639, 479}, {639, 0, 0, 479},
+        {5, 5, 5, 5},        {-10, 7, 700, 7},  {3, -20, 3, 600}, {-50, -50, -5, -5},
+        {630, 470, 660, 490}, {100, 479, 200, 479}, {639, 10, 639, 300}, {0, 300, 17, 1},
+        {300, 200, 301, 400}, {10, 400, 600, 401},  {-3, 240, 642, 238}, {320, -1, 320, 0},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    std::vector<std::array<int, 4>> lines;
+    for (const auto& f : fixed) lines.push_back({f[0], f[1], f[2], f[3]});
+    for (int i = 0; i < 120; ++i)   // short and long, inside and across the edges
+        lines.push_back({next(-40, 680), next(-40, 520), next(-40, 680), next(-40, 520)});
+    for (unsigned style : styles) {
+        Canvas c;
+        std::vector<int> model(Canvas::kWidth * Canvas::kHeight, 0);
+        int attr = 1;
+        for (const auto& l : lines) {
+            attr = attr % 15 + 1;
+            c.DrawLine(l[0], l[1], l[2], l[3], attr, LineForm::Line, style);
+            ModelLine(model, l[0], l[1], l[2], l[3], attr, style);
+            attr = attr % 15 + 1;
+            c.DrawBox(l[0] / 2 + 150, l[1] / 2 + 100, l[2] / 2 + 150, l[3] / 2 + 100, attr, style);
+            const int bx1 = l[0] / 2 + 150, by1 = l[1] / 2 + 100, bx2 = l[2] / 2 + 150, by2 = l[3] / 2 + 100;
+            ModelLine(model, bx1, by1, bx2, by1, attr, style);
+            ModelLine(model, bx2, by1, bx2, by2, attr, style);
+            ModelLine(model, bx1, by2, bx2, by2, attr, style);
+            ModelLine(model, bx1, by1, bx1, by2, attr, style);
+        }
+        EXPECT_EQ(AllPixels(c), model) << "style " << std::hex << style;
+    }
+}
+
+TEST(CanvasLines, CoordinatesRoundToTheNearestHalvesToEvenAndStayWithinTheLimits) {
+    struct Case {
+        double v;
+        int x;
+    };
+    const Case cases[] = {
+        {2.5, 2},          {3.5, 4},         {-2.5, -2},        {-3.5, -4},     {-0.5, 0},
+        {0.49999999999999994, 0}, {1.4999999, 1}, {1.5000001, 2}, {639.5, 640}, {638.5, 638},
+        {19999.5, 20000},  {-19999.5, -20000}, {1e300, 20000},  {-1e300, -20000},
+        {std::nan(""), -20000}, {1e-320, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RoundCoordinate(c.v), c.x) << c.v;
+    for (const Case& c : cases)   // the same rule as everywhere else, within the limits
+        if (std::abs(c.v) <= 20000) {
+            EXPECT_EQ(RoundCoordinate(c.v), RoundHalfEven(c.v)) << c.v;
+        }
+}
+
+TEST(CanvasText, PrintTextDrawsEachCellRowAsTheCellImageSays) {
+    CellFont font{};
+    for (int r = 0; r < 16; ++r) font['Z'][r] = static_cast<std::uint8_t>(0x81 | (1 << (r % 8)));
+    Canvas c;
+    c.SetCellFont(&font);
+    c.OpenCanvas();
+    c.FillBox(0, 0, 639, 479, 5);
+    c.SetColours(12);
+    c.LocateText(30, 79);   // the last row, up to the right edge
+    c.PrintText("ZZ");
+    for (int cell = 0; cell < 2; ++cell)
+        for (int r = 0; r < 16; ++r)
+            for (int b = 0; b < 8; ++b)
+                EXPECT_EQ(c.At(624 + 8 * cell + b, 464 + r), CellInk(font, 'Z', b, r) ? 12 : 0)
+                    << "cell " << cell << " row " << r << " column " << b;
+    EXPECT_EQ(c.At(623, 470), 5);   // the cell before is untouched
 }
 
 }  // namespace

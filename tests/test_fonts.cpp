@@ -91,6 +91,46 @@ TEST_F(TextTest, TextIsTransparentAndRedrawingRecoloursOnlyTheInk) {
             ASSERT_EQ(canvas->At(x, y), ink.count({x, y}) ? 9 : 3) << x << "," << y;
 }
 
+// Every ink bit of every glyph lands on its pixel, each pixel clipped on its own: texts of
+// all three fonts at and across the four edges of the canvas, where the rows cannot be
+// blended in whole, and inside it, where they are. Paper in another attribute shows that
+// nothing but ink is touched.
+TEST_F(TextTest, EveryInkBitLandsOnItsPixelAlsoAcrossTheEdges) {
+    const std::string_view text = "WÄg_|ü«»α@M"_cp;
+    const int columns[] = {-70, -13, -1, 0, 3, 300, 590, 601, 608, 609, 620, 633, 639, 640};
+    const int rows[] = {-13, -5, 0, 2, 200, 466, 468, 470, 476, 479, 480};
+    for (int font : {31, 32, 35}) {
+        const Font* f = kit.FontAt(font);
+        ASSERT_NE(f, nullptr);
+        for (int y : rows)
+            for (int x : columns) {
+                Canvas c;
+                TextKit k(c);
+                ASSERT_TRUE(k.LoadProgramFonts());
+                c.FillBox(0, 0, 639, 479, 6);
+                k.GTEXT(y, x, 13, font, 1, text);
+                std::vector<int> model(Canvas::kWidth * Canvas::kHeight, 6);
+                int pen = x;
+                for (unsigned char ch : text) {
+                    if (ch >= f->drawable) continue;
+                    const Font::Glyph& g = f->glyphs[ch];
+                    for (int r = 0; r < g.height; ++r)
+                        for (int i = 0; i < g.width; ++i) {
+                            const int px = pen + i, py = y + r;
+                            if (g.Ink(i, r) && px >= 0 && px < Canvas::kWidth && py >= 0 &&
+                                py < Canvas::kHeight)
+                                model[py * Canvas::kWidth + px] = 13;
+                        }
+                    pen += g.width + 1;
+                }
+                std::vector<int> drawn;
+                for (int py = 0; py < Canvas::kHeight; ++py)
+                    for (int px = 0; px < Canvas::kWidth; ++px) drawn.push_back(c.At(px, py));
+                ASSERT_EQ(drawn, model) << "font " << font << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(TextTest, RealCoordinatesRoundHalvesToEven) {
     EXPECT_EQ(Drawn(100, 20, 32, 1, "Ud"), [&] {
         Canvas c;

@@ -71,6 +71,35 @@ TEST(Presenter, TheSamePictureIsNotShownAgainAndUsesUpNoSlot) {
     EXPECT_FALSE(p.TakeHeld(11.1 * kSlot));
 }
 
+TEST(Presenter, OnePixelChangedAnywhereIsANewPicture) {
+    // The check compares a word at a time: a change in any byte lane of any word, at the
+    // first and last pixel and on either side of a step boundary, must still be seen.
+    const std::size_t kLast = Frame::kPixels - 1;
+    for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8},
+                           std::size_t{63}, std::size_t{64}, std::size_t{100005}, kLast - 64,
+                           kLast}) {
+        Presenter p;
+        Picture a, b;
+        b.pixels[at] = 1;
+        ASSERT_TRUE(p.Offer(a.View(), 0.0));
+        EXPECT_TRUE(p.Offer(b.View(), 1.5 * kSlot)) << "pixel " << at;
+        EXPECT_EQ(p.Shown().pixels[at], 1) << "pixel " << at;
+    }
+}
+
+TEST(Presenter, SamePixelsComparesEveryByteAlsoPastTheLastWholeStep) {
+    std::vector<std::uint8_t> a(200, 3), b(200, 3);
+    for (std::size_t n : {std::size_t{0}, std::size_t{5}, std::size_t{64}, std::size_t{130}})
+        EXPECT_TRUE(SamePixels(a.data(), b.data(), n)) << n;
+    for (std::size_t at : {std::size_t{0}, std::size_t{63}, std::size_t{64}, std::size_t{127},
+                           std::size_t{128}, std::size_t{129}}) {
+        b[at] = 4;
+        EXPECT_FALSE(SamePixels(a.data(), b.data(), 130)) << "byte " << at;
+        EXPECT_TRUE(SamePixels(a.data(), b.data(), at)) << "only the bytes before " << at;
+        b[at] = 3;
+    }
+}
+
 TEST(Presenter, APaletteChangeAloneIsANewPicture) {
     Presenter p;
     Picture a;

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/input_sound/runtime.h"
@@ -240,6 +242,78 @@ TEST_F(RuntimeFixture, QuitUnwindsFromANestedHandler) {
     rt.PressKey(Key("F1"));
     rt.CheckPoint();
     EXPECT_EQ(runs, 1);
+}
+
+// Statements pass their check point without a call while no trap is pending; a key pressed
+// in between must still be served at the very next statement, of whatever kind, after any
+// number of quiet ones, and before that statement draws.
+TEST_F(RuntimeFixture, ATrapPendingAtAStatementIsServedAtThatStatement) {
+    struct Statement {
+        const char* name;
+        std::function<void(Canvas&, TextKit&)> run;
+    };
+    const Statement statements[] = {
+        {"SetPixel", [](Canvas& c, TextKit&) { c.SetPixel(7, 7, 4); }},
+        {"DrawLine", [](Canvas& c, TextKit&) { c.DrawLine(7, 7, 9, 7, 4); }},
+        {"DrawBox", [](Canvas& c, TextKit&) { c.DrawBox(7, 7, 9, 9, 4); }},
+        {"FillBox", [](Canvas& c, TextKit&) { c.FillBox(7, 7, 9, 9, 4); }},
+        {"DrawCircle", [](Canvas& c, TextKit&) { c.DrawCircle(8, 7, 1, 4); }},
+        {"DrawPath", [](Canvas& c, TextKit&) { c.DrawPath("BM7,7R2"); }},
+        {"DrawPathColour", [](Canvas& c, TextKit&) { c.DrawPathColour(4); }},
+        {"FloodFill", [](Canvas& c, TextKit&) { c.FloodFill(7, 7, 4, 4); }},
+        {"SetColours", [](Canvas& c, TextKit&) { c.SetColours(4); }},
+        {"LocateText", [](Canvas& c, TextKit&) { c.LocateText(2, 2); }},
+        {"PrintText", [](Canvas& c, TextKit&) { c.PrintText("x"); }},
+        {"ClearCanvas", [](Canvas& c, TextKit&) { c.ClearCanvas(); }},
+        {"GTEXT", [](Canvas&, TextKit& t) { t.GTEXT(7, 7, 4, 31, 1, "x"); }},
+    };
+    for (int quiet : {0, 1, 63, 64, 1000}) {
+        for (const Statement& st : statements) {
+            int runs = 0, seen = -1;
+            rt.SetKeyHandler(sr::Key::F5, [&] {
+                ++runs;
+                seen = canvas.At(7, 7);
+            });
+            rt.ArmKeyTrap(sr::Key::F5);
+            canvas.FillBox(0, 0, 20, 20, 0);
+            for (int i = 0; i < quiet; ++i) canvas.SetPixel(30, 30, 2);
+            rt.PressKey(Key("F5"));
+            EXPECT_EQ(runs, 0) << st.name;
+            st.run(canvas, text);
+            EXPECT_EQ(runs, 1) << st.name << " after " << quiet << " quiet statements";
+            if (std::string_view(st.name) != "FloodFill") {
+                EXPECT_EQ(seen, 0) << st.name << ": the handler runs before the statement draws";
+            }
+            canvas.SetPixel(30, 30, 2);
+            EXPECT_EQ(runs, 1) << st.name << ": served once";
+        }
+    }
+}
+
+// A platform on a real clock that moves 5 ms at every look, with a trapped key
+// waiting from the start: between wait points the runtime looks for it itself, so a long
+// run of drawing statements with no wait in it still serves the key, and soon.
+class RealClockPlatform : public FakePlatform {
+public:
+    double Now() override { return now += 0.005; }
+    bool VirtualClock() const override { return false; }
+};
+
+TEST(RuntimeRealClock, AKeyArrivingDuringDrawingIsServedWithinSixtyFourStatements) {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    RealClockPlatform platform;
+    rt.Attach(&platform);
+    canvas.OpenCanvas();
+    int servedAt = -1, statement = 0;
+    rt.SetKeyHandler(sr::Key::F5, [&] { servedAt = statement; });
+    rt.ArmKeyTrap(sr::Key::F5);
+    platform.Press(0.0, "F5");
+    for (statement = 1; statement <= 1000 && servedAt < 0; ++statement)
+        canvas.SetPixel(statement % 640, 5, 3);
+    EXPECT_GE(servedAt, 1);
+    EXPECT_LE(servedAt, 64);
 }
 
 TEST(RuntimeTicks, TickStartAndTickAtAgree) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace sr {
@@ -15,6 +16,31 @@ constexpr std::array<Rgb, 16> kVga = {{
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
+
+// Sets p[i * step] for i = 0 .. n wherever the style lets pixel i through. The mask repeats
+// every 16 pixels, the program's dotted masks every 2 or 4: each period sets its pixels at the
+// same offsets, so no pixel is looked at that the mask leaves out.
+void StyledRun(std::uint8_t* p, int step, int n, unsigned mask, std::uint8_t a) {
+    int period = 16;
+    for (int q : {1, 2, 4, 8})
+        if ((((mask << q) | (mask >> (16 - q))) & 0xFFFF) == mask) {
+            period = q;
+            break;
+        }
+    std::ptrdiff_t offsets[16];
+    int count = 0;
+    for (int k = 0; k < period; ++k)
+        if (mask & (0x8000u >> k)) offsets[count++] = k;
+    if (count == 0) return;
+    if (count == 1) {   // one pixel a period (solid, or every second pixel): a plain strided run
+        for (std::ptrdiff_t i = offsets[0]; i <= n; i += period) p[i * step] = a;
+        return;
+    }
+    std::ptrdiff_t base = 0;
+    for (; base + period - 1 <= n; base += period)
+        for (int j = 0; j < count; ++j) p[(base + offsets[j]) * step] = a;
+    for (int j = 0; j < count && base + offsets[j] <= n; ++j) p[(base + offsets[j]) * step] = a;
+}
 
 }  // namespace
 
@@ -53,7 +79,7 @@ void Canvas::ClearCanvas() {
     penY_ = 240;
     textRow_ = 1;
     textCol_ = 1;
-    if (observer_) observer_->OnClear();
+    if (Recording()) observer_->OnClear();
 }
 
 void Canvas::SetColours(int foreground) {
@@ -75,39 +101,61 @@ void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
     }
     const int dx = std::abs(xb - xa), dy = std::abs(yb - ya);
     const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
-    unsigned mask = style & 0xFFFF;
+    const unsigned mask = style & 0xFFFF;
     const bool solid = mask == 0xFFFF;
-    auto put = [&](int x, int y) {
-        if (solid) {
-            Plot(x, y, attr);
-            return;
-        }
-        const bool on = (mask & 0x8000) != 0;
-        mask = ((mask << 1) | (mask >> 15)) & 0xFFFF;
-        if (on) Plot(x, y, attr);
-    };
-    int x = xa, y = ya;
-    if (dx >= dy) {
-        int err = dx / 2;
-        for (int i = 0; i <= dx; ++i) {
-            put(x, y);
-            x += sx;
-            err -= dy;
-            if (err < 0) {
-                y += sy;
-                err += dx;
-            }
-        }
-    } else {
-        int err = dy / 2;
-        for (int i = 0; i <= dy; ++i) {
-            put(x, y);
-            y += sy;
-            err -= dx;
-            if (err < 0) {
+    // The i-th pixel in drawing order is set when the mask, rotated left i times, has bit 15 set.
+    auto on = [mask](int i) { return (mask & (0x8000u >> (i & 15))) != 0; };
+    const auto a = static_cast<std::uint8_t>(attr & 15);
+
+    if (!Inside(xa, ya) || !Inside(xb, yb)) {
+        // Partly or wholly off the canvas: every pixel is clipped on its own.
+        int x = xa, y = ya;
+        const int n = std::max(dx, dy);
+        int err = n / 2;
+        for (int i = 0; i <= n; ++i) {
+            if (solid || on(i)) Plot(x, y, a);
+            if (dx >= dy) {
                 x += sx;
-                err += dy;
+                err -= dy;
+                if (err < 0) {
+                    y += sy;
+                    err += dx;
+                }
+            } else {
+                y += sy;
+                err -= dx;
+                if (err < 0) {
+                    x += sx;
+                    err += dy;
+                }
             }
+        }
+        return;
+    }
+
+    // Both ends lie on the canvas, so every pixel between them does: no clipping per pixel.
+    std::uint8_t* p = &pixels_[ya * kWidth + xa];
+    if (dy == 0 || dx == 0) {   // a row left to right, or a column
+        const int n = dx + dy, step = dy == 0 ? 1 : sy * kWidth;
+        if (solid && dy == 0)
+            std::memset(p, a, static_cast<std::size_t>(n) + 1);
+        else
+            StyledRun(p, step, n, mask, a);
+        return;
+    }
+    const int rowStep = sy * kWidth;
+    // Steps along the longer axis, and across it where the error runs out.
+    const int n = std::max(dx, dy), m = std::min(dx, dy);
+    const int along = dx >= dy ? sx : rowStep, across = dx >= dy ? rowStep : sx;
+    int err = n / 2;
+    for (int i = 0;; ++i) {
+        if (solid || on(i)) *p = a;
+        if (i == n) return;
+        p += along;
+        err -= m;
+        if (err < 0) {
+            p += across;
+            err += n;
         }
     }
 }
@@ -119,8 +167,9 @@ void Canvas::RawFill(int x1, int y1, int x2, int y2, int attr) {
     if (y1 < 0) y1 = 0;
     if (x2 >= kWidth) x2 = kWidth - 1;
     if (y2 >= kHeight) y2 = kHeight - 1;
+    if (x1 > x2 || y1 > y2) return;   // wholly off the canvas
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attr);
+        std::memset(&pixels_[y * kWidth + x1], attr & 15, static_cast<std::size_t>(x2 - x1) + 1);
 }
 
 void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour, LineForm form,
@@ -140,7 +189,7 @@ void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour
             break;
         case LineForm::FilledBox:
             RawFill(x1, y1, x2, y2, attr);
-            if (observer_)
+            if (Recording())
                 observer_->OnFill(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                                   std::max(y1, y2), attr);
             break;
@@ -170,14 +219,6 @@ void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
     }
     penX_ = cx;
     penY_ = cy;
-}
-
-void Canvas::SetPixel(double fx, double fy, int colour) {
-    Check();
-    const int x = RoundCoordinate(fx), y = RoundCoordinate(fy);
-    Plot(x, y, Resolve(colour));
-    penX_ = x;
-    penY_ = y;
 }
 
 void Canvas::FloodFill(double fx, double fy, int paint, int border) {
@@ -303,16 +344,19 @@ void Canvas::LocateText(int row, int column) {
 
 void Canvas::PrintText(std::string_view text) {
     Check();
-    if (observer_) observer_->OnPrint(textRow_, textCol_, current_, text);
+    if (Recording()) observer_->OnPrint(textRow_, textCol_, current_, text);
     for (unsigned char ch : text) {
         if (textCol_ > 80) {
             textCol_ = 1;
             if (textRow_ < 30) ++textRow_;
         }
-        const int x0 = 8 * (textCol_ - 1), y0 = 16 * (textRow_ - 1);
-        for (int r = 0; r < 16; ++r)
-            for (int b = 0; b < 8; ++b)
-                Plot(x0 + b, y0 + r, cellFont_ && CellInk(*cellFont_, ch, b, r) ? current_ : 0);
+        // The cell lies on the canvas (row 1..30, column 1..80): written row by row, opaque.
+        std::uint8_t* cell = &pixels_[16 * (textRow_ - 1) * kWidth + 8 * (textCol_ - 1)];
+        const auto ink = static_cast<std::uint8_t>(current_);
+        for (int r = 0; r < 16; ++r, cell += kWidth) {
+            const unsigned bits = cellFont_ ? (*cellFont_)[ch][r] : 0u;
+            for (int b = 0; b < 8; ++b) cell[b] = (bits & font_record::InkBit(b)) ? ink : 0;
+        }
         ++textCol_;
     }
     textCol_ = 1;

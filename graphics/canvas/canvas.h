@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "graphics/canvas/geometry.h"
@@ -11,6 +13,26 @@
 #include "platform/frame.h"
 
 namespace sr {
+
+// The quick half of a check point, kept by the observer of the drawing statements and read
+// inline by every statement: `quiet` statements may still pass without calling CheckPoint
+// (0: the next one calls it), and `recording` says whether the observer wants to hear of the
+// statements that the trace records. An observer given without a gate is called at every
+// statement and told of everything.
+struct CheckGate {
+    std::int64_t quiet = 0;
+    bool recording = true;
+};
+
+// One check point: a countdown while the gate lets statements pass, else the observer's call.
+template <class Observer>
+inline void PassCheckPoint(CheckGate* gate, Observer* observer) {
+    if (gate && gate->quiet > 0) {
+        --gate->quiet;
+        return;
+    }
+    if (observer) observer->CheckPoint();
+}
 
 // Told about every drawing statement before it runs (the check point where key traps are
 // served) and about the statements that the trace records.
@@ -41,7 +63,10 @@ public:
 
     Canvas();
 
-    void SetObserver(CanvasObserver* observer) { observer_ = observer; }
+    void SetObserver(CanvasObserver* observer, CheckGate* gate = nullptr) {
+        observer_ = observer;
+        gate_ = gate;
+    }
     void SetCellFont(const CellFont* font) { cellFont_ = font; }
 
     // --- drawing statements (each one is a check point) ---
@@ -61,7 +86,14 @@ public:
     void DrawBox(const Rect& r, int colour = kCurrent) { DrawBox(r.x1, r.y1, r.x2, r.y2, colour); }
     void FillBox(const Rect& r, int colour) { FillBox(r.x1, r.y1, r.x2, r.y2, colour); }
     void DrawCircle(double x, double y, double radius, int colour = kCurrent);
-    void SetPixel(double x, double y, int colour = kCurrent);
+    // Inline: the pages set thousands of single points in every pass.
+    void SetPixel(double fx, double fy, int colour = kCurrent) {
+        Check();
+        const int x = RoundCoordinate(fx), y = RoundCoordinate(fy);
+        Plot(x, y, Resolve(colour));
+        penX_ = x;
+        penY_ = y;
+    }
     void FloodFill(double x, double y, int paint, int border);
     void DrawPath(std::string_view commands);   // the drawing language
     // The colour command composed at run time: "C=" with the value of a colour variable.
@@ -71,8 +103,34 @@ public:
 
     // --- raw access (no check point): glyph drawing, shots, presenting, tests ---
     void Plot(int x, int y, int attribute) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+        if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight)
             pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attribute & 15);
+    }
+    // Sets the ink pixels of `count` rows from (x, y) down: in row r the pixels from column x
+    // on whose bits in ink[r] are 1, the most significant bit for column x (a glyph); the
+    // others are left as they are. Clipped to the canvas.
+    void PlotInk(int x, int y, const std::uint32_t* ink, int count, int attribute) {
+        const auto a = static_cast<std::uint8_t>(attribute & 15);
+        if (x >= 0 && x <= kWidth - 32 && y >= 0 && y <= kHeight - count) {
+            // Eight pixels at a time: each ink byte chooses which of them take the colour.
+            const std::uint64_t colour = 0x0101010101010101ull * a;
+            std::uint8_t* row = &pixels_[y * kWidth + x];
+            for (int r = 0; r < count; ++r, row += kWidth) {
+                std::uint8_t* eightAt = row;
+                for (std::uint32_t bits = ink[r]; bits != 0; bits <<= 8, eightAt += 8) {
+                    const std::uint64_t lanes = kInkLanes[bits >> 24];
+                    std::uint64_t eight;
+                    std::memcpy(&eight, eightAt, 8);
+                    eight = (eight & ~lanes) | (colour & lanes);
+                    std::memcpy(eightAt, &eight, 8);
+                }
+            }
+            return;
+        }
+        // At an edge of the canvas: pixel by pixel, clipped.
+        for (int r = 0; r < count; ++r)
+            for (std::uint32_t bits = ink[r], k = 0; bits != 0; ++k, bits <<= 1)
+                if (bits & 0x80000000u) Plot(x + static_cast<int>(k), y + r, a);
     }
     int At(int x, int y) const { return pixels_[y * kWidth + x]; }
     const std::uint8_t* Pixels() const { return pixels_.data(); }
@@ -89,9 +147,20 @@ public:
     int TextColumn() const { return textCol_; }
 
 private:
-    void Check() {
-        if (observer_) observer_->CheckPoint();
-    }
+    // For each ink byte (most significant bit leftmost) the 8 pixel bytes it covers, in memory
+    // order: 0xFF where the bit is 1.
+    static_assert(std::endian::native == std::endian::little);
+    static constexpr std::array<std::uint64_t, 256> kInkLanes = [] {
+        std::array<std::uint64_t, 256> t{};
+        for (unsigned byte = 0; byte < 256; ++byte)
+            for (int i = 0; i < 8; ++i)
+                if (byte & (0x80u >> i)) t[byte] |= std::uint64_t{0xFF} << (8 * i);
+        return t;
+    }();
+
+    void Check() { PassCheckPoint(gate_, observer_); }
+    bool Recording() const { return observer_ && (!gate_ || gate_->recording); }
+    static bool Inside(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
     void RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style);
     void RawFill(int x1, int y1, int x2, int y2, int attr);
     int Resolve(int colour) const { return colour == kCurrent ? current_ : (colour & 15); }
@@ -105,6 +174,7 @@ private:
     int pathAngle_ = 0;
     int textRow_ = 1, textCol_ = 1;
     CanvasObserver* observer_ = nullptr;
+    CheckGate* gate_ = nullptr;
     const CellFont* cellFont_ = nullptr;
 };
 

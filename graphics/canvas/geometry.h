@@ -1,6 +1,7 @@
 // The program's one point type, one rectangle type and its one rounding rule.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 
 namespace sr {
@@ -22,13 +23,20 @@ inline int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v));
 
 // A coordinate rounded the same way, first held within +-20000 pixels (a NaN lies off the
 // canvas), which keeps the integer arithmetic of the drawing statements safe; what lies
-// outside the canvas is clipped anyway.
+// outside the canvas is clipped anyway. Every statement rounds its coordinates, so this is
+// done inline: adding and taking away 1.5 * 2^52 leaves the nearest integer, halves to even
+// (the default rounding of the floating-point unit, which nearbyint follows too), for any
+// value within the limits.
+#ifdef __FAST_MATH__
+#error "the coordinate rounding needs exact floating-point sums (no -ffast-math)"
+#endif
 inline int RoundCoordinate(double v) {
+    static_assert(FLT_EVAL_METHOD == 0, "doubles must be rounded as doubles");
     constexpr double kLimit = 20000.0;
-    if (!(v == v)) return -static_cast<int>(kLimit);
-    if (v > kLimit) v = kLimit;
-    if (v < -kLimit) v = -kLimit;
-    return RoundHalfEven(v);
+    constexpr double kShift = 6755399441055744.0;   // 1.5 * 2^52
+    if (v >= -kLimit && v <= kLimit) return static_cast<int>((v + kShift) - kShift);
+    const int limit = static_cast<int>(kLimit);
+    return v > kLimit ? limit : -limit;   // below the limit, or not a number
 }
 
 }  // namespace sr

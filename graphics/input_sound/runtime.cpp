@@ -26,8 +26,10 @@ std::string KeyName(const KeyPress& key) {
 static_assert(Canvas::kWidth == Frame::kWidth && Canvas::kHeight == Frame::kHeight);
 
 Runtime::Runtime(Canvas& canvas, TextKit& text) : canvas_(canvas), text_(text) {
-    canvas_.SetObserver(this);
-    text_.SetObserver(this);
+    canvas_.SetObserver(this, &gate_);
+    text_.SetObserver(this, &gate_);
+    gate_.recording = false;
+    RearmGate();
 }
 
 void Runtime::Attach(Platform* platform, std::optional<KeyScript> script) {
@@ -35,6 +37,7 @@ void Runtime::Attach(Platform* platform, std::optional<KeyScript> script) {
     if (!platform) return;
     session_ = std::make_unique<Session>(*platform, std::move(script));
     realTime_ = !session_->VirtualClock();
+    RearmGate();
 }
 
 Frame Runtime::Picture() const {
@@ -78,6 +81,7 @@ void Runtime::PressKey(const KeyPress& key) {
             if (t.armed || t.inHandler) {
                 t.pending = true;
                 maybePending_ = true;
+                gate_.quiet = 0;   // the next check point serves it
                 return;
             }
         }
@@ -125,8 +129,19 @@ void Runtime::ResetKeyTraps() {
     for (Key k : kTrapKeys) ArmKeyTrap(k);
 }
 
+void Runtime::RearmGate() {
+    // Nothing pending: in virtual time the statements need not call at all until a key comes
+    // (keys come only at wait points, and PressKey closes the gate); in real time every 64th
+    // statement calls, to take the platform's events between wait points.
+    constexpr std::int64_t kVirtualQuiet = std::int64_t{1} << 62;
+    gate_.quiet = maybePending_ ? 0 : realTime_ ? 63 : kVirtualQuiet;
+}
+
 void Runtime::ServeTraps() {
-    if (!maybePending_) return;
+    if (!maybePending_) {
+        RearmGate();
+        return;
+    }
     bool served = true;
     while (served) {
         served = false;
@@ -149,10 +164,13 @@ void Runtime::ServeTraps() {
     maybePending_ = false;
     for (const Trap& t : traps_)
         if (t.pending) maybePending_ = true;   // its own handler is still running
+    RearmGate();
 }
 
+// Called by a statement when the gate is closed: every 64th statement in real time, and every
+// statement while a trap is pending.
 void Runtime::CheckPoint() {
-    if (realTime_ && session_ && (++checkCounter_ & 63) == 0) {
+    if (realTime_ && session_) {
         const double now = session_->Now();
         if (now - lastPump_ > 0.004) {
             lastPump_ = now;

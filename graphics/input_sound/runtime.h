@@ -49,7 +49,10 @@ public:
     // The platform arrives when the canvas is opened; nothing waits before that. With a key
     // script the run follows it and ends when it is used up.
     void Attach(Platform* platform, std::optional<KeyScript> script = std::nullopt);
-    void SetTrace(Trace* trace) { trace_ = trace; }
+    void SetTrace(Trace* trace) {
+        trace_ = trace;
+        gate_.recording = trace != nullptr;
+    }
 
     // --- keyboard ---
     std::string ReadKey();   // "", one character, or "\0" + scan code
@@ -103,6 +106,7 @@ private:
     const Trap& Slot(Key key) const { return traps_[SlotIndex(key)]; }
 
     void ServeTraps();
+    void RearmGate();            // after serving: how many statements may pass unchecked
     void WaitPoint();            // present, take the platform's events, serve traps
     void TakeEvents();
     void IdleFrame();            // a zero pause or an empty key poll: one frame
@@ -118,7 +122,9 @@ private:
     bool realTime_ = false;
     bool endAtNextWait_ = false;
     bool maybePending_ = false;
-    unsigned checkCounter_ = 0;
+    // The check point's quick half, shared by the canvas and the text kit: while no trap is
+    // pending the statements pass it without a call (in real time, 63 in a row at most).
+    CheckGate gate_;
     double lastPump_ = 0;
     std::uint64_t handlerRuns_ = 0;
     std::array<Trap, 16> traps_{};

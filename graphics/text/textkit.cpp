@@ -80,6 +80,12 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
         g.width = static_cast<std::uint8_t>(w);
         g.height = static_cast<std::uint8_t>(h);
         g.rows.assign(data.begin() + off + 2, data.begin() + off + 2 + bytes);
+        if (w <= 32) {
+            g.inkRows.assign(static_cast<std::size_t>(h), 0);
+            for (int r = 0; r < h; ++r)
+                for (int i = 0; i < w; ++i)
+                    if (g.Ink(i, r)) g.inkRows[r] |= 0x80000000u >> i;
+        }
     }
     fonts_[slot_ - kFirstNumber] = std::move(font);
     return true;
@@ -114,7 +120,7 @@ int TextKit::TextWidth(int font, int spacing, std::string_view text) const {
 }
 
 void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text) {
-    if (observer_) observer_->CheckPoint();
+    PassCheckPoint(gate_, observer_);
     const int top = RoundCoordinate(y);
     const int left = RoundCoordinate(x);
     const int attr = colour & 15;
@@ -123,15 +129,19 @@ void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::
         for (unsigned char c : text) {
             if (c >= f->drawable) continue;
             const Font::Glyph& g = f->glyphs[c];
-            for (int r = 0; r < g.height; ++r)
-                for (int i = 0; i < g.width; ++i)
-                    if (g.Ink(i, r)) canvas_.Plot(pen + i, top + r, attr);
+            if (!g.inkRows.empty()) {
+                canvas_.PlotInk(pen, top, g.inkRows.data(), g.height, attr);
+            } else {
+                for (int r = 0; r < g.height; ++r)
+                    for (int i = 0; i < g.width; ++i)
+                        if (g.Ink(i, r)) canvas_.Plot(pen + i, top + r, attr);
+            }
             pen += g.width + spacing;
             tallest = std::max(tallest, static_cast<int>(g.height));
             ++drawn;
         }
     }
-    if (observer_) {
+    if (observer_ && (!gate_ || gate_->recording)) {
         const int width = drawn ? TextWidth(font, spacing, text) : 0;
         observer_->OnGtext(top, left, attr, font, spacing, left + width - 1, top + tallest - 1, text);
     }

@@ -14,6 +14,7 @@
 namespace sr {
 
 class Canvas;
+struct CheckGate;
 
 // A loaded font, parsed from the record format and validated.
 struct Font {
@@ -22,6 +23,9 @@ struct Font {
     struct Glyph {
         std::uint8_t width = 0, height = 0;
         std::vector<std::uint8_t> rows;   // height rows of ceil(width/8) bytes, MSB leftmost
+        // The same rows as one word each, the leftmost pixel in the most significant bit,
+        // for glyphs up to 32 pixels wide (empty for wider ones): drawn a row at a time.
+        std::vector<std::uint32_t> inkRows;
         // True when the pixel at column x, row y of the glyph is ink.
         bool Ink(int x, int y) const { return font_record::Ink(rows.data(), width, x, y); }
     };
@@ -41,7 +45,11 @@ class TextKit {
 public:
     explicit TextKit(Canvas& canvas) : canvas_(canvas) {}
 
-    void SetObserver(TextObserver* observer) { observer_ = observer; }
+    // The gate, when given, is the observer's quick half of the check point (see CheckGate).
+    void SetObserver(TextObserver* observer, CheckGate* gate = nullptr) {
+        observer_ = observer;
+        gate_ = gate;
+    }
 
     // Reserves the working buffer of the given size; false when the size lies outside
     // 1024..65000 or the memory cannot be had.
@@ -62,6 +70,7 @@ public:
 private:
     Canvas& canvas_;
     TextObserver* observer_ = nullptr;
+    CheckGate* gate_ = nullptr;
     int slot_ = 0;
     std::vector<std::uint8_t> buffer_;
     std::array<std::unique_ptr<Font>, 16> fonts_;   // numbers 30..45
