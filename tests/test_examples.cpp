@@ -1,9 +1,11 @@
 // The examples as a user meets them: every program command printed in the README, and every
 // key script in examples/, is run as it stands and must keep what it promises: the exit
 // status 0, every screenshot its script names (a 640 x 480 palette PNG) and the trace it asks
-// for; a picture whose file name says "alphaN" shows the firing angle N (read from the trace,
-// and its digits found in the picture), and one that says "b2h-", "b2c-" or "m1c-" shows
-// that page. A new recipe is one more file in examples/: this test finds it.
+// for; a picture whose file name says "alphaN" shows the firing angle N in every firing-angle
+// text of its page (read from the trace, and its digits found in the picture), one that says
+// "m1c-", "b2c-", "b2h-", "m3u-", "m3c-", "b6u-" or "b6c-" shows that page, and numbered frames
+// ("...-01.png", "...-02.png", ...) are numbered without a gap and each shows a new picture.
+// A new recipe is one more file in examples/: this test finds it.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -161,16 +164,30 @@ Promise PromiseOf(const std::vector<std::string>& args, const fs::path& dir) {
     return p;
 }
 
-// Pages a picture's file name may name, and the heading that shows the page.
+// Pages a picture's file name may name: the heading that shows the page, and how many
+// firing-angle texts a picture of the page shows (B6C writes α twice: in its dimension line
+// and next to the Udiα line).
 struct NamedPage {
     const char* inName;
     const char* heading;
+    std::size_t angleTexts;
 };
-constexpr std::array<NamedPage, 3> kNamedPages = {{
-    {"m1c-", "M1C =  gesteuert"},
-    {"b2c-", "B2C = voll gesteuert"},
-    {"b2h-", "B2H = halb gesteuert"},
+constexpr std::array<NamedPage, 7> kNamedPages = {{
+    {"m1c-", "M1C =  gesteuert", 1},
+    {"b2c-", "B2C = voll gesteuert", 1},
+    {"b2h-", "B2H = halb gesteuert", 1},
+    {"m3u-", "M3U =  ungesteuert", 0},
+    {"m3c-", "M3C = gesteuert mit α", 1},
+    {"b6u-",
+     ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< ", 0},
+    {"b6c-",
+     ">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< ", 2},
 }};
+
+// The beginnings of the texts that show a page's firing angle, each followed by the angle and
+// "°" ("Zündwinkel α = 30°", "Steuerwinkel α =120°", "α =  30°").
+constexpr std::array<std::string_view, 3> kAngleTextHeads = {
+    "Zündwinkel α =", "Steuerwinkel α =", "α ="};
 
 // The digits right after "alpha" in a file name: the firing angle the picture promises.
 std::optional<int> AngleInName(std::string_view name) {
@@ -184,9 +201,9 @@ std::optional<int> AngleInName(std::string_view name) {
     return value;
 }
 
-// The angle of a firing-angle text of a page ("Zündwinkel α = 30°", "Steuerwinkel α =120°").
+// The angle of a firing-angle text of a page.
 std::optional<int> AngleInText(std::string_view text) {
-    for (std::string_view head : {"Zündwinkel α =", "Steuerwinkel α ="}) {
+    for (std::string_view head : kAngleTextHeads) {
         if (text.substr(0, head.size()) != head) continue;
         std::size_t i = head.size();
         while (i < text.size() && text[i] == ' ') ++i;
@@ -197,6 +214,49 @@ std::optional<int> AngleInText(std::string_view text) {
         if (digits > 0 && text.substr(i) == "°") return value;
     }
     return std::nullopt;
+}
+
+// A numbered frame's series and number: "m3u-sim-07.png" is frame 7 of "m3u-sim-".
+struct FrameNumber {
+    std::string series;
+    int number = 0;
+    std::size_t digits = 0;
+};
+std::optional<FrameNumber> FrameOf(std::string_view name) {
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".png") return std::nullopt;
+    name.remove_suffix(4);
+    std::size_t start = name.size();
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    if (start == name.size() || start == 0 || name[start - 1] != '-') return std::nullopt;
+    FrameNumber f{std::string(name.substr(0, start)), 0, name.size() - start};
+    for (char c : name.substr(start)) f.number = f.number * 10 + (c - '0');
+    return f;
+}
+
+// Numbered frames (a simulation for a slide): each series counts 1, 2, 3, ... in the order
+// the pictures are taken, with one width of number, and every frame differs from the one
+// before it (a run that did not start, or ended, gives the same picture twice).
+void CheckFrameSeries(const std::vector<std::string>& shots, const fs::path& dir) {
+    std::map<std::string, std::pair<FrameNumber, Picture>> last;
+    for (const std::string& shot : shots) {
+        const std::string name = fs::path(shot).filename().string();
+        const auto frame = FrameOf(name);
+        if (!frame) continue;
+        SCOPED_TRACE(name);
+        Picture pic;
+        ASSERT_TRUE(ReadPalettePng((dir / shot).string(), pic));
+        auto it = last.find(frame->series);
+        if (it == last.end()) {
+            EXPECT_EQ(frame->number, 1) << "a series of frames starts at 1";
+        } else {
+            const auto& [before, beforePic] = it->second;
+            EXPECT_EQ(frame->number, before.number + 1) << "frames numbered with a gap";
+            EXPECT_EQ(frame->digits, before.digits) << "frame numbers of different widths";
+            EXPECT_TRUE(pic.pixels != beforePic.pixels)
+                << "the same picture as frame " << before.number;
+        }
+        last[frame->series] = {*frame, std::move(pic)};
+    }
 }
 
 bool Visible(const std::vector<VisibleText>& texts, std::string_view text) {
@@ -226,33 +286,39 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
         const std::string name = fs::path(atShots[s].path).filename().string();
         SCOPED_TRACE(name);
         const auto& texts = atShots[s].texts;
+        const NamedPage* named = nullptr;
         for (const NamedPage& page : kNamedPages) {
             if (name.find(page.inName) == std::string::npos) continue;
+            named = &page;
             EXPECT_TRUE(Visible(texts, page.heading)) << "\"" << page.heading << "\" not shown";
         }
         const auto promised = AngleInName(name);
         if (!promised) continue;
+        ASSERT_NE(named, nullptr) << "a picture named for an angle names its page too";
+        ASSERT_GT(named->angleTexts, 0u) << "the page " << named->inName << " has no firing angle";
         std::vector<const VisibleText*> shown;
         for (const VisibleText& t : texts)
             if (AngleInText(t.text)) shown.push_back(&t);
-        ASSERT_EQ(shown.size(), 1u) << "firing-angle texts visible";
-        const VisibleText& t = *shown.front();
-        EXPECT_EQ(*AngleInText(t.text), *promised) << t.Describe();
-        // The whole text is on the screen, and its glyphs are in the picture itself.
-        EXPECT_EQ(t.glyphs.size(), shapes.Layout(events.at(t.event)).size())
-            << t.Describe() << " is partly covered";
+        ASSERT_EQ(shown.size(), named->angleTexts) << "firing-angle texts visible";
         const Picture& pic = pictures.at(s);
-        int ink = 0, wrong = 0;
-        for (const VisibleGlyph& g : t.glyphs)
-            for (int y = g.ink.y1; y <= g.ink.y2; ++y)
-                for (int x = g.ink.x1; x <= g.ink.x2; ++x)
-                    if (g.InkAt(x, y)) {
-                        ++ink;
-                        if (pic.At(x, y) != (t.colour & 15)) ++wrong;
-                    }
-        EXPECT_GT(ink, 0);
-        EXPECT_EQ(wrong, 0) << "of " << ink << " ink pixels of " << t.Describe()
-                            << " in the picture";
+        for (const VisibleText* angleText : shown) {
+            const VisibleText& t = *angleText;
+            EXPECT_EQ(*AngleInText(t.text), *promised) << t.Describe();
+            // The whole text is on the screen, and its glyphs are in the picture itself.
+            EXPECT_EQ(t.glyphs.size(), shapes.Layout(events.at(t.event)).size())
+                << t.Describe() << " is partly covered";
+            int ink = 0, wrong = 0;
+            for (const VisibleGlyph& g : t.glyphs)
+                for (int y = g.ink.y1; y <= g.ink.y2; ++y)
+                    for (int x = g.ink.x1; x <= g.ink.x2; ++x)
+                        if (g.InkAt(x, y)) {
+                            ++ink;
+                            if (pic.At(x, y) != (t.colour & 15)) ++wrong;
+                        }
+            EXPECT_GT(ink, 0);
+            EXPECT_EQ(wrong, 0) << "of " << ink << " ink pixels of " << t.Describe()
+                                << " in the picture";
+        }
     }
 }
 
@@ -278,6 +344,7 @@ void CheckPromise(const std::vector<std::string>& args, const Promise& p, const 
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
         << "a picture is written twice";
+    CheckFrameSeries(p.shots, dir.path);
     std::string trace = p.trace;
     if (!trace.empty()) {
         EXPECT_GT(fs::file_size(dir.path / trace), 0u) << "trace " << trace;
@@ -358,16 +425,66 @@ TEST(HelpAndVersion, VersionFromTheBuildHelpWithEveryOptionTokenAndAWorkingExamp
     CheckCommand(words);
 }
 
-// The checker itself: a picture named for one angle that shows another is caught.
-TEST(Recipes, APictureNamedForAnotherAngleIsFound) {
-    RunDir dir;
-    const std::vector<std::string> args = {"--headless", "--keys",
-                                           "1 wait:2 shot:m1c-alpha45.png", "--trace", "t.trace"};
-    const Promise p = PromiseOf(args, dir.path);
-    ASSERT_EQ(RunIn(dir.path, args).status, 0);
-    EXPECT_NONFATAL_FAILURE(
-        CheckNamedPictures(p, dir.path, ParseTrace((dir.path / "t.trace").string())),
-        "Zündwinkel α = 30°");
+// The failures that `check` reports, caught here instead of failing the test.
+template <class Check>
+std::vector<std::string> FailuresOf(Check&& check) {
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        check();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i)
+        out.emplace_back(results.GetTestPartResult(i).message());
+    return out;
+}
+
+// The checker itself: pictures that do not show what their names promise are found, each
+// fault once: another angle (on every firing-angle text of the page), another page, frames
+// that repeat a picture or skip a number.
+TEST(Recipes, APictureThatBreaksItsNamesPromiseIsFound) {
+    struct Case {
+        const char* keys;
+        std::vector<const char*> failures;   // one failure containing each
+    };
+    const Case cases[] = {
+        {"1 wait:2 shot:m1c-alpha45.png", {"Zündwinkel α = 30°"}},
+        {"4 wait:3 shot:m3c-alpha45.png", {"Steuerwinkel α = 60°"}},
+        {"6 wait:3 shot:b6c-alpha45.png", {"Steuerwinkel α = 30°", "α =  30°"}},
+        {"6 wait:3 shot:m3c-alpha30.png",
+         {"\"M3C = gesteuert mit α\" not shown", "firing-angle texts visible"}},
+        {"5 wait:3 shot:b6c-alpha30.png",
+         {"B6C , bei ohmscher Last", "firing-angle texts visible"}},
+        {"3 wait:3 shot:m3u-alpha30.png", {"has no firing angle"}},
+        {"3 wait:3 shot:sim-alpha30.png", {"names its page too"}},
+        // F3 typed before the page is drawn ends the page instead of starting the run.
+        {"3 F3 wait:3 shot:m3u-sim-01.png wait:2 shot:m3u-sim-02.png",
+         {"the same picture as frame 1"}},
+        {"3 wait:3 F3 wait:1 shot:m3u-sim-01.png wait:2 shot:m3u-sim-03.png",
+         {"frames numbered with a gap"}},
+        {"3 wait:3 F3 wait:1 shot:m3u-sim-02.png", {"a series of frames starts at 1"}},
+        {"3 wait:3 F3 wait:1 shot:m3u-sim-1.png wait:2 shot:m3u-sim-02.png",
+         {"frame numbers of different widths"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        RunDir dir;
+        const std::vector<std::string> args = {"--headless", "--keys", c.keys, "--trace",
+                                               "t.trace"};
+        const Promise p = PromiseOf(args, dir.path);
+        ASSERT_EQ(RunIn(dir.path, args).status, 0);
+        const auto failures = FailuresOf([&] {
+            CheckNamedPictures(p, dir.path, ParseTrace((dir.path / "t.trace").string()));
+            CheckFrameSeries(p.shots, dir.path);
+        });
+        EXPECT_EQ(failures.size(), c.failures.size()) << ::testing::PrintToString(failures);
+        for (const char* expected : c.failures)
+            EXPECT_TRUE(std::any_of(
+                failures.begin(), failures.end(),
+                [&](const std::string& f) { return f.find(expected) != std::string::npos; }))
+                << "no failure names " << expected << ": " << ::testing::PrintToString(failures);
+    }
 }
 
 }  // namespace

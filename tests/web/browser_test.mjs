@@ -39,6 +39,21 @@ const kCases = [
     tones: true },
   { name: "exit question answered j", keys: "Enter wait:1 j wait:1", via: "keyboard",
     tones: true, ends: true },
+  // The three-phase chapters: every page, its keys, and what they draw over the page.
+  { name: "M3U, answers and B6U comparison (F9, F6)", keys: "3 wait:3 F9 wait:0.5 F6 wait:1",
+    via: "keyboard" },
+  { name: "M3U simulation, → three times (no pause left), F9 during the run",
+    keys: "3 wait:3 F3 wait:0.3 Right*3 wait:0.5 F9 wait:4", via: "keyboard" },
+  { name: "M3C in scheme s, α = 75°",
+    keys: "f s wait:1.5 4 wait:3 Right wait:0.05 Right*14 wait:1", via: "keyboard" },
+  { name: "M3C, α = 0° (blinking hint)", keys: "4 wait:3 Left wait:0.05 Left*59 wait:1",
+    via: "keyboard" },
+  { name: "B6U, manual simulation at position 50, answers",
+    keys: "5 wait:3 Right wait:0.05 Right*49 F9 wait:1", via: "keyboard" },
+  { name: "B6C, α = 95°, answers shown", keys: "6 wait:3 Up wait:0.05 Up*64 F9 wait:1",
+    via: "keyboard" },
+  { name: "B6C, α = 90°, manual simulation in the current gap (position 70)",
+    keys: "6 wait:3 Up wait:0.05 Up*59 wait:1 Right wait:0.05 Right*69 wait:1", via: "keyboard" },
   // The on-screen keys give the same pictures as the real keys.
   { name: "on-screen keys: M1, α = 27°, F9", keys: "1 wait:2 wait:0.3 Left*3 F9 wait:1",
     via: "click" },
@@ -50,6 +65,10 @@ const kCases = [
     keys: "F1 wait:1 x wait:1 f wait:1 w wait:1.5", via: "click" },
   { name: "on-screen screenshot button", keys: "1 wait:2 wait:1", via: "click",
     download: "button" },
+  { name: "on-screen keys: B6C, α = 20°, F9", keys: "6 wait:3 Down wait:0.3 Down*9 F9 wait:1",
+    via: "click" },
+  { name: "on-screen keys: M3C, α = 57°", keys: "4 wait:3 Left wait:0.3 Left*2 wait:1",
+    via: "tap" },
 ];
 
 // ------------------------------------------------------------------ the key script
