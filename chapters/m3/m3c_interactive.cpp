@@ -231,11 +231,7 @@ void M3Chapter::DrawM3CPulses() {
     }
 }
 
-void M3Chapter::DrawM3CKeyHelp() {
-    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
-    d_.DrawTexts(kKeyHelp);
-    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
-}
+void M3Chapter::DrawM3CKeyHelp() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void M3Chapter::DrawAngleDimensions() {
     const float xf = g_.xFire;

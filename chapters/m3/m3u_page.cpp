@@ -194,11 +194,7 @@ void M3Chapter::DrawM3UMeanValuesAndBars() {
     d_.DrawConductionBars(ThreePhase::kTimeBase, kDiodeTable, 0, kBarWindow, kBarHeight);
 }
 
-void M3Chapter::DrawM3UKeyHelp() {
-    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
-    d_.DrawTexts(kKeyHelp);
-    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
-}
+void M3Chapter::DrawM3UKeyHelp() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 // The step pause moves on a grid of 0.05 s between 0 and 0.5 s; a running simulation takes
 // the new pause from its next step on.
