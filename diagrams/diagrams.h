@@ -25,7 +25,8 @@
 
 namespace sr {
 
-// One fixed text of a page: GTEXT(y, x, colour, font, spacing 1, text).
+// One fixed text of a page: GTEXT(y, x, colour, font, spacing, text), the spacing given by
+// the call that draws it (DrawTexts).
 struct PlacedText {
     float y, x;
     ColourVar colour;
@@ -239,7 +240,8 @@ public:
     void DrawLoadCircuit(Point origin);
 
     // --- fixed texts and lines of a page, in table order ---
-    void DrawTexts(std::span<const PlacedText> texts);
+    // The texts with the given letter spacing (1 unless a page sets its texts closer).
+    void DrawTexts(std::span<const PlacedText> texts, int spacing = 1);
     void DrawLines(std::span<const PlacedLine> lines);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.

@@ -91,7 +91,7 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
         c.LocateText(4, l.column);
         c.PrintText(l.text);
     }
-    for (const PlacedText& t : kSupplyCaptions) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 0, t.text);
+    d_.DrawTexts(kSupplyCaptions, 0);
     c.DrawPathColour(g_.colAxis);
     PlotPhaseVoltages(110, endAngle, 1);
 }

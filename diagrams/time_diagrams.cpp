@@ -150,8 +150,8 @@ MeanValueRows Diagrams::DrawMeanValues(const TimeDiagram& d, const MeanValue& ud
     return r;
 }
 
-void Diagrams::DrawTexts(std::span<const PlacedText> texts) {
-    for (const PlacedText& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 1, t.text);
+void Diagrams::DrawTexts(std::span<const PlacedText> texts, int spacing) {
+    for (const PlacedText& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, spacing, t.text);
 }
 
 void Diagrams::DrawLines(std::span<const PlacedLine> lines) {

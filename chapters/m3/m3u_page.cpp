@@ -135,7 +135,7 @@ void M3Chapter::DrawM3UPageText() {
     c.DrawLine(458, 33, 639, 33, g_.colText);
     DrawFillInText(kPageText, false);
     for (const Rect& b : kFormulaBoxes) d_.DrawFormulaBox(b);
-    for (const PlacedText& t : kFormulas) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 0, t.text);
+    d_.DrawTexts(kFormulas, 0);
     d_.DrawTexts(kBarLegend);
     m.cursorColumn = 18;
     DrawSimulationCursor();
@@ -188,7 +188,7 @@ void M3Chapter::DrawM3UOutput() {
 void M3Chapter::DrawM3UMeanValuesAndBars() {
     Canvas& c = p_.canvas;
     d_.DrawLines(kMeanValueLines);
-    for (const PlacedText& t : kMeanValueTexts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 0, t.text);
+    d_.DrawTexts(kMeanValueTexts, 0);
     for (float y : {416.0f, 424.0f, 432.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
     d_.DrawConductionBars(ThreePhase::kTimeBase, kDiodeTable, 0, kBarWindow, kBarHeight);

@@ -173,8 +173,7 @@ void M3Chapter::ShowB6UComparison() {
     }
     d_.DrawTexts(kComparisonLabels);
     d_.DrawLines(kComparisonLines);
-    for (const PlacedText& t : kComparisonValues)
-        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 0, t.text);
+    d_.DrawTexts(kComparisonValues, 0);
 }
 
 }  // namespace sr
