@@ -27,6 +27,15 @@ constexpr std::array<ChapterTitle, 6> kChapterTitles = {{
 
 }  // namespace
 
+void Diagrams::EnterChapter(std::span<const Key> traps) {
+    Runtime& rt = p_.rt;
+    rt.ResetKeyTraps();
+    for (Key key : traps) rt.ArmKeyTrap(key);
+    p_.canvas.ClearCanvas();
+    DrawChapterFrame();
+    DrawPageDividers();
+}
+
 void Diagrams::DrawChapterFrame() {
     Canvas& c = p_.canvas;
     c.SetColours(g_.colText, g_.colBackground);

@@ -111,6 +111,9 @@ public:
     explicit Diagrams(Program& p) : p_(p), g_(p.g), shell_(p) {}
 
     // --- the chapter page ---
+    // The start of every chapter entry: the shared trap reset, the traps of the page's keys
+    // armed, the canvas cleared, the chapter frame and the two dividers.
+    void EnterChapter(std::span<const Key> traps);
     void DrawChapterFrame();
     void DrawPageDividers();
     // The chapter-end step, entered at its start (chapter drivers) or at the program label

@@ -41,13 +41,8 @@ constexpr SwitchedValve kSwitchedValves[] = {
 
 void B2Chapter::Run() {
     static_cast<B2Globals&>(*this) = B2Globals{};
-    Runtime& rt = p_.rt;
     Canvas& c = p_.canvas;
-    rt.ResetKeyTraps();
-    for (Key key : kChapterTraps) rt.ArmKeyTrap(key);
-    c.ClearCanvas();
-    d_.DrawChapterFrame();
-    d_.DrawPageDividers();
+    d_.EnterChapter(kChapterTraps);
     d_.DrawUpperTimeDiagram();
     d_.DrawLowerTimeDiagram();
 

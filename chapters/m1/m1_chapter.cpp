@@ -23,12 +23,7 @@ const ValveTable M1Chapter::kM1Valves{kThyristor, false};
 
 void M1Chapter::Run() {
     static_cast<M1Globals&>(*this) = M1Globals{};
-    Runtime& rt = p_.rt;
-    rt.ResetKeyTraps();
-    for (Key key : kChapterTraps) rt.ArmKeyTrap(key);
-    p_.canvas.ClearCanvas();
-    d_.DrawChapterFrame();
-    d_.DrawPageDividers();
+    d_.EnterChapter(kChapterTraps);
     d_.DrawUpperTimeDiagram();
     d_.DrawLowerTimeDiagram();
     DrawM1UCircuit();

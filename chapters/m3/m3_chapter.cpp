@@ -63,13 +63,8 @@ constexpr Wire kWires[] = {
 }  // namespace
 
 void M3Chapter::RunM3U() {
-    Runtime& rt = p_.rt;
     m = M3Globals{};
-    rt.ResetKeyTraps();
-    for (Key trap : kM3UTraps) rt.ArmKeyTrap(trap);
-    p_.canvas.ClearCanvas();
-    d_.DrawChapterFrame();
-    d_.DrawPageDividers();
+    d_.EnterChapter(kM3UTraps);
     DrawM3UpperAxes();
     DrawM3ULowerAxes();
     DrawM3UPageText();
@@ -81,13 +76,8 @@ void M3Chapter::RunM3U() {
 }
 
 void M3Chapter::RunM3C() {
-    Runtime& rt = p_.rt;
     m = M3Globals{};
-    rt.ResetKeyTraps();
-    for (Key trap : kM3CTraps) rt.ArmKeyTrap(trap);
-    p_.canvas.ClearCanvas();
-    d_.DrawChapterFrame();
-    d_.DrawPageDividers();
+    d_.EnterChapter(kM3CTraps);
     DrawM3UpperAxes();
     DrawM3CLowerAxes();
     DrawM3CPageText();
