@@ -45,7 +45,7 @@ public:
     // Column of an instant at `angle` without INT: 2·angle/3 + 20.
     static float ExactColumn(float angle) { return kTimeBase.ExactColumn(angle); }
     // The time base of the three-phase diagrams: 0° at column 20, 240 pixels per period.
-    static constexpr TimeDiagram kTimeBase{110, 20, 184, 20, 2, 3, 645};
+    static constexpr TimeDiagram kTimeBase{110, 20, 645};
 
     // Axes, ticks, dotted grid and labels of a three-phase time diagram; clears nothing.
     void DrawAxes(const ThreePhaseDiagram& d);

@@ -1,6 +1,7 @@
-// A time diagram as a value: where its zero line lies, how far it reaches, how angles become
-// columns, up to which angle its curves run and what a redraw clears. The plotting helpers
-// of the toolkit take one of these instead of rows and end angles of their own.
+// A time diagram as a value: where its zero line lies, how angles become columns (240 pixels
+// per period from its first column), up to which angle its curves run and what a redraw
+// clears. The plotting helpers of the toolkit take one of these instead of rows and end
+// angles of their own; the axes themselves are drawn by the page's own axis step.
 #pragma once
 
 #include <cmath>
@@ -12,23 +13,16 @@ namespace sr {
 
 struct TimeDiagram {
     float zeroRow;                  // the time axis: values are drawn upwards from it
-    float top, bottom;              // rows of the vertical axis' ends
     float firstColumn = 20;         // column of 0°
-    // Pixels per degree as a fraction (2/3: 240 pixels per period). Kept as numerator and
-    // denominator so that a column comes out exactly as INT(2·t/3 + 20).
-    float pixelsPerDegreeNum = 2, pixelsPerDegreeDen = 3;
     float endAngle = 630;           // the curves run from 0° to here (end included)
     std::span<const Rect> clearBoxes = {};   // what a redraw clears before the axes
     int legendRow = 0;              // text row of the legend letter P (U and I below it)
 
-    // Column of the curve point at angle t (degrees): INT(2t/3 + 20).
-    float Column(float t) const {
-        return std::floor(pixelsPerDegreeNum * t / pixelsPerDegreeDen + firstColumn);
-    }
+    // Column of the curve point at angle t (degrees): INT(2t/3 + 20), the factor 2/3 as a
+    // product and a quotient so that the column comes out exactly.
+    float Column(float t) const { return std::floor(2.0f * t / 3.0f + firstColumn); }
     // Column of an instant at `angle` without INT (conduction bars, dimension ends).
-    float ExactColumn(float angle) const {
-        return pixelsPerDegreeNum * angle / pixelsPerDegreeDen + firstColumn;
-    }
+    float ExactColumn(float angle) const { return 2.0f * angle / 3.0f + firstColumn; }
     // Column of a firing instant at `angle` (alpha + k*180 or k*360): 0.667*angle + 20, the
     // rounded factor, not rounded to a column.
     float FireColumn(float angle) const { return 0.667f * angle + firstColumn; }
@@ -59,7 +53,7 @@ inline constexpr Rect kLowerClearBoxes[] = {
     {459, 250, 638, 315},
     {580, 433, 605, 445},
 };
-inline constexpr TimeDiagram kUpperTimeDiagram{110, 20, 184, 20, 2, 3, 630, {}, 4};
-inline constexpr TimeDiagram kLowerTimeDiagram{310, 220, 384, 20, 2, 3, 630, kLowerClearBoxes, 17};
+inline constexpr TimeDiagram kUpperTimeDiagram{110, 20, 630, {}, 4};
+inline constexpr TimeDiagram kLowerTimeDiagram{310, 20, 630, kLowerClearBoxes, 17};
 
 }  // namespace sr
