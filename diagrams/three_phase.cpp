@@ -98,12 +98,10 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
 
 void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step) {
     Canvas& c = p_.canvas;
-    // The loop counter is local: a handler served between two points cannot move it.
-    for (float t = 0; t <= endAngle; t += step) {
-        const float x = Column(t);
+    ForEachAngle(kTimeBase.Ending(endAngle), step, [&](float t, float x) {
         for (int phase = 1; phase <= 3; ++phase)
             c.SetPixel(x, zeroRow - PhaseVoltage(phase, t), PhaseColour(phase));
-    }
+    });
 }
 
 void ThreePhase::DrawStarWindings(Point o) {
