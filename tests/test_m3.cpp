@@ -14,10 +14,12 @@
 #include "chapters/m3/m3_chapter.h"
 #include "graphics/text/cp437.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr {
 namespace {
 
+using test::IsFill;
 using test::Picture;
 using test::RunResult;
 using test::RunScript;
@@ -44,10 +46,6 @@ bool NearRow(const RunResult& r, int x, float row, int colour) {
 
 bool IsText(const TraceEvent& e, int y, int x, const std::string& text) {
     return e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x && e.text == text;
-}
-bool IsFill(const TraceEvent& e, int x1, int y1, int x2, int y2) {
-    return e.kind == "fill" && e.Field(0) == x1 && e.Field(1) == y1 && e.Field(2) == x2 &&
-           e.Field(3) == y2;
 }
 std::size_t IndexOfKey(const RunResult& r, const std::string& token, std::size_t from = 0) {
     for (std::size_t i = from; i < r.events.size(); ++i)
