@@ -1,6 +1,7 @@
 #include "platform/typed_character.h"
 
 #include "graphics/text/cp437.h"
+#include "platform/key_script.h"
 
 namespace sr {
 
@@ -15,6 +16,23 @@ bool KeyFromTypedCharacter(char32_t u, std::string_view utf8, KeyPress& key) {
     key.scan = 0;
     key.token = code == ' ' ? std::string("Space") : std::string(utf8);
     return true;
+}
+
+KeyPress NamedKeyPress(std::string_view name, bool shift, bool ctrl, bool alt) {
+    KeyPress key;
+    KeyFromToken(name, key);
+    if (key.code == 0) {
+        std::string modifiers;
+        if (shift) modifiers += "Shift+";
+        if (ctrl) modifiers += "Ctrl+";
+        if (alt) modifiers += "Alt+";
+        key.token.insert(0, modifiers);
+    }
+    return key;
+}
+
+KeyPress ControlLetterPress(char lower) {
+    return KeyPress{static_cast<std::uint8_t>(lower - 'a' + 1), 0, "Ctrl+" + std::string(1, lower)};
 }
 
 }  // namespace sr

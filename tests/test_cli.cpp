@@ -7,36 +7,17 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/test_names.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string err;
-};
+using sr::test::ReadWholeFile;
+using sr::test::RunBinary;
+using Result = sr::test::BinaryRun;
 
-Result RunBinary(const std::string& args) {
-    const std::string errFile = sr::test::TempPath(".err");
-    const std::string cmd =
-        std::string(STROMRICHTER_BINARY) + " " + args + " </dev/null >/dev/null 2>" + errFile;
-    const int raw = std::system(cmd.c_str());
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::remove(errFile.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ss.str()};
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+using sr::test::Lines;
 
 struct BadCase {
     const char* args;
@@ -98,8 +79,8 @@ TEST(HeadlessRun, SameScriptGivesIdenticalTraceAndPictures) {
                              " Enter x 2 Down F9 wait:1 shot:" + png + "2 Enter x f w' --trace " +
                              trace);
         ASSERT_EQ(r.status, 0) << r.err;
-        traces[i] = Slurp(trace);
-        pictures[i] = Slurp(png) + Slurp(png + "2");
+        traces[i] = ReadWholeFile(trace);
+        pictures[i] = ReadWholeFile(png) + ReadWholeFile(png + "2");
         // The trace names the shot paths, which differ between the runs.
         for (const std::string& p : {png + "2", png}) {
             for (std::size_t at; (at = traces[i].find(p)) != std::string::npos;)

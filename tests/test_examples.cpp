@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/key_script.h"
+#include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/visible_texts.h"
 
@@ -32,12 +33,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = STROMRICHTER_SOURCE_DIR;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string Slurp(const fs::path& path) { return ReadWholeFile(path.string()); }
 
 // The program commands of the README: the lines of its code blocks that start with
 // "build/stromrichter ".

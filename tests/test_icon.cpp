@@ -2,10 +2,9 @@
 // canvas (full colours), enlarged by a whole factor, with the background transparent and
 // every other pixel in its displayed colour.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <array>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,40 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RgbaPicture {
-    int width = 0, height = 0;
-    std::vector<std::array<png_byte, 4>> pixels;
-    const std::array<png_byte, 4>& At(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * width + x];
-    }
-};
-
-bool ReadRgbaPng(const fs::path& path, RgbaPicture& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    const bool ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGBA &&
-                    png_get_bit_depth(png, info) == 8;
-    if (ok) {
-        out.width = static_cast<int>(png_get_image_width(png, info));
-        out.height = static_cast<int>(png_get_image_height(png, info));
-        out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-        for (int y = 0; y < out.height; ++y)
-            png_read_row(png, out.pixels[static_cast<std::size_t>(y) * out.width].data(), nullptr);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return ok;
-}
-
 TEST(DesktopIcon, EverySizeIsASquareOfTheB2PageEnlarged) {
     const fs::path icons = fs::path(STROMRICHTER_BINARY).parent_path() / "icons";
     const RunResult r = RunScript("f Enter wait:1.5 2 wait:3 F12");
@@ -59,7 +24,7 @@ TEST(DesktopIcon, EverySizeIsASquareOfTheB2PageEnlarged) {
     const auto palette = canvas.Palette();
     auto sameRgb = [](const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
     // What an icon pixel must be for a canvas attribute.
-    auto matches = [&](const std::array<png_byte, 4>& p, int attribute) {
+    auto matches = [&](const std::array<std::uint8_t, 4>& p, int attribute) {
         const Rgb c = palette[attribute];
         if (sameRgb(c, palette[0])) return p[3] == 0;
         return p[3] == 255 && p[0] == c.r && p[1] == c.g && p[2] == c.b;
@@ -67,7 +32,7 @@ TEST(DesktopIcon, EverySizeIsASquareOfTheB2PageEnlarged) {
     int sizes = 0;
     for (const auto& dir : fs::directory_iterator(icons)) {
         RgbaPicture icon;
-        ASSERT_TRUE(ReadRgbaPng(dir.path() / "stromrichter.png", icon)) << dir.path();
+        ASSERT_TRUE(ReadRgbaPng((dir.path() / "stromrichter.png").string(), icon)) << dir.path();
         SCOPED_TRACE(dir.path().filename().string());
         ++sizes;
         ASSERT_EQ(icon.width, icon.height);

@@ -16,44 +16,15 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/image/png.h"
 #include "platform/output_file.h"
+#include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 
 namespace sr {
 namespace {
 
-struct BinaryRun {
-    int status = -1;
-    std::string err;
-    long peakKb = 0;   // the largest resident size the program reached
-};
+using test::BinaryRun;
 
-// Runs the program through the shell, which hands its process over to it (exec), so that
-// the resources measured are the program's own. `env` is put before the program.
-BinaryRun RunProgramBinary(const std::string& args, const std::string& env = "") {
-    const std::string errFile = test::TempPath(".err");
-    const std::string cmd = "exec env " + env + " " + STROMRICHTER_BINARY + " " + args +
-                            " </dev/null >/dev/null 2>" + errFile;
-    BinaryRun r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int raw = 0;
-    rusage use{};
-    if (pid > 0 && wait4(pid, &raw, 0, &use) == pid) {
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.peakKb = use.ru_maxrss;
-    }
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::remove(errFile.c_str());
-    r.err = ss.str();
-    return r;
-}
-
-int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+using test::Lines;
 
 // A few tens of MB at most, whatever the script: a headless run of the program itself takes
 // a few MB, the largest script allowed holds one megabyte of text.
@@ -90,7 +61,7 @@ TEST(HostileScripts, AreRefusedBeforeTheRunWithStatusTwoInBoundedMemory) {
         {"in the window too", "--keys 'Right*100000000'", "more than 1000000 key presses"},
     };
     for (const HostileScript& c : cases) {
-        const BinaryRun r = RunProgramBinary(c.args);
+        const BinaryRun r = test::RunBinary(c.args);
         EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
         EXPECT_EQ(Lines(r.err), 1) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
@@ -104,7 +75,7 @@ TEST(HostileScripts, AreRefusedBeforeTheRunWithStatusTwoInBoundedMemory) {
 TEST(HostileScripts, ALongRunOfRepeatsRunsInBoundedMemory) {
     // Nine hundred thousand presses of a key the menu ignores, typed ahead: memory follows the
     // script's text, not its presses.
-    const BinaryRun r = RunProgramBinary("--headless --keys 'wait:0 F5*900000 wait:0.2'");
+    const BinaryRun r = test::RunBinary("--headless --keys 'wait:0 F5*900000 wait:0.2'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_LT(r.peakKb, kBoundedKb);
 }
@@ -116,7 +87,7 @@ TEST(TraceFile, AnUnwritableTraceIsABadArgumentFoundBeforeTheRun) {
     for (const std::string& trace : {std::string("/nonexistent-folder-of-sr/t.trace"),
                                      std::filesystem::temp_directory_path().string()}) {
         const BinaryRun r =
-            RunProgramBinary("--headless --keys 'shot:" + shot + "' --trace " + trace);
+            test::RunBinary("--headless --keys 'shot:" + shot + "' --trace " + trace);
         EXPECT_EQ(r.status, 2) << trace << ": " << r.err;
         EXPECT_EQ(Lines(r.err), 1) << r.err;
         EXPECT_NE(r.err.find(trace), std::string::npos) << r.err;
@@ -125,7 +96,7 @@ TEST(TraceFile, AnUnwritableTraceIsABadArgumentFoundBeforeTheRun) {
 }
 
 TEST(TraceFile, AWriteErrorDuringTheRunEndsItWithStatusOneAndAMessage) {
-    const BinaryRun r = RunProgramBinary("--headless --keys '1 wait:2 Enter x' --trace /dev/full");
+    const BinaryRun r = test::RunBinary("--headless --keys '1 wait:2 Enter x' --trace /dev/full");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(Lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("cannot write trace /dev/full"), std::string::npos) << r.err;
@@ -133,7 +104,7 @@ TEST(TraceFile, AWriteErrorDuringTheRunEndsItWithStatusOneAndAMessage) {
 
 TEST(TraceFile, NoTraceIsLeftWhenTheWindowCannotOpen) {
     const std::string trace = test::TempPath(".trace");
-    const BinaryRun r = RunProgramBinary("--trace " + trace, "SDL_VIDEODRIVER=no-such-driver");
+    const BinaryRun r = test::RunBinary("--trace " + trace, "SDL_VIDEODRIVER=no-such-driver");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_FALSE(std::filesystem::exists(trace));
 }
@@ -141,7 +112,7 @@ TEST(TraceFile, NoTraceIsLeftWhenTheWindowCannotOpen) {
 // ------------------------------------------------------------------ shots
 
 TEST(Shots, AShotThatFailsDuringAHeadlessRunEndsItWithStatusOneAndAMessage) {
-    const BinaryRun r = RunProgramBinary("--headless --keys 'wait:1 shot:/dev/full wait:1 1'");
+    const BinaryRun r = test::RunBinary("--headless --keys 'wait:1 shot:/dev/full wait:1 1'");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(Lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("cannot write screenshot /dev/full"), std::string::npos) << r.err;
@@ -210,13 +181,13 @@ TEST(ScriptEnd, ATrailingWaitHoldsTheRunToItsLastDueTime) {
 TEST(WindowStart, AScaleThatDoesNotFitTakesTheLargestThatDoesWithOneLine) {
     // SDL's dummy display is 1024 x 768: only factor 1 fits.
     const BinaryRun r =
-        RunProgramBinary("--scale 3 --mute --keys 'wait:0.2'", "SDL_VIDEODRIVER=dummy");
+        test::RunBinary("--scale 3 --mute --keys 'wait:0.2'", "SDL_VIDEODRIVER=dummy");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "stromrichter: --scale 3 does not fit the screen: using 1\n");
 }
 
 TEST(WindowStart, WithoutADisplayTheMessageNamesEveryDriverTried) {
-    const BinaryRun r = RunProgramBinary(
+    const BinaryRun r = test::RunBinary(
         "", "-u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=sr-none XDG_RUNTIME_DIR=/nonexistent");
     EXPECT_EQ(r.status, 1) << r.err;
     const std::size_t line = r.err.find("stromrichter: no display");

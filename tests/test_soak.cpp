@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 
 namespace sr::test {
@@ -178,10 +179,7 @@ Outcome RunBounded(const std::string& script, const std::string& trace, const st
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    o.stderrText = text.str();
+    o.stderrText = ReadWholeFile(err);
     return o;
 }
 

@@ -34,6 +34,12 @@ inline void PassCheckPoint(CheckGate* gate, Observer* observer) {
     if (observer) observer->CheckPoint();
 }
 
+// Whether a statement tells the observer of itself for the trace.
+template <class Observer>
+inline bool Recording(const CheckGate* gate, const Observer* observer) {
+    return observer && (!gate || gate->recording);
+}
+
 // Told about every drawing statement before it runs (the check point where key traps are
 // served) and about the statements that the trace records.
 class CanvasObserver {
@@ -159,7 +165,7 @@ private:
     }();
 
     void Check() { PassCheckPoint(gate_, observer_); }
-    bool Recording() const { return observer_ && (!gate_ || gate_->recording); }
+    bool Recording() const { return sr::Recording(gate_, observer_); }
     static bool Inside(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
     void RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style);
     void RawFill(int x1, int y1, int x2, int y2, int attr);

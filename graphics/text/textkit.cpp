@@ -141,8 +141,9 @@ void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::
             ++drawn;
         }
     }
-    if (observer_ && (!gate_ || gate_->recording)) {
-        const int width = drawn ? TextWidth(font, spacing, text) : 0;
+    if (Recording(gate_, observer_)) {
+        // The pen stands one spacing past the last glyph drawn: the text's width as TextWidth.
+        const int width = drawn ? pen - left - spacing : 0;
         observer_->OnGtext(top, left, attr, font, spacing, left + width - 1, top + tallest - 1, text);
     }
 }

@@ -3,62 +3,33 @@
 #include <array>
 
 #include "graphics/text/cp437.h"
-#include "platform/keys.h"
 #include "platform/typed_character.h"
 
 namespace sr::webkeys {
 namespace {
 
 // Keys the browser names by a word: the control characters and the keys without a
-// character (code 0 and the PC scan code). The keypad's arrows (NumLock off) and its Enter
-// carry the same names.
+// character, with the names a key script gives them (the name gives the code and the PC
+// scan code). The keypad's arrows (NumLock off) and its Enter carry the same names.
 struct NamedKey {
     std::string_view name;   // KeyboardEvent.key
-    std::uint8_t code;
-    std::uint8_t scan;
     std::string_view token;  // as a key script names it
 };
 
-constexpr std::array<NamedKey, 21> kNamedKeys{{
-    {"Enter", 13, 0, "Enter"},
-    {"Escape", 27, 0, "Esc"},
-    {"Backspace", 8, 0, "Backspace"},
-    {"Tab", 9, 0, "Tab"},
-    {"F1", 0, ScanCode(Key::F1), "F1"},
-    {"F2", 0, ScanCode(Key::F2), "F2"},
-    {"F3", 0, ScanCode(Key::F3), "F3"},
-    {"F4", 0, ScanCode(Key::F4), "F4"},
-    {"F5", 0, ScanCode(Key::F5), "F5"},
-    {"F6", 0, ScanCode(Key::F6), "F6"},
-    {"F7", 0, ScanCode(Key::F7), "F7"},
-    {"F8", 0, ScanCode(Key::F8), "F8"},
-    {"F9", 0, ScanCode(Key::F9), "F9"},
-    {"F10", 0, ScanCode(Key::F10), "F10"},
-    {"F11", 0, ScanCode(Key::F11), "F11"},
-    {"F12", 0, ScanCode(Key::F12), "F12"},
-    {"ArrowUp", 0, ScanCode(Key::Up), "Up"},
-    {"ArrowLeft", 0, ScanCode(Key::Left), "Left"},
-    {"ArrowRight", 0, ScanCode(Key::Right), "Right"},
-    {"ArrowDown", 0, ScanCode(Key::Down), "Down"},
-    {"PrintScreen", 0, 0, ""},   // a screenshot, below
+constexpr std::array<NamedKey, 20> kNamedKeys{{
+    {"Enter", "Enter"},       {"Escape", "Esc"},       {"Backspace", "Backspace"},
+    {"Tab", "Tab"},           {"F1", "F1"},            {"F2", "F2"},
+    {"F3", "F3"},             {"F4", "F4"},            {"F5", "F5"},
+    {"F6", "F6"},             {"F7", "F7"},            {"F8", "F8"},
+    {"F9", "F9"},             {"F10", "F10"},          {"F11", "F11"},
+    {"F12", "F12"},           {"ArrowUp", "Up"},       {"ArrowLeft", "Left"},
+    {"ArrowRight", "Right"},  {"ArrowDown", "Down"},
 }};
 
 const NamedKey* FindNamedKey(std::string_view key) {
     for (const NamedKey& k : kNamedKeys)
         if (k.name == key) return &k;
     return nullptr;
-}
-
-// How a key script would name a key without a character: "Shift+F1", "Ctrl+Left".
-std::string TokenFor(const NamedKey& k, unsigned modifiers) {
-    std::string token;
-    if (k.code == 0) {
-        if (modifiers & kModShift) token += "Shift+";
-        if (modifiers & kModCtrl) token += "Ctrl+";
-        if (modifiers & kModAlt) token += "Alt+";
-    }
-    token += k.token;
-    return token;
 }
 
 // The one character of a key name, or 0xFFFFFFFF when the name is a word ("Dead",
@@ -98,18 +69,16 @@ KeyMapResult MapBrowserKey(std::string_view key, std::string_view code, unsigned
     if (const NamedKey* k = FindNamedKey(key)) {
         r.taken = true;
         r.action = KeyAction::Key;
-        r.key = KeyPress{k->code, k->scan, TokenFor(*k, modifiers)};
+        r.key = NamedKeyPress(k->token, (modifiers & kModShift) != 0, ctrl, alt);
         return r;
     }
 
     // Ctrl+letter gives 1..26. Other Ctrl combinations (zoom, tabs) stay the browser's.
     if (ctrl && !alt) {
         if (!IsAsciiLetter(u)) return r;
-        const char lower = static_cast<char>(u | 0x20);
         r.taken = true;
         r.action = KeyAction::Key;
-        r.key = KeyPress{static_cast<std::uint8_t>(lower - 'a' + 1), 0,
-                         "Ctrl+" + std::string(1, lower)};
+        r.key = ControlLetterPress(static_cast<char>(u | 0x20));
         return r;
     }
 

@@ -41,6 +41,15 @@ unsigned ModifierFlags(const EmscriptenKeyboardEvent& e) {
     return m;
 }
 
+// The 16 colours as 48 bytes: R, G, B of each.
+void PaletteBytes(const std::array<Rgb, 16>& palette, std::uint8_t* out) {
+    for (const Rgb& c : palette) {
+        *out++ = c.r;
+        *out++ = c.g;
+        *out++ = c.b;
+    }
+}
+
 // The picture and palette the page shows, as attributes and RGB (for the page's own test).
 std::array<std::uint8_t, Frame::kPixels + 48> gShownFrame{};
 
@@ -133,11 +142,7 @@ void WebPlatform::Show(const Frame& frame) {
     shown_ = frame;
     anyShown_ = true;
     std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
-    for (int i = 0; i < 16; ++i) {
-        gShownFrame[Frame::kPixels + 3 * i] = frame.palette[i].r;
-        gShownFrame[Frame::kPixels + 3 * i + 1] = frame.palette[i].g;
-        gShownFrame[Frame::kPixels + 3 * i + 2] = frame.palette[i].b;
-    }
+    PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
     sr_page_present(frame.rgba);
 }
 
@@ -146,11 +151,7 @@ bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::st
     // points must not catch a half-drawn canvas.
     const Frame& f = anyShown_ ? shown_ : frame;
     std::array<std::uint8_t, 48> rgb{};
-    for (int i = 0; i < 16; ++i) {
-        rgb[3 * i] = f.palette[i].r;
-        rgb[3 * i + 1] = f.palette[i].g;
-        rgb[3 * i + 2] = f.palette[i].b;
-    }
+    PaletteBytes(f.palette, rgb.data());
     sr_page_save(name.c_str(), f.pixels, rgb.data());
     return true;
 }

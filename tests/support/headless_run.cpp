@@ -1,5 +1,6 @@
 #include "tests/support/headless_run.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -71,19 +72,21 @@ std::vector<const TraceEvent*> RunResult::FindTexts(std::string_view text) const
     return v;
 }
 
-RunResult RunScript(std::string_view keys, long bufferBytes) {
+RunResult RunScriptWith(std::string_view keys, const std::function<void(Program&)>& setup,
+                        long bufferBytes) {
     RunResult r;
     KeyScript script;
     std::string error;
     if (!ParseKeyScript(keys, script, &error)) {
+        ADD_FAILURE() << error;
         r.status = 2;
         return r;
     }
     r.tracePath = TempPath(".trace");
     Trace trace;
-    trace.Open(r.tracePath, &error);
+    if (!trace.Open(r.tracePath, &error)) ADD_FAILURE() << error;
     r.program = std::make_unique<Program>();
-    RegisterChapters(*r.program);
+    if (setup) setup(*r.program);
     StartupOptions o;
     o.bufferBytes = bufferBytes;
     o.trace = &trace;
@@ -98,7 +101,17 @@ RunResult RunScript(std::string_view keys, long bufferBytes) {
     return r;
 }
 
-bool ReadPalettePng(const std::string& path, Picture& out) {
+RunResult RunScript(std::string_view keys, long bufferBytes) {
+    return RunScriptWith(keys, RegisterChapters, bufferBytes);
+}
+
+namespace {
+
+// Reads an 8-bit PNG of the given colour type into `bytes`, row after row (`channels` bytes a
+// pixel); the palette too when `palette` is given. False if the file is no such PNG.
+bool ReadPng(const std::string& path, int colourType, std::size_t channels, int& width,
+             int& height, std::vector<std::uint8_t>& bytes,
+             std::vector<std::array<std::uint8_t, 3>>* palette) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -110,23 +123,43 @@ bool ReadPalettePng(const std::string& path, Picture& out) {
     }
     png_init_io(png, f);
     png_read_info(png, info);
-    bool ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-              png_get_bit_depth(png, info) == 8;
+    const bool ok = png_get_color_type(png, info) == colourType &&
+                    png_get_bit_depth(png, info) == 8;
     if (ok) {
-        out.width = static_cast<int>(png_get_image_width(png, info));
-        out.height = static_cast<int>(png_get_image_height(png, info));
-        png_colorp plte = nullptr;
-        int n = 0;
-        png_get_PLTE(png, info, &plte, &n);
-        out.palette.clear();
-        for (int i = 0; i < n; ++i) out.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
-        out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
-        for (int y = 0; y < out.height; ++y)
-            png_read_row(png, out.pixels.data() + static_cast<std::size_t>(y) * out.width, nullptr);
+        width = static_cast<int>(png_get_image_width(png, info));
+        height = static_cast<int>(png_get_image_height(png, info));
+        if (palette) {
+            png_colorp plte = nullptr;
+            int n = 0;
+            png_get_PLTE(png, info, &plte, &n);
+            palette->clear();
+            for (int i = 0; i < n; ++i) palette->push_back({plte[i].red, plte[i].green, plte[i].blue});
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+        bytes.assign(rowBytes * static_cast<std::size_t>(height), 0);
+        for (int y = 0; y < height; ++y)
+            png_read_row(png, bytes.data() + static_cast<std::size_t>(y) * rowBytes, nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return ok;
+}
+
+}  // namespace
+
+bool ReadPalettePng(const std::string& path, Picture& out) {
+    return ReadPng(path, PNG_COLOR_TYPE_PALETTE, 1, out.width, out.height, out.pixels,
+                   &out.palette);
+}
+
+bool ReadRgbaPng(const std::string& path, RgbaPicture& out) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadPng(path, PNG_COLOR_TYPE_RGBA, 4, out.width, out.height, bytes, nullptr))
+        return false;
+    out.pixels.resize(bytes.size() / 4);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i)
+        for (std::size_t c = 0; c < 4; ++c) out.pixels[i][c] = bytes[4 * i + c];
+    return true;
 }
 
 }  // namespace sr::test

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,8 +35,12 @@ struct RunResult {
     std::vector<const TraceEvent*> FindTexts(std::string_view text) const;
 };
 
-// Runs the program with the given key script (tokens of the key script contract).
+// Runs the program with the given key script (tokens of the key script contract), with all
+// its chapters. A script that does not parse, or a trace that cannot be opened, fails the test.
 RunResult RunScript(std::string_view keys, long bufferBytes = kGraphicsBufferBytes);
+// The same with the chapter entries `setup` gives the program (none when it is empty).
+RunResult RunScriptWith(std::string_view keys, const std::function<void(Program&)>& setup,
+                        long bufferBytes = kGraphicsBufferBytes);
 
 std::vector<TraceEvent> ParseTrace(const std::string& path);
 
@@ -47,6 +52,16 @@ struct Picture {
 };
 // Reads an 8-bit palette PNG (the screenshot format); false if it is not one.
 bool ReadPalettePng(const std::string& path, Picture& out);
+
+struct RgbaPicture {
+    int width = 0, height = 0;
+    std::vector<std::array<std::uint8_t, 4>> pixels;   // R, G, B, A
+    const std::array<std::uint8_t, 4>& At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * width + x];
+    }
+};
+// Reads an 8-bit RGBA PNG (the desktop icon's format); false if it is not one.
+bool ReadRgbaPng(const std::string& path, RgbaPicture& out);
 
 // A fresh temporary file name for shots and traces.
 std::string TempPath(std::string_view suffix);

@@ -86,29 +86,7 @@ using test::TraceEvent;
 // default there are none, so that every digit only redraws the menu.
 inline RunResult RunShell(std::string_view keys,
                           const std::function<void(Program&)>& setup = nullptr) {
-    RunResult r;
-    KeyScript script;
-    std::string error;
-    if (!ParseKeyScript(keys, script, &error)) {
-        ADD_FAILURE() << error;
-        return r;
-    }
-    r.tracePath = test::TempPath(".trace");
-    Trace trace;
-    if (!trace.Open(r.tracePath, &error)) ADD_FAILURE() << error;
-    r.program = std::make_unique<Program>();
-    if (setup) setup(*r.program);
-    StartupOptions o;
-    o.trace = &trace;
-    o.script = std::move(script);
-    o.makePlatform = [](std::string*) -> std::unique_ptr<Platform> {
-        return std::make_unique<HeadlessPlatform>();
-    };
-    r.status = RunProgram(*r.program, o);
-    trace.Close();
-    r.events = test::ParseTrace(r.tracePath);
-    std::remove(r.tracePath.c_str());
-    return r;
+    return test::RunScriptWith(keys, setup);
 }
 
 // The script followed by a pause and a shot: the program gets time to react to the last
