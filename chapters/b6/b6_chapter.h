@@ -130,8 +130,6 @@ public:
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
 
 private:
-    // A handler that calls a member function of this chapter.
-    Runtime::Handler Bound(void (B6Chapter::*member)());
     void DrawSegment(B6Segment segment, int colour);
     // Counts the automatic B6U runs: a key-loop pass that a run interrupted puts the page
     // back into the state the run left.

@@ -173,11 +173,11 @@ void B6Chapter::RunB6CPage() {
         }
         DrawB6Marker();
         rt.Pause(0);
-        rt.SetKeyHandler(Key::F3, Bound(&B6Chapter::StartB6CSimulation));
-        rt.SetKeyHandler(Key::F9, Bound(&B6Chapter::ToggleB6CAnswers));
-        rt.SetKeyHandler(Key::Down, Bound(&B6Chapter::LowerB6Alpha));
-        rt.SetKeyHandler(Key::Up, Bound(&B6Chapter::RaiseB6Alpha));
-        rt.SetKeyHandler(Key::Right, Bound(&B6Chapter::ManualB6CStep));
+        rt.SetKeyHandler(Key::F3, [this] { StartB6CSimulation(); });
+        rt.SetKeyHandler(Key::F9, [this] { ToggleB6CAnswers(); });
+        rt.SetKeyHandler(Key::Down, [this] { LowerB6Alpha(); });
+        rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
+        rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
         if (rt.KeyPending()) {
             while (rt.KeyPending()) rt.ReadKey();
             return;

@@ -112,7 +112,7 @@ void B6Chapter::DrawB6UPageText() {
     DrawB6Texts(kTextAboveBox);
     d_.DrawFormulaBox({480, 248, 633, 279});
     DrawB6Texts(kTextFromBox);
-    p_.rt.SetKeyHandler(Key::F9, Bound(&B6Chapter::ShowB6UAnswers));
+    p_.rt.SetKeyHandler(Key::F9, [this] { ShowB6UAnswers(); });
     p_.rt.ArmKeyTrap(Key::F9);
 }
 
@@ -161,9 +161,9 @@ void B6Chapter::RunB6UOutput() {
     while (true) {
         rt.Pause(0);
         if (rt.ReadKey() == "\r") return;
-        rt.SetKeyHandler(Key::F3, Bound(&B6Chapter::StartB6USimulation));
+        rt.SetKeyHandler(Key::F3, [this] { StartB6USimulation(); });
         rt.ArmKeyTrap(Key::F3);
-        rt.SetKeyHandler(Key::Right, Bound(&B6Chapter::StepB6USimulation));
+        rt.SetKeyHandler(Key::Right, [this] { StepB6USimulation(); });
         rt.ArmKeyTrap(Key::Right);
         // Another key typed together with the one just read ends the loop; the chapter end
         // reads it. Looked at without a wait point: a single key arriving now must reach
