@@ -155,11 +155,13 @@ void Diagrams::DrawFiringAngleStatic(float firstAlpha) {
     c.SetColours(g_.colAxis);
 }
 
-void Diagrams::DrawFiringAngleKeyHelp() {
+void Diagrams::DrawKeyHelp(std::span<const PlacedText> texts, std::span<const float> separators) {
     p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
-    DrawTexts(kFiringAngleKeyHelp);
-    for (float x : kKeyHelpSeparators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
+    DrawTexts(texts);
+    for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
 }
+
+void Diagrams::DrawFiringAngleKeyHelp() { DrawKeyHelp(kFiringAngleKeyHelp, kKeyHelpSeparators); }
 
 void Diagrams::DecreaseAlpha() {
     if (g_.alpha > 0.0f) g_.alpha = std::max(0.0f, g_.alpha - 1.0f);

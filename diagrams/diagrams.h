@@ -188,6 +188,9 @@ public:
     // The static part of a firing-angle page after its heading and supply voltage: the
     // prompt with its separators, the firing-angle display, and the first angle.
     void DrawFiringAngleStatic(float firstAlpha);
+    // A key help in the status bar: the bar cleared up to the version stamp, the texts, and
+    // the separators (x, 464)-(x, 478) in colText.
+    void DrawKeyHelp(std::span<const PlacedText> texts, std::span<const float> separators);
     // The key help of the firing-angle pages: "Ändern:", "α<>=" with the ← → key caps,
     // "Text=F9", "<┘=Menü" and the separators at 124, 245, 425, 485, 552.
     void DrawFiringAngleKeyHelp();

@@ -22,17 +22,17 @@ constexpr float kMaxAlpha = 120;
 
 // Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
 // (code 18).
-constexpr B6Text kKeyHelpC[] = {
-    {466, 5, &C::colKeyHelp, 31, 1, "Steuerwinkel α <>"_cp},
-    {466, 125, &C::colKeyHelp, 31, 1, "\x12"_cp},
-    {468, 127, &C::colKeyHelp, 31, 1, "\x16"_cp},
-    {466, 140, &C::colKeyHelp, 31, 1, "\x12"_cp},
-    {468, 142, &C::colKeyHelp, 31, 1, "\x15"_cp},
-    {466, 160, &C::colKeyHelp, 31, 1, "Simulation automat. = F3 ,  manuell ="_cp},
-    {466, 408, &C::colKeyHelp, 31, 1, "\x12"_cp},
-    {468, 410, &C::colKeyHelp, 31, 1, "\x17"_cp},
-    {466, 430, &C::colKeyHelp, 31, 1, "Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, 1, "<┘=Menü"_cp},
+constexpr PlacedText kKeyHelpC[] = {
+    {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <>"_cp},
+    {466, 125, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 127, &C::colKeyHelp, 31, "\x16"_cp},
+    {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 142, &C::colKeyHelp, 31, "\x15"_cp},
+    {466, 160, &C::colKeyHelp, 31, "Simulation automat. = F3 ,  manuell ="_cp},
+    {466, 408, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 410, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
+    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
 constexpr std::array<float, 4> kKeyHelpSeparatorsC = {155, 425, 485, 552};
 
@@ -111,12 +111,7 @@ constexpr std::array<std::string_view, 4> kPhaseNames = {""_cp, "L1"_cp, "L2"_cp
 
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpC() {
-    Canvas& c = p_.canvas;
-    c.FillBox(1, 464, 552, 478, g_.colBackground);
-    DrawB6Texts(kKeyHelpC);
-    for (float x : kKeyHelpSeparatorsC) c.DrawLine(x, 464, x, 478, g_.colText);
-}
+void B6Chapter::DrawB6KeyHelpC() { d_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
 
 // The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
 void B6Chapter::DrawB6CCircuit() {

@@ -13,13 +13,13 @@ namespace {
 using C = Colours;
 
 // The → key cap is glyph 23 (right arrow) drawn into the key-cap frame, glyph 18.
-constexpr B6Text kKeyHelp[] = {
-    {466, 5, &C::colKeyHelp, 31, 1, "Simulation automat.= F3  <┘=Ende"_cp},
-    {466, 234, &C::colKeyHelp, 31, 1, "Simulation manuell ="_cp},
-    {466, 375, &C::colKeyHelp, 31, 1, "\x12"_cp},
-    {468, 377, &C::colKeyHelp, 31, 1, "\x17"_cp},
-    {466, 395, &C::colKeyHelp, 31, 1, "Lück.Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, 1, "<┘=Menü"_cp},
+constexpr PlacedText kKeyHelp[] = {
+    {466, 5, &C::colKeyHelp, 31, "Simulation automat.= F3  <┘=Ende"_cp},
+    {466, 234, &C::colKeyHelp, 31, "Simulation manuell ="_cp},
+    {466, 375, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 377, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 395, &C::colKeyHelp, 31, "Lück.Text=F9"_cp},
+    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
 constexpr float kKeyHelpSeparators[] = {229, 390, 485, 552};
 
@@ -88,12 +88,7 @@ constexpr float AngleColumn(float theta) { return 20.0f + 2.0f * theta / 3.0f; }
 
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpU() {
-    Canvas& c = p_.canvas;
-    c.FillBox(1, 464, 552, 478, g_.colBackground);
-    DrawB6Texts(kKeyHelp);
-    for (float x : kKeyHelpSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
-}
+void B6Chapter::DrawB6KeyHelpU() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void B6Chapter::DrawB6UCurrentTable() {
     DrawB6Texts(kTableTitles);
