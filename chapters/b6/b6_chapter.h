@@ -131,6 +131,9 @@ public:
 
 private:
     void DrawSegment(B6Segment segment, int colour);
+    // The dotted separators of the current-flow table: where the phase the current comes
+    // from changes (upper row), and where the one it flows to does (lower row).
+    void DrawB6TableSeparators();
     // Counts the automatic B6U runs: a key-loop pass that a run interrupted puts the page
     // back into the state the run left.
     unsigned b6URuns_ = 0;

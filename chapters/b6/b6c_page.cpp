@@ -106,9 +106,6 @@ constexpr AnswerLine kAnswerLinesC[] = {
      "zünden ab α = ....° die durch I = 0"_cp},
 };
 
-// The phase names of the current-flow table.
-constexpr std::array<std::string_view, 4> kPhaseNames = {""_cp, "L1"_cp, "L2"_cp, "L3"_cp};
-
 }  // namespace
 
 void B6Chapter::DrawB6KeyHelpC() { d_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
@@ -209,14 +206,11 @@ void B6Chapter::DrawB6CCurrentTable() {
         if (!B6CTableLabelShown(i, alpha)) continue;
         const B6Step& step = kB6Steps[B6IntervalStep(i)];
         const float column = B6CTableColumn(i, alpha);
-        p_.GTEXT(189, column, g_.colAxis, 35, 0, kPhaseNames[step.fromPhase]);
-        p_.GTEXT(203, column, g_.colAxis, 35, 0, kPhaseNames[step.toPhase]);
+        p_.GTEXT(189, column, g_.colAxis, 35, 0, kB6PhaseNames[step.fromPhase]);
+        p_.GTEXT(203, column, g_.colAxis, 35, 0, kB6PhaseNames[step.toPhase]);
     }
     // The separators stay at the columns where the phases change at α = 0.
-    for (float x = 40; x <= 440; x += 80)
-        p_.canvas.DrawLine(x, 166, x, 200, g_.colAxis, LineForm::Line, kDotted);
-    for (float x = 80; x <= 400; x += 80)
-        p_.canvas.DrawLine(x, 202, x, 214, g_.colAxis, LineForm::Line, kDotted);
+    DrawB6TableSeparators();
 }
 
 // The output: each 60° step of the six-step table from the firing of its pair at

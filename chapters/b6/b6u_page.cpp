@@ -30,7 +30,6 @@ constexpr B6Text kTableTitles[] = {
 };
 // Label columns of the twelve 60° intervals of the window (the first and the last are cut).
 constexpr float kTableColumns[] = {24, 54, 94, 134, 174, 214, 254, 294, 334, 374, 414, 443};
-constexpr std::string_view kPhaseNames[] = {"", "L1"_cp, "L2"_cp, "L3"_cp};
 
 // The text panel, in drawing order; the formula box goes in before its three texts.
 constexpr B6Text kTextAboveBox[] = {
@@ -94,13 +93,18 @@ void B6Chapter::DrawB6UCurrentTable() {
     DrawB6Texts(kTableTitles);
     for (int k = 0; k < 12; ++k) {
         const B6Step& s = kB6Steps[static_cast<std::size_t>(B6IntervalStep(k))];
-        p_.GTEXT(189, kTableColumns[k], g_.colAxis, 31, 1, kPhaseNames[s.fromPhase]);
-        p_.GTEXT(203, kTableColumns[k], g_.colAxis, 31, 1, kPhaseNames[s.toPhase]);
+        p_.GTEXT(189, kTableColumns[k], g_.colAxis, 31, 1, kB6PhaseNames[s.fromPhase]);
+        p_.GTEXT(203, kTableColumns[k], g_.colAxis, 31, 1, kB6PhaseNames[s.toPhase]);
     }
-    // Where the phase the current comes from changes, and where the one it flows to does.
+    DrawB6TableSeparators();
+}
+
+void B6Chapter::DrawB6TableSeparators() {
     Canvas& c = p_.canvas;
-    for (int x = 40; x <= 440; x += 80) c.DrawLine(x, 166, x, 200, g_.colAxis, LineForm::Line, kDotted);
-    for (int x = 80; x <= 400; x += 80) c.DrawLine(x, 202, x, 214, g_.colAxis, LineForm::Line, kDotted);
+    for (float x = 40; x <= 440; x += 80)
+        c.DrawLine(x, 166, x, 200, g_.colAxis, LineForm::Line, kDotted);
+    for (float x = 80; x <= 400; x += 80)
+        c.DrawLine(x, 202, x, 214, g_.colAxis, LineForm::Line, kDotted);
 }
 
 void B6Chapter::DrawB6UPageText() {
