@@ -44,6 +44,9 @@ public:
     // given spacing (1 on the B6U page, 0 on the B6C page).
     void DrawB6Valves(bool thyristors);
     void DrawB6CircuitLabels(int valveLabelSpacing);
+    // The circuit of a page in colAxis: the bridge, its valves and labels (DrawB6UCircuit
+    // with diodes, DrawB6CCircuit with thyristors and the narrow valve labels).
+    void DrawB6Circuit(bool thyristors);
     // Fixed texts of a page, in table order.
     void DrawB6Texts(std::span<const B6Text> texts);
     // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees), and the output voltage

@@ -111,13 +111,7 @@ constexpr AnswerLine kAnswerLinesC[] = {
 void B6Chapter::DrawB6KeyHelpC() { d_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
 
 // The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
-void B6Chapter::DrawB6CCircuit() {
-    p_.canvas.SetColours(g_.colAxis);
-    p_.canvas.DrawPathColour(g_.colAxis);
-    DrawB6Bridge();
-    DrawB6Valves(true);
-    DrawB6CircuitLabels(0);
-}
+void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
 
 void B6Chapter::DrawB6CPageText() {
     DrawB6Texts(kPageTextC);
