@@ -59,6 +59,9 @@ constexpr DimensionMark kDimensionMarks[] = {
 // Where the leaders of the ß dimension point: the ß text.
 constexpr float kBetaLeaderX = 331, kBetaLeaderY = 226;
 constexpr float kDimensionRow = 290;
+// Dimension lines and leaders in colText; their end marks come from the table above.
+constexpr DimensionStyle kDimensionStyle{0, 0, kDimensionRow, kDimensionRow, &Colours::colText,
+                                         &Colours::colText, &Colours::colText};
 
 }  // namespace
 
@@ -120,9 +123,7 @@ void B6Chapter::DrawB6CAngles() {
     }
 
     // The firing angle from 30° to the first firing, its leader and text.
-    c.DrawLine(40, kDimensionRow, xf, kDimensionRow, colour);
-    c.DrawLine((xf - 40.0f) / 2.0f + 40.0f, kDimensionRow, 85, 225, colour, LineForm::Line,
-               kDotted);
+    d_.DrawAngleDimension({40, xf, false, false, {85, 225}}, kDimensionStyle);
     std::string alphaLine(std::string_view("Steuerwinkel α ="_cp));
     alphaLine += b6AlphaText;
     p_.GTEXT(218, 29, colour, 32, 1, alphaLine);
@@ -135,11 +136,10 @@ void B6Chapter::DrawB6CAngles() {
             c.DrawLine(B6CColumn(theta), kDimensionRow, kBetaLeaderX, kBetaLeaderY, colour,
                        LineForm::Line, kDotted);
     } else {
-        c.DrawLine(xa, kDimensionRow, xe - 40.0f, kDimensionRow, colour);
-        c.DrawLine(xb, kDimensionRow, xe, kDimensionRow, colour);
-        for (float middle : {(xa + xe - 40.0f) / 2.0f, (xb + xe) / 2.0f})
-            c.DrawLine(middle, kDimensionRow, kBetaLeaderX, kBetaLeaderY, colour, LineForm::Line,
-                       kDotted);
+        d_.DrawAngleDimension({xa, xe - 40.0f, false, false, {kBetaLeaderX, kBetaLeaderY}},
+                              kDimensionStyle);
+        d_.DrawAngleDimension({xb, xe, false, false, {kBetaLeaderX, kBetaLeaderY}},
+                              kDimensionStyle);
     }
     p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(alpha));
 }
