@@ -82,9 +82,6 @@ constexpr Answer kAnswers[] = {
 constexpr float kFirstBarRow = 361, kBarPitch = 8, kBarHeight = 6;
 constexpr float kBarsFrom = 21, kWindowEnd = 456;
 
-// Column of an angle, not truncated (the bars and the firing instants).
-constexpr float AngleColumn(float theta) { return 20.0f + 2.0f * theta / 3.0f; }
-
 }  // namespace
 
 void B6Chapter::DrawB6KeyHelpU() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
@@ -133,8 +130,9 @@ void B6Chapter::DrawB6UConductionBars() {
         // 120° from the natural start, in the previous, this and the next period.
         const float phi = B6NaturalStart(v.number);
         for (float period : {-360.0f, 0.0f, 360.0f}) {
-            const float from = std::max(kBarsFrom, AngleColumn(phi + period));
-            const float to = std::min(kWindowEnd, AngleColumn(phi + period + 120.0f));
+            const float start = phi + period;
+            const float from = std::max(kBarsFrom, ThreePhase::ExactColumn(start));
+            const float to = std::min(kWindowEnd, ThreePhase::ExactColumn(start + 120.0f));
             if (from < to) c.FillBox(from, top, to, top + kBarHeight, g_.*v.barColour);
         }
         p_.GTEXT(top, 5, g_.*v.labelColour, 32, 1, kB6ValveNames[v.number]);
