@@ -124,9 +124,7 @@ void B6Chapter::DrawB6CAngles() {
 
     // The firing angle from 30° to the first firing, its leader and text.
     d_.DrawAngleDimension({40, xf, false, false, {85, 225}}, kDimensionStyle);
-    std::string alphaLine(std::string_view("Steuerwinkel α ="_cp));
-    alphaLine += b6AlphaText;
-    p_.GTEXT(218, 29, colour, 32, 1, alphaLine);
+    p_.GTEXT(218, 29, colour, 32, 1, Compose({"Steuerwinkel α ="_cp, b6AlphaText}));
 
     // The current-flow angle: one piece of 120° up to 60°, two equal pieces above, each
     // with its leader to the text.
