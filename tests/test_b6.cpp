@@ -22,23 +22,24 @@ using test::RunResult;
 using test::TraceEvent;
 
 // A picture of the canvas, from a shot or from the end of a run.
-struct Frame {
-    std::vector<std::uint8_t> px;
-    int At(int x, int y) const { return px[static_cast<std::size_t>(y) * 640 + x]; }
-};
+using Frame = Picture;
 
 Frame FromCanvas(const RunResult& r) {
     Frame f;
-    f.px.assign(r.program->canvas.Pixels(), r.program->canvas.Pixels() + 640 * 480);
+    f.width = 640;
+    f.height = 480;
+    f.pixels.assign(r.program->canvas.Pixels(), r.program->canvas.Pixels() + 640 * 480);
     return f;
 }
 
 Frame FromShot(const std::string& path) {
-    Picture p;
-    EXPECT_TRUE(test::ReadPalettePng(path, p)) << path;
     Frame f;
-    f.px = p.pixels;
-    if (f.px.empty()) f.px.assign(640 * 480, 0);
+    if (!test::ReadPalettePng(path, f) || f.pixels.size() != 640u * 480u) {
+        ADD_FAILURE() << path << " is not a 640 x 480 shot";
+        f.width = 640;
+        f.height = 480;
+        f.pixels.assign(640 * 480, 0);
+    }
     return f;
 }
 

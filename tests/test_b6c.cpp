@@ -11,10 +11,12 @@
 #include "chapters/b6/b6_steps.h"
 #include "chapters/b6/b6c_model.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr {
 namespace {
 
+using test::LastTextAt;
 using test::RunResult;
 using test::TraceEvent;
 
@@ -34,14 +36,6 @@ std::string Presses(const std::string& key, int n) {
 // From the entry angle 30 to `alpha`.
 std::string ToAlpha(int alpha) {
     return alpha >= 30 ? Presses("Up", alpha - 30) : Presses("Down", 30 - alpha);
-}
-
-// The text last drawn at (row y, column x), or "".
-std::string LastTextAt(const RunResult& r, int y, int x) {
-    std::string text;
-    for (const TraceEvent& e : r.events)
-        if (e.kind == "gtext" && e.Field(0) == y && e.Field(1) == x) text = e.text;
-    return text;
 }
 
 int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
@@ -197,10 +191,7 @@ TEST(B6C, DoublePulsesStandAtTheFiringsOfBothPairs) {
 std::vector<const TraceEvent*> TableLabels(const RunResult& r, int row) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < r.events.size(); ++i) {
-        const TraceEvent& e = r.events[i];
-        if (e.kind == "fill" && e.Field(0) == 24 && e.Field(1) == 189 && e.Field(2) == 456 &&
-            e.Field(3) == 214)
-            from = i;
+        if (test::IsFill(r.events[i], 24, 189, 456, 214)) from = i;
     }
     std::vector<const TraceEvent*> labels;
     for (std::size_t i = from; i < r.events.size(); ++i)

@@ -14,21 +14,13 @@
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/b6/b6c_model.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/visible_texts.h"
 
 namespace sr {
 namespace {
 
 constexpr int kZeroRow = 340;
-
-// A fresh program with fonts and canvas, no platform: the chapter's steps draw at once.
-std::unique_ptr<Program> FreshProgram() {
-    auto p = std::make_unique<Program>();
-    p->text.InitGraphicsKit(kGraphicsBufferBytes);
-    p->text.LoadProgramFonts();
-    p->canvas.OpenCanvas();
-    return p;
-}
 
 // The height of the drawn ud in one column, in pixels above the zero row. The curve is
 // plotted in steps of 1°, one or two points per column; a column with a firing flank (a
@@ -71,7 +63,7 @@ constexpr double kLineTolerance = 1.6;
 // with nothing else on it; the Udiα line read back from another, at the columns 458..464 that
 // it draws into the cleared label column (every second one).
 TEST(PhysicsB6C, UdiAlphaLineIsTheMeanOfTheDrawnOutputForEveryFiringAngle) {
-    auto p = FreshProgram();
+    auto p = test::FreshProgram(6);
     B6Chapter b(*p);
     const int voltage = p->g.colVoltage & 15;
     for (int alpha = 0; alpha <= 120; ++alpha) {
@@ -113,7 +105,7 @@ TEST(PhysicsB6C, UdiAlphaLineIsTheMeanOfTheDrawnOutputForEveryFiringAngle) {
 // zero line, or exactly one upper and one lower do and ud is the line-to-line voltage of
 // their phases; for every firing angle 0..120.
 TEST(PhysicsB6C, DrawnOutputIsTheVoltageOfThePairTheValveTableLetsConduct) {
-    auto p = FreshProgram();
+    auto p = test::FreshProgram(6);
     B6Chapter b(*p);
     const int voltage = p->g.colVoltage & 15;
     ASSERT_EQ(kB6CThyristors.valves.size(), kB6Valves.size());

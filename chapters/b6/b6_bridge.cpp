@@ -83,13 +83,15 @@ void B6Chapter::DrawB6CircuitLabels(int valveLabelSpacing) {
                  g_.*v.labelColour, 32, valveLabelSpacing, kB6ValveNames[v.number]);
 }
 
-void B6Chapter::DrawB6UCircuit() {
+void B6Chapter::DrawB6Circuit(bool thyristors) {
     p_.canvas.SetColours(g_.colAxis);
     p_.canvas.DrawPathColour(g_.colAxis);
     DrawB6Bridge();
-    DrawB6Valves(false);
-    DrawB6CircuitLabels(1);
+    DrawB6Valves(thyristors);
+    DrawB6CircuitLabels(thyristors ? 0 : 1);
 }
+
+void B6Chapter::DrawB6UCircuit() { DrawB6Circuit(false); }
 
 // ---------------------------------------------------------------------------- current paths
 

@@ -85,10 +85,6 @@ void B6Chapter::RunB6C() {
     EndB6CPage();
 }
 
-Runtime::Handler B6Chapter::Bound(void (B6Chapter::*member)()) {
-    return [this, member] { (this->*member)(); };
-}
-
 void B6Chapter::DrawB6Texts(std::span<const B6Text> texts) {
     for (const B6Text& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, t.text);
 }

@@ -44,6 +44,9 @@ public:
     // given spacing (1 on the B6U page, 0 on the B6C page).
     void DrawB6Valves(bool thyristors);
     void DrawB6CircuitLabels(int valveLabelSpacing);
+    // The circuit of a page in colAxis: the bridge, its valves and labels (DrawB6UCircuit
+    // with diodes, DrawB6CCircuit with thyristors and the narrow valve labels).
+    void DrawB6Circuit(bool thyristors);
     // Fixed texts of a page, in table order.
     void DrawB6Texts(std::span<const B6Text> texts);
     // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees), and the output voltage
@@ -130,9 +133,10 @@ public:
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
 
 private:
-    // A handler that calls a member function of this chapter.
-    Runtime::Handler Bound(void (B6Chapter::*member)());
     void DrawSegment(B6Segment segment, int colour);
+    // The dotted separators of the current-flow table: where the phase the current comes
+    // from changes (upper row), and where the one it flows to does (lower row).
+    void DrawB6TableSeparators();
     // Counts the automatic B6U runs: a key-loop pass that a run interrupted puts the page
     // back into the state the run left.
     unsigned b6URuns_ = 0;

@@ -101,6 +101,8 @@ inline constexpr std::array<B6Valve, 6> kB6Valves = {{
 // The valve labels, by valve number.
 inline constexpr std::string_view kB6ValveNames[] = {"", "V1"_cp, "V2"_cp, "V3"_cp,
                                                      "V4"_cp, "V5"_cp, "V6"_cp};
+// The phase names of the current-flow tables, by phase number.
+inline constexpr std::string_view kB6PhaseNames[] = {"", "L1"_cp, "L2"_cp, "L3"_cp};
 
 // The step in which a valve starts to conduct: it is in that step and not in the one before.
 constexpr int B6FirstStep(int valve) {

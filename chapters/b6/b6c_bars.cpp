@@ -59,6 +59,9 @@ constexpr DimensionMark kDimensionMarks[] = {
 // Where the leaders of the ß dimension point: the ß text.
 constexpr float kBetaLeaderX = 331, kBetaLeaderY = 226;
 constexpr float kDimensionRow = 290;
+// Dimension lines and leaders in colText; their end marks come from the table above.
+constexpr DimensionStyle kDimensionStyle{0, 0, kDimensionRow, kDimensionRow, &Colours::colText,
+                                         &Colours::colText, &Colours::colText};
 
 }  // namespace
 
@@ -75,14 +78,14 @@ void B6Chapter::DrawB6CBarGrid() {
 // with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
     const float alpha = b6Alpha;
-    g_.xFire = B6CColumn(alpha);
+    g_.xFire = ThreePhase::ExactColumn(alpha);
     d_.DrawConductionBars(ThreePhase::kTimeBase, kB6CThyristors, alpha, kB6CWindowEnd,
                           kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];
         const int colour = g_.*row.colour;
         for (const ConductionInterval& piece : kB6CThyristors.valves[i].intervals) {
-            const float xp = B6CColumn(piece.From(alpha));
+            const float xp = ThreePhase::ExactColumn(piece.From(alpha));
             if (xp < 20.0f || xp > kStripRight) continue;
             d_.DrawPulseNeedle(PulseRow(row.baseRow), xp, colour);
             DrawPulseTail(xp, row.baseRow, colour);
@@ -98,7 +101,7 @@ void B6Chapter::DrawB6CAngles() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha;
     const int colour = g_.colText;
-    const float xf = B6CColumn(alpha + 30.0f);
+    const float xf = ThreePhase::ExactColumn(alpha + 30.0f);
     const float xa = xf + 240.0f, xb = xf + 280.0f, xe = std::min(xf + 320.0f, 400.0f);
 
     // The natural commutation point at 30°, where the firing angle is counted from.
@@ -120,26 +123,21 @@ void B6Chapter::DrawB6CAngles() {
     }
 
     // The firing angle from 30° to the first firing, its leader and text.
-    c.DrawLine(40, kDimensionRow, xf, kDimensionRow, colour);
-    c.DrawLine((xf - 40.0f) / 2.0f + 40.0f, kDimensionRow, 85, 225, colour, LineForm::Line,
-               kDotted);
-    std::string alphaLine(std::string_view("Steuerwinkel α ="_cp));
-    alphaLine += b6AlphaText;
-    p_.GTEXT(218, 29, colour, 32, 1, alphaLine);
+    d_.DrawAngleDimension({40, xf, false, false, {85, 225}}, kDimensionStyle);
+    p_.GTEXT(218, 29, colour, 32, 1, Compose({"Steuerwinkel α ="_cp, b6AlphaText}));
 
     // The current-flow angle: one piece of 120° up to 60°, two equal pieces above, each
     // with its leader to the text.
     if (alpha <= 60) {
         c.DrawLine(xa, kDimensionRow, xe, kDimensionRow, colour);
         for (float theta : {alpha + 420.0f, alpha + 480.0f})
-            c.DrawLine(B6CColumn(theta), kDimensionRow, kBetaLeaderX, kBetaLeaderY, colour,
-                       LineForm::Line, kDotted);
+            c.DrawLine(ThreePhase::ExactColumn(theta), kDimensionRow, kBetaLeaderX, kBetaLeaderY,
+                       colour, LineForm::Line, kDotted);
     } else {
-        c.DrawLine(xa, kDimensionRow, xe - 40.0f, kDimensionRow, colour);
-        c.DrawLine(xb, kDimensionRow, xe, kDimensionRow, colour);
-        for (float middle : {(xa + xe - 40.0f) / 2.0f, (xb + xe) / 2.0f})
-            c.DrawLine(middle, kDimensionRow, kBetaLeaderX, kBetaLeaderY, colour, LineForm::Line,
-                       kDotted);
+        d_.DrawAngleDimension({xa, xe - 40.0f, false, false, {kBetaLeaderX, kBetaLeaderY}},
+                              kDimensionStyle);
+        d_.DrawAngleDimension({xb, xe, false, false, {kBetaLeaderX, kBetaLeaderY}},
+                              kDimensionStyle);
     }
     p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(alpha));
 }

@@ -42,12 +42,8 @@ float B6CUdiAlphaPx(float alpha, float pi) {
 
 std::string B6CBetaText(float alpha) {
     const float h = B6CBetaHalf(alpha);
-    std::string text(std::string_view("Stromflusswinkel pro Ventil ß = 2∙"_cp));
-    text += FormatWhole(h, 2);
-    text += "° = "_cp;
-    text += FormatWhole(2.0f * h);
-    text += "°"_cp;
-    return text;
+    return Compose({"Stromflusswinkel pro Ventil ß = 2∙"_cp, FormatWhole(h, 2), "° = "_cp,
+                    FormatWhole(2.0f * h), "°"_cp});
 }
 
 bool B6CInCurrentGap(float position, float s) {

@@ -13,10 +13,6 @@
 
 namespace sr {
 
-// Column of an angle θ (degrees) in the bar and pulse strips: 20 + 2θ/3, not truncated (the
-// canvas rounds).
-constexpr float B6CColumn(float theta) { return 20.0f + 2.0f * theta / 3.0f; }
-
 // The window of the strips and of the output curve, in degrees (columns 20 to 456).
 inline constexpr float kB6CWindowStart = 0;
 inline constexpr float kB6CWindowEnd = 654;

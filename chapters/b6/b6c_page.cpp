@@ -22,17 +22,17 @@ constexpr float kMaxAlpha = 120;
 
 // Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
 // (code 18).
-constexpr B6Text kKeyHelpC[] = {
-    {466, 5, &C::colKeyHelp, 31, 1, "Steuerwinkel α <>"_cp},
-    {466, 125, &C::colKeyHelp, 31, 1, "\x12"_cp},
-    {468, 127, &C::colKeyHelp, 31, 1, "\x16"_cp},
-    {466, 140, &C::colKeyHelp, 31, 1, "\x12"_cp},
-    {468, 142, &C::colKeyHelp, 31, 1, "\x15"_cp},
-    {466, 160, &C::colKeyHelp, 31, 1, "Simulation automat. = F3 ,  manuell ="_cp},
-    {466, 408, &C::colKeyHelp, 31, 1, "\x12"_cp},
-    {468, 410, &C::colKeyHelp, 31, 1, "\x17"_cp},
-    {466, 430, &C::colKeyHelp, 31, 1, "Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, 1, "<┘=Menü"_cp},
+constexpr PlacedText kKeyHelpC[] = {
+    {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <>"_cp},
+    {466, 125, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 127, &C::colKeyHelp, 31, "\x16"_cp},
+    {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 142, &C::colKeyHelp, 31, "\x15"_cp},
+    {466, 160, &C::colKeyHelp, 31, "Simulation automat. = F3 ,  manuell ="_cp},
+    {466, 408, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 410, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
+    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
 constexpr std::array<float, 4> kKeyHelpSeparatorsC = {155, 425, 485, 552};
 
@@ -106,26 +106,12 @@ constexpr AnswerLine kAnswerLinesC[] = {
      "zünden ab α = ....° die durch I = 0"_cp},
 };
 
-// The phase names of the current-flow table.
-constexpr std::array<std::string_view, 4> kPhaseNames = {""_cp, "L1"_cp, "L2"_cp, "L3"_cp};
-
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpC() {
-    Canvas& c = p_.canvas;
-    c.FillBox(1, 464, 552, 478, g_.colBackground);
-    DrawB6Texts(kKeyHelpC);
-    for (float x : kKeyHelpSeparatorsC) c.DrawLine(x, 464, x, 478, g_.colText);
-}
+void B6Chapter::DrawB6KeyHelpC() { d_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
 
 // The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
-void B6Chapter::DrawB6CCircuit() {
-    p_.canvas.SetColours(g_.colAxis);
-    p_.canvas.DrawPathColour(g_.colAxis);
-    DrawB6Bridge();
-    DrawB6Valves(true);
-    DrawB6CircuitLabels(0);
-}
+void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
 
 void B6Chapter::DrawB6CPageText() {
     DrawB6Texts(kPageTextC);
@@ -173,11 +159,11 @@ void B6Chapter::RunB6CPage() {
         }
         DrawB6Marker();
         rt.Pause(0);
-        rt.SetKeyHandler(Key::F3, Bound(&B6Chapter::StartB6CSimulation));
-        rt.SetKeyHandler(Key::F9, Bound(&B6Chapter::ToggleB6CAnswers));
-        rt.SetKeyHandler(Key::Down, Bound(&B6Chapter::LowerB6Alpha));
-        rt.SetKeyHandler(Key::Up, Bound(&B6Chapter::RaiseB6Alpha));
-        rt.SetKeyHandler(Key::Right, Bound(&B6Chapter::ManualB6CStep));
+        rt.SetKeyHandler(Key::F3, [this] { StartB6CSimulation(); });
+        rt.SetKeyHandler(Key::F9, [this] { ToggleB6CAnswers(); });
+        rt.SetKeyHandler(Key::Down, [this] { LowerB6Alpha(); });
+        rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
+        rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
         if (rt.KeyPending()) {
             while (rt.KeyPending()) rt.ReadKey();
             return;
@@ -214,14 +200,11 @@ void B6Chapter::DrawB6CCurrentTable() {
         if (!B6CTableLabelShown(i, alpha)) continue;
         const B6Step& step = kB6Steps[B6IntervalStep(i)];
         const float column = B6CTableColumn(i, alpha);
-        p_.GTEXT(189, column, g_.colAxis, 35, 0, kPhaseNames[step.fromPhase]);
-        p_.GTEXT(203, column, g_.colAxis, 35, 0, kPhaseNames[step.toPhase]);
+        p_.GTEXT(189, column, g_.colAxis, 35, 0, kB6PhaseNames[step.fromPhase]);
+        p_.GTEXT(203, column, g_.colAxis, 35, 0, kB6PhaseNames[step.toPhase]);
     }
     // The separators stay at the columns where the phases change at α = 0.
-    for (float x = 40; x <= 440; x += 80)
-        p_.canvas.DrawLine(x, 166, x, 200, g_.colAxis, LineForm::Line, kDotted);
-    for (float x = 80; x <= 400; x += 80)
-        p_.canvas.DrawLine(x, 202, x, 214, g_.colAxis, LineForm::Line, kDotted);
+    DrawB6TableSeparators();
 }
 
 // The output: each 60° step of the six-step table from the firing of its pair at
@@ -258,7 +241,7 @@ void B6Chapter::DrawB6CFlanks() {
     yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
     yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
     for (float k = -90; k <= 630; k += 60) {
-        const float x = 2.0f * (alpha + k) / 3.0f + 20.0f;
+        const float x = ThreePhase::ExactColumn(alpha + k);
         if (x < 20.0f || x > 456.0f) continue;
         c.DrawLine(x, yFlankTop, x, yFlankBottom, g_.colVoltage);
     }

@@ -13,13 +13,13 @@ namespace {
 using C = Colours;
 
 // The → key cap is glyph 23 (right arrow) drawn into the key-cap frame, glyph 18.
-constexpr B6Text kKeyHelp[] = {
-    {466, 5, &C::colKeyHelp, 31, 1, "Simulation automat.= F3  <┘=Ende"_cp},
-    {466, 234, &C::colKeyHelp, 31, 1, "Simulation manuell ="_cp},
-    {466, 375, &C::colKeyHelp, 31, 1, "\x12"_cp},
-    {468, 377, &C::colKeyHelp, 31, 1, "\x17"_cp},
-    {466, 395, &C::colKeyHelp, 31, 1, "Lück.Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, 1, "<┘=Menü"_cp},
+constexpr PlacedText kKeyHelp[] = {
+    {466, 5, &C::colKeyHelp, 31, "Simulation automat.= F3  <┘=Ende"_cp},
+    {466, 234, &C::colKeyHelp, 31, "Simulation manuell ="_cp},
+    {466, 375, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 377, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 395, &C::colKeyHelp, 31, "Lück.Text=F9"_cp},
+    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
 constexpr float kKeyHelpSeparators[] = {229, 390, 485, 552};
 
@@ -30,7 +30,6 @@ constexpr B6Text kTableTitles[] = {
 };
 // Label columns of the twelve 60° intervals of the window (the first and the last are cut).
 constexpr float kTableColumns[] = {24, 54, 94, 134, 174, 214, 254, 294, 334, 374, 414, 443};
-constexpr std::string_view kPhaseNames[] = {"", "L1"_cp, "L2"_cp, "L3"_cp};
 
 // The text panel, in drawing order; the formula box goes in before its three texts.
 constexpr B6Text kTextAboveBox[] = {
@@ -83,36 +82,33 @@ constexpr Answer kAnswers[] = {
 constexpr float kFirstBarRow = 361, kBarPitch = 8, kBarHeight = 6;
 constexpr float kBarsFrom = 21, kWindowEnd = 456;
 
-// Column of an angle, not truncated (the bars and the firing instants).
-constexpr float AngleColumn(float theta) { return 20.0f + 2.0f * theta / 3.0f; }
-
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpU() {
-    Canvas& c = p_.canvas;
-    c.FillBox(1, 464, 552, 478, g_.colBackground);
-    DrawB6Texts(kKeyHelp);
-    for (float x : kKeyHelpSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
-}
+void B6Chapter::DrawB6KeyHelpU() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void B6Chapter::DrawB6UCurrentTable() {
     DrawB6Texts(kTableTitles);
     for (int k = 0; k < 12; ++k) {
         const B6Step& s = kB6Steps[static_cast<std::size_t>(B6IntervalStep(k))];
-        p_.GTEXT(189, kTableColumns[k], g_.colAxis, 31, 1, kPhaseNames[s.fromPhase]);
-        p_.GTEXT(203, kTableColumns[k], g_.colAxis, 31, 1, kPhaseNames[s.toPhase]);
+        p_.GTEXT(189, kTableColumns[k], g_.colAxis, 31, 1, kB6PhaseNames[s.fromPhase]);
+        p_.GTEXT(203, kTableColumns[k], g_.colAxis, 31, 1, kB6PhaseNames[s.toPhase]);
     }
-    // Where the phase the current comes from changes, and where the one it flows to does.
+    DrawB6TableSeparators();
+}
+
+void B6Chapter::DrawB6TableSeparators() {
     Canvas& c = p_.canvas;
-    for (int x = 40; x <= 440; x += 80) c.DrawLine(x, 166, x, 200, g_.colAxis, LineForm::Line, kDotted);
-    for (int x = 80; x <= 400; x += 80) c.DrawLine(x, 202, x, 214, g_.colAxis, LineForm::Line, kDotted);
+    for (float x = 40; x <= 440; x += 80)
+        c.DrawLine(x, 166, x, 200, g_.colAxis, LineForm::Line, kDotted);
+    for (float x = 80; x <= 400; x += 80)
+        c.DrawLine(x, 202, x, 214, g_.colAxis, LineForm::Line, kDotted);
 }
 
 void B6Chapter::DrawB6UPageText() {
     DrawB6Texts(kTextAboveBox);
     d_.DrawFormulaBox({480, 248, 633, 279});
     DrawB6Texts(kTextFromBox);
-    p_.rt.SetKeyHandler(Key::F9, Bound(&B6Chapter::ShowB6UAnswers));
+    p_.rt.SetKeyHandler(Key::F9, [this] { ShowB6UAnswers(); });
     p_.rt.ArmKeyTrap(Key::F9);
 }
 
@@ -134,8 +130,9 @@ void B6Chapter::DrawB6UConductionBars() {
         // 120° from the natural start, in the previous, this and the next period.
         const float phi = B6NaturalStart(v.number);
         for (float period : {-360.0f, 0.0f, 360.0f}) {
-            const float from = std::max(kBarsFrom, AngleColumn(phi + period));
-            const float to = std::min(kWindowEnd, AngleColumn(phi + period + 120.0f));
+            const float start = phi + period;
+            const float from = std::max(kBarsFrom, ThreePhase::ExactColumn(start));
+            const float to = std::min(kWindowEnd, ThreePhase::ExactColumn(start + 120.0f));
             if (from < to) c.FillBox(from, top, to, top + kBarHeight, g_.*v.barColour);
         }
         p_.GTEXT(top, 5, g_.*v.labelColour, 32, 1, kB6ValveNames[v.number]);
@@ -161,9 +158,9 @@ void B6Chapter::RunB6UOutput() {
     while (true) {
         rt.Pause(0);
         if (rt.ReadKey() == "\r") return;
-        rt.SetKeyHandler(Key::F3, Bound(&B6Chapter::StartB6USimulation));
+        rt.SetKeyHandler(Key::F3, [this] { StartB6USimulation(); });
         rt.ArmKeyTrap(Key::F3);
-        rt.SetKeyHandler(Key::Right, Bound(&B6Chapter::StepB6USimulation));
+        rt.SetKeyHandler(Key::Right, [this] { StepB6USimulation(); });
         rt.ArmKeyTrap(Key::Right);
         // Another key typed together with the one just read ends the loop; the chapter end
         // reads it. Looked at without a wait point: a single key arriving now must reach
