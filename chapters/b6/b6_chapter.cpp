@@ -28,6 +28,10 @@ constexpr ThreePhaseDiagram kLowerDiagram = {
     .scaleRow = 277, .zeroLabelRow = 337,
 };
 constexpr float kControlledGridTop = 226, kControlledGridBottom = 452;
+
+// The keys each page arms after the trap reset.
+constexpr Key kB6UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right};
+constexpr Key kB6CTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Up, Key::Right, Key::Down};
 constexpr B6Text kLowerScaleTop[] = {
     {218, 2, &C::colVoltage, 32, 0, "600"_cp},
     {237, 2, &C::colVoltage, 32, 0, "500"_cp},
@@ -38,17 +42,12 @@ constexpr B6Text kLowerScaleTop[] = {
 // ---------------------------------------------------------------------------- entries
 
 void B6Chapter::RunB6U() {
-    Runtime& rt = p_.rt;
-    rt.ResetKeyTraps();
-    for (Key key : {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right}) rt.ArmKeyTrap(key);
-    p_.canvas.ClearCanvas();
+    d_.EnterChapter(kB6UTraps);
     b6CursorPos = 0;
     b6CursorX = 20;
     b6PrevCursorX = 19;
     b6HintShown = 0;
     b6WrapFlag = 0;
-    d_.DrawChapterFrame();
-    d_.DrawPageDividers();
     DrawB6KeyHelpU();
     DrawB6UpperAxes();
     DrawB6LowerAxes();
@@ -63,18 +62,12 @@ void B6Chapter::RunB6U() {
 }
 
 void B6Chapter::RunB6C() {
-    Runtime& rt = p_.rt;
-    rt.ResetKeyTraps();
-    for (Key key : {Key::F1, Key::F2, Key::F3, Key::F9, Key::Up, Key::Right, Key::Down})
-        rt.ArmKeyTrap(key);
-    p_.canvas.ClearCanvas();
+    d_.EnterChapter(kB6CTraps);
     b6Alpha = 30;
     b6MarkerX = 17;
     b6SimPos = 0;
     b6ManualMode = 0;
     b6AnswersShown = 0;
-    d_.DrawChapterFrame();
-    d_.DrawPageDividers();
     DrawB6KeyHelpC();
     DrawB6UpperAxes();
     DrawB6LowerAxes();
