@@ -36,6 +36,7 @@ public:
     // --- shared by both pages ---
     void DrawB6UpperAxes();
     void DrawB6LowerAxes();   // grid height by menuChoice
+    void DrawB6LowerGrid();   // the same without clearing
     void DrawB6SupplyVoltages();
     void DrawLineVoltages();
     void DrawB6Bridge();
@@ -75,12 +76,18 @@ public:
     void DrawB6UPageText();
     void ShowB6UAnswers();
     void DrawB6UConductionBars();
+    // The output voltage as the page draws it on entry (one point per degree, to 630°) with
+    // its dotted lines at Udmax and Udi.
+    void DrawB6UOutputVoltage();
+    void DrawB6UOutputLevels();
     void RunB6UOutput();
     // The B6U simulation.
     float B6UOutputAt(float p) const;   // v(p), the output voltage at position p
     void DrawB6Cursor();
     void EraseB6Cursor();
     void TraceB6UOutput();
+    // The lower diagram again as the page drew it on entry (axes, bars, line-to-line
+    // voltages, output voltage), which wipes the trace and the cursor; the hint stays.
     void RedrawB6UOutput();
     void ShowB6UStep();
     void StepB6USimulation();    // →
