@@ -117,6 +117,9 @@ public:
     void DrawB6Marker();
     void EraseB6Marker();
     void StepB6CSimulation();
+    // The pair fired before the window begins, shown from position 1: V5/V6 up to 30°,
+    // V5/V4 from 30° to 90°, none above.
+    void ShowB6CInitialPair();
     void ManualB6CStep();        // →
     void StartB6CSimulation();   // F3
 
