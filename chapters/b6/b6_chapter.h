@@ -25,7 +25,7 @@ class B6Chapter {
 public:
     // The program holds one B6 object for the run: handlers left behind by a page (they stay
     // in force until the next trap reset) act on it; each entry starts its page's globals.
-    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p), shell_(p) {}
+    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p) {}
     B6Chapter(const B6Chapter&) = delete;
     B6Chapter& operator=(const B6Chapter&) = delete;
 
@@ -155,7 +155,6 @@ private:
     GlobalState& g_;
     Diagrams d_;
     ThreePhase tp_;
-    Shell shell_;
 };
 
 }  // namespace sr

@@ -185,8 +185,7 @@ void B6Chapter::DrawB6CLowerPanel() {
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.
 void B6Chapter::EndB6CPage() {
     Runtime& rt = p_.rt;
-    p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
-    shell_.DrawProgramLabel();
+    d_.ShowPageEnded();
     while (!rt.KeyPending()) {
     }
     while (rt.KeyPending()) rt.ReadKey();
