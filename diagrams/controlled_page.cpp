@@ -13,18 +13,20 @@ namespace sr {
 namespace {
 
 // The two key caps are an arrow (code 24 left, 23 right in font 31) drawn into an empty
-// frame (code 18).
-constexpr std::array<PlacedText, 8> kFiringAngleKeyHelp = {{
+// frame (code 18). The F9 cap stands only where F9 acts.
+constexpr std::array<PlacedText, 6> kFiringAngleKeyHelp = {{
     {466, 5, &Colours::colKeyHelp, 31, "Ändern:"_cp},
     {466, 60, &Colours::colKeyHelp, 31, "α<>="_cp},
     {468, 95, &Colours::colKeyHelp, 31, "\x18"_cp},
     {466, 93, &Colours::colKeyHelp, 31, "\x12"_cp},
     {468, 110, &Colours::colKeyHelp, 31, "\x17"_cp},
     {466, 108, &Colours::colKeyHelp, 31, "\x12"_cp},
-    {466, 430, &Colours::colKeyHelp, 31, "Text=F9"_cp},
-    {466, 490, &Colours::colKeyHelp, 31, "<┘=Menü"_cp},
 }};
+constexpr PlacedText kTextKeyHelp[] = {{466, 430, &Colours::colKeyHelp, 31, "Text=F9"_cp}};
+constexpr PlacedText kMenuKeyHelp[] = {{466, 490, &Colours::colKeyHelp, 31, "<┘=Menü"_cp}};
 constexpr std::array<float, 5> kKeyHelpSeparators = {124, 245, 425, 485, 552};
+// Without the F9 cap the bar keeps only the cells that hold something.
+constexpr std::array<float, 3> kKeyHelpSeparatorsWithoutText = {124, 485, 552};
 
 constexpr PlacedText kPrompt[] = {
     {466, 5, &Colours::colPrompt, 31, "Steuerwinkel  α wählen, zwischen 0° und 180°"_cp},
@@ -161,7 +163,14 @@ void Diagrams::DrawKeyHelp(std::span<const PlacedText> texts, std::span<const fl
     for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
 }
 
-void Diagrams::DrawFiringAngleKeyHelp() { DrawKeyHelp(kFiringAngleKeyHelp, kKeyHelpSeparators); }
+void Diagrams::DrawFiringAngleKeyHelp(bool withTextKey) {
+    DrawKeyHelp(kFiringAngleKeyHelp, {});
+    if (withTextKey) DrawTexts(kTextKeyHelp);
+    DrawTexts(kMenuKeyHelp);
+    const std::span<const float> separators =
+        withTextKey ? std::span<const float>(kKeyHelpSeparators) : kKeyHelpSeparatorsWithoutText;
+    for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
+}
 
 void Diagrams::DecreaseAlpha() {
     if (g_.alpha > 0.0f) g_.alpha = std::max(0.0f, g_.alpha - 1.0f);

@@ -201,8 +201,9 @@ public:
     // and the separators (x, 464)-(x, 478) in colText.
     void DrawKeyHelp(std::span<const PlacedText> texts, std::span<const float> separators);
     // The key help of the firing-angle pages: "Ändern:", "α<>=" with the ← → key caps,
-    // "Text=F9", "<┘=Menü" and the separators at 124, 245, 425, 485, 552.
-    void DrawFiringAngleKeyHelp();
+    // "<┘=Menü" and the separators at 124, 245, 425, 485, 552; on a page whose F9 does
+    // nothing without "Text=F9" and the two separators around its cell (245, 425).
+    void DrawFiringAngleKeyHelp(bool withTextKey);
     // The ← and → handlers of the controlled pages: alpha one degree down or up per press,
     // held at 0 and 180.
     void DecreaseAlpha();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,7 +32,10 @@ public:
     // The menu loop: draws the menu, dispatches keys; returns only when the program ends.
     void ShowMainMenu();
     void DrawProgramLabel();
-    void ShowLabelAndWait();
+    // The F12 action: the key help gives way to the program label while its melody plays,
+    // then `keyHelp` (the page's key help) is drawn again and the action waits for a key,
+    // which it leaves in the buffer for the page.
+    void ShowLabelAndWait(const std::function<void()>& keyHelp = {});
     void ShowColourPage();
     void ShowProgramNotes();
     void ShowPrintingNotes();

@@ -18,11 +18,22 @@ constexpr std::array<Shell::Note, 4> kLabelMelody = {{
 
 void Shell::DrawProgramLabel() { p_.GTEXT(466, 222, g_.colText, 31, 1, kProgramLabel); }
 
-void Shell::ShowLabelAndWait() {
+void Shell::ShowLabelAndWait(const std::function<void()>& keyHelp) {
     // The key help goes; the version stamp from column 555 on stays.
     p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
     DrawProgramLabel();
     PlayMelody(kLabelMelody);
+    // The page's keys still act: when the melody has played, or at the first key before,
+    // its key help says so again.
+    if (keyHelp) {
+        int ticks = 0;
+        for (const Note& n : kLabelMelody) ticks += n.ticks;
+        Runtime& rt = p_.rt;
+        const std::uint64_t served = rt.HandlerRuns();   // a trapped key counts too
+        for (int t = 0; t < ticks && !rt.KeyPending() && rt.HandlerRuns() == served; ++t)
+            rt.Pause(1.0 / kTickHz);
+        keyHelp();
+    }
     // The key stays in the buffer for the page's own key loop.
     while (!p_.rt.KeyPending()) {
     }

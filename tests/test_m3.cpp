@@ -219,6 +219,47 @@ TEST(M3UPage, AnswersTwiceGiveTheSameTextAndLeaveBoxesAndLegendsAlone) {
     EXPECT_EQ(At(r, 633, 310), g.colPrompt);
 }
 
+// F12 shows the program label while its melody plays; then the key help is back, and the
+// keys it names still act. A key pressed during the melody brings it back at once.
+TEST(M3UPage, F12ShowsTheLabelDuringItsMelodyThenTheKeyHelpAgain) {
+    auto statusBar = [](const Picture& p) {
+        std::vector<int> v;
+        for (int y = 464; y <= 478; ++y)
+            for (int x = 1; x <= 553; ++x) v.push_back(p.At(x, y));
+        return v;
+    };
+    const std::string page = test::TempPath(".png"), melody = test::TempPath(".png"),
+                      after = test::TempPath(".png");
+    const RunResult r = RunM3U("shot:" + page + " F12 wait:0.5 shot:" + melody +
+                                   " wait:1.5 shot:" + after + " F9",
+                               "wait:1 F5");
+    ASSERT_EQ(r.status, 0);
+    const Picture keyHelp = test::TakeShot(page), label = test::TakeShot(melody),
+                  back = test::TakeShot(after);
+    EXPECT_NE(statusBar(label), statusBar(keyHelp));
+    EXPECT_EQ(statusBar(back), statusBar(keyHelp));
+    const std::size_t f12 = IndexOfKey(r, "F12");
+    ASSERT_LT(f12, r.events.size());
+    const TraceEvent* help = nullptr;
+    for (std::size_t i = f12; i < r.events.size() && !help; ++i)
+        if (IsText(r.events[i], 466, 5, "Simulation = F3")) help = &r.events[i];
+    ASSERT_NE(help, nullptr);
+    // Four notes of five ticks.
+    EXPECT_NEAR(help->time - r.events[f12].time, 20 / 18.2065, 0.07);
+    // F9 answers after it.
+    EXPECT_EQ(LastAt(r, 116, 461)->text, "Kommutierung.          ");
+
+    const RunResult early = RunM3U("F12 wait:0.3 F9 wait:0.2");
+    const std::size_t f9 = IndexOfKey(early, "F9");
+    ASSERT_LT(f9, early.events.size());
+    bool helpAtOnce = false;
+    for (std::size_t i = f9; i < early.events.size(); ++i)
+        helpAtOnce |= IsText(early.events[i], 466, 5, "Simulation = F3") &&
+                      early.events[i].time - early.events[f9].time < 0.1;
+    EXPECT_TRUE(helpAtOnce);
+    EXPECT_EQ(LastAt(early, 116, 461)->text, "Kommutierung.          ");
+}
+
 TEST(M3UComparison, F6BeforeF3KeepsTheCurveAboveRow244AndTheTextsOnTheRight) {
     const std::string shot = test::TempPath(".png");
     // In the full-colour scheme the comparison colour differs from the voltage colour.

@@ -3,7 +3,10 @@
 // trapped keys of a page that has ended.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "graphics/input_sound/runtime.h"
@@ -192,6 +195,42 @@ TEST_P(EndedPage, TrappedKeysLeaveItAsItIsAndTheNextKeyReturnsToTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, EndedPage, ::testing::ValuesIn(kEndedPages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page's status bar names only keys that act: every function key it names changes the
+// page when pressed.
+TEST(StatusBars, NameOnlyKeysThatAct) {
+    for (const EndedPageCase& c : kEndedPages) {
+        SCOPED_TRACE(c.name);
+        const auto entry = RunShell(std::string(c.chapter) + " wait:2 F5 wait:0.5",
+                                    [](Program& p) { RegisterChapters(p); });
+        const std::size_t entered = Find(entry, Key(c.chapter));
+        ASSERT_NE(entered, kNone);
+        std::set<std::string> named;
+        for (std::size_t i = entered; i < entry.events.size(); ++i) {
+            const TraceEvent& e = entry.events[i];
+            if (e.kind != "gtext" || e.Field(0) != 466) continue;
+            for (const char* key : {"F3", "F6", "F9", "F12"}) {
+                const std::size_t at = e.text.find(key);
+                if (at != std::string::npos &&
+                    (at + std::strlen(key) == e.text.size() ||
+                     !std::isdigit(static_cast<unsigned char>(e.text[at + std::strlen(key)]))))
+                    named.insert(key);
+            }
+        }
+        EXPECT_FALSE(named.empty() && std::string(c.name) != "M1") << "no key named";
+        for (const std::string& key : named) {
+            SCOPED_TRACE(key);
+            const std::string before = sr::test::TempPath(".png"), after = sr::test::TempPath(".png");
+            const auto r = RunShell(std::string(c.chapter) + " wait:2 shot:" + before + " " + key +
+                                        " wait:1.5 shot:" + after + " wait:0.5",
+                                    [](Program& p) { RegisterChapters(p); });
+            ASSERT_EQ(r.status, 0);
+            const auto d = sr::test::ShownDifference(sr::test::TakeShot(before),
+                                                     sr::test::TakeShot(after));
+            EXPECT_GT(d.count, 0) << key << " is named in the status bar but changes nothing";
+        }
+    }
+}
 
 }  // namespace
 }  // namespace sr::shelltest

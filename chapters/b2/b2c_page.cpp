@@ -184,7 +184,7 @@ void B2Chapter::DrawB2CPulses() {
 }
 
 void B2Chapter::DrawB2CKeyHelp() {
-    d_.DrawFiringAngleKeyHelp();
+    d_.DrawFiringAngleKeyHelp(true);
     d_.DrawTexts(kVariantKeyHelp);
 }
 

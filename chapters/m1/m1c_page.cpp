@@ -102,6 +102,7 @@ void M1Chapter::DrawM1CPulses() {
     p_.GTEXT(393, column, g_.colPulse, 32, 1, "Steuerimpulse"_cp);
 }
 
-void M1Chapter::DrawM1CKeyHelp() { d_.DrawFiringAngleKeyHelp(); }
+// Nothing on M1 answers to F9: its key help names only the keys that act.
+void M1Chapter::DrawM1CKeyHelp() { d_.DrawFiringAngleKeyHelp(false); }
 
 }  // namespace sr

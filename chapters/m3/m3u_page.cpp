@@ -176,7 +176,7 @@ void M3Chapter::DrawM3UOutput() {
     rt.SetKeyHandler(Key::F3, [this] { StartM3USimulation(); });
     rt.SetKeyHandler(Key::F6, [this] { ShowB6UComparison(); });
     rt.SetKeyHandler(Key::F9, [this] { ShowM3UAnswers(); });
-    rt.SetKeyHandler(Key::F12, [this] { shell_.ShowLabelAndWait(); });
+    rt.SetKeyHandler(Key::F12, [this] { shell_.ShowLabelAndWait([this] { DrawM3UKeyHelp(); }); });
     rt.SetKeyHandler(Key::Left, [this] { SlowerSimulation(); });
     rt.SetKeyHandler(Key::Right, [this] { FasterSimulation(); });
     while (!rt.KeyPending()) {
