@@ -24,26 +24,26 @@ constexpr std::array<Shell::Text, 6> kProgramNotes = {{
 }};
 
 // "Hinweise zum Drucken": font 32, spacing 0. The short texts at columns 338 and 433 stand
-// beside list items 2 and 3: the batch file's three lines and what each does.
+// beside list items 2 and 3: the three ways to save a picture and where each one works.
 constexpr std::array<Shell::Text, 18> kPrintingNotes = {{
-    {343, 5, kText, "Die Auflösung der Programme ist VGA (640*480Pixel).  Ausdrucken einer Bildschirmseite: Bis Windows 98 mit der 'Druck'-Taste"_cp},
-    {353, 5, kText, "das Bild in den Zwischenspeicher ablegen. Bei Windows 2000 zuerst 'ALT+RETURN', dann 'ALT+Druck', um die Bildschirmseite"_cp},
-    {363, 5, kText, "in den Zwischenspeicher zu laden.   Dann mit Grafikprogramm über über Bearbeiten -> Einfügen aufrufen und bearbeiten."_cp},
-    {373, 5, kText, "Bei Windows XP ist der Bildschirmausdruck über das Programm pcxgrab.exe möglich, dazu:"_cp},
-    {383, 5, kText, "1.  pcxgrab.exe aus dem Internet downloaden."_cp},
-    {393, 5, kText, "2. Kleine Batch-Datei (3 Zeilen) mit Text-Editor (z.B. NOTEPAD.exe)"_cp},
-    {403, 5, kText, "   erstellen, z.B. hier phasorBK.bat benennen und speichern, dann"_cp},
-    {413, 5, kText, "   mit phasorBK.bat das Programm starten, dann"_cp},
-    {393, 338, kVoltage, "=>  pcxgrab/I"_cp},
-    {403, 338, kVoltage, "=>  phasorBK.exe"_cp},
-    {413, 338, kVoltage, "=>  pcxgrab/R"_cp},
-    {393, 433, kPrompt, "<=  pcxgrab.exe wird gestartet "_cp},
-    {403, 433, kPrompt, "<=  wellenkunde-Programm wird gestartet"_cp},
-    {413, 433, kPrompt, "<=  Ende: pcxgrab.exe wird geschlossen."_cp},
-    {423, 5, kText, "3. die gewünschten Seiten jeweils mit 'ALT' + 'G' abspeichern. Eine kleine Tonfolge bestätigt den Vorgang."_cp},
-    {433, 5, kText, "   Die gespeicherten Bildschirmseiten erscheinen mit GRAB_01.PCX - GRAB_02.PCX usw. im gleichen Verzeichnis."_cp},
-    {443, 5, kText, "4. PCX-files mit Grafikprogramm bearbeiten, in *.gif umwandeln o.a."_cp},
-    {453, 5, kPrompt, "Achtung: pcxgrab.exe + *.bat-Datei + wellenkunde-Progr. müssen im gleichen Verzeichnis stehen."_cp},
+    {343, 5, kText, "Die Auflösung des Programms ist VGA (640*480 Pixel).  Ausdrucken einer Bildschirmseite: Im Fenster mit der 'Druck'-Taste"_cp},
+    {353, 5, kText, "oder mit 'ALT' + 'G' die Bildschirmseite als Bild speichern, im Browser mit dem Knopf 'Bild' unter der Seite. Das Bild"_cp},
+    {363, 5, kText, "dann mit einem Grafikprogramm öffnen, bearbeiten und ausdrucken oder in ein Arbeitsblatt einfügen."_cp},
+    {373, 5, kText, "Bildschirmseiten für den Druck speichern, dazu:"_cp},
+    {383, 5, kText, "1.  Im Hauptmenü mit 'f' die Farbauswahl öffnen und 's' (schwarz auf weiß) oder 'c' (farbig auf weiß) wählen."_cp},
+    {393, 5, kText, "2. Die gewünschte Seite aufrufen und einstellen (Zündwinkel,"_cp},
+    {403, 5, kText, "   Lösungen mit F9, Simulation), dann das Bild speichern:"_cp},
+    {413, 5, kText, "   im Fenster mit einer der Tasten, im Browser mit dem Knopf"_cp},
+    {393, 338, kVoltage, "=>  'Druck'"_cp},
+    {403, 338, kVoltage, "=>  'ALT' + 'G'"_cp},
+    {413, 338, kVoltage, "=>  'Bild'"_cp},
+    {393, 433, kPrompt, "<=  Taste im Fenster"_cp},
+    {403, 433, kPrompt, "<=  Taste im Fenster (z.B. am Notebook)"_cp},
+    {413, 433, kPrompt, "<=  Knopf unter der Seite im Browser"_cp},
+    {423, 5, kText, "3. Eine kleine Tonfolge bestätigt den Vorgang. Das Bild erscheint als stromrichter-JJJJMMTT-HHMMSS.png im Arbeitsordner,"_cp},
+    {433, 5, kText, "   nie über ein vorhandenes Bild; im Browser wird es unter demselben Namen heruntergeladen."_cp},
+    {443, 5, kText, "4. Bilder ohne Fenster: stromrichter --headless --script DATEI schreibt jedes Bild, das ein 'shot:' im Tastenskript verlangt."_cp},
+    {453, 5, kPrompt, "Achtung: Die Bilder haben die Farben des gewählten Schemas: für den Druck vorher 's' oder 'c' wählen."_cp},
 }};
 
 constexpr std::string_view kContinuePrompt = "-> Weiter mit beliebiger Taste !"_cp;

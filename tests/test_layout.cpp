@@ -156,7 +156,7 @@ constexpr std::array kTour = {
     TourStep{"main menu (full colours)", PageKind::Menu, "Enter", "1.5", "= F1"},
     TourStep{"help page F1", PageKind::Menu, "F1", "1", "-> Weiter mit beliebiger Taste !"},
     TourStep{"main menu after F1", PageKind::Menu, "x", "1", "= F2"},
-    TourStep{"help page F2", PageKind::Menu, "F2", "1", "=>  pcxgrab/I"},
+    TourStep{"help page F2", PageKind::Menu, "F2", "1", "=>  'ALT' + 'G'"},
     TourStep{"main menu after F2", PageKind::Menu, "x", "1", "= f"},
     TourStep{"exit question", PageKind::Menu, "Enter", "1", "?"},
     TourStep{"main menu after the exit question", PageKind::Menu, "n", "1.5", "= 1"},

@@ -23,7 +23,7 @@ constexpr const char* kQuestion =
 constexpr const char* kFirstNotesLine =
     "* Das Programm stellt die Vorgänge bei ungesteuerten und gesteuerten Stromrichterschaltungen dar.";
 constexpr const char* kFirstPrintingLine =
-    "Die Auflösung der Programme ist VGA (640*480Pixel).  Ausdrucken einer Bildschirmseite: Bis Windows 98 mit der 'Druck'-Taste";
+    "Die Auflösung des Programms ist VGA (640*480 Pixel).  Ausdrucken einer Bildschirmseite: Im Fenster mit der 'Druck'-Taste";
 
 // Nothing but the blink of the waiting page between two events: no help page, no fill.
 void ExpectOnlyTheBlink(const RunResult& r, std::size_t from, std::size_t to, int row,
