@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "platform/keys.h"
 
 namespace sr {

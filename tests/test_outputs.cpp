@@ -14,7 +14,7 @@
 #include <string>
 
 #include "graphics/canvas/canvas.h"
-#include "graphics/image/png.h"
+#include "platform/png_file.h"
 #include "platform/output_file.h"
 #include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"

@@ -2,7 +2,7 @@
 // the circuit lights the conducting valve's current path, winding, diode and labels; and the
 // comparison with the six-pulse bridge B6U (F6) drawn over the diagram.
 #include "chapters/m3/m3_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 
