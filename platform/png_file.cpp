@@ -2,6 +2,7 @@
 
 #include "base/png.h"
 #include "platform/output_file.h"
+#include "platform/quote.h"
 
 namespace sr {
 
@@ -14,7 +15,7 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
             return EncodePalettePng(file, width, height, pixels, palette, cause);
         },
         &why);
-    if (!ok && error) *error = "cannot write screenshot " + path + ": " + why;
+    if (!ok && error) *error = "cannot write screenshot " + QuotePath(path) + ": " + why;
     return ok;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/cp437.h"
 #include "platform/output_file.h"
+#include "platform/quote.h"
 
 namespace sr {
 
@@ -13,8 +14,8 @@ bool Trace::Open(const std::string& path, std::string* error) {
     error_.clear();
     path_.clear();
     std::string why;
-    if (!CanWriteFile(path, &why)) {
-        if (error) *error = "cannot write trace " + path + ": " + why;
+    if (!CanWriteFile(path, Writing::InPlace, &why)) {
+        if (error) *error = "cannot write trace " + QuotePath(path) + ": " + why;
         return false;
     }
     path_ = path;
@@ -23,7 +24,7 @@ bool Trace::Open(const std::string& path, std::string* error) {
 
 void Trace::Fail(int err) {
     if (error_.empty())
-        error_ = "cannot write trace " + path_ + ": " + std::strerror(err ? err : EIO);
+        error_ = "cannot write trace " + QuotePath(path_) + ": " + std::strerror(err ? err : EIO);
 }
 
 void Trace::Line(double time, std::string_view rest) {
