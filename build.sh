@@ -48,7 +48,8 @@ apt_get() {
     fi
     if grep -q "Could not get lock\|Unable to lock\|Unable to acquire" "$log" &&
        [ "$waited" -lt 1200 ]; then
-      [ "$waited" -eq 0 ] && echo "waiting for the package lock: $(grep -m1 -o 'held by .*' "$log")" >&2
+      [ "$waited" -eq 0 ] &&
+        echo "waiting for the package lock: $(grep -m1 -o 'held by .*' "$log")" >&2
       sleep 5
       waited=$((waited + 5))
       continue

@@ -49,8 +49,10 @@ function startXvfb() {
   let said = "";
   xvfb.stderr.on("data", d => { said += d; });
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => { xvfb.kill(); reject(new Error("Xvfb did not start in 10 s")); },
-                             10000);
+    const timer = setTimeout(() => {
+      xvfb.kill();
+      reject(new Error("Xvfb did not start in 10 s"));
+    }, 10000);
     xvfb.on("error", e => { clearTimeout(timer); reject(new Error(`Xvfb: ${e.message}`)); });
     xvfb.on("exit", code => {
       clearTimeout(timer);

@@ -46,10 +46,11 @@ fi
   export STROMRICHTER_SEQUENCE_CHECK=1
   ./build.sh run >run.log 2>&1 || { cat run.log >&2; fail "./build.sh run failed"; }
   [ "$(programs build | grep -c .)" -eq 0 ] || fail "./build.sh run in a new folder set up tests"
-  ./build.sh test >test.log 2>&1 || { tail -30 test.log >&2; fail "./build.sh test after run failed"; }
+  ./build.sh test >test.log 2>&1 ||
+    { tail -30 test.log >&2; fail "./build.sh test after run failed"; }
   got=$(programs build)
-  [ "$got" = "$want" ] ||
-    fail "run -> test sets up other test programs than the suite has: $(diff <(echo "$want") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
+  [ "$got" = "$want" ] || fail "run -> test sets up other test programs than the suite has:" \
+    "$(diff <(echo "$want") <(echo "$got") | grep '^[<>]' | tr '\n' ' ')"
   [ "$(cmake --build build --target help | grep -c ' stromrichter-bench$')" -gt 0 ] ||
     fail "run -> test sets up no build/stromrichter-bench"
   ./build.sh run >run2.log 2>&1 || { cat run2.log >&2; fail "./build.sh run after test failed"; }
@@ -61,9 +62,12 @@ fi
 ./build.sh run --headless --keys "wait:1" >"$tmp/run.log" 2>&1 ||
   { cat "$tmp/run.log" >&2; fail "./build.sh run after test failed"; }
 after=$(ctest --test-dir build -N | sed -n 's/^Total Tests: //p')
-[ "${after:-0}" -eq "$expected" ] || fail "after test -> run, build/ lists ${after:-no} of $expected tests"
-ctest --test-dir build -R layout --no-tests=error >"$tmp/layout.log" 2>&1 ||
-  { tail -20 "$tmp/layout.log" >&2; fail "ctest --test-dir build -R layout after test -> run failed"; }
+[ "${after:-0}" -eq "$expected" ] ||
+  fail "after test -> run, build/ lists ${after:-no} of $expected tests"
+ctest --test-dir build -R layout --no-tests=error >"$tmp/layout.log" 2>&1 || {
+  tail -20 "$tmp/layout.log" >&2
+  fail "ctest --test-dir build -R layout after test -> run failed"
+}
 ran=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\).*/\1/p' "$tmp/layout.log")
 echo "build sequence: run -> test -> run keep all $(grep -c . <<<"$want") test programs;" \
      "test -> run -> ctest -R layout ran $ran layout tests of $expected"

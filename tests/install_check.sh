@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a staging prefix, as a package build does it, and a look at what
-# lands there: the program (stripped), its desktop entry (accepted by desktop-file-validate, naming the
-# installed program and icon), the icons where the desktop looks for them, the manual page
-# (no groff warnings, every option of --help in it, the recipes' folder of the installation
-# it belongs to, also for a prefix given at install time) and the key scripts of examples/.
+# lands there: the program (stripped), its desktop entry (accepted by desktop-file-validate,
+# naming the installed program and icon), the icons where the desktop looks for them, the
+# manual page (no groff warnings, every option of --help in it, the recipes' folder of the
+# installation it belongs to, also for a prefix given at install time) and the key scripts of
+# examples/.
 #   usage: tests/install_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)

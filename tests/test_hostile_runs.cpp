@@ -136,7 +136,7 @@ TEST_P(HostileRun, StatusMessageAndFilesLeft) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(Lines(r.err), c.status == 0 ? 0 : 1) << r.err;
     for (const std::string& part : c.says)
-        EXPECT_NE(r.err.find(part), std::string::npos) << "not in: " << r.err << "\nwanted: " << part;
+        EXPECT_NE(r.err.find(part), std::string::npos) << r.err << "\nwanted: " << part;
     std::set<std::string> left = c.left;
     if (c.args.find("./sub/../") != std::string::npos) left.insert("sub");
     EXPECT_EQ(s.Names(), left);
