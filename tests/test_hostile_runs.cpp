@@ -227,11 +227,11 @@ TEST_P(SignalDuringRun, EndsByTheSignalWithWholeFilesAndNoneTemporary) {
     } else {
         const std::string trace = test::ReadWholeFile(s.dir / "t.trace");
         ASSERT_FALSE(trace.empty());
-        EXPECT_EQ(trace.back(), '\n') << "the trace ends in the middle of a line";
+        ASSERT_EQ(trace.back(), '\n') << "the trace ends in the middle of a line";
         // Every line is whole: "T kind ..." with the time in three decimals.
         std::size_t at = 0, lines = 0;
         while (at < trace.size()) {
-            const std::size_t end = trace.find('\n', at);
+            const std::size_t end = trace.find('\n', at);   // there is one: the last byte
             const std::string line = trace.substr(at, end - at);
             const std::size_t blank = line.find(' ');
             ASSERT_NE(blank, std::string::npos) << line;
