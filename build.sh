@@ -3,12 +3,12 @@
 #   ./build.sh run [OPTIONS]   install what is missing, build, start the program in its window
 #   ./build.sh test            install what is missing, build, run the whole test suite
 #                              (once normally, once with AddressSanitizer/UBSan and -Werror,
-#                              then the browser build in headless Chromium), and check in a
-#                              fresh copy that `run` then `test` runs it all
+#                              the fuzzers for 25 s each, then the browser build in headless
+#                              Chromium), and check that the modes work in any order
 #   ./build.sh web             install what is missing, build the browser page
 #                              build-web/stromrichter.html (one self-contained file)
 # Environment: STROMRICHTER_JOBS (parallel jobs, default: all cores); the sequence check sets
-# STROMRICHTER_SEQUENCE_CHECK and STROMRICHTER_NO_SANITIZE for its inner run.
+# STROMRICHTER_SEQUENCE_CHECK for its inner runs, which then only configure build/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,9 +17,10 @@ mode=${1:-run}
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev desktop-file-utils)
-# The browser build (emscripten) and its test (Chromium, driven from Node.js).
+# The browser build (emscripten) and its test (Chromium, driven from Node.js); the fuzzers
+# (clang's libFuzzer and its sanitizer runtimes, of the same version as clang).
 case "$mode" in
-  test) packages+=(emscripten chromium) ;;
+  test) packages+=(emscripten chromium clang libclang-rt-dev) ;;
   web) packages+=(emscripten) ;;
 esac
 missing=()
@@ -31,21 +32,51 @@ if [ "$mode" = test ]; then
   command -v node >/dev/null || missing+=(nodejs)
   command -v npm >/dev/null || missing+=(npm)
 fi
+
+# apt-get, waiting while another installation holds the package lock. apt-get waits for the
+# lock of the package database itself (DPkg::Lock::Timeout), not for that of the package
+# lists (update): a refusal for a lock is tried again, for up to 20 minutes in all.
+apt_get() {
+  local sudo="" log waited=0
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  log=$(mktemp)
+  while true; do
+    if $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=60 "$@" 2>"$log"
+    then
+      rm -f "$log"
+      return 0
+    fi
+    if grep -q "Could not get lock\|Unable to lock\|Unable to acquire" "$log" &&
+       [ "$waited" -lt 1200 ]; then
+      [ "$waited" -eq 0 ] &&
+        echo "waiting for the package lock: $(grep -m1 -o 'held by .*' "$log")" >&2
+      sleep 5
+      waited=$((waited + 5))
+      continue
+    fi
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  done
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  apt_get update -qq
+  apt_get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # STROMRICHTER_JOBS limits the parallel jobs on a shared machine.
 jobs=${STROMRICHTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Every mode names every option it depends on: a build directory configured by another mode
-# keeps its cache, so nothing may be left to an earlier run.
-run_options=(-DSTROMRICHTER_TESTS=OFF -DSTROMRICHTER_BENCH=OFF -DSTROMRICHTER_SANITIZE=OFF
-             -DSTROMRICHTER_WERROR=OFF)
+# keeps its cache, so nothing may be left to an earlier run. `run` builds the program alone in
+# a new folder; in one that has the tests it keeps them (and builds them, so that none is
+# stale for a `ctest` after it).
+run_options=(-DSTROMRICHTER_SANITIZE=OFF -DSTROMRICHTER_WERROR=OFF)
+if ! grep -q '^STROMRICHTER_TESTS:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then
+  run_options+=(-DSTROMRICHTER_TESTS=OFF -DSTROMRICHTER_BENCH=OFF)
+fi
 test_options=(-DSTROMRICHTER_TESTS=ON -DSTROMRICHTER_BENCH=ON -DSTROMRICHTER_SANITIZE=OFF
               -DSTROMRICHTER_WERROR=OFF)
 sanitize_options=(-DSTROMRICHTER_TESTS=ON -DSTROMRICHTER_BENCH=OFF -DSTROMRICHTER_SANITIZE=ON
@@ -55,6 +86,8 @@ build() {   # build DIR [cmake options]
   local dir=$1
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  # The sequence check's inner runs stop here: what they set up is all it looks at.
+  [ -n "${STROMRICHTER_SEQUENCE_CHECK:-}" ] && return 0
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -85,19 +118,21 @@ test_web() {
 case "$mode" in
   run)
     build build "${run_options[@]}"
+    [ -n "${STROMRICHTER_SEQUENCE_CHECK:-}" ] && exit 0
     exec ./build/stromrichter "$@"
     ;;
   test)
     build build "${test_options[@]}"
+    [ -n "${STROMRICHTER_SEQUENCE_CHECK:-}" ] && exit 0
     run_suite build
-    # Only the outermost test run checks the sequence run -> test (the check runs this script).
-    if [ -z "${STROMRICHTER_SEQUENCE_CHECK:-}" ]; then
-      STROMRICHTER_JOBS=$jobs tests/build_sequence.sh build
-    fi
-    [ -n "${STROMRICHTER_NO_SANITIZE:-}" ] && exit 0
+    # Every order of the modes (run -> test -> run in a fresh copy, test -> run -> ctest here).
+    STROMRICHTER_JOBS=$jobs tests/build_sequence.sh build
     build build-sanitize "${sanitize_options[@]}"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_suite build-sanitize
+    # The fuzzers of the key-script reader and the command line, a short fixed time each
+    # (a longer run: tests/fuzz/run.sh SECONDS).
+    STROMRICHTER_JOBS=$jobs tests/fuzz/run.sh 25
     build_web
     test_web
     ;;

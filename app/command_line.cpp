@@ -34,6 +34,9 @@ const char* const kUsage =
     "                  at the end of the script it holds the run S seconds longer\n"
     "  shot:PATH       a screenshot into PATH (640 x 480 palette PNG)\n"
     "A page arms its arrow keys once it is drawn: wait after the menu key before them.\n"
+    "Presses that arrive at one wait point count as one step: \"Right wait:0 Right*20\"\n"
+    "moves the firing angle by one degree, \"Right wait:0.05 Right*20\" (each press gets its\n"
+    "redraw) by 21.\n"
     "\n"
     "Example: the M1C page at a firing angle of 45 degrees in the print colours \"s\":\n"
     "  stromrichter --headless --keys \"f s 1 wait:2 Right wait:0.05 Right*14 wait:1 "
@@ -49,6 +52,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         if (error) *error = why;
         return false;
     };
+    bool scaleGiven = false, traceGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -69,11 +73,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.mute = true;
         } else if (a == "--scale") {
             if (!value(v)) return fail("option --scale needs a number");
+            if (scaleGiven) return fail("option --scale is given twice");
             int n = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 16)
-                return fail("bad value for --scale: '" + v + "' (1 to 16)");
+                return fail("bad value for --scale: '" + QuoteToken(v) + "' (1 to 16)");
             out.scale = n;
+            scaleGiven = true;
         } else if (a == "--keys") {
             if (!value(v)) return fail("option --keys needs the script's tokens");
             if (out.haveKeys) return fail("option --keys: a key script is already given");
@@ -82,19 +88,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--script") {
             if (!value(v)) return fail("option --script needs a file");
             if (out.haveKeys) return fail("option --script: a key script is already given");
-            std::string why;
-            if (!ReadScriptFile(v, out.keys, &why)) return fail(why);
+            if (v.empty()) return fail("option --script needs a file, not an empty name");
+            out.scriptFile = v;
             out.haveKeys = true;
         } else if (a == "--trace") {
             if (!value(v)) return fail("option --trace needs a file");
+            if (traceGiven) return fail("option --trace is given twice");
+            if (v.empty()) return fail("option --trace needs a file, not an empty name");
             out.trace = v;
+            traceGiven = true;
         } else {
-            return fail("unknown option '" + a + "'");
+            return fail("unknown option '" + QuoteToken(a) + "'");
         }
     }
+    if (out.help || out.version) return true;
     if (out.fullscreen && out.scale) return fail("--fullscreen and --scale exclude each other");
     if (out.headless && (out.fullscreen || out.scale))
         return fail("--headless has no window: --scale and --fullscreen do not apply");
+    if (out.headless && !out.haveKeys)
+        return fail("--headless needs a key script to follow: --keys \"TOKENS\" or --script FILE");
     return true;
 }
 

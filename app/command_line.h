@@ -11,11 +11,13 @@ struct CommandLine {
     bool headless = false, fullscreen = false, mute = false;
     int scale = 0;
     bool haveKeys = false;      // --keys or --script given
-    std::string keys;           // the script's tokens
+    std::string keys;           // --keys: the script's tokens
+    std::string scriptFile;     // --script FILE: where the tokens are read from (by the caller)
     std::string trace;          // --trace FILE
 };
 
-// Parses argv; on a bad argument returns false with one line naming it in *error.
+// Parses argv; on a bad argument returns false with one line naming it in *error. Reads no
+// file: a --script FILE is read by the caller.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string* error);
 
 extern const char* const kUsage;

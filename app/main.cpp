@@ -5,9 +5,10 @@
 
 #include "app/chapter_table.h"
 #include "app/command_line.h"
+#include "app/run_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
-#include "platform/output_file.h"
+#include "platform/interrupt.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/trace.h"
 #include "shell/program.h"
@@ -22,19 +23,9 @@
 
 namespace {
 
-// A shot that cannot be written where it names is a bad script, found before the run starts.
-bool ShotPathsWritable(const sr::KeyScript& script, std::string* error) {
-    for (const auto& t : script.tokens) {
-        if (t.kind != sr::ScriptToken::Kind::Shot) continue;
-        const std::string path(script.Name(t));
-        std::string why;
-        if (!sr::CanWriteFile(path, &why)) {
-            *error = "bad key script token 'shot:" + sr::QuoteToken(path) +
-                     "': cannot write there (" + why + ")";
-            return false;
-        }
-    }
-    return true;
+int BadArguments(const std::string& error) {
+    std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
+    return 2;
 }
 
 }  // namespace
@@ -55,19 +46,20 @@ int main(int argc, char** argv) {
         std::printf("stromrichter %s\n", STROMRICHTER_VERSION);
         return 0;
     }
+    // A headless run ends on SIGINT, SIGTERM and SIGHUP at its next wait point (the window
+    // takes them as a request to close).
+    if (cl.headless) sr::CatchEndingSignals();
     sr::KeyScript script;
     if (cl.haveKeys) {
-        if (!sr::ParseKeyScript(cl.keys, script, &error) || !ShotPathsWritable(script, &error)) {
-            std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
-            return 2;
-        }
+        if (!cl.scriptFile.empty() && !sr::ReadScriptFile(cl.scriptFile, cl.keys, &error))
+            return BadArguments(error);
+        if (!sr::ParseKeyScript(cl.keys, script, &error)) return BadArguments(error);
     }
-    // A trace that cannot be written is a bad argument, like a shot: found before the run.
+    // No output over an input or another output, every shot writable, the trace too: found
+    // before the run.
+    if (!sr::CheckRunFiles(cl.scriptFile, cl.trace, script, &error)) return BadArguments(error);
     sr::Trace trace;
-    if (!cl.trace.empty() && !trace.Open(cl.trace, &error)) {
-        std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
-        return 2;
-    }
+    if (!cl.trace.empty() && !trace.Open(cl.trace, &error)) return BadArguments(error);
 
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
@@ -97,6 +89,14 @@ int main(int argc, char** argv) {
 #endif
     }
     int status = sr::RunProgram(*program, options);
+    if (const int signal = sr::CaughtSignal()) {
+        // Every line of the trace and every shot is whole: the run stopped at a wait point.
+        const bool traceWhole = trace.Close();
+        std::fprintf(stderr, "stromrichter: stopped by %s at %.3f s of program time%s\n",
+                     sr::SignalName(signal), program->rt.Now(),
+                     traceWhole ? "" : (" (" + trace.Error() + ")").c_str());
+        sr::EndBySignal(signal);
+    }
     // What the trace could not write shows at the latest when it is closed.
     if (!trace.Close() && status == 0) {
         std::fprintf(stderr, "stromrichter: %s\n", trace.Error().c_str());

@@ -15,7 +15,7 @@
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 #include "chapters/m3/m3_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "shell/program.h"

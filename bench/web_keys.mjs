@@ -16,8 +16,7 @@ const require = createRequire(path.join(here, "..", "tests", "web", "package.jso
 const { chromium } = require("playwright-core");
 
 const html = path.resolve(process.argv[2] || "build-web/stromrichter.html");
-const display = ":77";
-const port = 9333;
+let display = "";   // the virtual X server's, chosen by the server itself (startXvfb)
 
 // xdotool names; the harmful ones last (they close the tab or the browser).
 const kKeys = [
@@ -42,8 +41,40 @@ function findChromium() {
   throw new Error("no chromium on PATH");
 }
 
+// A virtual X server on a display no other server uses: Xvfb picks the first free one and
+// writes its number to the pipe it is given (-displayfd). Resolves once it is up.
+function startXvfb() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1400x1100x24", "-nolisten",
+                              "tcp"], { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+  let said = "";
+  xvfb.stderr.on("data", d => { said += d; });
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      xvfb.kill();
+      reject(new Error("Xvfb did not start in 10 s"));
+    }, 10000);
+    xvfb.on("error", e => { clearTimeout(timer); reject(new Error(`Xvfb: ${e.message}`)); });
+    xvfb.on("exit", code => {
+      clearTimeout(timer);
+      reject(new Error(`Xvfb ended at once (status ${code}): ${said.trim().split("\n").pop()}`));
+    });
+    let number = "";
+    xvfb.stdio[3].on("data", d => {
+      number += d;
+      if (!number.includes("\n")) return;
+      clearTimeout(timer);
+      xvfb.removeAllListeners("exit");
+      display = ":" + number.trim();
+      resolve(xvfb);
+    });
+  });
+}
+
 async function openChromium(profile) {
-  const args = [`--user-data-dir=${profile}`, `--remote-debugging-port=${port}`, "--no-first-run",
+  // Chromium picks a free port for its remote debugging and names it in the profile.
+  const portFile = path.join(profile, "DevToolsActivePort");
+  fs.rmSync(portFile, { force: true });
+  const args = [`--user-data-dir=${profile}`, "--remote-debugging-port=0", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-quic", "--disable-gpu", "--window-position=0,0",
                 "--window-size=1300,1000", "file://" + html];
@@ -52,6 +83,7 @@ async function openChromium(profile) {
                                               stdio: "ignore" });
   for (let i = 0; i < 100; i++) {
     try {
+      const port = fs.readFileSync(portFile, "utf8").split("\n")[0];
       return { proc, browser: await chromium.connectOverCDP(`http://127.0.0.1:${port}`) };
     } catch { await sleep(200); }
   }
@@ -85,9 +117,8 @@ async function prepare(page) {
 }
 
 async function main() {
-  const xvfb = spawn("Xvfb", [display, "-screen", "0", "1400x1100x24", "-nolisten", "tcp"],
-                     { stdio: "ignore" });
-  await sleep(800);
+  const xvfb = await startXvfb();
+  console.log(`Xvfb on display ${display}`);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "stromrichter-keys-"));
   let { proc, browser } = await openChromium(profile);
   let page = await ourPage(browser);

@@ -2,7 +2,7 @@
 // valves, junction dots and the load circuit with winding, resistor RL and the voltage
 // arrows U1 and Ud. Each takes its anchor as an argument.
 #include "diagrams/diagrams.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "diagrams/diagrams.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

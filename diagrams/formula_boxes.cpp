@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "diagrams/diagrams.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "diagrams/diagrams.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -6,15 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/rgb.h"
+
 namespace sr {
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
-inline bool operator==(const Rgb& a, const Rgb& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
 
 struct Frame {
     static constexpr int kWidth = 640;

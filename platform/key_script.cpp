@@ -3,13 +3,14 @@
 #include <charconv>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "platform/keys.h"
 
 namespace sr {
@@ -88,39 +89,6 @@ bool KeyFromToken(std::string_view token, KeyPress& key) {
     return true;
 }
 
-std::string QuoteToken(std::string_view token) {
-    constexpr std::size_t kShown = 40;   // characters
-    std::string out;
-    std::size_t i = 0, shown = 0;
-    auto escape = [&](unsigned char b) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02X", b);
-        out += buf;
-    };
-    while (i < token.size() && shown < kShown) {
-        const auto b = static_cast<unsigned char>(token[i]);
-        if (b < 0x20 || b == 0x7F) {
-            escape(b);
-            ++i;
-        } else if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++i;
-        } else {
-            std::size_t j = i;
-            if (cp437::DecodeUtf8(token, j) == 0xFFFFFFFF) {
-                escape(b);
-                ++i;
-            } else {
-                out.append(token.substr(i, j - i));
-                i = j;
-            }
-        }
-        ++shown;
-    }
-    if (i < token.size()) out += "...";
-    return out;
-}
-
 std::string StripScriptComments(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -136,24 +104,40 @@ std::string StripScriptComments(std::string_view text) {
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string* error) {
     auto fail = [&](const std::string& why) {
-        if (error) *error = "key script file '" + QuoteToken(path) + "' " + why;
+        if (error) *error = "key script file '" + QuotePath(path) + "' " + why;
         return false;
     };
+    auto failSystem = [&](int err) {
+        return fail(std::string("cannot be read: ") + std::strerror(err));
+    };
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return fail("is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot be read");
+    if (std::filesystem::is_directory(path, ec)) return failSystem(EISDIR);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return failSystem(errno);
     // One byte more than allowed tells a file that is too large, without reading all of it
     // (a device such as /dev/zero never ends).
     text.assign(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return fail("cannot be read");
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    const std::size_t got = std::fread(text.data(), 1, text.size(), in);
+    const int readError = std::ferror(in) ? errno : 0;
+    std::fclose(in);
+    if (readError) return failSystem(readError);
+    text.resize(got);
     if (text.size() > kMaxScriptBytes)
         return fail("is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+    std::string why;
+    if (!ScriptFromFileText(text, &why)) return fail(why);
+    return true;
+}
+
+bool ScriptFromFileText(std::string& text, std::string* why) {
+    // Editors that save UTF-8 with a byte-order mark write it at the start: it is no token.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (StartsWith(text, kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\0' || cp437::DecodeUtf8(text, i) == 0xFFFFFFFF)
-            return fail("is not a text file (UTF-8)");
+        if (text[i] == '\0' || cp437::DecodeUtf8(text, i) == 0xFFFFFFFF) {
+            if (why) *why = "is not a text file (UTF-8)";
+            return false;
+        }
     }
     text = StripScriptComments(text);
     return true;
@@ -162,7 +146,12 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string* err
 bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
     out = KeyScript{};
     auto bad = [&](std::string_view token, std::string_view why) {
-        if (error) *error = "bad key script token '" + QuoteToken(token) + "': " + std::string(why);
+        if (error) {
+            *error = "bad key script token '" + QuoteToken(token) + "': " + std::string(why);
+            // What the eye does not see in the token is named.
+            const std::string hidden = NameHiddenCharacter(token);
+            if (!hidden.empty()) *error += "; it holds " + hidden;
+        }
         return false;
     };
     if (text.size() > kMaxScriptBytes) {

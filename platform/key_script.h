@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/quote.h"
 
 namespace sr {
 
@@ -47,14 +48,15 @@ bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error);
 // A script file's text: '#' at the start of a token starts a comment up to the end of the
 // line (so "shot:fig#1.png" is a path).
 std::string StripScriptComments(std::string_view text);
-// Reads a script file: false, with one line in *error, for a file that cannot be read, a
-// folder, a file larger than kMaxScriptBytes or one that is not UTF-8 text.
+// Reads a script file: false, with one line in *error naming the file and why (the system's
+// reason for a file that cannot be read or a folder), for a file larger than kMaxScriptBytes
+// or one that is not UTF-8 text.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string* error);
+// A script file's text as the parser takes it: a byte-order mark at its start skipped, the
+// comments blanked; false (why in *why) when it is no UTF-8 text.
+bool ScriptFromFileText(std::string& text, std::string* why);
 // One key token ("f", "Enter", "Shift+F1", ...) as a key press; false if it names none.
 bool KeyFromToken(std::string_view token, KeyPress& key);
-// A token as an error message quotes it: at most about 40 characters, control bytes and
-// bytes that are no UTF-8 written as \xNN.
-std::string QuoteToken(std::string_view token);
 
 // The script's tokens as events, each when its due time has come: what the headless run and
 // the window's --keys both follow.

@@ -28,26 +28,53 @@ bool WriteAndClose(std::FILE* file, const std::function<bool(std::FILE*, std::st
     return ok;
 }
 
+// The folder of a path and the name in it ("a/b.png": "a" and "b.png"; "b.png": "." and it).
+struct FolderAndName {
+    std::string folder, name;
+};
+
+FolderAndName Split(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// An open folder, closed at the end of the scope.
+struct Folder {
+    int fd;
+    explicit Folder(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_DIRECTORY)) {}
+    ~Folder() {
+        if (fd >= 0) close(fd);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+};
+
 }  // namespace
 
-bool CanWriteFile(const std::string& path, std::string* why) {
-    auto fail = [&](const std::string& cause) {
-        if (why) *why = cause;
+bool CanWriteFile(const std::string& path, Writing writing, std::string* why) {
+    auto fail = [&](int err) {
+        if (why) *why = std::strerror(err);
         return false;
     };
-    if (path.empty()) return fail("no file name");
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (fs::is_directory(st)) return fail("is a folder");
-    if (fs::exists(st)) {
-        if (access(path.c_str(), W_OK) != 0) return fail(std::strerror(errno));
+    if (path.empty()) return fail(ENOENT);
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+        if (access(path.c_str(), W_OK) != 0) return fail(errno);
+        // A device or a pipe is written in place.
+        if (!S_ISREG(st.st_mode) || writing == Writing::InPlace) return true;
+        const FolderAndName fn = Split(path);
+        if (access(fn.folder.c_str(), W_OK | X_OK) != 0) return fail(errno);
         return true;
     }
-    fs::path dir = fs::path(path).parent_path();
-    if (dir.empty()) dir = ".";
-    if (!fs::is_directory(dir, ec)) return fail("no such folder");
-    if (access(dir.c_str(), W_OK) != 0) return fail(std::string("folder: ") + std::strerror(errno));
+    if (errno != ENOENT) return fail(errno);
+    if (!path.empty() && path.back() == '/') return fail(EISDIR);
+    // No file yet: the name is tried in its folder, and removed again at once.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return errno == EEXIST || fail(errno);
+    close(fd);
+    unlink(path.c_str());
     return true;
 }
 
@@ -59,38 +86,70 @@ bool WriteWholeFile(const std::string& path,
     };
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) return fail("is a folder");
+        if (S_ISDIR(st.st_mode)) return fail(std::strerror(EISDIR));
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (!file) return fail(std::strerror(errno));
         std::string cause;
         return WriteAndClose(file, write, &cause) || fail(cause);
     }
-    // The temporary name: in the same folder (so the rename stays on one file system),
-    // hidden, and unique to this process.
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temp = target.parent_path() / ("." + target.filename().string() + "." +
-                                                  std::to_string(getpid()) + ".part");
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    // The temporary file: in the same folder (so the rename stays on one file system),
+    // hidden, unique to this process, and named within the folder alone, so that neither a
+    // long file name nor a long path makes it longer than the final one may be.
+    const FolderAndName fn = Split(path);
+    if (fn.name.empty()) return fail(std::strerror(EISDIR));
+    const Folder folder(fn.folder);
+    if (folder.fd < 0) return fail(std::strerror(errno));
+    std::string temp;
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        temp = ".stromrichter-" + std::to_string(getpid()) + (n ? "-" + std::to_string(n) : "") +
+               ".part";
+        fd = openat(folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return fail(std::strerror(errno));
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
         const int e = errno;
         close(fd);
-        unlink(temp.c_str());
+        unlinkat(folder.fd, temp.c_str(), 0);
         return fail(std::strerror(e));
     }
     std::string cause;
     bool ok = WriteAndClose(file, write, &cause);
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && renameat(folder.fd, temp.c_str(), folder.fd, fn.name.c_str()) != 0) {
         ok = false;
         cause = std::strerror(errno);
     }
     if (!ok) {
-        unlink(temp.c_str());
+        unlinkat(folder.fd, temp.c_str(), 0);
         return fail(cause);
     }
     return true;
+}
+
+FileIdentity IdentifyFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    FileIdentity id;
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    id.resolved = ec ? path : resolved.lexically_normal().string();
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        id.exists = true;
+        id.plain = S_ISREG(st.st_mode);
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+    } else {
+        id.plain = true;
+    }
+    return id;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (!a.plain || !b.plain) return false;
+    if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
+    return a.resolved == b.resolved;
 }
 
 }  // namespace sr

@@ -11,4 +11,15 @@ std::string FreeShotName(const std::tm& local,
     return name;
 }
 
+std::string ShotNames::Next() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::string name = FreeShotName(local, [this](const std::string& n) {
+        return given_.count(n) > 0 || (inUse_ && inUse_(n));
+    });
+    given_.insert(name);
+    return name;
+}
+
 }  // namespace sr

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace sr {
 
 class Trace {
@@ -16,6 +18,17 @@ public:
     bool IsOpen() const { return !path_.empty(); }
     // "T REST": T is the program time with three decimals.
     void Line(double time, std::string_view rest);
+    // The events, each as its line at program time t. Texts come as code page 437 bytes and
+    // are written as UTF-8, codes 1-31 and 127 as their picture characters.
+    void Key(double t, const KeyPress& key);
+    void Fill(double t, int x1, int y1, int x2, int y2, int colour);
+    void Clear(double t) { Line(t, "clear"); }
+    void Print(double t, int row, int col, int colour, std::string_view text);
+    void Gtext(double t, int y, int x, int colour, int font, int spacing, int xLast, int yLast,
+               std::string_view text);
+    void Tone(double t, int hz, int ticks);
+    void Beep(double t) { Line(t, "beep"); }
+    void Shot(double t, std::string_view path) { Line(t, "shot " + std::string(path)); }
     // True once a line could not be written; Error() says why.
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }

@@ -1,6 +1,6 @@
 #include "platform/typed_character.h"
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "platform/key_script.h"
 
 namespace sr {

@@ -2,7 +2,7 @@
 // chooses, and the menu is drawn again in the scheme now in force.
 #include <array>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "shell/shell.h"
 
 namespace sr {

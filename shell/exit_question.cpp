@@ -2,7 +2,7 @@
 // mark, and the answer (j, J or Enter: falling melody and end; n, N: back to the menu).
 #include <array>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "shell/shell.h"
 
 namespace sr {

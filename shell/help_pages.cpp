@@ -2,7 +2,7 @@
 // prompt keeps blinking, closed by any key.
 #include <array>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "shell/shell.h"
 
 namespace sr {

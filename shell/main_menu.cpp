@@ -2,7 +2,7 @@
 // general items, the blinking prompt and the dispatch of the key typed.
 #include <array>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "shell/shell.h"
 
 namespace sr {

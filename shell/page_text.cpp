@@ -1,6 +1,6 @@
 // Pieces the shell pages share: text tables, melodies, the composed Enter-key sign and the
 // two-glyph blinking question mark.
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "shell/shell.h"
 
 namespace sr {

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "shell/program.h"
 #include "shell/shell.h"
 
@@ -12,7 +12,7 @@ namespace {
 // reserved. The canvas is not open yet, so the message goes to the text screen, which then
 // waits for a key.
 void ReportBufferFailure(Trace* trace, TextScreen* screen) {
-    if (trace) trace->Line(0.0, "beep");
+    if (trace) trace->Beep(0.0);
     if (!screen) return;
     screen->Beep();
     screen->WriteLine(cp437::ToUtf8("LAUFZEITFEHLER: POWERGRAPH GRAPHIKPUFFER KONNTE NICHT "

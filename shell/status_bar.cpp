@@ -1,7 +1,7 @@
 // The status bar's program label and the F12 action that shows it with a short melody.
 #include <array>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "shell/shell.h"
 
 namespace sr {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a staging prefix, as a package build does it, and a look at what
-# lands there: the program, its desktop entry (accepted by desktop-file-validate, naming the
-# installed program and icon), the icons where the desktop looks for them, the manual page
-# (no groff warnings, every option of --help in it) and the key scripts of examples/.
+# lands there: the program (stripped), its desktop entry (accepted by desktop-file-validate,
+# naming the installed program and icon), the icons where the desktop looks for them, the
+# manual page (no groff warnings, every option of --help in it, the recipes' folder of the
+# installation it belongs to, also for a prefix given at install time) and the key scripts of
+# examples/.
 #   usage: tests/install_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -44,6 +46,22 @@ for png in "$root"/share/icons/hicolor/*/apps/"$icon".png; do
 done
 [ "$found" -ge 1 ] || fail "no icon '$icon' under share/icons/hicolor"
 
+# The installed program carries no symbols (the build's does, for debugging).
+if readelf -S "$bin" | grep -q '\.symtab\|\.debug_info'; then
+  fail "the installed program is not stripped ($(stat -c %s "$bin") bytes)"
+fi
+
+# The manual page names the recipes where the installation put them, also for a prefix of
+# one's own given only at install time (the README's `--prefix ~/.local`).
+grep -qF "/usr/share/doc/stromrichter/examples/" "$man" ||
+  fail "the manual page does not name /usr/share/doc/stromrichter/examples/"
+own=$stage/own/.local
+cmake --install "$build" --prefix "$own" >/dev/null
+grep -qF "$own/share/doc/stromrichter/examples/" "$own/share/man/man1/stromrichter.1" ||
+  fail "installed with --prefix $own, the manual page names another folder"
+[ -f "$own/share/doc/stromrichter/examples/b2-figures.keys" ] ||
+  fail "installed with --prefix $own, the recipes are not in $own/share/doc/stromrichter/examples"
+
 # The installed program runs and gives the build's version; the manual page names it.
 version=$("$bin" --version)
 [ "$version" = "$("$build/stromrichter" --version)" ] || fail "installed program says '$version'"
@@ -65,4 +83,4 @@ for keys in "$source"/examples/*.keys; do
     fail "examples/$(basename "$keys") not installed"
 done
 
-echo "install check: $(cd "$stage" && find . -type f | sort | tr '\n' ' ')"
+echo "install check: $(cd "$stage/usr" && find . -type f | sort | tr '\n' ' ')"

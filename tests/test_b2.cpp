@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chapters/b2/b2_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/trace_queries.h"
 

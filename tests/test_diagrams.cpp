@@ -7,7 +7,7 @@
 
 #include "diagrams/diagrams.h"
 #include "diagrams/kept_angles.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
 

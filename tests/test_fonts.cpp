@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/canvas/canvas.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "graphics/text/textkit.h"
 
 namespace sr {

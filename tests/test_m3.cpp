@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "chapters/m3/m3_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/trace_queries.h"
 

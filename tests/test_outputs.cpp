@@ -14,7 +14,7 @@
 #include <string>
 
 #include "graphics/canvas/canvas.h"
-#include "graphics/image/png.h"
+#include "platform/png_file.h"
 #include "platform/output_file.h"
 #include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
@@ -53,7 +53,7 @@ TEST(HostileScripts, AreRefusedBeforeTheRunWithStatusTwoInBoundedMemory) {
     }
     const HostileScript cases[] = {
         {"endless zeros", "--headless --script /dev/zero", "larger than 1048576 bytes"},
-        {"a folder", "--headless --script " + dir, "is a folder"},
+        {"a folder", "--headless --script " + dir, "cannot be read: Is a directory"},
         {"not text", "--headless --script " + binary, "is not a text file"},
         {"too large", "--headless --script " + huge, "larger than 1048576 bytes"},
         {"a hundred million presses", "--headless --keys 'x*100000000'",

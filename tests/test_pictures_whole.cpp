@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/trace_queries.h"
 

@@ -337,6 +337,19 @@ TEST(ShotNames, NeverTheNameOfAFileThatIsThere) {
     EXPECT_EQ(FreeShotName(t, isTaken), "stromrichter-20260102-030405-2.png");
 }
 
+TEST(ShotNames, ARunNeverGivesANameTwiceNorOneInUse) {
+    // The window's and the browser's routine. Here every plain name of a second
+    // ("stromrichter-YYYYMMDD-HHMMSS.png", 32 characters) is in use on disk.
+    ShotNames names([](const std::string& n) { return n.size() == 32; });
+    std::set<std::string> given;
+    for (int i = 0; i < 5; ++i) {
+        const std::string n = names.Next();
+        EXPECT_TRUE(n.starts_with("stromrichter-") && n.ends_with(".png")) << n;
+        EXPECT_GT(n.size(), 32u) << n << " is in use";
+        EXPECT_TRUE(given.insert(n).second) << n << " given twice";
+    }
+}
+
 TEST(ShotDuringARun, AShotThatCannotBeWrittenEndsTheRunWithStatusOne) {
     auto r = test::RunScript("wait:1 shot:/nonexistent-folder-of-sr/x.png wait:1 1");
     EXPECT_EQ(r.status, 1);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "shell/shell.h"
 #include "tests/support/trace_queries.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "graphics/canvas/canvas.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "graphics/text/textkit.h"
-#include "graphics/image/png.h"
+#include "platform/png_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

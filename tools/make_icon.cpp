@@ -4,8 +4,7 @@
 // factor as an RGBA PNG in which the background colour is transparent:
 //     make-icon OUT.png SIZE              (SIZE a multiple of the square's side)
 //     make-icon OUT.png SIZE X Y SIDE     (another square of the canvas, to choose one)
-#include <png.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,8 +12,10 @@
 #include <vector>
 
 #include "app/chapter_table.h"
+#include "base/png.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
+#include "platform/output_file.h"
 #include "shell/program.h"
 
 namespace {
@@ -24,27 +25,6 @@ constexpr int kDefaultX = 514, kDefaultY = 312, kDefaultSide = 96;
 // Full colours (colour page, Enter), then the B2 page, drawn after its first pass; the run
 // ends at the key after the wait.
 constexpr const char* kKeys = "f Enter wait:1.5 2 wait:3 F12";   // F12 does nothing here
-
-bool WriteRgbaPng(const std::string& path, int size, const std::vector<png_byte>& rgba) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < size; ++y)
-        png_write_row(png, rgba.data() + static_cast<std::size_t>(y) * size * 4);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
-}
 
 }  // namespace
 
@@ -86,12 +66,12 @@ int main(int argc, char** argv) {
     const sr::Canvas& canvas = program->canvas;
     const auto palette = canvas.Palette();
     const int factor = size / side;
-    std::vector<png_byte> rgba(static_cast<std::size_t>(size) * size * 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const int attribute = canvas.At(x0 + x / factor, y0 + y / factor);
             const sr::Rgb c = palette[attribute];
-            png_byte* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
             p[0] = c.r;
             p[1] = c.g;
             p[2] = c.b;
@@ -99,8 +79,14 @@ int main(int argc, char** argv) {
             const sr::Rgb bg = palette[0];
             p[3] = c.r == bg.r && c.g == bg.g && c.b == bg.b ? 0 : 255;
         }
-    if (!WriteRgbaPng(out, size, rgba)) {
-        std::fprintf(stderr, "make-icon: cannot write %s\n", out.c_str());
+    std::string why;
+    if (!sr::WriteWholeFile(
+            out,
+            [&](std::FILE* file, std::string* cause) {
+                return sr::EncodeRgbaPng(file, size, size, rgba.data(), cause);
+            },
+            &why)) {
+        std::fprintf(stderr, "make-icon: cannot write %s: %s\n", out.c_str(), why.c_str());
         return 1;
     }
     return 0;

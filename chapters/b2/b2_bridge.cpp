@@ -2,7 +2,7 @@
 // the valve table of the bridge.
 #include "chapters/b2/b2_chapter.h"
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

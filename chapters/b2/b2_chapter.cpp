@@ -1,7 +1,7 @@
 // The B2 chapter driver and the variant switch of the controlled half (B2C / B2H).
 #include "chapters/b2/b2_chapter.h"
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

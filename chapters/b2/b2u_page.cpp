@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "chapters/b2/b2_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -2,7 +2,7 @@
 // current paths lit in it: ten segments, each drawn lit or dim as a whole.
 #include "chapters/b6/b6_chapter.h"
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

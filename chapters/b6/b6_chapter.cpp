@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "diagrams/diagrams.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -8,7 +8,7 @@
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/b6/b6c_model.h"
 #include "diagrams/three_phase.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -3,7 +3,7 @@
 // firing angle α, or nothing in a current gap. → steps by hand, F3 runs it automatically.
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/b6/b6c_model.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

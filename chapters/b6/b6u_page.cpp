@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "chapters/b6/b6_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

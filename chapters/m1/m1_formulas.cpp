@@ -3,7 +3,7 @@
 #include <array>
 
 #include "chapters/m1/m1_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

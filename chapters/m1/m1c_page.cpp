@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "chapters/m1/m1_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -2,7 +2,7 @@
 // time diagram with the three phase voltages and the circuit diagram.
 #include "chapters/m3/m3_chapter.h"
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

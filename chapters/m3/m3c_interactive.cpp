@@ -6,7 +6,7 @@
 #include <span>
 
 #include "chapters/m3/m3_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -2,7 +2,7 @@
 // the text with blanks and its answers, the formula box, the legends and the control
 // generator of the thyristor circuit.
 #include "chapters/m3/m3_chapter.h"
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr {
 

@@ -1,27 +1,10 @@
 #include "graphics/input_sound/runtime.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "graphics/canvas/geometry.h"
-#include "graphics/text/cp437.h"
 
 namespace sr {
-
-namespace {
-
-std::string KeyName(const KeyPress& key) {
-    if (!key.token.empty()) return key.token;
-    if (key.code != 0) {
-        if (key.code == 13) return "Enter";
-        return cp437::ToUtf8(std::string(1, static_cast<char>(key.code)));
-    }
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "scan:%02X", key.scan);
-    return buf;
-}
-
-}  // namespace
 
 static_assert(Canvas::kWidth == Frame::kWidth && Canvas::kHeight == Frame::kHeight);
 
@@ -64,16 +47,17 @@ std::size_t Runtime::SlotIndex(Key key) {
 
 double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
 
-void Runtime::TraceLine(const std::string& rest) {
-    if (!trace_) return;
-    trace_->Line(Now(), rest);
+void Runtime::CheckTrace() {
     if (trace_->Failed()) throw WriteFailed{trace_->Error()};
 }
 
 // ---------------------------------------------------------------- keyboard
 
 void Runtime::PressKey(const KeyPress& key) {
-    TraceLine("key " + KeyName(key));
+    if (trace_) {
+        trace_->Key(Now(), key);
+        CheckTrace();
+    }
     if (key.code == 0) {
         for (std::size_t i = 0; i < kTrapKeys.size(); ++i) {
             if (ScanCode(kTrapKeys[i]) != key.scan) continue;
@@ -192,7 +176,10 @@ void Runtime::TakeEvents() {
                 break;
             case PlatformEvent::Kind::Shot: {
                 std::string error;
-                TraceLine("shot " + e.path);
+                if (trace_) {
+                    trace_->Shot(Now(), e.path);
+                    CheckTrace();
+                }
                 if (!session_->Shot(Picture(), e, &error)) throw WriteFailed{error};
                 break;
             }
@@ -254,12 +241,18 @@ void Runtime::Pause(double seconds) {
 void Runtime::Tone(double hz, int ticks) {
     int f = RoundHalfEven(hz);
     if (f < 37) f = 37;
-    TraceLine("tone " + std::to_string(f) + " " + std::to_string(ticks));
+    if (trace_) {
+        trace_->Tone(Now(), f, ticks);
+        CheckTrace();
+    }
     if (session_) session_->QueueTone(f, ticks / kTickHz);
 }
 
 void Runtime::Beep() {
-    TraceLine("beep");
+    if (trace_) {
+        trace_->Beep(Now());
+        CheckTrace();
+    }
     if (session_) session_->QueueTone(800, 0.247);
 }
 
@@ -267,29 +260,27 @@ void Runtime::Beep() {
 
 void Runtime::OnFill(int x1, int y1, int x2, int y2, int colour) {
     if (!trace_) return;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "fill %d %d %d %d %d", x1, y1, x2, y2, colour);
-    TraceLine(buf);
+    trace_->Fill(Now(), x1, y1, x2, y2, colour);
+    CheckTrace();
 }
 
 void Runtime::OnClear() {
-    if (trace_) TraceLine("clear");
+    if (!trace_) return;
+    trace_->Clear(Now());
+    CheckTrace();
 }
 
 void Runtime::OnPrint(int row, int col, int colour, std::string_view text) {
     if (!trace_) return;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "print %d %d %d ", row, col, colour);
-    TraceLine(buf + cp437::ToUtf8(text));
+    trace_->Print(Now(), row, col, colour, text);
+    CheckTrace();
 }
 
 void Runtime::OnGtext(int y, int x, int colour, int font, int spacing, int xLast, int yLast,
                       std::string_view text) {
     if (!trace_) return;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "gtext %d %d %d %d %d %d %d ", y, x, colour, font, spacing,
-                  xLast, yLast);
-    TraceLine(buf + cp437::ToUtf8(text));
+    trace_->Gtext(Now(), y, x, colour, font, spacing, xLast, yLast, text);
+    CheckTrace();
 }
 
 }  // namespace sr

@@ -110,7 +110,7 @@ private:
     void WaitPoint();            // present, take the platform's events, serve traps
     void TakeEvents();
     void IdleFrame();            // a zero pause or an empty key poll: one frame
-    void TraceLine(const std::string& rest);
+    void CheckTrace();           // after a trace line: a write error ends the run
     Frame Picture() const;   // the canvas as displayed now
 
     Canvas& canvas_;

@@ -1,6 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
-#include "graphics/image/png.h"
+#include "platform/png_file.h"
 
 namespace sr {
 

@@ -2,6 +2,7 @@
 // Deterministic: the same key script gives the same run on every machine.
 #pragma once
 
+#include "platform/interrupt.h"
 #include "platform/platform.h"
 
 namespace sr {
@@ -9,7 +10,12 @@ namespace sr {
 class HeadlessPlatform final : public Platform {
 public:
     double Now() override { return now_; }
-    PlatformEvent Poll() override { return {}; }
+    // Nothing arrives from outside but a signal that ends the run (see interrupt.h).
+    PlatformEvent Poll() override {
+        PlatformEvent e;
+        if (CaughtSignal()) e.kind = PlatformEvent::Kind::Quit;
+        return e;
+    }
     void WaitUntil(double t) override {
         if (t > now_) now_ = t;
     }

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <set>
 
-#include "graphics/image/png.h"
+#include "platform/png_file.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
 #include "platform/shot_names.h"
@@ -119,7 +119,6 @@ private:
     void Upload();
     void Render();
     void ToggleFullscreen();
-    std::string NextShotPath();
 
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool videoUp_ = false;
@@ -136,7 +135,8 @@ private:
     // the next Show); none before the program presents its first picture.
     Frame shown_;
 
-    std::set<std::string> shotNames_;
+    // Never over an existing file, nor over one this run has named but not yet written.
+    ShotNames shotNames_{[](const std::string& name) { return std::filesystem::exists(name); }};
 };
 
 SdlPlatform::~SdlPlatform() {
@@ -321,7 +321,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case sdlkeys::KeyAction::Screenshot: {
             PlatformEvent pe;
             pe.kind = PlatformEvent::Kind::Shot;
-            pe.path = NextShotPath();
+            pe.path = shotNames_.Next();
             pe.byUser = true;
             events_.push_back(std::move(pe));
             break;
@@ -342,18 +342,6 @@ void SdlPlatform::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
     Render();
-}
-
-std::string SdlPlatform::NextShotPath() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    // Never over an existing file, nor over one this run has named but not yet written.
-    std::string path = FreeShotName(local, [this](const std::string& name) {
-        return std::filesystem::exists(name) || shotNames_.count(name) > 0;
-    });
-    shotNames_.insert(path);
-    return path;
 }
 
 // ---------------------------------------------------------------- time

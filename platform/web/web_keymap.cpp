@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 #include "platform/typed_character.h"
 
 namespace sr::webkeys {

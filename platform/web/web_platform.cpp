@@ -79,7 +79,8 @@ private:
     std::deque<PlatformEvent> events_;
     Frame shown_;   // the frame on the page; its memory stays valid until the next Show
     bool anyShown_ = false;
-    std::set<std::string> shotNames_;
+    // The browser keeps downloads apart itself; within a run no name comes twice.
+    ShotNames shotNames_;
 };
 
 // ---------------------------------------------------------------- keys
@@ -108,14 +109,7 @@ void WebPlatform::Take(webkeys::KeyMapResult r) {
         case webkeys::KeyAction::Screenshot: {
             pe.kind = PlatformEvent::Kind::Shot;
             pe.byUser = true;
-            const std::time_t t = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&t, &local);
-            // The browser keeps downloads apart itself; within a run no name comes twice.
-            pe.path = FreeShotName(local, [this](const std::string& n) {
-                return shotNames_.count(n) > 0;
-            });
-            shotNames_.insert(pe.path);   // the core confirms the shot with its tones
+            pe.path = shotNames_.Next();   // the core confirms the shot with its tones
             break;
         }
     }

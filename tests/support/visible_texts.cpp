@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr::test {
 

@@ -1,5 +1,5 @@
-// Screenshots: 8-bit palette PNG, pixel value = attribute, PLTE = the displayed colours.
-// Shared by every backend that writes files.
+// Screenshots as files: 8-bit palette PNG, pixel value = attribute, PLTE = the displayed
+// colours, written whole or not at all. Shared by every backend that writes files.
 #pragma once
 
 #include <array>

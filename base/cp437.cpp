@@ -1,4 +1,4 @@
-#include "graphics/text/cp437.h"
+#include "base/cp437.h"
 
 namespace sr::cp437 {
 

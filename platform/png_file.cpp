@@ -1,0 +1,26 @@
+#include "platform/png_file.h"
+
+#include "base/png.h"
+#include "platform/output_file.h"
+#include "platform/quote.h"
+
+namespace sr {
+
+bool WritePalettePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
+                     const std::array<Rgb, 16>& palette, std::string* error) {
+    std::string why;
+    const bool ok = WriteWholeFile(
+        path,
+        [&](std::FILE* file, std::string* cause) {
+            return EncodePalettePng(file, width, height, pixels, palette, cause);
+        },
+        &why);
+    if (!ok && error) *error = "cannot write screenshot " + QuotePath(path) + ": " + why;
+    return ok;
+}
+
+bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error) {
+    return WritePalettePng(path, Frame::kWidth, Frame::kHeight, frame.pixels, frame.palette, error);
+}
+
+}  // namespace sr

@@ -1,0 +1,257 @@
+// The program under a hostile tester: signals during a headless run, outputs that would
+// overwrite inputs, long names, messages about paths, byte-order marks and look-alike
+// characters, odd command lines. Each case runs the program in a folder of its own and looks
+// at its exit, its one line on stderr and the files it leaves there.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/binary_run.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/test_names.h"
+
+namespace sr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Lines;
+
+// A folder of its own for one case, removed afterwards.
+struct Scratch {
+    fs::path dir = fs::path(test::TempPath(".dir"));
+    Scratch() { fs::create_directories(dir); }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    // Every name in the folder, hidden ones too.
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
+        return names;
+    }
+};
+
+const std::string kLong250 = std::string(246, 'n') + ".png";   // fits: NAME_MAX is 255
+const std::string kLong300 = std::string(296, 'n') + ".png";   // cannot be created
+
+struct HostileCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;   // made before the run
+    std::string args;
+    int status;
+    std::vector<std::string> says;     // in the one line on stderr (none for a run that ends 0)
+    std::set<std::string> left;        // the files in the folder afterwards
+};
+
+std::vector<HostileCase> Cases() {
+    const std::string recipe = "1 wait:2 shot:m1.png";
+    return {
+        // Outputs that would overwrite an input or each other: refused before the run.
+        {"trace over the script", {{"k.keys", recipe}}, "--headless --script k.keys --trace k.keys",
+         2, {"the trace 'k.keys' and the key script file 'k.keys' are the same file"},
+         {"k.keys"}},
+        {"trace over the script by another path", {{"k.keys", recipe}},
+         "--headless --script k.keys --trace ./sub/../k.keys", 2,
+         {"the trace './sub/../k.keys'", "the key script file 'k.keys'"}, {"k.keys"}},
+        {"trace over the script through a link", {{"k.keys", recipe}, {"@l.keys", "k.keys"}},
+         "--headless --script k.keys --trace l.keys", 2,
+         {"the trace 'l.keys' and the key script file 'k.keys'"}, {"k.keys", "l.keys"}},
+        {"shot over the script", {{"k.keys", "wait:1 shot:k.keys"}}, "--headless --script k.keys",
+         2, {"shot 'k.keys' and the key script file 'k.keys'"}, {"k.keys"}},
+        {"shot over the trace", {}, "--headless --keys 'wait:1 shot:a.png' --trace a.png", 2,
+         {"shot 'a.png' and the trace 'a.png' are the same file"}, {}},
+        {"one shot twice", {}, "--headless --keys 'shot:a.png wait:1 shot:./a.png'", 2,
+         {"shot './a.png' and shot 'a.png' are the same file"}, {}},
+        {"devices are no files to spoil", {},
+         "--headless --keys 'shot:/dev/null wait:1 shot:/dev/null' --trace /dev/null", 0, {}, {}},
+        // Long names: a shot whose name fits is written without a longer temporary name; one
+        // that cannot be created is a bad script.
+        {"a shot name of 250 characters", {}, "--headless --keys 'wait:1 shot:" + kLong250 + "'",
+         0, {}, {kLong250}},
+        {"a shot name of 300 characters", {}, "--headless --keys 'wait:1 shot:" + kLong300 + "'",
+         2, {"shot:nnnn", "…", "nnnn.png", "cannot write there (File name too long)"}, {}},
+        {"a trace name of 300 characters", {}, "--headless --keys 'wait:1' --trace " + kLong300,
+         2, {"cannot write trace nnnn", "File name too long"}, {}},
+        // Messages name the path whole, with the system's reason.
+        {"a script that is not there", {}, "--headless --script no-such-recipe-of-a-teacher.keys",
+         2, {"key script file 'no-such-recipe-of-a-teacher.keys' cannot be read: No such file or "
+             "directory"}, {}},
+        {"a script that is a folder", {{"/sub", ""}}, "--headless --script sub", 2,
+         {"key script file 'sub' cannot be read: Is a directory"}, {"sub"}},
+        // 150 + 1 + 100 + 6 characters: the middle gives way, the control byte at the end shows.
+        {"a long path with a control byte", {},
+         "--headless --script '" + std::string(150, 'a') + "/" + std::string(100, 'b') +
+             "\t.keys'",
+         2, {"key script file '" + std::string(100, 'a') + "…" + std::string(94, 'b') +
+             "\\x09.keys' cannot be read: No such file or directory"}, {}},
+        {"a shot into a folder that is not there", {}, "--headless --keys 'shot:none/a.png'", 2,
+         {"shot:none/a.png", "No such file or directory"}, {}},
+        // A script saved by an editor that writes a byte-order mark and CR LF line ends runs.
+        {"a byte-order mark", {{"k.keys", "\xEF\xBB\xBF" + recipe + "\r\n"}},
+         "--headless --script k.keys", 0, {}, {"k.keys", "m1.png"}},
+        // Characters the eye does not see are named by their code point.
+        {"a no-break space", {}, "--headless --keys '1\u00a0 wait:1'", 2,
+         {"names no key; it holds U+00A0 (no-break space)"}, {}},
+        {"a zero-width space", {}, "--headless --keys '1 wait:2 Ent\u200Ber'", 2,
+         {"names no key; it holds U+200B (zero-width space)"}, {}},
+        {"a minus sign for a number", {}, "--headless --keys 'wait:\u22121'", 2,
+         {"not a number of seconds", "U+2212 (minus sign)"}, {}},
+        // Command lines.
+        {"an empty trace name", {}, "--headless --keys 'wait:1' --trace ''", 2,
+         {"option --trace needs a file, not an empty name"}, {}},
+        {"the trace twice", {}, "--headless --keys 'wait:1' --trace a --trace b", 2,
+         {"option --trace is given twice"}, {}},
+        {"the scale twice", {}, "--scale 2 --scale 3", 2, {"option --scale is given twice"}, {}},
+        {"headless without a script", {}, "--headless", 2,
+         {"--headless needs a key script to follow: --keys \"TOKENS\" or --script FILE"}, {}},
+    };
+}
+
+class HostileRun : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileRun, StatusMessageAndFilesLeft) {
+    const HostileCase& c = GetParam();
+    Scratch s;
+    for (const auto& [name, text] : c.files) {
+        if (name[0] == '/') fs::create_directory(s.dir / name.substr(1));
+        else if (name[0] == '@') fs::create_symlink(text, s.dir / name.substr(1));
+        else s.Write(name, text);
+    }
+    if (c.args.find("./sub/../") != std::string::npos) fs::create_directory(s.dir / "sub");
+    const test::BinaryRun r = test::RunBinary(c.args, "-C " + s.dir.string());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(Lines(r.err), c.status == 0 ? 0 : 1) << r.err;
+    for (const std::string& part : c.says)
+        EXPECT_NE(r.err.find(part), std::string::npos) << r.err << "\nwanted: " << part;
+    std::set<std::string> left = c.left;
+    if (c.args.find("./sub/../") != std::string::npos) left.insert("sub");
+    EXPECT_EQ(s.Names(), left);
+    // An input is never touched.
+    for (const auto& [name, text] : c.files) {
+        if (name[0] != '/' && name[0] != '@') {
+            EXPECT_EQ(test::ReadWholeFile(s.dir / name), text) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileRun, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return test::ReadableName(info.param.name); });
+
+TEST(HostileRun, AScriptWithAByteOrderMarkDrawsWhatTheSameScriptWithoutOneDraws) {
+    Scratch s;
+    s.Write("bom.keys", "\xEF\xBB\xBF" "f s 1 wait:2 shot:bom.png\r\n");
+    s.Write("plain.keys", "f s 1 wait:2 shot:plain.png\n");
+    const std::string dir = "-C " + s.dir.string();
+    ASSERT_EQ(test::RunBinary("--headless --script bom.keys", dir).status, 0);
+    ASSERT_EQ(test::RunBinary("--headless --script plain.keys", dir).status, 0);
+    const std::string bom = test::ReadWholeFile(s.dir / "bom.png");
+    EXPECT_FALSE(bom.empty());
+    EXPECT_EQ(bom, test::ReadWholeFile(s.dir / "plain.png"));
+}
+
+// ------------------------------------------------------------------ signals
+
+struct SignalCase {
+    int signal;
+    const char* name;
+    bool shots;   // true: a run writing shots; false: a run writing a trace
+};
+
+class SignalDuringRun : public ::testing::TestWithParam<SignalCase> {};
+
+// The run is stopped while it writes: after the signal it ends by that same signal with one
+// line, leaves no temporary file, every shot it wrote is a whole picture and its trace ends
+// with a whole line.
+TEST_P(SignalDuringRun, EndsByTheSignalWithWholeFilesAndNoneTemporary) {
+    const SignalCase& c = GetParam();
+    Scratch s;
+    std::string keys;
+    if (c.shots) {
+        keys = "1 wait:2";
+        for (int i = 1; i <= 3000; ++i) keys += " shot:s" + std::to_string(10000 + i) + ".png";
+    } else {
+        keys = "wait:400000";
+    }
+    const std::string err = (s.dir / "err.txt").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(s.dir.c_str()) != 0) _exit(126);
+        if (!freopen(err.c_str(), "w", stderr)) _exit(126);
+        if (c.shots) execl(STROMRICHTER_BINARY, "stromrichter", "--headless", "--keys",
+                           keys.c_str(), static_cast<char*>(nullptr));
+        else execl(STROMRICHTER_BINARY, "stromrichter", "--headless", "--keys", keys.c_str(),
+                   "--trace", "t.trace", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Until the run is under way: its first shot, or its trace, is there.
+    const fs::path first = s.dir / (c.shots ? "s10001.png" : "t.trace");
+    for (int i = 0; i < 400 && !fs::exists(first); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(kill(pid, c.signal), 0);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(raw)) << "exit status " << WEXITSTATUS(raw) << ": the run ended "
+                                  << "before the signal, or not by it";
+    EXPECT_EQ(WTERMSIG(raw), c.signal);
+    const std::string said = test::ReadWholeFile(err);
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_NE(said.find(std::string("stopped by ") + c.name), std::string::npos) << said;
+    int shots = 0;
+    for (const std::string& name : s.Names()) {
+        EXPECT_NE(name[0], '.') << "left behind: " << name;
+        if (name.ends_with(".png")) {
+            test::Picture pic;
+            EXPECT_TRUE(test::ReadPalettePng((s.dir / name).string(), pic)) << name;
+            ++shots;
+        }
+    }
+    if (c.shots) {
+        EXPECT_GT(shots, 0);
+        EXPECT_LT(shots, 3000) << "the run was not stopped";
+    } else {
+        const std::string trace = test::ReadWholeFile(s.dir / "t.trace");
+        ASSERT_FALSE(trace.empty());
+        ASSERT_EQ(trace.back(), '\n') << "the trace ends in the middle of a line";
+        // Every line is whole: "T kind ..." with the time in three decimals.
+        std::size_t at = 0, lines = 0;
+        while (at < trace.size()) {
+            const std::size_t end = trace.find('\n', at);   // there is one: the last byte
+            const std::string line = trace.substr(at, end - at);
+            const std::size_t blank = line.find(' ');
+            ASSERT_NE(blank, std::string::npos) << line;
+            ASSERT_GE(blank, 5u) << line;
+            ASSERT_EQ(line[blank - 4], '.') << line;
+            at = end + 1;
+            ++lines;
+        }
+        EXPECT_GT(lines, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalDuringRun,
+    ::testing::Values(SignalCase{SIGINT, "SIGINT", true}, SignalCase{SIGINT, "SIGINT", false},
+                      SignalCase{SIGTERM, "SIGTERM", true}, SignalCase{SIGTERM, "SIGTERM", false},
+                      SignalCase{SIGHUP, "SIGHUP", true}, SignalCase{SIGHUP, "SIGHUP", false}),
+    [](const auto& info) {
+        return std::string(info.param.name) + (info.param.shots ? "Shots" : "Trace");
+    });
+
+}  // namespace
+}  // namespace sr
