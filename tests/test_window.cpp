@@ -4,9 +4,12 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/chapter_table.h"
 #include "platform/sdl/sdl_platform.h"
@@ -101,6 +104,90 @@ TEST(WindowShot, AShotTheUserAsksForIsAPaletteFileInTheWorkingDirectory) {
     EXPECT_TRUE(test::ReadPalettePng(dir + "/" + names[0], pic));
     EXPECT_EQ(pic.width, 640);
     std::filesystem::remove_all(dir);
+}
+
+// Shots at many moments of a page that redraws: after each press of F7 (trapped, with a
+// handler that does nothing, so a pass runs with the picture unchanged) a shot of the script
+// follows 0 to 16 ms later, so that shots fall before, into and after the pass; PrintScreen
+// presses come from another thread at their own moments meanwhile.
+std::string ShotScript(char page, const std::string& dir, int shots) {
+    std::string keys = std::string(1, page) + " wait:2.5 shot:" + dir + "/100.png";
+    for (int i = 1; i < shots; ++i) {
+        char gap[16];
+        std::snprintf(gap, sizeof gap, "%.3f", 0.0015 * (i % 11));
+        keys += " wait:0.2 F7 wait:" + std::string(gap) + " shot:" + dir + "/" +
+                std::to_string(100 + i) + ".png";
+    }
+    return keys + " wait:0.3";
+}
+
+void PressKeysMeanwhile(std::atomic<bool>& stop) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    for (int i = 0; i < 8 && !stop; ++i) {
+        for (SDL_Scancode sc : {SDL_SCANCODE_F7, SDL_SCANCODE_PRINTSCREEN}) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.scancode = sc;
+            e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+            SDL_PushEvent(&e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3 + 2 * i));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    }
+}
+
+bool SamePicture(const test::Picture& a, const test::Picture& b) {
+    return a.width == b.width && a.pixels == b.pixels && a.palette == b.palette;
+}
+
+TEST(WindowShot, EveryShotOfARedrawnPageIsThePictureOnTheScreen) {
+    // M1C and B2C redraw their lower diagram in every pass: a shot taken in the middle of a
+    // pass would miss the curves and the α and Udiα values the screen shows.
+    for (char page : {'1', '2'}) {
+        SCOPED_TRACE(std::string("page ") + page);
+        const std::filesystem::path before = std::filesystem::current_path();
+        const std::string window = test::TempPath(".window"), headless = test::TempPath(".headless");
+        ASSERT_TRUE(std::filesystem::create_directory(window));
+        ASSERT_TRUE(std::filesystem::create_directory(headless));
+        constexpr int kShots = 14;
+
+        const test::RunResult h = test::RunScript(ShotScript(page, headless, kShots));
+        ASSERT_EQ(h.status, 0);
+        test::Picture page_;
+        ASSERT_TRUE(test::ReadPalettePng(headless + "/100.png", page_));
+        for (int i = 1; i < kShots; ++i) {
+            test::Picture p;
+            ASSERT_TRUE(test::ReadPalettePng(headless + "/" + std::to_string(100 + i) + ".png", p));
+            ASSERT_TRUE(SamePicture(p, page_)) << "headless, the page does not change: " << i;
+        }
+
+        ASSERT_EQ(chdir(window.c_str()), 0);   // where PrintScreen writes
+        std::atomic<bool> stop{false};
+        std::thread presser;
+        const std::string tracePath = test::TempPath(".trace");
+        const int status = RunWindow(ShotScript(page, window, kShots), tracePath, [&] {
+            presser = std::thread(PressKeysMeanwhile, std::ref(stop));
+        });
+        stop = true;
+        if (presser.joinable()) presser.join();
+        std::filesystem::current_path(before);
+        std::remove(tracePath.c_str());
+        EXPECT_EQ(status, 0);
+
+        int scripted = 0, byUser = 0;
+        for (const auto& f : std::filesystem::directory_iterator(window)) {
+            const std::string name = f.path().filename();
+            (name.rfind("stromrichter-", 0) == 0 ? byUser : scripted)++;
+            test::Picture p;
+            ASSERT_TRUE(test::ReadPalettePng(f.path(), p)) << name;
+            EXPECT_TRUE(SamePicture(p, page_)) << name << " differs from the page headless";
+        }
+        EXPECT_EQ(scripted, kShots);
+        EXPECT_EQ(byUser, 8);
+        std::filesystem::remove_all(window);
+        std::filesystem::remove_all(headless);
+    }
 }
 
 }  // namespace

@@ -364,14 +364,19 @@ void SdlPlatform::WaitUntil(double until) {
     const std::size_t queued = events_.size();
     Pump();
     if (events_.size() != queued) return;
-    const double left = until - Now();
+    const double now = Now();
+    // A sound device left open after its last tone wakes its thread for every buffer: it is
+    // closed when it has been silent for a while, so a long wait wakes once for that.
+    if (audio_) until = std::min(until, audio_->Rest(now));
+    const double left = until - now;
     if (left <= 0) return;
-    int ms = static_cast<int>(std::ceil(left * 1000.0));
+    // Without end (until infinite): until the next event.
+    const int ms = left < 3600 ? static_cast<int>(std::ceil(left * 1000.0)) : -1;
     if (blockingWait_) {
         SDL_WaitEventTimeout(nullptr, ms);   // wakes early for an event
     } else {
         // No keyboard behind these drivers: only a quit signal can arrive meanwhile.
-        SDL_Delay(static_cast<Uint32>(std::min(ms, 50)));
+        SDL_Delay(static_cast<Uint32>(ms < 0 ? 50 : std::min(ms, 50)));
     }
 }
 

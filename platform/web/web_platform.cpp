@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <deque>
 #include <set>
@@ -24,7 +25,8 @@ EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const s
 EM_JS(void, sr_page_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, sr_page_wake, (), { Module.page.wake(); });
 EM_JS(void, sr_page_message, (const char* utf8), { Module.page.message(UTF8ToString(utf8)); });
-// Yields to the browser for ms milliseconds, or until a key press arrives.
+// Yields to the browser for ms milliseconds (ms < 0: without end), or until a key press
+// arrives.
 EM_ASYNC_JS(void, sr_page_sleep, (double ms), { await Module.page.sleep(ms); });
 
 namespace sr {
@@ -77,8 +79,6 @@ private:
 
     double start_ = emscripten_get_now();
     std::deque<PlatformEvent> events_;
-    Frame shown_;   // the frame on the page; its memory stays valid until the next Show
-    bool anyShown_ = false;
     std::set<std::string> shotNames_;
 };
 
@@ -133,26 +133,26 @@ PlatformEvent WebPlatform::Poll() {
 // ---------------------------------------------------------------- time and pictures
 
 void WebPlatform::WaitUntil(double t) {
-    // One sleep of the page; a key pressed meanwhile ends it early (the caller loops).
+    // One sleep of the page; a key pressed meanwhile ends it early (the caller loops). With
+    // no end (t infinite) only a key ends it.
+    if (!std::isfinite(t)) {
+        sr_page_sleep(-1);
+        return;
+    }
     const double left = t - Now();
     if (left > 0) sr_page_sleep(left * 1000.0);
 }
 
 void WebPlatform::Show(const Frame& frame) {
-    shown_ = frame;
-    anyShown_ = true;
     std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
     PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
     sr_page_present(frame.rgba);
 }
 
 bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {
-    // The person's screenshot is the picture on the page: a key taken between two wait
-    // points must not catch a half-drawn canvas.
-    const Frame& f = anyShown_ ? shown_ : frame;
     std::array<std::uint8_t, 48> rgb{};
-    PaletteBytes(f.palette, rgb.data());
-    sr_page_save(name.c_str(), f.pixels, rgb.data());
+    PaletteBytes(frame.palette, rgb.data());
+    sr_page_save(name.c_str(), frame.pixels, rgb.data());
     return true;
 }
 
