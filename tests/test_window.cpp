@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "app/chapter_table.h"
+#include "platform/presenter.h"
+#include "platform/scale_rule.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/trace.h"
 #include "shell/program.h"
@@ -187,6 +189,115 @@ TEST(WindowShot, EveryShotOfARedrawnPageIsThePictureOnTheScreen) {
         EXPECT_EQ(byUser, 8);
         std::filesystem::remove_all(window);
         std::filesystem::remove_all(headless);
+    }
+}
+
+// A picture with the facts the scale rule keeps: a background colour for the bars, white
+// lines one program pixel wide in every eighth column, and a red box.
+struct TestPicture {
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(Frame::kPixels, 0);
+    std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(Frame::kPixels * 4);
+    Frame frame;
+    static constexpr int kBoxFrom = 100, kBoxTo = 300;   // program columns and rows
+    TestPicture() {
+        frame.palette[0] = Rgb{0, 0, 170};
+        frame.palette[4] = Rgb{170, 0, 0};
+        frame.palette[15] = Rgb{255, 255, 255};
+        for (int y = 0; y < Frame::kHeight; ++y)
+            for (int x = 0; x < Frame::kWidth; ++x) {
+                std::uint8_t a = x % 8 == 4 ? 15 : 0;
+                if (x >= kBoxFrom && x < kBoxTo && y >= kBoxFrom && y < kBoxTo) a = 4;
+                pixels[static_cast<std::size_t>(y) * Frame::kWidth + x] = a;
+            }
+        ExpandFrame(pixels.data(), frame.palette, rgba.data());
+        frame.pixels = pixels.data();
+        frame.rgba = rgba.data();
+    }
+    Rgb At(int x, int y) const {
+        return frame.palette[pixels[static_cast<std::size_t>(y) * Frame::kWidth + x]];
+    }
+};
+
+Rgb PixelOf(const WindowPicture& w, int x, int y) {
+    const std::uint8_t* p = &w.rgb[(static_cast<std::size_t>(y) * w.w + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+}
+
+std::unique_ptr<Platform> DummyWindow(const WindowOptions& options = {}) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowOptions o = options;
+    o.mute = true;
+    std::string error;
+    auto w = MakeSdlPlatform(o, &error);
+    EXPECT_TRUE(w) << error;
+    return w;
+}
+
+TEST(WindowScale, TheRoomIsFilledByTheScaleRule) {
+    const TestPicture pic;
+    struct Room {
+        int w, h;
+    };
+    for (const Room room : {Room{640, 480}, Room{800, 600}, Room{1920, 1080}, Room{1366, 768},
+                            Room{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(room.w) + "x" + std::to_string(room.h));
+        auto window = DummyWindow();
+        ASSERT_TRUE(window);
+        WindowProbe* probe = ProbeWindow(*window);
+        ASSERT_NE(probe, nullptr);
+        probe->Resize(room.w, room.h);
+        window->Show(pic.frame);
+        WindowPicture shown;
+        ASSERT_TRUE(probe->Read(shown));
+        ASSERT_EQ(shown.w, room.w);
+        ASSERT_EQ(shown.h, room.h);
+        const ScalePlan plan = PlanScale(room.w, room.h);
+
+        // The bars: the background colour, everywhere outside the picture.
+        int wrongBars = 0;
+        for (int y = 0; y < shown.h; ++y)
+            for (int x = 0; x < shown.w; ++x) {
+                const bool inside = x >= plan.x && x < plan.x + plan.w && y >= plan.y &&
+                                    y < plan.y + plan.h;
+                if (!inside && !(PixelOf(shown, x, y) == pic.frame.palette[0])) ++wrongBars;
+            }
+        EXPECT_EQ(wrongBars, 0);
+
+        if (!plan.smooth) {
+            // Crisp: every program pixel a whole square of its colour.
+            int wrong = 0;
+            for (int y = 0; y < plan.h; ++y)
+                for (int x = 0; x < plan.w; ++x)
+                    if (!(PixelOf(shown, plan.x + x, plan.y + y) ==
+                          pic.At(x / plan.whole, y / plan.whole)))
+                        ++wrong;
+            EXPECT_EQ(wrong, 0) << "at the whole factor " << plan.whole;
+            continue;
+        }
+        // Smooth: inside the red box, away from its edges, the colour is the box's alone.
+        const double s = plan.w / 640.0;
+        int notRed = 0;
+        for (int y = static_cast<int>((TestPicture::kBoxFrom + 2) * s);
+             y < static_cast<int>((TestPicture::kBoxTo - 2) * s); ++y)
+            for (int x = static_cast<int>((TestPicture::kBoxFrom + 2) * s);
+                 x < static_cast<int>((TestPicture::kBoxTo - 2) * s); ++x)
+                if (!(PixelOf(shown, plan.x + x, plan.y + y) == pic.frame.palette[4])) ++notRed;
+        EXPECT_EQ(notRed, 0);
+        // Every white line has the same weight on the screen: the light it gives, summed
+        // across a row between its neighbours, is s lines' worth (a nearest-neighbour
+        // stretch by a fraction would give some lines one pixel and others two).
+        const int row = plan.y + static_cast<int>(400 * s);
+        double least = 1e9, most = 0;
+        for (int c = 4 + 8; c < 640 - 8; c += 8) {
+            if (c >= TestPicture::kBoxFrom - 8 && c < TestPicture::kBoxTo + 8) continue;
+            double light = 0;
+            for (int x = static_cast<int>((c - 4) * s); x < static_cast<int>((c + 4) * s); ++x)
+                light += PixelOf(shown, plan.x + x, row).g / 255.0;
+            least = std::min(least, light);
+            most = std::max(most, light);
+        }
+        EXPECT_NEAR(least, s, 0.2 * s);
+        EXPECT_NEAR(most, s, 0.2 * s);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "graphics/image/png.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/keymap.h"
+#include "platform/scale_rule.h"
 #include "platform/shot_names.h"
 
 namespace sr {
@@ -92,7 +93,7 @@ unsigned ModifierFlags(Uint16 mod) {
     return m;
 }
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public Platform, public WindowProbe {
 public:
     ~SdlPlatform() override;
 
@@ -111,14 +112,29 @@ public:
         return WriteFramePng(frame, name, error);
     }
 
+    // WindowProbe
+    void Resize(int w, int h) override {
+        SDL_SetWindowSize(window_, w, h);
+        Pump();
+    }
+    void ToggleFullscreen() override;
+    bool Fullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+    bool Read(WindowPicture& out) override;
+    std::string RendererName() const override {
+        SDL_RendererInfo info{};
+        return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+    }
+
 private:
     bool InitVideo(std::string* error);
     int FittingScale() const;
     void Pump();
     void Handle(const SDL_Event& e);
     void Upload();
-    void Render();
-    void ToggleFullscreen();
+    void Render(bool present = true);
+    SDL_Texture* Enlarged(int whole);
     std::string NextShotPath();
 
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -127,6 +143,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* enlarged_ = nullptr;   // the picture at a whole factor, before it is reduced
+    int enlargedBy_ = 0;
     std::unique_ptr<SdlAudio> audio_;
 
     std::deque<PlatformEvent> events_;
@@ -140,6 +158,7 @@ private:
 };
 
 SdlPlatform::~SdlPlatform() {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -247,6 +266,7 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
 
     SDL_StartTextInput();
     if (!options.mute) audio_ = SdlAudio::Open();
@@ -393,20 +413,64 @@ void SdlPlatform::Upload() {
     SDL_UpdateTexture(texture_, nullptr, shown_.rgba, kW * 4);
 }
 
-void SdlPlatform::Render() {
-    // The largest whole factor that fits, centred; the bars around it in the background.
+SDL_Texture* SdlPlatform::Enlarged(int whole) {
+    // Kept from picture to picture; made again when the factor changes.
+    if (enlarged_ && enlargedBy_ == whole) return enlarged_;
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlargedBy_ = whole;
+    // The window's own format: the software renderer reduces smoothly only between surfaces
+    // of one format.
+    Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
+    enlarged_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kW * whole,
+                                  kH * whole);
+    if (enlarged_) {
+        SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    }
+    return enlarged_;
+}
+
+void SdlPlatform::Render(bool present) {
+    // The scale rule in the drawable's real size; the bars around in the background colour.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int k = std::max(1, std::min(w / kW, h / kH));
-    const SDL_Rect dst{(w - kW * k) / 2, (h - kH * k) / 2, kW * k, kH * k};
+    const ScalePlan plan = PlanScale(w, h);
+    const SDL_Rect dst{plan.x, plan.y, plan.w, plan.h};
     const Rgb bg = shown_.rgba ? shown_.palette[0] : Rgb{0, 0, 0};
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
-    if (shown_.rgba) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    if (shown_.rgba) {
+        SDL_Texture* big = plan.smooth && plan.whole > 1 ? Enlarged(plan.whole) : nullptr;
+        if (big && SDL_SetRenderTarget(renderer_, big) == 0) {
+            // Whole pixels first (nearest), then smoothly down to the room.
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, big, nullptr, &dst);
+        } else {
+            // Below the whole size (or no room for the enlarged copy): smoothly from 1.
+            if (plan.smooth) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+            SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        }
+    }
+    if (present) SDL_RenderPresent(renderer_);
+}
+
+bool SdlPlatform::Read(WindowPicture& out) {
+    Pump();
+    Render(false);
+    SDL_GetRendererOutputSize(renderer_, &out.w, &out.h);
+    out.rgb.assign(static_cast<std::size_t>(out.w) * out.h * 3, 0);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
+                                         out.rgb.data(), out.w * 3) == 0;
     SDL_RenderPresent(renderer_);
+    return ok;
 }
 
 }  // namespace
+
+WindowProbe* ProbeWindow(Platform& window) { return dynamic_cast<SdlPlatform*>(&window); }
 
 std::unique_ptr<Platform> MakeSdlPlatform(const WindowOptions& options, std::string* error) {
     auto platform = std::make_unique<SdlPlatform>();
