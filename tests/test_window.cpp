@@ -2,11 +2,15 @@
 // keys by putting SDL events into SDL's queue, as the desktop would.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -17,6 +21,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/trace.h"
 #include "shell/program.h"
+#include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 
 namespace sr {
@@ -233,6 +238,54 @@ std::unique_ptr<Platform> DummyWindow(const WindowOptions& options = {}) {
     return w;
 }
 
+// What the scale rule promises in the window's picture: the bars in the background colour;
+// at a whole factor every program pixel a square; reduced, solid areas keep their colour and
+// every one-pixel line has the same weight.
+void ExpectFilledByTheRule(const WindowPicture& shown, const TestPicture& pic) {
+    const ScalePlan plan = PlanScale(shown.w, shown.h);
+    int wrongBars = 0;
+    for (int y = 0; y < shown.h; ++y)
+        for (int x = 0; x < shown.w; ++x) {
+            const bool inside =
+                x >= plan.x && x < plan.x + plan.w && y >= plan.y && y < plan.y + plan.h;
+            if (!inside && !(PixelOf(shown, x, y) == pic.frame.palette[0])) ++wrongBars;
+        }
+    EXPECT_EQ(wrongBars, 0);
+
+    if (!plan.smooth) {
+        int wrong = 0;
+        for (int y = 0; y < plan.h; ++y)
+            for (int x = 0; x < plan.w; ++x)
+                if (!(PixelOf(shown, plan.x + x, plan.y + y) ==
+                      pic.At(x / plan.whole, y / plan.whole)))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << "at the whole factor " << plan.whole;
+        return;
+    }
+    const double s = plan.w / 640.0;
+    int notRed = 0;
+    for (int y = static_cast<int>((TestPicture::kBoxFrom + 2) * s);
+         y < static_cast<int>((TestPicture::kBoxTo - 2) * s); ++y)
+        for (int x = static_cast<int>((TestPicture::kBoxFrom + 2) * s);
+             x < static_cast<int>((TestPicture::kBoxTo - 2) * s); ++x)
+            if (!(PixelOf(shown, plan.x + x, plan.y + y) == pic.frame.palette[4])) ++notRed;
+    EXPECT_EQ(notRed, 0);
+    // The light of each white line, summed across a row between its neighbours, is s lines'
+    // worth (a nearest-neighbour stretch by a fraction gives some lines one pixel, others two).
+    const int row = plan.y + static_cast<int>(400 * s);
+    double least = 1e9, most = 0;
+    for (int c = 4 + 8; c < 640 - 8; c += 8) {
+        if (c >= TestPicture::kBoxFrom - 8 && c < TestPicture::kBoxTo + 8) continue;
+        double light = 0;
+        for (int x = static_cast<int>((c - 4) * s); x < static_cast<int>((c + 4) * s); ++x)
+            light += PixelOf(shown, plan.x + x, row).g / 255.0;
+        least = std::min(least, light);
+        most = std::max(most, light);
+    }
+    EXPECT_NEAR(least, s, 0.2 * s);
+    EXPECT_NEAR(most, s, 0.2 * s);
+}
+
 TEST(WindowScale, TheRoomIsFilledByTheScaleRule) {
     const TestPicture pic;
     struct Room {
@@ -245,59 +298,155 @@ TEST(WindowScale, TheRoomIsFilledByTheScaleRule) {
         ASSERT_TRUE(window);
         WindowProbe* probe = ProbeWindow(*window);
         ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->RendererName(), "software");
         probe->Resize(room.w, room.h);
         window->Show(pic.frame);
         WindowPicture shown;
         ASSERT_TRUE(probe->Read(shown));
         ASSERT_EQ(shown.w, room.w);
         ASSERT_EQ(shown.h, room.h);
-        const ScalePlan plan = PlanScale(room.w, room.h);
+        ExpectFilledByTheRule(shown, pic);
+    }
+}
 
-        // The bars: the background colour, everywhere outside the picture.
-        int wrongBars = 0;
-        for (int y = 0; y < shown.h; ++y)
-            for (int x = 0; x < shown.w; ++x) {
-                const bool inside = x >= plan.x && x < plan.x + plan.w && y >= plan.y &&
-                                    y < plan.y + plan.h;
-                if (!inside && !(PixelOf(shown, x, y) == pic.frame.palette[0])) ++wrongBars;
-            }
-        EXPECT_EQ(wrongBars, 0);
+// An X server of its own on a free display (Xvfb, without a window manager), for as long as
+// the object lives; Display() is empty when none could be started.
+class VirtualX {
+public:
+    VirtualX() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        close(fds[0]);
+        if (n > 0) display_ = ":" + std::string(buf, buf + std::strcspn(buf, "\n"));
+    }
+    ~VirtualX() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
 
-        if (!plan.smooth) {
-            // Crisp: every program pixel a whole square of its colour.
-            int wrong = 0;
-            for (int y = 0; y < plan.h; ++y)
-                for (int x = 0; x < plan.w; ++x)
-                    if (!(PixelOf(shown, plan.x + x, plan.y + y) ==
-                          pic.At(x / plan.whole, y / plan.whole)))
-                        ++wrong;
-            EXPECT_EQ(wrong, 0) << "at the whole factor " << plan.whole;
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+TEST(WindowFullScreen, EveryToggleFitsThePictureToTheWindowsRealSize) {
+    // On a bare X server no window manager carries out SDL's full-screen request: the window
+    // covers the display by itself, and goes back to its place and size.
+    VirtualX x;
+    if (x.Display().empty()) GTEST_SKIP() << "no Xvfb to start";
+    const char* before = std::getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    WindowOptions o;
+    o.mute = true;
+    o.scale = 1;
+    std::string error;
+    auto window = MakeSdlPlatform(o, &error);
+    ASSERT_TRUE(window) << error;
+    WindowProbe* probe = ProbeWindow(*window);
+    EXPECT_EQ(probe->RendererName(), "software");
+    const TestPicture pic;
+    window->Show(pic.frame);
+    for (int toggle = 0; toggle <= 4; ++toggle) {
+        SCOPED_TRACE("after " + std::to_string(toggle) + " toggles");
+        if (toggle > 0) probe->ToggleFullscreen();
+        const bool full = toggle % 2 == 1;
+        EXPECT_EQ(probe->Fullscreen(), full);
+        int w = 0, h = 0;
+        probe->RealSize(&w, &h);
+        EXPECT_EQ(w, full ? 1366 : 640);
+        EXPECT_EQ(h, full ? 768 : 480);
+        WindowPicture shown;
+        ASSERT_TRUE(probe->Read(shown));
+        EXPECT_EQ(shown.w, w) << "the picture is drawn for the window's real size";
+        EXPECT_EQ(shown.h, h);
+        ExpectFilledByTheRule(shown, pic);
+    }
+    window.reset();
+    if (before) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
+}
+
+TEST(WindowFullScreen, TogglingWithTheDummyDriverKeepsThePictureFitted) {
+    auto window = DummyWindow();
+    ASSERT_TRUE(window);
+    WindowProbe* probe = ProbeWindow(*window);
+    const TestPicture pic;
+    window->Show(pic.frame);
+    for (int toggle = 1; toggle <= 4; ++toggle) {
+        probe->ToggleFullscreen();
+        EXPECT_EQ(probe->Fullscreen(), toggle % 2 == 1);
+        WindowPicture shown;
+        ASSERT_TRUE(probe->Read(shown));
+        int w = 0, h = 0;
+        probe->RealSize(&w, &h);
+        EXPECT_EQ(shown.w, w);
+        EXPECT_EQ(shown.h, h);
+        ExpectFilledByTheRule(shown, pic);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;   // the address sanitizer reserves terabytes of addresses
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
+    if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
+    // From a limit too small for the libraries to load up to one that is plenty: the program
+    // runs (status 0), or ends with status 1 and one line of its own, never by a signal.
+    // Only the dynamic loader, before the program starts, may fail with its own line (127).
+    const std::string keys =
+        "--fullscreen --keys 'wait:0 1 wait:0.2 Enter wait:0.05 x wait:0.05 Enter wait:0.05 j'";
+    int ran = 0, refused = 0;
+    for (long kb = 16000; kb <= 48000; kb += 3000) {
+        SCOPED_TRACE(std::to_string(kb) + " KB");
+        const test::BinaryRun r =
+            test::RunBinary(keys, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", kb);
+        ASSERT_NE(r.status, -1) << "ended by a signal: " << r.err;
+        if (r.status == 127) {
+            EXPECT_NE(r.err.find("error while loading shared libraries"), std::string::npos) << r.err;
             continue;
         }
-        // Smooth: inside the red box, away from its edges, the colour is the box's alone.
-        const double s = plan.w / 640.0;
-        int notRed = 0;
-        for (int y = static_cast<int>((TestPicture::kBoxFrom + 2) * s);
-             y < static_cast<int>((TestPicture::kBoxTo - 2) * s); ++y)
-            for (int x = static_cast<int>((TestPicture::kBoxFrom + 2) * s);
-                 x < static_cast<int>((TestPicture::kBoxTo - 2) * s); ++x)
-                if (!(PixelOf(shown, plan.x + x, plan.y + y) == pic.frame.palette[4])) ++notRed;
-        EXPECT_EQ(notRed, 0);
-        // Every white line has the same weight on the screen: the light it gives, summed
-        // across a row between its neighbours, is s lines' worth (a nearest-neighbour
-        // stretch by a fraction would give some lines one pixel and others two).
-        const int row = plan.y + static_cast<int>(400 * s);
-        double least = 1e9, most = 0;
-        for (int c = 4 + 8; c < 640 - 8; c += 8) {
-            if (c >= TestPicture::kBoxFrom - 8 && c < TestPicture::kBoxTo + 8) continue;
-            double light = 0;
-            for (int x = static_cast<int>((c - 4) * s); x < static_cast<int>((c + 4) * s); ++x)
-                light += PixelOf(shown, plan.x + x, row).g / 255.0;
-            least = std::min(least, light);
-            most = std::max(most, light);
+        ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << ": " << r.err;
+        if (r.status == 0) {
+            ++ran;
+            EXPECT_EQ(r.err, "");
+        } else {
+            ++refused;
+            EXPECT_EQ(test::Lines(r.err), 1) << r.err;
+            EXPECT_EQ(r.err.rfind("stromrichter: ", 0), 0u) << r.err;
         }
-        EXPECT_NEAR(least, s, 0.2 * s);
-        EXPECT_NEAR(most, s, 0.2 * s);
+    }
+    EXPECT_GT(refused, 0) << "the smallest limits are too small for the window";
+    // The window needs little: it runs under 200 MB (where the accelerated renderer's
+    // libraries failed) and under 48 MB.
+    EXPECT_EQ(test::RunBinary(keys, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", 200000).status, 0);
+    EXPECT_GT(ran, 0);
+    // On an X server (where OpenGL's driver crashed between 300 and 2 000 MB).
+    VirtualX x;
+    if (x.Display().empty()) return;
+    for (long kb : {200000L, 400000L, 2000000L}) {
+        const test::BinaryRun r = test::RunBinary(
+            keys, "DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", kb);
+        EXPECT_EQ(r.status, 0) << kb << " KB: " << r.err;
     }
 }
 

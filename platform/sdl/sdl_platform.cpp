@@ -15,6 +15,7 @@
 
 #include "graphics/image/png.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/drawable_size.h"
 #include "platform/sdl/keymap.h"
 #include "platform/scale_rule.h"
 #include "platform/shot_names.h"
@@ -66,23 +67,6 @@ bool InList(const char* name, const auto& list) {
                        [&](const char* d) { return std::string_view(d) == name; });
 }
 
-// True when the renderer draws with OpenGL and the OpenGL is Mesa's processor emulation.
-bool RendersThroughSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-    if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
-    if (!SDL_GL_GetCurrentContext()) return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString) return false;
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-    if (!name) return false;
-    const std::string_view n(name);
-    return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
-           n.find("Software Rasterizer") != n.npos;
-}
-
 unsigned ModifierFlags(Uint16 mod) {
     unsigned m = 0;
     if (mod & KMOD_SHIFT) m |= sdlkeys::kModShift;
@@ -119,9 +103,10 @@ public:
     }
     void ToggleFullscreen() override;
     bool Fullscreen() const override {
-        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        return coversByItself_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     }
     bool Read(WindowPicture& out) override;
+    void RealSize(int* w, int* h) override { RealWindowSize(window_, w, h); }
     std::string RendererName() const override {
         SDL_RendererInfo info{};
         return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
@@ -135,6 +120,11 @@ private:
     void Upload();
     void Render(bool present = true);
     SDL_Texture* Enlarged(int whole);
+    void EnterFullscreen();
+    void LeaveFullscreen();
+    void RestoreWindow();
+    // Whether the window now covers its display (as the window system has it).
+    bool CoversDisplay();
     std::string NextShotPath();
 
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -145,6 +135,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* enlarged_ = nullptr;   // the picture at a whole factor, before it is reduced
     int enlargedBy_ = 0;
+    // Full screen made by the window itself (no window manager to ask), and where the window
+    // was before full screen.
+    bool coversByItself_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};
     std::unique_ptr<SdlAudio> audio_;
 
     std::deque<PlatformEvent> events_;
@@ -244,20 +238,22 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     // Whole-factor scaling only looks right without smoothing; the hint must come before the
     // texture exists.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    const char* forcedRenderer = std::getenv("SDL_RENDER_DRIVER");
-    if (renderer_ && !(forcedRenderer && *forcedRenderer) && RendersThroughSoftwareGl(renderer_)) {
-        // OpenGL emulated on the processor (no graphics driver: virtual machines, remote
-        // desktops) costs several per cent of a core per picture; SDL's own software
-        // renderer straight into the window costs a fraction of that.
-        SDL_DestroyRenderer(renderer_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // SDL's own software renderer straight into the window first: a 640 x 480 picture that
+    // changes at most 60 times a second needs no graphics driver, and it holds a sixth of
+    // the memory (no OpenGL library, none of its failures under a memory limit); the
+    // accelerated renderer is the fallback. SDL_RENDER_DRIVER in the environment still
+    // chooses.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-        *error = std::string("window cannot be created: no renderer: ") + SDL_GetError();
-        return false;
+        const std::string software = SDL_GetError();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            *error = "window cannot be created: no renderer (software: " + software +
+                     "; accelerated: " + SDL_GetError() + ")";
+            return false;
+        }
     }
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                  kW, kH);
@@ -358,10 +354,70 @@ PlatformEvent SdlPlatform::Poll() {
 }
 
 void SdlPlatform::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    if (Fullscreen())
+        LeaveFullscreen();
+    else
+        EnterFullscreen();
+    // SDL's idea of the size may differ from the window's: the picture goes by the real one.
+    int w = 0, h = 0, rw = 0, rh = 0;
+    RealWindowSize(window_, &w, &h);
+    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+    if (w != rw || h != rh) {
+        SDL_SetWindowSize(window_, w, h);
+        Pump();
+    }
+    SDL_ShowCursor(Fullscreen() ? SDL_DISABLE : SDL_ENABLE);
     Render();
+}
+
+bool SdlPlatform::CoversDisplay() {
+    SDL_Rect d{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) != 0)
+        return false;
+    // A window manager answers with a resize: a moment is given for it.
+    for (int i = 0; i < 30; ++i) {
+        Pump();
+        int w = 0, h = 0;
+        RealWindowSize(window_, &w, &h);
+        if (w >= d.w && h >= d.h) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+void SdlPlatform::EnterFullscreen() {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && CoversDisplay())
+        return;
+    // No full screen from the window system (an X server without a window manager): SDL's
+    // request is taken back and the window itself covers the display, without a border.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_Rect d{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) == 0) {
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, d.x, d.y);
+        SDL_SetWindowSize(window_, d.w, d.h);
+        coversByItself_ = CoversDisplay();
+    }
+    // Nor that: the window stays as it was.
+    if (!coversByItself_) RestoreWindow();
+}
+
+void SdlPlatform::LeaveFullscreen() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+        SDL_SetWindowFullscreen(window_, 0);
+    RestoreWindow();
+}
+
+void SdlPlatform::RestoreWindow() {
+    coversByItself_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (windowed_.w > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    Pump();
 }
 
 std::string SdlPlatform::NextShotPath() {
