@@ -17,9 +17,10 @@ mode=${1:-run}
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev desktop-file-utils)
-# The browser build (emscripten) and its test (Chromium, driven from Node.js).
+# The browser build (emscripten) and its test (Chromium, driven from Node.js); the window's
+# full-screen test on a virtual X server without a window manager (xvfb).
 case "$mode" in
-  test) packages+=(emscripten chromium) ;;
+  test) packages+=(emscripten chromium xvfb) ;;
   web) packages+=(emscripten) ;;
 esac
 missing=()
