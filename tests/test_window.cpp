@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,14 +19,26 @@
 #include "app/chapter_table.h"
 #include "platform/presenter.h"
 #include "platform/scale_rule.h"
+#include "platform/sdl/audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/trace.h"
 #include "shell/program.h"
 #include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's X11 driver opens the session bus, whose library keeps a buffer of its own to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace sr {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;   // the address sanitizer reserves terabytes of addresses
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // Runs the program in a dummy window with a key script; `atStart` runs once the window is
 // open, before the program's first wait.
@@ -402,11 +415,32 @@ TEST(WindowFullScreen, TogglingWithTheDummyDriverKeepsThePictureFitted) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;   // the address sanitizer reserves terabytes of addresses
-#else
-constexpr bool kSanitized = false;
-#endif
+TEST(WindowSound, TheDeviceClosesWhenSilentAndOpensForTheNextTone) {
+    // An open device wakes its thread for every buffer, silent or not.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    auto audio = SdlAudio::Open();
+    ASSERT_TRUE(audio->DeviceOpen());
+    audio->QueueTone(440, 0.05);
+    const auto start = std::chrono::steady_clock::now();
+    auto now = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double ask = audio->Rest(now());
+    EXPECT_TRUE(std::isfinite(ask)) << "the tone plays: asked again later";
+    EXPECT_TRUE(audio->DeviceOpen());
+    while (std::isfinite(ask) && now() < 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ask = audio->Rest(now());
+    }
+    EXPECT_FALSE(audio->DeviceOpen()) << "closed once silent";
+    EXPECT_GE(now(), 0.05 + 0.5) << "not before the tone and its tail";
+    audio->QueueTone(880, 0.05);
+    EXPECT_TRUE(audio->DeviceOpen()) << "open again for the next tone";
+    audio.reset();
+    SDL_Quit();
+}
+
 
 TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
     if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
