@@ -129,6 +129,35 @@ TEST(Presenter, TheShownFrameIsItsOwnCopyExpandedToColours) {
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{200, 100, 50}));
 }
 
+TEST(Presenter, AFrameNamesTheRowsThatChangedAndHoldsTheWholePicture) {
+    Presenter p;
+    Picture a;
+    a.palette[6] = Rgb{9, 8, 7};
+    a.pixels[5 * Frame::kWidth] = 3;
+    ASSERT_TRUE(p.Offer(a.View(), 0.0));
+    EXPECT_EQ(p.Shown().firstRow, 0) << "the first picture: every row";
+    EXPECT_EQ(p.Shown().lastRow, Frame::kHeight - 1);
+    Picture b = a;
+    b.pixels[100 * Frame::kWidth + 639] = 6;
+    b.pixels[103 * Frame::kWidth] = 6;
+    ASSERT_TRUE(p.Offer(b.View(), 2 * kSlot));
+    EXPECT_EQ(p.Shown().firstRow, 100);
+    EXPECT_EQ(p.Shown().lastRow, 103);
+    const Frame& f = p.Shown();
+    for (std::size_t i : {std::size_t{5 * Frame::kWidth}, std::size_t{100 * Frame::kWidth + 639},
+                          std::size_t{103 * Frame::kWidth}, std::size_t{479 * Frame::kWidth}}) {
+        EXPECT_EQ(f.pixels[i], b.pixels[i]) << i;
+        const Rgb c = b.palette[b.pixels[i]];
+        EXPECT_EQ((std::vector<int>{f.rgba[4 * i], f.rgba[4 * i + 1], f.rgba[4 * i + 2]}),
+                  (std::vector<int>{c.r, c.g, c.b})) << i;
+    }
+    Picture dark = b;
+    dark.palette[0] = Rgb{1, 1, 1};
+    ASSERT_TRUE(p.Offer(dark.View(), 4 * kSlot));
+    EXPECT_EQ(p.Shown().firstRow, 0) << "new colours: every row";
+    EXPECT_EQ(p.Shown().lastRow, Frame::kHeight - 1);
+}
+
 TEST(Presenter, TheGridHasSixtySlotsASecond) {
     EXPECT_EQ(Presenter::Slot(0.0), 0);
     EXPECT_EQ(Presenter::Slot(0.999 / 60), 0);

@@ -117,7 +117,8 @@ private:
     int FittingScale() const;
     void Pump();
     void Handle(const SDL_Event& e);
-    void Upload();
+    // The rows first..last of the frame on screen into the texture.
+    void Upload(int first = 0, int last = kH - 1);
     void Render(bool present = true);
     SDL_Texture* Enlarged(int whole);
     void EnterFullscreen();
@@ -460,13 +461,15 @@ void SdlPlatform::WaitUntil(double until) {
 
 void SdlPlatform::Show(const Frame& frame) {
     shown_ = frame;
-    Upload();
+    Upload(frame.firstRow, frame.lastRow);
     Render();
 }
 
-void SdlPlatform::Upload() {
+void SdlPlatform::Upload(int first, int last) {
     if (!shown_.rgba) return;
-    SDL_UpdateTexture(texture_, nullptr, shown_.rgba, kW * 4);
+    const SDL_Rect rows{0, first, kW, last - first + 1};
+    SDL_UpdateTexture(texture_, &rows, shown_.rgba + static_cast<std::size_t>(first) * kW * 4,
+                      kW * 4);
 }
 
 SDL_Texture* SdlPlatform::Enlarged(int whole) {

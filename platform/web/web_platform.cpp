@@ -15,7 +15,8 @@
 #include "platform/web/web_keymap.h"
 
 // The page side (platform/web/shell.html), under Module.page.
-EM_JS(void, sr_page_present, (const std::uint8_t* rgba), { Module.page.present(rgba); });
+EM_JS(void, sr_page_present, (const std::uint8_t* rgba, int firstRow, int lastRow),
+      { Module.page.present(rgba, firstRow, lastRow); });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
 EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb),
       {
@@ -146,7 +147,7 @@ void WebPlatform::WaitUntil(double t) {
 void WebPlatform::Show(const Frame& frame) {
     std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
     PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
-    sr_page_present(frame.rgba);
+    sr_page_present(frame.rgba, frame.firstRow, frame.lastRow);
 }
 
 bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {
