@@ -18,9 +18,10 @@ mode=${1:-run}
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev desktop-file-utils)
 # The browser build (emscripten) and its test (Chromium, driven from Node.js); the fuzzers
-# (clang's libFuzzer and its sanitizer runtimes, of the same version as clang).
+# (clang's libFuzzer and its sanitizer runtimes, of the same version as clang); the window's
+# full-screen test on a virtual X server without a window manager (xvfb).
 case "$mode" in
-  test) packages+=(emscripten chromium clang libclang-rt-dev) ;;
+  test) packages+=(emscripten chromium clang libclang-rt-dev xvfb) ;;
   web) packages+=(emscripten) ;;
 esac
 missing=()

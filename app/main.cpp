@@ -1,5 +1,6 @@
 // stromrichter: command line, choice of platform, and the run.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ int BadArguments(const std::string& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The program from its command line to its exit status.
+static int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     sr::CommandLine cl;
     std::string error;
@@ -103,4 +105,14 @@ int main(int argc, char** argv) {
         status = 1;
     }
     return status;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Under a memory limit (ulimit -v) the window's libraries may leave too little.
+        std::fprintf(stderr, "stromrichter: out of memory\n");
+        return 1;
+    }
 }

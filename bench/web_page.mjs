@@ -1,6 +1,7 @@
 // Measures the browser page in headless Chromium: file size, load time, the cost of one
-// redraw pass of the M1C page measured in the page, and the CPU use of the browser on a
-// waiting and on a continuously redrawn page.
+// redraw pass of the M1C page measured in the page, and the CPU use of the browser (all its
+// processes) on about:blank, on the waiting menu, on the waiting M1 page and during the B6U
+// simulation; and whether the audio context sleeps once its tones have ended.
 //
 //   node bench/web_page.mjs [build-web/stromrichter.html]
 //
@@ -65,6 +66,11 @@ async function main() {
   const pid = process.pid;
   const page = await browser.newPage({ viewport: { width: 1300, height: 1100 } });
 
+  // The same browser on an empty page first: what the browser costs by itself.
+  await page.goto("about:blank");
+  await page.waitForTimeout(2000);
+  const blankCpu = await cpuShare(pid, page, 10);
+
   // Load: from the start of the navigation to the first picture on the canvas.
   const loads = [];
   for (let i = 0; i < 5; i++) {
@@ -74,25 +80,48 @@ async function main() {
   }
   loads.sort((a, b) => a - b);
 
-  await page.waitForTimeout(2000);
+  await page.waitForTimeout(12000);
   const menuCpu = await cpuShare(pid, page, 10);
 
   await page.keyboard.press("1");
-  await page.waitForTimeout(3000);
+  // Some seconds after the start the browser compiles the program's hot code once more, in
+  // the background: the waiting page is measured after that.
+  await page.waitForTimeout(12000);
   const s0 = await page.evaluate(() => ({ ...window.stromrichterPage.stats, t: performance.now() }));
-  const m1Cpu = await cpuShare(pid, page, 10);
+  const m1Cpu = await cpuShare(pid, page, 20);
   const s1 = await page.evaluate(() => ({ ...window.stromrichterPage.stats, t: performance.now() }));
   const passes = (s1.waits - s0.waits) / 2;
   const passMs = (s1.busyMs - s0.busyMs) / passes;
   // Cross-check: two frames of the 60 Hz grid per pass.
   const gridPasses = (s1.t - s0.t) / 1000 * 30;
 
+  // Back to the menu (Enter ends the page, the next key leaves it), then the B6U run (F3).
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("x");
+  await page.waitForTimeout(1000);
+  await page.keyboard.press("5");
+  await page.waitForTimeout(3000);
+  await page.keyboard.press("F3");
+  await page.waitForTimeout(1000);
+  const simCpu = await cpuShare(pid, page, 10);
+  // The run's beeps and the program label's tones have ended by now: the context sleeps.
+  await page.keyboard.press("F12");
+  await page.waitForTimeout(3000);
+  const audioState = await page.evaluate(() => (window.stromrichterPage.audioState || (() => "not reported"))());
+
   await browser.close();
   console.log(`file size            ${(size / 1024).toFixed(0)} KiB (${size} bytes)`);
   console.log(`load to first picture ${loads[2].toFixed(0)} ms (median of 5; ${loads.map(l => l.toFixed(0)).join(", ")})`);
-  console.log(`M1C pass in the page  ${(passMs * 1000).toFixed(0)} µs (${passes} passes by the sleeps, ${gridPasses.toFixed(0)} by the frame grid)`);
-  console.log(`CPU, waiting menu     ${(menuCpu * 100).toFixed(1)} % of one core (all Chromium processes)`);
-  console.log(`CPU, redrawn M1 page  ${(m1Cpu * 100).toFixed(1)} % of one core`);
+  if (passes >= 10)
+    console.log(`M1C pass in the page  ${(passMs * 1000).toFixed(0)} µs (${passes} passes by the sleeps, ${gridPasses.toFixed(0)} by the frame grid)`);
+  else
+    console.log(`M1C pass in the page  not measured: the waiting page made ${passes} passes (it sleeps)`);
+  const share = c => `${(c * 100).toFixed(2)} % of one core (${(c / blankCpu).toFixed(1)} x about:blank)`;
+  console.log(`CPU, about:blank      ${(blankCpu * 100).toFixed(2)} % of one core (all Chromium processes)`);
+  console.log(`CPU, waiting menu     ${share(menuCpu)}`);
+  console.log(`CPU, waiting M1 page  ${share(m1Cpu)}`);
+  console.log(`CPU, B6U simulation   ${share(simCpu)}`);
+  console.log(`audio context after the tones: ${audioState}`);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

@@ -6,8 +6,10 @@
 # Runs the window with SDL's dummy video and audio drivers (no display needed; set
 # SDL_VIDEODRIVER=x11 with a DISPLAY to measure a real one), driven by a key script in real
 # time, and reads user + system time from /usr/bin/time:
-#   - the main menu, waiting ten seconds for a key (blinking prompt, key polls);
-#   - the M1 page, whose firing-angle half is redrawn in a loop, for ten seconds.
+#   - an idle process (sleep) over the same time, for comparison;
+#   - the main menu, waiting twenty seconds for a key (blinking prompt);
+#   - the M1 page, waiting twenty seconds for a key (it sleeps until one comes);
+#   - the B6U simulation running for ten seconds (a picture every 0.1 s).
 set -eu
 
 BUILD=${1:-build}
@@ -54,6 +56,10 @@ measure() {
 }
 
 echo "video driver: $VIDEO, audio driver: $AUDIO"
+/usr/bin/time -o "$TIMES" -f "%e %U %S" sleep 20
+awk '{ printf "%-20s %6.2f s wall %5.2f s cpu   %5.2f %% of one core\n", "idle process", $1, $2 + $3,
+       100 * ($2 + $3) / $1 }' "$TIMES"
 echo "$BASE" | awk '{ printf "%-20s %6.2f s wall %5.2f s cpu\n", "start-up and exit", $1, $2 }'
-measure "main menu, waiting" "wait:10 Enter j"
-measure "M1C page, redrawn" "1 wait:10 Enter x Enter j"
+measure "main menu, waiting" "wait:20 Enter j"
+measure "M1 page, waiting" "1 wait:20 Enter x Enter j"
+measure "B6U run" "5 wait:1 F3 wait:10 Enter wait:0.5 Enter x Enter j"

@@ -22,6 +22,9 @@ struct Frame {
     // The same picture in colours: kPixels x 4 bytes R, G, B, A (A = 255), in memory order.
     // Filled in the frames a backend is given to show; null in the frames given to save.
     const std::uint8_t* rgba = nullptr;
+    // In a frame to show: the rows that differ from the frame shown before it (all rows in
+    // the first one, and when the colours changed), so that a backend may copy only those.
+    int firstRow = 0, lastRow = kHeight - 1;
 };
 
 }  // namespace sr

@@ -76,8 +76,12 @@ public:
     // wait: at the first wait point at or after its last due time (that of the last token
     // plus the trailing wait), so that "wait:8" alone runs 8 s.
     bool EndsAfterLastToken() const { return AllTaken() && !(script_.trailingGap > 0); }
-    bool PastEnd(double now) const {
-        return AllTaken() && script_.trailingGap > 0 && now >= due_ + script_.trailingGap;
+    bool PastEnd(double now) const { return now >= EndTime(); }
+    // When a script that ends with a wait ends; infinity before its last token is taken and
+    // for a script that ends with a token.
+    double EndTime() const {
+        return AllTaken() && script_.trailingGap > 0 ? due_ + script_.trailingGap
+                                                     : std::numeric_limits<double>::infinity();
     }
 
 private:

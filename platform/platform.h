@@ -48,6 +48,7 @@ public:
     virtual PlatformEvent Poll() = 0;
     // Waits until Now() >= t. A real clock may return earlier when a new event arrives from
     // outside (the caller loops); events already waiting for Poll do not cut the wait short.
+    // On a real clock t may be infinity: the wait then lasts until the next event.
     virtual void WaitUntil(double t) = 0;
     // Shows a finished frame (its rgba filled). Called only when the picture changed, at most
     // once per slot of the 60 Hz grid. The frame's memory stays valid until the next Show.
@@ -56,7 +57,7 @@ public:
     // waits.
     virtual void QueueTone(int hz, double seconds) = 0;
     // Saves the frame as a screenshot under `name` (a file on the desktop, a download in the
-    // browser). False, with one line naming the name and the cause in *error, when it cannot.
+    // browser); the core hands it the picture last shown. False, with one line naming the name and the cause in *error, when it cannot.
     virtual bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) = 0;
 
     // A virtual clock moves only when the program waits, and nothing arrives from outside

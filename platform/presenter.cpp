@@ -40,12 +40,22 @@ bool Presenter::TakeHeld(double now) {
 
 bool Presenter::Show(const Frame& picture, long slot) {
     held_ = false;
-    if (anyShown_ && picture.palette == shown_.palette &&
-        SamePixels(picture.pixels, pixels_.data(), Frame::kPixels))
-        return false;   // the picture on screen is this one
-    std::memcpy(pixels_.data(), picture.pixels, Frame::kPixels);
+    constexpr int kW = Frame::kWidth;
+    int first = 0, last = Frame::kHeight - 1;
+    if (anyShown_ && picture.palette == shown_.palette) {
+        // Only the rows that changed go out again (a blinking prompt is one text row).
+        auto same = [&](int y) { return SamePixels(picture.pixels + y * kW, pixels_.data() + y * kW, kW); };
+        while (first <= last && same(first)) ++first;
+        if (first > last) return false;   // the picture on screen is this one
+        while (same(last)) --last;
+    }
+    const std::size_t from = static_cast<std::size_t>(first) * kW;
+    std::memcpy(pixels_.data() + from, picture.pixels + from,
+                static_cast<std::size_t>(last - first + 1) * kW);
     shown_.palette = picture.palette;
-    ExpandFrame(pixels_.data(), shown_.palette, rgba_.data());
+    ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), first, last);
+    shown_.firstRow = first;
+    shown_.lastRow = last;
     anyShown_ = true;
     shownSlot_ = slot;
     return true;
@@ -72,10 +82,11 @@ bool SamePixels(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
 }
 
 void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette,
-                 std::uint8_t* rgba) {
+                 std::uint8_t* rgba, int first, int last) {
     // The palette is applied here, when the picture goes out: a new background recolours
     // attribute 0 of everything on screen.
-    for (std::size_t i = 0; i < Frame::kPixels; ++i) {
+    const std::size_t end = static_cast<std::size_t>(last + 1) * Frame::kWidth;
+    for (std::size_t i = static_cast<std::size_t>(first) * Frame::kWidth; i < end; ++i) {
         const Rgb& c = palette[pixels[i] & 15];
         rgba[4 * i + 0] = c.r;
         rgba[4 * i + 1] = c.g;

@@ -1,6 +1,8 @@
 #include "platform/session.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cstdio>
 #include <span>
 
@@ -31,12 +33,20 @@ bool Session::EventReady() {
     return lookahead_ || (feed_ && feed_->NextDue() <= Now());
 }
 
-void Session::Present(const Frame& picture) {
-    if (presenter_ && presenter_->Offer(picture, Now())) backend_.Show(presenter_->Shown());
+bool Session::Present(const Frame& picture) {
+    if (!presenter_) {
+        offered_ = picture;
+        return false;
+    }
+    if (!presenter_->Offer(picture, Now())) return false;
+    backend_.Show(presenter_->Shown());
+    return true;
 }
 
-void Session::ShowHeldIfDue() {
-    if (presenter_ && presenter_->TakeHeld(Now())) backend_.Show(presenter_->Shown());
+bool Session::ShowHeldIfDue() {
+    if (!presenter_ || !presenter_->TakeHeld(Now())) return false;
+    backend_.Show(presenter_->Shown());
+    return true;
 }
 
 void Session::WaitUntil(double t) {
@@ -55,9 +65,13 @@ void Session::WaitUntil(double t) {
     }
 }
 
-void Session::WaitFrame() {
+void Session::WaitFrame(bool settled) {
     if (backend_.VirtualClock()) {
         backend_.WaitUntil(Now() + 1.0 / Presenter::kFrameHz);
+        return;
+    }
+    if (settled) {
+        Rest();
         return;
     }
     // To the start of the next slot of the grid, whatever arrives meanwhile: a page that
@@ -65,6 +79,16 @@ void Session::WaitFrame() {
     const double next = Presenter::SlotStart(Presenter::Slot(Now()) + 1);
     while (Now() < next) backend_.WaitUntil(next);
     ShowHeldIfDue();
+}
+
+void Session::Rest() {
+    while (true) {
+        if (EventReady() || ShowHeldIfDue() || PastEnd()) return;
+        double wake = std::numeric_limits<double>::infinity();
+        if (presenter_) wake = presenter_->HeldUntil();
+        if (feed_) wake = std::min({wake, feed_->NextDue(), feed_->EndTime()});
+        backend_.WaitUntil(wake);
+    }
 }
 
 namespace {
@@ -79,7 +103,11 @@ constexpr Note kShotFailed[] = {{196, 0.4}};
 
 }  // namespace
 
-bool Session::Shot(const Frame& picture, const PlatformEvent& shot, std::string* error) {
+bool Session::Shot(const PlatformEvent& shot, std::string* error) {
+    // Before the first picture the screen is black.
+    static const std::array<std::uint8_t, Frame::kPixels> kBlack{};
+    Frame picture = presenter_ ? presenter_->Shown() : offered_;
+    if (!picture.pixels) picture.pixels = kBlack.data();
     std::string why;
     const bool saved = backend_.SaveFrame(picture, shot.path, &why);
     if (!shot.byUser) {

@@ -22,19 +22,24 @@ public:
     double Now() { return backend_.Now(); }
     // The next event: what came from outside first, then the script's tokens that are due.
     PlatformEvent Poll();
-    // A wait point offers the picture it has (see Presenter).
-    void Present(const Frame& picture);
+    // A wait point offers the picture it has (see Presenter). True when it went out to the
+    // display now.
+    bool Present(const Frame& picture);
     // Waits until Now() >= t; on a real clock returns early when an event is there.
     void WaitUntil(double t);
     // A zero pause or a key poll that found nothing: to the next slot of the 60 Hz grid (a
-    // virtual clock: one frame, 1/60 s).
-    void WaitFrame();
+    // virtual clock: one frame, 1/60 s). `settled`: nothing has happened since the previous
+    // one (no picture went out, no key came, no handler ran, no timed pause), so the program
+    // would only draw the same picture again; a real clock then sleeps until an event comes
+    // from outside or something is due (a script token, the script's end, a held picture).
+    void WaitFrame(bool settled = false);
     void QueueTone(int hz, double seconds) { backend_.QueueTone(hz, seconds); }
-    // Writes a screenshot of `picture` for a Shot event. A shot the user asked for is
-    // confirmed by three rising notes; when it fails, the program goes on: one line on
-    // stderr naming the file and the cause, and a low tone. A shot of the key script that
-    // fails returns false (reason in *error): the run then ends.
-    bool Shot(const Frame& picture, const PlatformEvent& shot, std::string* error);
+    // Writes a screenshot for a Shot event: the picture last shown on the screen (without a
+    // display, the one offered at the last wait point), never the canvas in the middle of a
+    // pass. A shot the user asked for is confirmed by three rising notes; when it fails, the
+    // program goes on: one line on stderr naming the file and the cause, and a low tone. A
+    // shot of the key script that fails returns false (reason in *error): the run then ends.
+    bool Shot(const PlatformEvent& shot, std::string* error);
     // The run's script is used up: the run ends at the next wait point (Finished) or now
     // (PastEnd); see KeyFeed.
     bool Finished() const { return feed_ && feed_->EndsAfterLastToken(); }
@@ -43,12 +48,16 @@ public:
 
 private:
     bool EventReady();
-    void ShowHeldIfDue();
+    bool ShowHeldIfDue();
+    void Rest();
 
     Platform& backend_;
     std::optional<KeyFeed> feed_;
     std::unique_ptr<Presenter> presenter_;   // only for a backend that displays
     std::optional<PlatformEvent> lookahead_;
+    // Without a display: the picture of the last wait point (its pixels are the canvas, which
+    // does not change until the program goes on from there).
+    Frame offered_;
 };
 
 }  // namespace sr

@@ -23,6 +23,7 @@ public:
     // Writes count samples of the wave (silence when the queue is empty).
     void Render(std::int16_t* out, int count);
     bool Empty() const { return tones_.empty(); }
+    int SampleRate() const { return sampleRate_; }
 
 private:
     struct Tone {

@@ -129,6 +129,35 @@ TEST(Presenter, TheShownFrameIsItsOwnCopyExpandedToColours) {
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{200, 100, 50}));
 }
 
+TEST(Presenter, AFrameNamesTheRowsThatChangedAndHoldsTheWholePicture) {
+    Presenter p;
+    Picture a;
+    a.palette[6] = Rgb{9, 8, 7};
+    a.pixels[5 * Frame::kWidth] = 3;
+    ASSERT_TRUE(p.Offer(a.View(), 0.0));
+    EXPECT_EQ(p.Shown().firstRow, 0) << "the first picture: every row";
+    EXPECT_EQ(p.Shown().lastRow, Frame::kHeight - 1);
+    Picture b = a;
+    b.pixels[100 * Frame::kWidth + 639] = 6;
+    b.pixels[103 * Frame::kWidth] = 6;
+    ASSERT_TRUE(p.Offer(b.View(), 2 * kSlot));
+    EXPECT_EQ(p.Shown().firstRow, 100);
+    EXPECT_EQ(p.Shown().lastRow, 103);
+    const Frame& f = p.Shown();
+    for (std::size_t i : {std::size_t{5 * Frame::kWidth}, std::size_t{100 * Frame::kWidth + 639},
+                          std::size_t{103 * Frame::kWidth}, std::size_t{479 * Frame::kWidth}}) {
+        EXPECT_EQ(f.pixels[i], b.pixels[i]) << i;
+        const Rgb c = b.palette[b.pixels[i]];
+        EXPECT_EQ((std::vector<int>{f.rgba[4 * i], f.rgba[4 * i + 1], f.rgba[4 * i + 2]}),
+                  (std::vector<int>{c.r, c.g, c.b})) << i;
+    }
+    Picture dark = b;
+    dark.palette[0] = Rgb{1, 1, 1};
+    ASSERT_TRUE(p.Offer(dark.View(), 4 * kSlot));
+    EXPECT_EQ(p.Shown().firstRow, 0) << "new colours: every row";
+    EXPECT_EQ(p.Shown().lastRow, Frame::kHeight - 1);
+}
+
 TEST(Presenter, TheGridHasSixtySlotsASecond) {
     EXPECT_EQ(Presenter::Slot(0.0), 0);
     EXPECT_EQ(Presenter::Slot(0.999 / 60), 0);
@@ -241,7 +270,8 @@ TEST(Session, AUserShotThatFailsKeepsTheRunGoingWithALowToneAndOneLine) {
         shot.byUser = c.byUser;
         std::string error;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(s.Shot(a.View(), shot, &error), c.goesOn);
+        s.Present(a.View());
+        EXPECT_EQ(s.Shot(shot, &error), c.goesOn);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderrLine);
         std::vector<int> hz;
         for (auto t : backend.tones) hz.push_back(t.first);
@@ -293,6 +323,126 @@ TEST_F(HeadlessRuntime, AWaitingKeyIsReadWithoutTime) {
     EXPECT_TRUE(rt.KeyPending());
     EXPECT_EQ(rt.ReadKey(), "q");
     EXPECT_EQ(rt.Now(), 0.0);
+}
+
+// ------------------------------------------------------------------ waiting on a real clock
+
+// A real clock the test moves: a wait without end stands for a person who types the next of
+// `typed` `typedAfter` seconds later; every wait is counted.
+class PersonBackend final : public Platform {
+public:
+    double now = 0, typedAfter = 5;
+    std::vector<std::string> typed = {"x"};
+    int endlessWaits = 0, shows = 0;
+    bool keyWaiting = false;
+    double Now() override { return now; }
+    PlatformEvent Poll() override {
+        if (!keyWaiting || typed.empty()) return {};
+        keyWaiting = false;
+        PlatformEvent e;
+        e.kind = PlatformEvent::Kind::Key;
+        KeyFromToken(typed.front(), e.key);
+        typed.erase(typed.begin());
+        return e;
+    }
+    void WaitUntil(double t) override {
+        if (std::isinf(t)) {
+            ++endlessWaits;
+            now += typedAfter;
+            keyWaiting = true;
+        } else if (t > now) {
+            now = t;
+        }
+    }
+    void Show(const Frame&) override { ++shows; }
+    void QueueTone(int, double) override {}
+    bool SaveFrame(const Frame&, const std::string&, std::string*) override { return true; }
+};
+
+struct RealClockRuntime : ::testing::Test {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    PersonBackend person;
+    void SetUp() override {
+        rt.Attach(&person, std::nullopt);
+        canvas.OpenCanvas();
+    }
+};
+
+TEST_F(RealClockRuntime, ALoopThatDrawsTheSamePictureSleepsUntilTheKeyAndThenShowsIt) {
+    int passes = 0;
+    while (!rt.KeyPending()) {
+        canvas.FillBox(10, 10, 50, 50, 3);
+        rt.Pause(0);
+        ++passes;
+    }
+    EXPECT_EQ(person.endlessWaits, 1) << "the page slept until the key came";
+    EXPECT_LT(passes, 8) << "a handful of passes, not 60 a second for the 5 s";
+    EXPECT_EQ(rt.ReadKey(), "x");
+    // The key's picture goes out at once: the slot of the last picture is long gone.
+    const int shows = person.shows;
+    canvas.FillBox(60, 60, 70, 70, 4);
+    rt.Pause(0);
+    EXPECT_EQ(person.shows, shows + 1);
+}
+
+TEST_F(RealClockRuntime, ALoopWhosePictureChangesWaitsFrameByFrame) {
+    int passes = 0;
+    while (passes < 300 && person.endlessWaits == 0) {
+        canvas.SetPixel(passes % 640, 200, 1 + passes % 15);
+        rt.Pause(0);
+        ++passes;
+    }
+    EXPECT_EQ(person.endlessWaits, 0);
+    EXPECT_NEAR(rt.Now(), 300.0 / 60, 2.0 / 60) << "one pass per slot of the grid";
+}
+
+TEST_F(RealClockRuntime, AHandlerGivesTheLoopPassesBeforeItSleepsAgain) {
+    // A handler that changes no pixel may have changed what the next pass draws: the loop
+    // runs on for a few passes, then sleeps again.
+    person.typed = {"F7", "F7", "x"};
+    int handled = 0;
+    rt.SetKeyHandler(Key::F7, [&] { ++handled; });
+    rt.ArmKeyTrap(Key::F7);
+    int passes = 0, passesAfterFirst = 0;
+    while (!rt.KeyPending()) {
+        canvas.FillBox(10, 10, 50, 50, 3);
+        rt.Pause(0);
+        ++passes;
+        if (handled == 1) ++passesAfterFirst;
+    }
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(person.endlessWaits, 3) << "asleep before each key";
+    EXPECT_GE(passesAfterFirst, 2);
+    EXPECT_LT(passes, 20);
+}
+
+TEST_F(RealClockRuntime, ABlinkingPromptKeepsBlinking) {
+    // The menu's loop: a key poll between two timed pauses that change the prompt.
+    while (rt.Now() < 4.0) {
+        ASSERT_EQ(rt.ReadKey(), "");
+        rt.Pause(0.2);
+        canvas.SetPixel(5, 5, 7);
+        rt.Pause(0.2);
+        canvas.SetPixel(5, 5, 0);
+    }
+    EXPECT_EQ(person.endlessWaits, 0);
+    EXPECT_NEAR(person.shows, 4.0 / 0.2, 2);
+}
+
+TEST(RealClockSession, ARestWakesForTheNextScriptTokenAndForTheScriptsEnd) {
+    PersonBackend person;
+    KeyScript script;
+    ASSERT_TRUE(ParseKeyScript("wait:2 x wait:3", script, nullptr));
+    Session s(person, std::move(script));
+    s.WaitFrame(true);
+    EXPECT_DOUBLE_EQ(person.now, 2.0) << "woken when the token is due";
+    EXPECT_EQ(person.endlessWaits, 0);
+    EXPECT_EQ(s.Poll().key.code, 'x');
+    s.WaitFrame(true);
+    EXPECT_DOUBLE_EQ(person.now, 5.0) << "woken when the script ends";
+    EXPECT_TRUE(s.PastEnd());
 }
 
 // ------------------------------------------------------------------ the trace line

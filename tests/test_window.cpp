@@ -2,20 +2,43 @@
 // keys by putting SDL events into SDL's queue, as the desktop would.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/chapter_table.h"
+#include "platform/presenter.h"
+#include "platform/scale_rule.h"
+#include "platform/sdl/audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/trace.h"
 #include "shell/program.h"
+#include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's X11 driver opens the session bus, whose library keeps a buffer of its own to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 namespace sr {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;   // the address sanitizer reserves terabytes of addresses
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // Runs the program in a dummy window with a key script; `atStart` runs once the window is
 // open, before the program's first wait.
@@ -101,6 +124,364 @@ TEST(WindowShot, AShotTheUserAsksForIsAPaletteFileInTheWorkingDirectory) {
     EXPECT_TRUE(test::ReadPalettePng(dir + "/" + names[0], pic));
     EXPECT_EQ(pic.width, 640);
     std::filesystem::remove_all(dir);
+}
+
+// Shots at many moments of a page that redraws: after each press of F7 (trapped, with a
+// handler that does nothing, so a pass runs with the picture unchanged) a shot of the script
+// follows 0 to 16 ms later, so that shots fall before, into and after the pass; PrintScreen
+// presses come from another thread at their own moments meanwhile.
+std::string ShotScript(char page, const std::string& dir, int shots) {
+    std::string keys = std::string(1, page) + " wait:2.5 shot:" + dir + "/100.png";
+    for (int i = 1; i < shots; ++i) {
+        char gap[16];
+        std::snprintf(gap, sizeof gap, "%.3f", 0.0015 * (i % 11));
+        keys += " wait:0.2 F7 wait:" + std::string(gap) + " shot:" + dir + "/" +
+                std::to_string(100 + i) + ".png";
+    }
+    return keys + " wait:0.3";
+}
+
+void PressKeysMeanwhile(std::atomic<bool>& stop) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    for (int i = 0; i < 8 && !stop; ++i) {
+        for (SDL_Scancode sc : {SDL_SCANCODE_F7, SDL_SCANCODE_PRINTSCREEN}) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.scancode = sc;
+            e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+            SDL_PushEvent(&e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3 + 2 * i));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    }
+}
+
+bool SamePicture(const test::Picture& a, const test::Picture& b) {
+    return a.width == b.width && a.pixels == b.pixels && a.palette == b.palette;
+}
+
+TEST(WindowShot, EveryShotOfARedrawnPageIsThePictureOnTheScreen) {
+    // M1C and B2C redraw their lower diagram in every pass: a shot taken in the middle of a
+    // pass would miss the curves and the α and Udiα values the screen shows.
+    for (char page : {'1', '2'}) {
+        SCOPED_TRACE(std::string("page ") + page);
+        const std::filesystem::path before = std::filesystem::current_path();
+        const std::string window = test::TempPath(".window"), headless = test::TempPath(".headless");
+        ASSERT_TRUE(std::filesystem::create_directory(window));
+        ASSERT_TRUE(std::filesystem::create_directory(headless));
+        constexpr int kShots = 14;
+
+        const test::RunResult h = test::RunScript(ShotScript(page, headless, kShots));
+        ASSERT_EQ(h.status, 0);
+        test::Picture page_;
+        ASSERT_TRUE(test::ReadPalettePng(headless + "/100.png", page_));
+        for (int i = 1; i < kShots; ++i) {
+            test::Picture p;
+            ASSERT_TRUE(test::ReadPalettePng(headless + "/" + std::to_string(100 + i) + ".png", p));
+            ASSERT_TRUE(SamePicture(p, page_)) << "headless, the page does not change: " << i;
+        }
+
+        ASSERT_EQ(chdir(window.c_str()), 0);   // where PrintScreen writes
+        std::atomic<bool> stop{false};
+        std::thread presser;
+        const std::string tracePath = test::TempPath(".trace");
+        const int status = RunWindow(ShotScript(page, window, kShots), tracePath, [&] {
+            presser = std::thread(PressKeysMeanwhile, std::ref(stop));
+        });
+        stop = true;
+        if (presser.joinable()) presser.join();
+        std::filesystem::current_path(before);
+        std::remove(tracePath.c_str());
+        EXPECT_EQ(status, 0);
+
+        int scripted = 0, byUser = 0;
+        for (const auto& f : std::filesystem::directory_iterator(window)) {
+            const std::string name = f.path().filename();
+            (name.rfind("stromrichter-", 0) == 0 ? byUser : scripted)++;
+            test::Picture p;
+            ASSERT_TRUE(test::ReadPalettePng(f.path(), p)) << name;
+            EXPECT_TRUE(SamePicture(p, page_)) << name << " differs from the page headless";
+        }
+        EXPECT_EQ(scripted, kShots);
+        EXPECT_EQ(byUser, 8);
+        std::filesystem::remove_all(window);
+        std::filesystem::remove_all(headless);
+    }
+}
+
+// A picture with the facts the scale rule keeps: a background colour for the bars, white
+// lines one program pixel wide in every eighth column, and a red box.
+struct TestPicture {
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(Frame::kPixels, 0);
+    std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(Frame::kPixels * 4);
+    Frame frame;
+    static constexpr int kBoxFrom = 100, kBoxTo = 300;   // program columns and rows
+    TestPicture() {
+        frame.palette[0] = Rgb{0, 0, 170};
+        frame.palette[4] = Rgb{170, 0, 0};
+        frame.palette[15] = Rgb{255, 255, 255};
+        for (int y = 0; y < Frame::kHeight; ++y)
+            for (int x = 0; x < Frame::kWidth; ++x) {
+                std::uint8_t a = x % 8 == 4 ? 15 : 0;
+                if (x >= kBoxFrom && x < kBoxTo && y >= kBoxFrom && y < kBoxTo) a = 4;
+                pixels[static_cast<std::size_t>(y) * Frame::kWidth + x] = a;
+            }
+        ExpandFrame(pixels.data(), frame.palette, rgba.data());
+        frame.pixels = pixels.data();
+        frame.rgba = rgba.data();
+    }
+    Rgb At(int x, int y) const {
+        return frame.palette[pixels[static_cast<std::size_t>(y) * Frame::kWidth + x]];
+    }
+};
+
+Rgb PixelOf(const WindowPicture& w, int x, int y) {
+    const std::uint8_t* p = &w.rgb[(static_cast<std::size_t>(y) * w.w + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+}
+
+std::unique_ptr<Platform> DummyWindow(const WindowOptions& options = {}) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowOptions o = options;
+    o.mute = true;
+    std::string error;
+    auto w = MakeSdlPlatform(o, &error);
+    EXPECT_TRUE(w) << error;
+    return w;
+}
+
+// What the scale rule promises in the window's picture: the bars in the background colour;
+// at a whole factor every program pixel a square; reduced, solid areas keep their colour and
+// every one-pixel line has the same weight.
+void ExpectFilledByTheRule(const WindowPicture& shown, const TestPicture& pic) {
+    const ScalePlan plan = PlanScale(shown.w, shown.h);
+    int wrongBars = 0;
+    for (int y = 0; y < shown.h; ++y)
+        for (int x = 0; x < shown.w; ++x) {
+            const bool inside =
+                x >= plan.x && x < plan.x + plan.w && y >= plan.y && y < plan.y + plan.h;
+            if (!inside && !(PixelOf(shown, x, y) == pic.frame.palette[0])) ++wrongBars;
+        }
+    EXPECT_EQ(wrongBars, 0);
+
+    if (!plan.smooth) {
+        int wrong = 0;
+        for (int y = 0; y < plan.h; ++y)
+            for (int x = 0; x < plan.w; ++x)
+                if (!(PixelOf(shown, plan.x + x, plan.y + y) ==
+                      pic.At(x / plan.whole, y / plan.whole)))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << "at the whole factor " << plan.whole;
+        return;
+    }
+    const double s = plan.w / 640.0;
+    int notRed = 0;
+    for (int y = static_cast<int>((TestPicture::kBoxFrom + 2) * s);
+         y < static_cast<int>((TestPicture::kBoxTo - 2) * s); ++y)
+        for (int x = static_cast<int>((TestPicture::kBoxFrom + 2) * s);
+             x < static_cast<int>((TestPicture::kBoxTo - 2) * s); ++x)
+            if (!(PixelOf(shown, plan.x + x, plan.y + y) == pic.frame.palette[4])) ++notRed;
+    EXPECT_EQ(notRed, 0);
+    // The light of each white line, summed across a row between its neighbours, is s lines'
+    // worth (a nearest-neighbour stretch by a fraction gives some lines one pixel, others two).
+    const int row = plan.y + static_cast<int>(400 * s);
+    double least = 1e9, most = 0;
+    for (int c = 4 + 8; c < 640 - 8; c += 8) {
+        if (c >= TestPicture::kBoxFrom - 8 && c < TestPicture::kBoxTo + 8) continue;
+        double light = 0;
+        for (int x = static_cast<int>((c - 4) * s); x < static_cast<int>((c + 4) * s); ++x)
+            light += PixelOf(shown, plan.x + x, row).g / 255.0;
+        least = std::min(least, light);
+        most = std::max(most, light);
+    }
+    EXPECT_NEAR(least, s, 0.2 * s);
+    EXPECT_NEAR(most, s, 0.2 * s);
+}
+
+TEST(WindowScale, TheRoomIsFilledByTheScaleRule) {
+    const TestPicture pic;
+    struct Room {
+        int w, h;
+    };
+    for (const Room room : {Room{640, 480}, Room{800, 600}, Room{1920, 1080}, Room{1366, 768},
+                            Room{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(room.w) + "x" + std::to_string(room.h));
+        auto window = DummyWindow();
+        ASSERT_TRUE(window);
+        WindowProbe* probe = ProbeWindow(*window);
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->RendererName(), "software");
+        probe->Resize(room.w, room.h);
+        window->Show(pic.frame);
+        WindowPicture shown;
+        ASSERT_TRUE(probe->Read(shown));
+        ASSERT_EQ(shown.w, room.w);
+        ASSERT_EQ(shown.h, room.h);
+        ExpectFilledByTheRule(shown, pic);
+    }
+}
+
+// An X server of its own on a free display (Xvfb, without a window manager), for as long as
+// the object lives; Display() is empty when none could be started.
+class VirtualX {
+public:
+    VirtualX() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        close(fds[0]);
+        if (n > 0) display_ = ":" + std::string(buf, buf + std::strcspn(buf, "\n"));
+    }
+    ~VirtualX() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+TEST(WindowFullScreen, EveryToggleFitsThePictureToTheWindowsRealSize) {
+    // On a bare X server no window manager carries out SDL's full-screen request: the window
+    // covers the display by itself, and goes back to its place and size.
+    VirtualX x;
+    if (x.Display().empty()) GTEST_SKIP() << "no Xvfb to start";
+    const char* before = std::getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    WindowOptions o;
+    o.mute = true;
+    o.scale = 1;
+    std::string error;
+    auto window = MakeSdlPlatform(o, &error);
+    ASSERT_TRUE(window) << error;
+    WindowProbe* probe = ProbeWindow(*window);
+    EXPECT_EQ(probe->RendererName(), "software");
+    const TestPicture pic;
+    window->Show(pic.frame);
+    for (int toggle = 0; toggle <= 4; ++toggle) {
+        SCOPED_TRACE("after " + std::to_string(toggle) + " toggles");
+        if (toggle > 0) probe->ToggleFullscreen();
+        const bool full = toggle % 2 == 1;
+        EXPECT_EQ(probe->Fullscreen(), full);
+        int w = 0, h = 0;
+        probe->RealSize(&w, &h);
+        EXPECT_EQ(w, full ? 1366 : 640);
+        EXPECT_EQ(h, full ? 768 : 480);
+        WindowPicture shown;
+        ASSERT_TRUE(probe->Read(shown));
+        EXPECT_EQ(shown.w, w) << "the picture is drawn for the window's real size";
+        EXPECT_EQ(shown.h, h);
+        ExpectFilledByTheRule(shown, pic);
+    }
+    window.reset();
+    if (before) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
+}
+
+TEST(WindowFullScreen, TogglingWithTheDummyDriverKeepsThePictureFitted) {
+    auto window = DummyWindow();
+    ASSERT_TRUE(window);
+    WindowProbe* probe = ProbeWindow(*window);
+    const TestPicture pic;
+    window->Show(pic.frame);
+    for (int toggle = 1; toggle <= 4; ++toggle) {
+        probe->ToggleFullscreen();
+        EXPECT_EQ(probe->Fullscreen(), toggle % 2 == 1);
+        WindowPicture shown;
+        ASSERT_TRUE(probe->Read(shown));
+        int w = 0, h = 0;
+        probe->RealSize(&w, &h);
+        EXPECT_EQ(shown.w, w);
+        EXPECT_EQ(shown.h, h);
+        ExpectFilledByTheRule(shown, pic);
+    }
+}
+
+TEST(WindowSound, TheDeviceClosesWhenSilentAndOpensForTheNextTone) {
+    // An open device wakes its thread for every buffer, silent or not.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    auto audio = SdlAudio::Open();
+    ASSERT_TRUE(audio->DeviceOpen());
+    audio->QueueTone(440, 0.05);
+    const auto start = std::chrono::steady_clock::now();
+    auto now = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double ask = audio->Rest(now());
+    EXPECT_TRUE(std::isfinite(ask)) << "the tone plays: asked again later";
+    EXPECT_TRUE(audio->DeviceOpen());
+    while (std::isfinite(ask) && now() < 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ask = audio->Rest(now());
+    }
+    EXPECT_FALSE(audio->DeviceOpen()) << "closed once silent";
+    EXPECT_GE(now(), 0.05 + 0.5) << "not before the tone and its tail";
+    audio->QueueTone(880, 0.05);
+    EXPECT_TRUE(audio->DeviceOpen()) << "open again for the next tone";
+    audio.reset();
+    SDL_Quit();
+}
+
+
+TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
+    if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
+    // From a limit too small for the libraries to load up to one that is plenty: the program
+    // runs (status 0), or ends with status 1 and one line of its own, never by a signal.
+    // Only the dynamic loader, before the program starts, may fail with its own line (127).
+    const std::string keys =
+        "--fullscreen --keys 'wait:0 1 wait:0.2 Enter wait:0.05 x wait:0.05 Enter wait:0.05 j'";
+    int ran = 0, refused = 0;
+    for (long kb = 16000; kb <= 48000; kb += 3000) {
+        SCOPED_TRACE(std::to_string(kb) + " KB");
+        const test::BinaryRun r =
+            test::RunBinary(keys, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", kb);
+        ASSERT_NE(r.status, -1) << "ended by a signal: " << r.err;
+        if (r.status == 127) {
+            EXPECT_NE(r.err.find("error while loading shared libraries"), std::string::npos) << r.err;
+            continue;
+        }
+        ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << ": " << r.err;
+        if (r.status == 0) {
+            ++ran;
+            EXPECT_EQ(r.err, "");
+        } else {
+            ++refused;
+            EXPECT_EQ(test::Lines(r.err), 1) << r.err;
+            EXPECT_EQ(r.err.rfind("stromrichter: ", 0), 0u) << r.err;
+        }
+    }
+    EXPECT_GT(refused, 0) << "the smallest limits are too small for the window";
+    // The window needs little: it runs under 200 MB (where the accelerated renderer's
+    // libraries failed) and under 48 MB.
+    EXPECT_EQ(test::RunBinary(keys, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", 200000).status, 0);
+    EXPECT_GT(ran, 0);
+    // On an X server (where OpenGL's driver crashed between 300 and 2 000 MB).
+    VirtualX x;
+    if (x.Display().empty()) return;
+    for (long kb : {200000L, 400000L, 2000000L}) {
+        const test::BinaryRun r = test::RunBinary(
+            keys, "DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", kb);
+        EXPECT_EQ(r.status, 0) << kb << " KB: " << r.err;
+    }
 }
 
 }  // namespace

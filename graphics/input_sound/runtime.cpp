@@ -1,5 +1,6 @@
 #include "graphics/input_sound/runtime.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/canvas/geometry.h"
@@ -58,6 +59,7 @@ void Runtime::PressKey(const KeyPress& key) {
         trace_->Key(Now(), key);
         CheckTrace();
     }
+    stirred_ = true;
     if (key.code == 0) {
         for (std::size_t i = 0; i < kTrapKeys.size(); ++i) {
             if (ScanCode(kTrapKeys[i]) != key.scan) continue;
@@ -134,6 +136,7 @@ void Runtime::ServeTraps() {
             t.pending = false;
             t.inHandler = true;
             ++handlerRuns_;
+            stirred_ = true;
             // A copy: the handler may replace itself (pages register handlers in every pass).
             Handler h = t.handler;
             struct Leave {
@@ -180,7 +183,7 @@ void Runtime::TakeEvents() {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();
                 }
-                if (!session_->Shot(Picture(), e, &error)) throw WriteFailed{error};
+                if (!session_->Shot(e, &error)) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:
@@ -197,16 +200,27 @@ void Runtime::WaitPoint() {
         ServeTraps();
         return;
     }
-    session_->Present(Picture());
+    Present();
     TakeEvents();
     ServeTraps();
+}
+
+void Runtime::Present() {
+    if (session_->Present(Picture())) stirred_ = true;
 }
 
 void Runtime::IdleFrame() {
     if (!session_) return;
     // The picture as the traps just served left it goes out before the frame is waited.
-    session_->Present(Picture());
-    session_->WaitFrame();
+    Present();
+    // Nothing has happened over the last idle frames: a loop that redraws would only draw the
+    // same picture again, so the wait may last until something comes or is due. One quiet
+    // frame is not enough: a pass may hold more than one idle frame, and its first drawing
+    // may differ from the next (the page's static drawing under it).
+    const bool quiet = !stirred_ && buffer_.empty() && !endAtNextWait_;
+    quietFrames_ = quiet ? quietFrames_ + 1 : 0;
+    stirred_ = false;
+    session_->WaitFrame(quietFrames_ >= kSettleFrames);
 }
 
 // ---------------------------------------------------------------- time and sound
@@ -221,8 +235,11 @@ void Runtime::Pause(double seconds) {
     long tick = TickAt(Now());
     int remaining = n;
     while (remaining > 0) {
-        session_->Present(Picture());
-        session_->WaitUntil(TickStart(tick + 1));
+        Present();
+        // A real clock sleeps to the end of the pause at once (what comes from outside cuts
+        // the sleep short and is served); a virtual clock goes tick by tick, so that a script
+        // token is carried out at the tick it is due.
+        session_->WaitUntil(TickStart(tick + (realTime_ ? remaining : 1)));
         const std::uint64_t runs = handlerRuns_;
         TakeEvents();
         ServeTraps();
@@ -231,11 +248,13 @@ void Runtime::Pause(double seconds) {
             tick = TickAt(Now());
             continue;
         }
-        if (TickAt(Now()) > tick) {
-            ++tick;
-            --remaining;
+        const long passed = std::min<long>(TickAt(Now()) - tick, remaining);
+        if (passed > 0) {
+            tick += passed;
+            remaining -= static_cast<int>(passed);
         }
     }
+    stirred_ = true;
 }
 
 void Runtime::Tone(double hz, int ticks) {

@@ -109,6 +109,7 @@ private:
     void RearmGate();            // after serving: how many statements may pass unchecked
     void WaitPoint();            // present, take the platform's events, serve traps
     void TakeEvents();
+    void Present();              // the canvas offered to the display
     void IdleFrame();            // a zero pause or an empty key poll: one frame
     void CheckTrace();           // after a trace line: a write error ends the run
     Frame Picture() const;   // the canvas as displayed now
@@ -122,6 +123,13 @@ private:
     bool realTime_ = false;
     bool endAtNextWait_ = false;
     bool maybePending_ = false;
+    // Something happened since the last idle frame (a picture went out, a key came, a handler
+    // ran, a timed pause ended): the next idle frame waits one frame, not until an event.
+    bool stirred_ = true;
+    // Idle frames in a row with nothing happening before them; from kSettleFrames on, the
+    // idle frame waits until an event comes or something is due.
+    static constexpr int kSettleFrames = 3;
+    int quietFrames_ = 0;
     // The check point's quick half, shared by the canvas and the text kit: while no trap is
     // pending the statements pass it without a call (in real time, 63 in a row at most).
     CheckGate gate_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sr {
 
@@ -36,31 +37,40 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::Open() {
-    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+// How long the device stays open after its last tone: the tail of a tone is still in the
+// device's buffers when the queue has run empty.
+constexpr double kLinger = 0.5;
 
+bool SdlAudio::OpenDevice() {
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;
     want.callback = &SdlAudio::Callback;
-    want.userdata = audio.get();
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) return false;
+    if (!queue_ || queue_->SampleRate() != have.freq) queue_ = std::make_unique<ToneQueue>(have.freq);
+    silentSince_ = -1;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
 
+void SdlAudio::CloseDevice() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
     auto tryOpen = [&]() -> bool {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        SDL_AudioSpec have{};
-        SDL_AudioDeviceID dev =
-            SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (dev == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
-        audio->device_ = dev;
-        audio->queue_ = std::make_unique<ToneQueue>(have.freq);
-        const char* name = SDL_GetCurrentAudioDriver();
-        audio->driver_ = name ? name : "";
-        return true;
+        if (audio->OpenDevice()) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
     };
 
     // No sound device (a server, a container, a remote session): the dummy driver consumes
@@ -70,11 +80,14 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!tryOpen()) return audio;
     }
-    SDL_PauseAudioDevice(audio->device_, 0);
+    const char* name = SDL_GetCurrentAudioDriver();
+    audio->driver_ = name ? name : "";
+    audio->usable_ = true;
     return audio;
 }
 
 SdlAudio::~SdlAudio() {
+    if (!usable_) return;
     if (device_ != 0) {
         // The exit melody is queued just before the end: let what is queued play out (the
         // window is already gone), for at most a second; the rest is cut. Nobody hears the
@@ -89,16 +102,35 @@ SdlAudio::~SdlAudio() {
                 SDL_Delay(10);
             }
         }
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        CloseDevice();
     }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::QueueTone(int hz, double seconds) {
-    if (device_ == 0) return;
+    if (!usable_) return;
+    if (device_ == 0 && !OpenDevice()) return;
     SDL_LockAudioDevice(device_);
     queue_->Push(hz, seconds);
     SDL_UnlockAudioDevice(device_);
+    silentSince_ = -1;
+}
+
+double SdlAudio::Rest(double now) {
+    if (device_ == 0) return std::numeric_limits<double>::infinity();
+    SDL_LockAudioDevice(device_);
+    const bool empty = queue_->Empty();
+    SDL_UnlockAudioDevice(device_);
+    if (!empty) {
+        silentSince_ = -1;
+        return now + kLinger;
+    }
+    if (silentSince_ < 0) silentSince_ = now;
+    if (now - silentSince_ >= kLinger) {
+        CloseDevice();
+        return std::numeric_limits<double>::infinity();
+    }
+    return silentSince_ + kLinger;
 }
 
 void SdlAudio::Callback(void* self, std::uint8_t* stream, int bytes) {

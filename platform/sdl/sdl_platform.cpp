@@ -15,7 +15,9 @@
 
 #include "platform/png_file.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/drawable_size.h"
 #include "platform/sdl/keymap.h"
+#include "platform/scale_rule.h"
 #include "platform/shot_names.h"
 
 namespace sr {
@@ -65,23 +67,6 @@ bool InList(const char* name, const auto& list) {
                        [&](const char* d) { return std::string_view(d) == name; });
 }
 
-// True when the renderer draws with OpenGL and the OpenGL is Mesa's processor emulation.
-bool RendersThroughSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-    if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
-    if (!SDL_GL_GetCurrentContext()) return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString) return false;
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-    if (!name) return false;
-    const std::string_view n(name);
-    return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
-           n.find("Software Rasterizer") != n.npos;
-}
-
 unsigned ModifierFlags(Uint16 mod) {
     unsigned m = 0;
     if (mod & KMOD_SHIFT) m |= sdlkeys::kModShift;
@@ -92,7 +77,7 @@ unsigned ModifierFlags(Uint16 mod) {
     return m;
 }
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public Platform, public WindowProbe {
 public:
     ~SdlPlatform() override;
 
@@ -111,14 +96,36 @@ public:
         return WriteFramePng(frame, name, error);
     }
 
+    // WindowProbe
+    void Resize(int w, int h) override {
+        SDL_SetWindowSize(window_, w, h);
+        Pump();
+    }
+    void ToggleFullscreen() override;
+    bool Fullscreen() const override {
+        return coversByItself_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+    bool Read(WindowPicture& out) override;
+    void RealSize(int* w, int* h) override { RealWindowSize(window_, w, h); }
+    std::string RendererName() const override {
+        SDL_RendererInfo info{};
+        return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+    }
+
 private:
     bool InitVideo(std::string* error);
     int FittingScale() const;
     void Pump();
     void Handle(const SDL_Event& e);
-    void Upload();
-    void Render();
-    void ToggleFullscreen();
+    // The rows first..last of the frame on screen into the texture.
+    void Upload(int first = 0, int last = kH - 1);
+    void Render(bool present = true);
+    SDL_Texture* Enlarged(int whole);
+    void EnterFullscreen();
+    void LeaveFullscreen();
+    void RestoreWindow();
+    // Whether the window now covers its display (as the window system has it).
+    bool CoversDisplay();
 
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool videoUp_ = false;
@@ -126,6 +133,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* enlarged_ = nullptr;   // the picture at a whole factor, before it is reduced
+    int enlargedBy_ = 0;
+    // Full screen made by the window itself (no window manager to ask), and where the window
+    // was before full screen.
+    bool coversByItself_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};
     std::unique_ptr<SdlAudio> audio_;
 
     std::deque<PlatformEvent> events_;
@@ -140,6 +153,7 @@ private:
 };
 
 SdlPlatform::~SdlPlatform() {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -225,20 +239,22 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     // Whole-factor scaling only looks right without smoothing; the hint must come before the
     // texture exists.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    const char* forcedRenderer = std::getenv("SDL_RENDER_DRIVER");
-    if (renderer_ && !(forcedRenderer && *forcedRenderer) && RendersThroughSoftwareGl(renderer_)) {
-        // OpenGL emulated on the processor (no graphics driver: virtual machines, remote
-        // desktops) costs several per cent of a core per picture; SDL's own software
-        // renderer straight into the window costs a fraction of that.
-        SDL_DestroyRenderer(renderer_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // SDL's own software renderer straight into the window first: a 640 x 480 picture that
+    // changes at most 60 times a second needs no graphics driver, and it holds a sixth of
+    // the memory (no OpenGL library, none of its failures under a memory limit); the
+    // accelerated renderer is the fallback. SDL_RENDER_DRIVER in the environment still
+    // chooses.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-        *error = std::string("window cannot be created: no renderer: ") + SDL_GetError();
-        return false;
+        const std::string software = SDL_GetError();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            *error = "window cannot be created: no renderer (software: " + software +
+                     "; accelerated: " + SDL_GetError() + ")";
+            return false;
+        }
     }
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                  kW, kH);
@@ -247,6 +263,7 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
 
     SDL_StartTextInput();
     if (!options.mute) audio_ = SdlAudio::Open();
@@ -338,10 +355,70 @@ PlatformEvent SdlPlatform::Poll() {
 }
 
 void SdlPlatform::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    if (Fullscreen())
+        LeaveFullscreen();
+    else
+        EnterFullscreen();
+    // SDL's idea of the size may differ from the window's: the picture goes by the real one.
+    int w = 0, h = 0, rw = 0, rh = 0;
+    RealWindowSize(window_, &w, &h);
+    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+    if (w != rw || h != rh) {
+        SDL_SetWindowSize(window_, w, h);
+        Pump();
+    }
+    SDL_ShowCursor(Fullscreen() ? SDL_DISABLE : SDL_ENABLE);
     Render();
+}
+
+bool SdlPlatform::CoversDisplay() {
+    SDL_Rect d{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) != 0)
+        return false;
+    // A window manager answers with a resize: a moment is given for it.
+    for (int i = 0; i < 30; ++i) {
+        Pump();
+        int w = 0, h = 0;
+        RealWindowSize(window_, &w, &h);
+        if (w >= d.w && h >= d.h) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+void SdlPlatform::EnterFullscreen() {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && CoversDisplay())
+        return;
+    // No full screen from the window system (an X server without a window manager): SDL's
+    // request is taken back and the window itself covers the display, without a border.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_Rect d{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) == 0) {
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, d.x, d.y);
+        SDL_SetWindowSize(window_, d.w, d.h);
+        coversByItself_ = CoversDisplay();
+    }
+    // Nor that: the window stays as it was.
+    if (!coversByItself_) RestoreWindow();
+}
+
+void SdlPlatform::LeaveFullscreen() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+        SDL_SetWindowFullscreen(window_, 0);
+    RestoreWindow();
+}
+
+void SdlPlatform::RestoreWindow() {
+    coversByItself_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (windowed_.w > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    Pump();
 }
 
 // ---------------------------------------------------------------- time
@@ -352,14 +429,19 @@ void SdlPlatform::WaitUntil(double until) {
     const std::size_t queued = events_.size();
     Pump();
     if (events_.size() != queued) return;
-    const double left = until - Now();
+    const double now = Now();
+    // A sound device left open after its last tone wakes its thread for every buffer: it is
+    // closed when it has been silent for a while, so a long wait wakes once for that.
+    if (audio_) until = std::min(until, audio_->Rest(now));
+    const double left = until - now;
     if (left <= 0) return;
-    int ms = static_cast<int>(std::ceil(left * 1000.0));
+    // Without end (until infinite): until the next event.
+    const int ms = left < 3600 ? static_cast<int>(std::ceil(left * 1000.0)) : -1;
     if (blockingWait_) {
         SDL_WaitEventTimeout(nullptr, ms);   // wakes early for an event
     } else {
         // No keyboard behind these drivers: only a quit signal can arrive meanwhile.
-        SDL_Delay(static_cast<Uint32>(std::min(ms, 50)));
+        SDL_Delay(static_cast<Uint32>(ms < 0 ? 50 : std::min(ms, 50)));
     }
 }
 
@@ -367,29 +449,75 @@ void SdlPlatform::WaitUntil(double until) {
 
 void SdlPlatform::Show(const Frame& frame) {
     shown_ = frame;
-    Upload();
+    Upload(frame.firstRow, frame.lastRow);
     Render();
 }
 
-void SdlPlatform::Upload() {
+void SdlPlatform::Upload(int first, int last) {
     if (!shown_.rgba) return;
-    SDL_UpdateTexture(texture_, nullptr, shown_.rgba, kW * 4);
+    const SDL_Rect rows{0, first, kW, last - first + 1};
+    SDL_UpdateTexture(texture_, &rows, shown_.rgba + static_cast<std::size_t>(first) * kW * 4,
+                      kW * 4);
 }
 
-void SdlPlatform::Render() {
-    // The largest whole factor that fits, centred; the bars around it in the background.
+SDL_Texture* SdlPlatform::Enlarged(int whole) {
+    // Kept from picture to picture; made again when the factor changes.
+    if (enlarged_ && enlargedBy_ == whole) return enlarged_;
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlargedBy_ = whole;
+    // The window's own format: the software renderer reduces smoothly only between surfaces
+    // of one format.
+    Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
+    enlarged_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kW * whole,
+                                  kH * whole);
+    if (enlarged_) {
+        SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    }
+    return enlarged_;
+}
+
+void SdlPlatform::Render(bool present) {
+    // The scale rule in the drawable's real size; the bars around in the background colour.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int k = std::max(1, std::min(w / kW, h / kH));
-    const SDL_Rect dst{(w - kW * k) / 2, (h - kH * k) / 2, kW * k, kH * k};
+    const ScalePlan plan = PlanScale(w, h);
+    const SDL_Rect dst{plan.x, plan.y, plan.w, plan.h};
     const Rgb bg = shown_.rgba ? shown_.palette[0] : Rgb{0, 0, 0};
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
-    if (shown_.rgba) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    if (shown_.rgba) {
+        SDL_Texture* big = plan.smooth && plan.whole > 1 ? Enlarged(plan.whole) : nullptr;
+        if (big && SDL_SetRenderTarget(renderer_, big) == 0) {
+            // Whole pixels first (nearest), then smoothly down to the room.
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, big, nullptr, &dst);
+        } else {
+            // Below the whole size (or no room for the enlarged copy): smoothly from 1.
+            if (plan.smooth) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+            SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        }
+    }
+    if (present) SDL_RenderPresent(renderer_);
+}
+
+bool SdlPlatform::Read(WindowPicture& out) {
+    Pump();
+    Render(false);
+    SDL_GetRendererOutputSize(renderer_, &out.w, &out.h);
+    out.rgb.assign(static_cast<std::size_t>(out.w) * out.h * 3, 0);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
+                                         out.rgb.data(), out.w * 3) == 0;
     SDL_RenderPresent(renderer_);
+    return ok;
 }
 
 }  // namespace
+
+WindowProbe* ProbeWindow(Platform& window) { return dynamic_cast<SdlPlatform*>(&window); }
 
 std::unique_ptr<Platform> MakeSdlPlatform(const WindowOptions& options, std::string* error) {
     auto platform = std::make_unique<SdlPlatform>();

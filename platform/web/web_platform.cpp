@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <deque>
 #include <set>
@@ -14,7 +15,8 @@
 #include "platform/web/web_keymap.h"
 
 // The page side (platform/web/shell.html), under Module.page.
-EM_JS(void, sr_page_present, (const std::uint8_t* rgba), { Module.page.present(rgba); });
+EM_JS(void, sr_page_present, (const std::uint8_t* rgba, int firstRow, int lastRow),
+      { Module.page.present(rgba, firstRow, lastRow); });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
 EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb),
       {
@@ -24,7 +26,8 @@ EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const s
 EM_JS(void, sr_page_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, sr_page_wake, (), { Module.page.wake(); });
 EM_JS(void, sr_page_message, (const char* utf8), { Module.page.message(UTF8ToString(utf8)); });
-// Yields to the browser for ms milliseconds, or until a key press arrives.
+// Yields to the browser for ms milliseconds (ms < 0: without end), or until a key press
+// arrives.
 EM_ASYNC_JS(void, sr_page_sleep, (double ms), { await Module.page.sleep(ms); });
 
 namespace sr {
@@ -77,8 +80,6 @@ private:
 
     double start_ = emscripten_get_now();
     std::deque<PlatformEvent> events_;
-    Frame shown_;   // the frame on the page; its memory stays valid until the next Show
-    bool anyShown_ = false;
     // The browser keeps downloads apart itself; within a run no name comes twice.
     ShotNames shotNames_;
 };
@@ -127,26 +128,26 @@ PlatformEvent WebPlatform::Poll() {
 // ---------------------------------------------------------------- time and pictures
 
 void WebPlatform::WaitUntil(double t) {
-    // One sleep of the page; a key pressed meanwhile ends it early (the caller loops).
+    // One sleep of the page; a key pressed meanwhile ends it early (the caller loops). With
+    // no end (t infinite) only a key ends it.
+    if (!std::isfinite(t)) {
+        sr_page_sleep(-1);
+        return;
+    }
     const double left = t - Now();
     if (left > 0) sr_page_sleep(left * 1000.0);
 }
 
 void WebPlatform::Show(const Frame& frame) {
-    shown_ = frame;
-    anyShown_ = true;
     std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
     PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
-    sr_page_present(frame.rgba);
+    sr_page_present(frame.rgba, frame.firstRow, frame.lastRow);
 }
 
 bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {
-    // The person's screenshot is the picture on the page: a key taken between two wait
-    // points must not catch a half-drawn canvas.
-    const Frame& f = anyShown_ ? shown_ : frame;
     std::array<std::uint8_t, 48> rgb{};
-    PaletteBytes(f.palette, rgb.data());
-    sr_page_save(name.c_str(), f.pixels, rgb.data());
+    PaletteBytes(frame.palette, rgb.data());
+    sr_page_save(name.c_str(), frame.pixels, rgb.data());
     return true;
 }
 

@@ -35,14 +35,20 @@ struct BinaryRun {
 
 // Runs the program with `args` (shell words) through the shell, which hands its process over
 // to it (exec), so that the resources measured are the program's own. `env` is put before
-// the program; no input, the output thrown away, stderr kept.
-inline BinaryRun RunBinary(const std::string& args, const std::string& env = "") {
+// the program; no input, the output thrown away, stderr kept. `limitKb`: the address space
+// the program may take (as ulimit -v), 0 for no limit.
+inline BinaryRun RunBinary(const std::string& args, const std::string& env = "",
+                           long limitKb = 0) {
     const std::string errFile = TempPath(".err");
     const std::string cmd = "exec env " + env + " " + STROMRICHTER_BINARY + " " + args +
                             " </dev/null >/dev/null 2>" + errFile;
     BinaryRun r;
     const pid_t pid = fork();
     if (pid == 0) {
+        if (limitKb > 0) {
+            const rlimit lim{static_cast<rlim_t>(limitKb) * 1024, static_cast<rlim_t>(limitKb) * 1024};
+            setrlimit(RLIMIT_AS, &lim);
+        }
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
