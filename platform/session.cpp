@@ -31,8 +31,9 @@ bool Session::EventReady() {
     return lookahead_ || (feed_ && feed_->NextDue() <= Now());
 }
 
-void Session::Present(const Frame& picture) {
-    if (presenter_ && presenter_->Offer(picture, Now())) backend_.Show(presenter_->Shown());
+void Session::Present(const Frame& picture, bool sameAsOffered) {
+    if (!presenter_ || (sameAsOffered && !presenter_->Holding())) return;
+    if (presenter_->Offer(picture, Now())) backend_.Show(presenter_->Shown());
 }
 
 void Session::ShowHeldIfDue() {

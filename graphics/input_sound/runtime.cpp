@@ -36,6 +36,7 @@ void Runtime::Attach(Platform* platform, std::optional<KeyScript> script) {
     session_.reset();
     if (!platform) return;
     session_ = std::make_unique<Session>(*platform, std::move(script));
+    presentedAt_ = ~std::uint64_t{0};   // the new session has shown nothing
     realTime_ = !session_->VirtualClock();
     RearmGate();
 }
@@ -210,15 +211,22 @@ void Runtime::WaitPoint() {
         ServeTraps();
         return;
     }
-    session_->Present(Picture());
+    Present();
     TakeEvents();
     ServeTraps();
+}
+
+void Runtime::Present() {
+    // No statement since the last offer: the same picture.
+    const bool same = gate_.passed == presentedAt_;
+    presentedAt_ = gate_.passed;
+    session_->Present(Picture(), same);
 }
 
 void Runtime::IdleFrame() {
     if (!session_) return;
     // The picture as the traps just served left it goes out before the frame is waited.
-    session_->Present(Picture());
+    Present();
     session_->WaitFrame();
 }
 
@@ -234,7 +242,7 @@ void Runtime::Pause(double seconds) {
     long tick = TickAt(Now());
     int remaining = n;
     while (remaining > 0) {
-        session_->Present(Picture());
+        Present();
         session_->WaitUntil(TickStart(tick + 1));
         const std::uint64_t runs = handlerRuns_;
         TakeEvents();

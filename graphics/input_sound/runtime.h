@@ -110,6 +110,7 @@ private:
     void WaitPoint();            // present, take the platform's events, serve traps
     void TakeEvents();
     void IdleFrame();            // a zero pause or an empty key poll: one frame
+    void Present();              // the canvas to the session (see Session::Present)
     void TraceLine(const std::string& rest);
     Frame Picture() const;   // the canvas as displayed now
 
@@ -126,6 +127,8 @@ private:
     // pending the statements pass it without a call (in real time, 63 in a row at most).
     CheckGate gate_;
     double lastPump_ = 0;
+    // The gate's count at the last picture offered (none yet: the count never gets there).
+    std::uint64_t presentedAt_ = ~std::uint64_t{0};
     std::uint64_t handlerRuns_ = 0;
     std::array<Trap, 16> traps_{};
     std::deque<std::string> buffer_;
