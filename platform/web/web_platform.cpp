@@ -14,7 +14,8 @@
 #include "platform/web/web_keymap.h"
 
 // The page side (platform/web/shell.html), under Module.page.
-EM_JS(void, sr_page_present, (const std::uint8_t* rgba), { Module.page.present(rgba); });
+EM_JS(void, sr_page_present, (const std::uint8_t* rgba, int r, int g, int b),
+      { Module.page.present(rgba, r, g, b); });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
 EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb),
       {
@@ -143,7 +144,7 @@ void WebPlatform::Show(const Frame& frame) {
     anyShown_ = true;
     std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
     PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
-    sr_page_present(frame.rgba);
+    sr_page_present(frame.rgba, frame.palette[0].r, frame.palette[0].g, frame.palette[0].b);
 }
 
 bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {
