@@ -360,6 +360,7 @@ async function viewportCase(browser, v, opts) {
       notice: document.getElementById("ended").getBoundingClientRect().toJSON(),
       keys: getComputedStyle(document.getElementById("keys")).display,
       label: document.getElementById("screen").getAttribute("aria-label") }));
+    if (!/beendet/.test(after.label)) problems.push(`picture labelled '${after.label}' after the end`);
     if (!inside(after.notice, v.w, v.h)) problems.push(`end notice outside the viewport: ${JSON.stringify(after.notice)}`);
     if (after.keys !== "none") problems.push("on-screen keys still shown after the end");
     const ended = await page.evaluate(() => window.stromrichterPage.scale());
@@ -471,6 +472,40 @@ async function takenKeysCase(browser, opts) {
   return problems;
 }
 
+// What the page tells a reader who does not see the picture: its title, the picture's label
+// naming the page shown (the menu, a chapter, the menu again), a text without JavaScript.
+async function labelsCase(browser, opts) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const problems = [];
+  const label = () => page.evaluate(() => {
+    const c = document.getElementById("screen");
+    return `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`;
+  });
+  try {
+    await page.goto(opts.fileUrl);
+    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+    const title = await page.title();
+    if (title !== "Stromrichter – Lehrprogramm Leistungselektronik") problems.push(`title '${title}'`);
+    const noscript = await page.evaluate(() => document.querySelector("noscript").textContent);
+    if (!/JavaScript/.test(noscript)) problems.push(`no text without JavaScript: '${noscript}'`);
+    const steps = [["", "img: Lehrprogramm Stromrichter, Hauptmenü"],
+                   ["4", "img: Lehrprogramm Stromrichter, Kapitel M3C"],
+                   ["x", "img: Lehrprogramm Stromrichter, Kapitel M3C"],
+                   ["x", "img: Lehrprogramm Stromrichter, Hauptmenü"],
+                   ["1", "img: Lehrprogramm Stromrichter, Kapitel M1"]];
+    for (const [key, expected] of steps) {
+      if (key) await page.keyboard.press(key);
+      await page.waitForTimeout(key ? 2500 : 300);
+      const got = await label();
+      if (got !== expected) problems.push(`after '${key}': '${got}', expected '${expected}'`);
+    }
+  } finally {
+    await context.close();
+  }
+  return problems;
+}
+
 // Screenshots typed faster than the browser takes downloads: every one arrives.
 async function burstOfShotsCase(browser, opts) {
   const context = await browser.newContext({ acceptDownloads: true });
@@ -565,7 +600,9 @@ async function main() {
       report(name, await holdCase(browser, h, opts), t0);
     }
     for (const [name, run] of [["the keys the README says the page takes", takenKeysCase],
-                               ["20 screenshots at once, 20 downloads", burstOfShotsCase]]) {
+                               ["20 screenshots at once, 20 downloads", burstOfShotsCase],
+                               ["title, the picture's label, the text without JavaScript",
+                                labelsCase]]) {
       if (only && !name.includes(only)) continue;
       const t0 = Date.now();
       report(name, await run(browser, opts), t0);
