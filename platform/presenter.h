@@ -30,6 +30,7 @@ public:
     // True when a held picture is due at `now`: Shown() then holds it. The held picture's
     // pixels are read again now (the program is waiting, so they are still the offered ones).
     bool TakeHeld(double now);
+    bool Holding() const { return held_; }
     // When the held picture may go out; infinity when none is held.
     double HeldUntil() const {
         return held_ ? SlotStart(shownSlot_ + 1) : std::numeric_limits<double>::infinity();

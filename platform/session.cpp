@@ -33,11 +33,12 @@ bool Session::EventReady() {
     return lookahead_ || (feed_ && feed_->NextDue() <= Now());
 }
 
-bool Session::Present(const Frame& picture) {
+bool Session::Present(const Frame& picture, bool sameAsOffered) {
     if (!presenter_) {
         offered_ = picture;
         return false;
     }
+    if (sameAsOffered && !presenter_->Holding()) return false;
     if (!presenter_->Offer(picture, Now())) return false;
     backend_.Show(presenter_->Shown());
     return true;

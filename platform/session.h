@@ -22,9 +22,10 @@ public:
     double Now() { return backend_.Now(); }
     // The next event: what came from outside first, then the script's tokens that are due.
     PlatformEvent Poll();
-    // A wait point offers the picture it has (see Presenter). True when it went out to the
-    // display now.
-    bool Present(const Frame& picture);
+    // A wait point offers the picture it has (see Presenter). `sameAsOffered`: nothing has
+    // been drawn since the last offer; unless that one is held back, it is on the screen, and
+    // the picture is not compared again. True when it went out to the display now.
+    bool Present(const Frame& picture, bool sameAsOffered = false);
     // Waits until Now() >= t; on a real clock returns early when an event is there.
     void WaitUntil(double t);
     // A zero pause or a key poll that found nothing: to the next slot of the 60 Hz grid (a

@@ -316,6 +316,64 @@ TEST(RuntimeRealClock, AKeyArrivingDuringDrawingIsServedWithinSixtyFourStatement
     EXPECT_LE(servedAt, 64);
 }
 
+// A displaying platform on a real clock that moves only when the runtime waits: what it
+// shows last.
+class ShowingPlatform : public FakePlatform {
+public:
+    int shownAt77 = -1;
+    Rgb shownBackground{};
+    void Show(const Frame& f) override {
+        shownAt77 = f.pixels[7 * Frame::kWidth + 7];
+        shownBackground = f.palette[0];
+    }
+    bool VirtualClock() const override { return false; }
+    bool Displays() const override { return true; }
+};
+
+// A picture offered again with nothing drawn since is not compared again; a handler served
+// at a statement's check point may wait (and offer the picture) before the statement draws,
+// and what the statement then draws must still reach the screen at the next wait.
+TEST(RuntimePresenting, WhatAStatementDrawsAfterAHandlerWaitedAtItsCheckPointIsShown) {
+    struct Statement {
+        const char* name;
+        std::function<void(Canvas&)> run;
+        bool recolours;   // changes the background colour, not the pixel at (7, 7)
+    };
+    const Statement statements[] = {
+        {"SetPixel", [](Canvas& c) { c.SetPixel(7, 7, 4); }, false},
+        {"DrawLine", [](Canvas& c) { c.DrawLine(7, 7, 9, 7, 4); }, false},
+        {"FillBox", [](Canvas& c) { c.FillBox(7, 7, 9, 9, 4); }, false},
+        {"SetColours", [](Canvas& c) { c.SetColours(15, 1); }, true},
+    };
+    for (const Statement& st : statements) {
+        Canvas canvas;
+        TextKit text{canvas};
+        Runtime rt{canvas, text};
+        ShowingPlatform platform;
+        rt.Attach(&platform);
+        canvas.OpenCanvas();
+        rt.Pause(0.1);
+        const Rgb background = platform.shownBackground;
+        ASSERT_EQ(platform.shownAt77, 0) << st.name;
+        int runs = 0;
+        rt.SetKeyHandler(sr::Key::F5, [&] {
+            ++runs;
+            rt.Pause(0.1);
+        });
+        rt.ArmKeyTrap(sr::Key::F5);
+        rt.PressKey(KeyPress{0, static_cast<std::uint8_t>(sr::Key::F5), "F5"});
+        st.run(canvas);
+        ASSERT_EQ(runs, 1) << st.name;
+        rt.Pause(0.1);
+        rt.Pause(0.1);
+        if (st.recolours) {
+            EXPECT_FALSE(platform.shownBackground == background) << st.name;
+        } else {
+            EXPECT_EQ(platform.shownAt77, 4) << st.name;
+        }
+    }
+}
+
 TEST(RuntimeTicks, TickStartAndTickAtAgree) {
     for (long k = 0; k < 200000; k += 7) {
         EXPECT_EQ(Runtime::TickAt(Runtime::TickStart(k)), k);

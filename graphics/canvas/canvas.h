@@ -18,20 +18,27 @@ namespace sr {
 // inline by every statement: `quiet` statements may still pass without calling CheckPoint
 // (0: the next one calls it), and `recording` says whether the observer wants to hear of the
 // statements that the trace records. An observer given without a gate is called at every
-// statement and told of everything.
+// statement and told of everything. `passed` moves on at every statement, before it draws
+// and again after the observer's call (a handler served there may wait before the statement
+// draws): while it stands still, the picture is the same.
 struct CheckGate {
     std::int64_t quiet = 0;
     bool recording = true;
+    std::uint64_t passed = 0;
 };
 
 // One check point: a countdown while the gate lets statements pass, else the observer's call.
 template <class Observer>
 inline void PassCheckPoint(CheckGate* gate, Observer* observer) {
-    if (gate && gate->quiet > 0) {
-        --gate->quiet;
-        return;
+    if (gate) {
+        ++gate->passed;
+        if (gate->quiet > 0) {
+            --gate->quiet;
+            return;
+        }
     }
     if (observer) observer->CheckPoint();
+    if (gate) ++gate->passed;
 }
 
 // Whether a statement tells the observer of itself for the trace.

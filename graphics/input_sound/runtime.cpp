@@ -20,6 +20,7 @@ void Runtime::Attach(Platform* platform, std::optional<KeyScript> script) {
     session_.reset();
     if (!platform) return;
     session_ = std::make_unique<Session>(*platform, std::move(script));
+    presentedAt_ = ~std::uint64_t{0};   // the new session has shown nothing
     realTime_ = !session_->VirtualClock();
     RearmGate();
 }
@@ -206,7 +207,10 @@ void Runtime::WaitPoint() {
 }
 
 void Runtime::Present() {
-    if (session_->Present(Picture())) stirred_ = true;
+    // No statement since the last offer: the same picture.
+    const bool same = gate_.passed == presentedAt_;
+    presentedAt_ = gate_.passed;
+    if (session_->Present(Picture(), same)) stirred_ = true;
 }
 
 void Runtime::IdleFrame() {

@@ -134,6 +134,8 @@ private:
     // pending the statements pass it without a call (in real time, 63 in a row at most).
     CheckGate gate_;
     double lastPump_ = 0;
+    // The gate's count at the last picture offered (none yet: the count never gets there).
+    std::uint64_t presentedAt_ = ~std::uint64_t{0};
     std::uint64_t handlerRuns_ = 0;
     std::array<Trap, 16> traps_{};
     std::deque<std::string> buffer_;

@@ -15,8 +15,9 @@
 #include "platform/web/web_keymap.h"
 
 // The page side (platform/web/shell.html), under Module.page.
-EM_JS(void, sr_page_present, (const std::uint8_t* rgba, int firstRow, int lastRow),
-      { Module.page.present(rgba, firstRow, lastRow); });
+EM_JS(void, sr_page_present,
+      (const std::uint8_t* rgba, int firstRow, int lastRow, int r, int g, int b),
+      { Module.page.present(rgba, firstRow, lastRow, r, g, b); });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
 EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb),
       {
@@ -141,7 +142,8 @@ void WebPlatform::WaitUntil(double t) {
 void WebPlatform::Show(const Frame& frame) {
     std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
     PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
-    sr_page_present(frame.rgba, frame.firstRow, frame.lastRow);
+    sr_page_present(frame.rgba, frame.firstRow, frame.lastRow, frame.palette[0].r,
+                    frame.palette[0].g, frame.palette[0].b);
 }
 
 bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {

@@ -156,7 +156,7 @@ function comparePicture() {
   for (let i = 0; i < 48; i++) if (frame[640 * 480 + i] !== e.palette[i]) paletteDiff++;
   let canvasDiff = -1;
   if (attrDiff === 0 && paletteDiff === 0) {
-    const rgba = document.getElementById("screen").getContext("2d")
+    const rgba = window.stromrichterPage.frame.getContext("2d")
       .getImageData(0, 0, 640, 480).data;
     canvasDiff = 0;
     for (let i = 0; i < 640 * 480; i++) {
@@ -227,7 +227,7 @@ async function runCase(browser, c, opts) {
     else if (r.canvasDiff !== 0)
       problems.push(`canvas pixels differ from the displayed colours: ${r.canvasDiff}`);
     if (problems.length) {
-      const url = await page.evaluate(() => document.getElementById("screen").toDataURL());
+      const url = await page.evaluate(() => window.stromrichterPage.frame.toDataURL());
       fs.writeFileSync(`${native.base}.browser.png`, Buffer.from(url.split(",")[1], "base64"));
       problems.push(`native: ${native.base}.png, browser: ${native.base}.browser.png`);
     }
@@ -264,6 +264,271 @@ async function runCase(browser, c, opts) {
   return problems;
 }
 
+// ------------------------------------------------------------------ the page on screens
+
+// Viewport (CSS pixels) x device pixel ratio, and how the picture must be shown there: at a
+// whole factor ("whole", crisp), or enlarged to a whole factor and reduced smoothly to fill
+// ("reduced"), per the scale rule (room = viewport less the key panel, in device pixels).
+const kViewports = [
+  { w: 1920, h: 1080, dpr: 1, mode: "whole", whole: 2 },      // desktop: fit 2.1
+  { w: 1280, h: 800, dpr: 1, mode: "reduced", whole: 2 },     // laptop: fit 1.57
+  { w: 1366, h: 768, dpr: 1, mode: "reduced", whole: 2 },     // laptop: fit 1.5
+  { w: 1024, h: 768, dpr: 1, mode: "reduced", whole: 2 },     // projector: fit 1.5
+  { w: 800, h: 600, dpr: 1, mode: "whole", whole: 1 },        // fit 1.15
+  { w: 600, h: 450, dpr: 1, mode: "reduced", whole: 1 },      // below one: fit 0.83
+  { w: 1280, h: 800, dpr: 2, mode: "whole", whole: 3 },       // dense laptop: fit 3.1
+  { w: 1024, h: 768, dpr: 1.5, mode: "whole", whole: 2 },     // fit 2.26
+  { w: 844, h: 390, dpr: 3, mode: "whole", whole: 2 },        // phone held sideways: fit 2.0x
+  { w: 390, h: 844, dpr: 3, mode: "reduced", whole: 2 },      // phone upright: fit 1.83
+];
+
+function inside(r, vw, vh) {
+  return r && r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 &&
+    r.right <= vw + 0.5 && r.bottom <= vh + 0.5;
+}
+
+// The weight of each program column on the screen: the picture is replaced by lit columns
+// every 8th column (offsets 0..7 in turn), the screen photographed in device pixels, and the
+// light of each column summed across the middle row. Every column must weigh as much as the
+// scale says, whether shown whole or reduced.
+async function columnWeights(page, scale) {
+  const worst = { dev: 0, column: -1 };
+  for (let offset = 0; offset < 8; offset++) {
+    await page.evaluate(o => {
+      const f = window.stromrichterPage.frame.getContext("2d");
+      f.fillStyle = "#000";
+      f.fillRect(0, 0, 640, 480);
+      f.fillStyle = "#fff";
+      for (let x = o; x < 640; x += 8) f.fillRect(x, 0, 1, 480);
+      window.stromrichterPage.redraw();
+    }, offset);
+    const shot = await page.screenshot({ type: "png" });
+    const row = await page.evaluate(async ([png, y, x0, w]) => {
+      const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+      const bmp = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+      const c = new OffscreenCanvas(bmp.width, bmp.height).getContext("2d");
+      c.drawImage(bmp, 0, 0);
+      return Array.from(c.getImageData(x0, y, w, 1).data.filter((_, i) => i % 4 === 0));
+    }, [shot.toString("base64"), Math.floor(scale.top + scale.h / 2), scale.left, scale.w]);
+    const s = scale.w / 640;
+    for (let x = offset; x < 640; x += 8) {
+      let sum = 0;
+      for (let d = Math.max(0, Math.floor((x - 3) * s)); d < Math.min(row.length, Math.ceil((x + 4) * s)); d++)
+        sum += row[d] / 255;
+      const dev = Math.abs(sum - s) / s;
+      if (dev > worst.dev) Object.assign(worst, { dev, column: x, sum, s });
+    }
+  }
+  return worst;
+}
+
+async function viewportCase(browser, v, opts) {
+  const problems = [];
+  const context = await browser.newContext({
+    viewport: { width: v.w, height: v.h }, deviceScaleFactor: v.dpr });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", e => errors.push(e.message));
+  try {
+    await page.goto(opts.fileUrl);
+    await page.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
+    const scale = await page.evaluate(() => window.stromrichterPage.scale());
+    const mode = scale.whole === scale.shown ? "whole" : "reduced";
+    if (mode !== v.mode || scale.whole !== v.whole)
+      problems.push(`shown ${mode} at ${scale.shown.toFixed(3)} (whole factor ${scale.whole}), ` +
+                    `expected ${v.mode} with whole factor ${v.whole}`);
+    const fill = Math.min(scale.roomW / 640, scale.roomH / 480);
+    if (mode === "reduced" && Math.abs(scale.shown - fill) > 1e-9)
+      problems.push(`reduced to ${scale.shown}, the room fits ${fill}`);
+    const keys = await page.evaluate(() => Array.from(
+      document.querySelectorAll("#keys button, #keys input"),
+      b => ({ name: b.textContent || b.placeholder, r: b.getBoundingClientRect().toJSON() })));
+    for (const k of keys)
+      if (!inside(k.r, v.w, v.h)) problems.push(`key ${k.name} outside the viewport`);
+    const canvas = await page.evaluate(() =>
+      document.getElementById("screen").getBoundingClientRect().toJSON());
+    const keysTop = Math.min(...keys.map(k => k.r.top));
+    if (!inside(canvas, v.w, v.h) || canvas.bottom > keysTop + 0.5)
+      problems.push(`picture ${JSON.stringify(canvas)} not above the keys (top ${keysTop})`);
+    // Ended: the notice in the viewport, the keys gone.
+    await page.keyboard.press("Enter");
+    await page.waitForTimeout(700);
+    await page.keyboard.press("j");
+    await page.waitForFunction(() => !window.stromrichterPage.running, null, { timeout: 5000 });
+    await page.waitForTimeout(300);
+    const after = await page.evaluate(() => ({
+      notice: document.getElementById("ended").getBoundingClientRect().toJSON(),
+      keys: getComputedStyle(document.getElementById("keys")).display,
+      label: document.getElementById("screen").getAttribute("aria-label") }));
+    if (!/beendet/.test(after.label)) problems.push(`picture labelled '${after.label}' after the end`);
+    if (!inside(after.notice, v.w, v.h)) problems.push(`end notice outside the viewport: ${JSON.stringify(after.notice)}`);
+    if (after.keys !== "none") problems.push("on-screen keys still shown after the end");
+    const ended = await page.evaluate(() => window.stromrichterPage.scale());
+    const worst = await columnWeights(page, {
+      left: ended.left, top: ended.top, w: ended.w, h: ended.h });
+    if (worst.dev > 0.04)
+      problems.push(`program column ${worst.column} weighs ${worst.sum.toFixed(3)} device ` +
+                    `pixels, not ${worst.s.toFixed(3)}`);
+  } finally {
+    await context.close();
+  }
+  for (const e of errors) problems.push(`page error: ${e}`);
+  return problems;
+}
+
+// Holding an on-screen key: only the arrows repeat (after 500 ms, every 50 ms). A held key is
+// let go when the page loses the focus or is hidden.
+const kHolds = [
+  { key: "ArrowRight", ms: 200, presses: [1, 1] },
+  { key: "ArrowRight", ms: 1000, presses: [6, 12] },
+  { key: "ArrowUp", ms: 1000, presses: [6, 12] },
+  { key: "Enter", ms: 1000, presses: [1, 1] },
+  { key: "F9", ms: 1000, presses: [1, 1] },
+  { key: "F3", ms: 1000, presses: [1, 1] },
+  { key: "F12", ms: 1000, presses: [1, 1] },
+  { key: "ArrowLeft", ms: 1500, then: "blur", presses: [6, 12] },
+  { key: "ArrowDown", ms: 1500, then: "hidden", presses: [6, 12] },
+];
+
+async function holdCase(browser, h, opts) {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 1100 } });
+  const page = await context.newPage();
+  try {
+    await page.goto(opts.fileUrl);
+    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+    await page.evaluate(() => {
+      window.__presses = {};
+      document.addEventListener("keydown", e => {
+        window.__presses[e.key] = (window.__presses[e.key] || 0) + 1; }, true);
+    });
+    const box = await page.locator(`#keys button[data-key="${h.key}"]`).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    // With a "then", the page loses the focus (or is hidden) 700 ms into the hold: the
+    // presses counted then must be all there are.
+    const cut = h.then ? 700 : h.ms;
+    await page.waitForTimeout(cut);
+    if (h.then === "blur") await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    if (h.then === "hidden") await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    const atCut = await page.evaluate(k => window.__presses[k] || 0, h.key);
+    await page.waitForTimeout(h.ms - cut);
+    await page.mouse.up();
+    await page.waitForTimeout(200);
+    const n = await page.evaluate(k => window.__presses[k] || 0, h.key);
+    const problems = [];
+    const [lo, hi] = h.then ? [1, 6] : h.presses;
+    if (n < lo || n > hi) problems.push(`${n} presses, expected ${lo}..${hi}`);
+    if (h.then && n !== atCut) problems.push(`still repeating after ${h.then}: ${atCut} -> ${n}`);
+    const down = await page.evaluate(() => document.querySelectorAll("#keys .down").length);
+    if (h.then && down) problems.push(`key still shown held after ${h.then}`);
+    return problems;
+  } finally {
+    await context.close();
+  }
+}
+
+// The keys the README says the page takes while it runs: each must reach the page and be
+// kept from the browser (its default action prevented).
+function readmeTakenKeys(readme) {
+  const section = readme.split("\n## ").find(s => s.startsWith("In a web browser"));
+  const rows = section.split("\n").filter(l => /^\| .* \| the page \|/.test(l));
+  return rows.flatMap(l => l.split("|")[1].split(",").map(k => k.trim().replace(/`/g, "")))
+    .filter(Boolean);
+}
+
+async function takenKeysCase(browser, opts) {
+  const keys = readmeTakenKeys(fs.readFileSync(opts.readme, "utf8"));
+  const problems = keys.length ? [] : ["the README lists no keys the page takes"];
+  const context = await browser.newContext({ viewport: { width: 1300, height: 1100 } });
+  const page = await context.newPage();
+  try {
+    await page.goto(opts.fileUrl);
+    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+    await page.evaluate(() => {
+      window.__taken = [];
+      window.addEventListener("keydown", e => window.__taken.push([e.key, e.defaultPrevented]));
+    });
+    for (const k of keys) {
+      await page.evaluate(() => { window.__taken.length = 0; });
+      await page.keyboard.press(k.replace(/^Ctrl\+/, "Control+").replace(/^Esc$/, "Escape")
+        .replace(/^(.*\+)?(Up|Down|Left|Right)$/, "$1Arrow$2"));
+      const seen = await page.evaluate(() => window.__taken.slice());
+      const main = seen.filter(([key]) => !["Control", "Shift", "Alt"].includes(key));
+      if (main.length !== 1 || !main[0][1]) problems.push(`${k}: ${JSON.stringify(seen)}`);
+      // Back to the main menu whatever the key did (a help page, the exit question).
+      await page.goto(opts.fileUrl);
+      await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+      await page.evaluate(() => {
+        window.__taken = [];
+        window.addEventListener("keydown", e => window.__taken.push([e.key, e.defaultPrevented]));
+      });
+    }
+  } finally {
+    await context.close();
+  }
+  return problems;
+}
+
+// What the page tells a reader who does not see the picture: its title, the picture's label
+// naming the page shown (the menu, a chapter, the menu again), a text without JavaScript.
+async function labelsCase(browser, opts) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const problems = [];
+  const label = () => page.evaluate(() => {
+    const c = document.getElementById("screen");
+    return `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`;
+  });
+  try {
+    await page.goto(opts.fileUrl);
+    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+    const title = await page.title();
+    if (title !== "Stromrichter – Lehrprogramm Leistungselektronik") problems.push(`title '${title}'`);
+    const noscript = await page.evaluate(() => document.querySelector("noscript").textContent);
+    if (!/JavaScript/.test(noscript)) problems.push(`no text without JavaScript: '${noscript}'`);
+    const steps = [["", "img: Lehrprogramm Stromrichter, Hauptmenü"],
+                   ["4", "img: Lehrprogramm Stromrichter, Kapitel M3C"],
+                   ["x", "img: Lehrprogramm Stromrichter, Kapitel M3C"],
+                   ["x", "img: Lehrprogramm Stromrichter, Hauptmenü"],
+                   ["1", "img: Lehrprogramm Stromrichter, Kapitel M1"]];
+    for (const [key, expected] of steps) {
+      if (key) await page.keyboard.press(key);
+      await page.waitForTimeout(key ? 2500 : 300);
+      const got = await label();
+      if (got !== expected) problems.push(`after '${key}': '${got}', expected '${expected}'`);
+    }
+  } finally {
+    await context.close();
+  }
+  return problems;
+}
+
+// Screenshots typed faster than the browser takes downloads: every one arrives.
+async function burstOfShotsCase(browser, opts) {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  const names = [];
+  page.on("download", d => names.push(d.suggestedFilename()));
+  try {
+    await page.goto(opts.fileUrl);
+    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+    await page.waitForTimeout(300);
+    for (let i = 0; i < 20; i++) await page.keyboard.press("PrintScreen");
+    await page.waitForTimeout(20 * 250 + 2000);
+    const problems = [];
+    if (names.length !== 20 || new Set(names).size !== 20)
+      problems.push(`20 screenshots gave ${names.length} downloads (${new Set(names).size} names)`);
+    const link = await page.evaluate(() => document.getElementById("shotlink").textContent);
+    if (link !== names[names.length - 1]) problems.push(`the page names '${link}' as the last`);
+    return problems;
+  } finally {
+    await context.close();
+  }
+}
+
 // ------------------------------------------------------------------ main
 
 function findChromium() {
@@ -295,12 +560,13 @@ async function main() {
   const html = path.resolve(arg("--html") || "build-web/stromrichter.html");
   const native = path.resolve(arg("--native") || "build/stromrichter");
   const only = arg("--only");
+  const readme = path.resolve(arg("--readme") || path.join(path.dirname(html), "..", "README.md"));
   for (const f of [html, native])
     if (!fs.existsSync(f)) throw new Error(`missing ${f}`);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "stromrichter-web-"));
   const server = await serve(path.dirname(html));
   const opts = {
-    native, dir,
+    native, dir, readme,
     fileUrl: "file://" + html,
     serverUrl: `http://127.0.0.1:${server.address().port}/${path.basename(html)}`,
   };
@@ -310,7 +576,37 @@ async function main() {
            "--disable-component-update", "--disable-sync"],
   });
   let failed = 0, ran = 0;
+  const report = (name, problems, t0) => {
+    ran++;
+    if (problems.length) {
+      failed++;
+      console.log(`FAIL  ${name}`);
+      for (const p of problems) console.log(`      ${p}`);
+    } else {
+      console.log(`ok    ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+    }
+  };
   try {
+    for (const v of kViewports) {
+      const name = `viewport ${v.w} x ${v.h} at ${v.dpr}x: ${v.mode}, whole factor ${v.whole}`;
+      if (only && !name.includes(only)) continue;
+      const t0 = Date.now();
+      report(name, await viewportCase(browser, v, opts), t0);
+    }
+    for (const h of kHolds) {
+      const name = `holding ${h.key} for ${h.ms} ms${h.then ? `, ${h.then} after 700 ms` : ""}`;
+      if (only && !name.includes(only)) continue;
+      const t0 = Date.now();
+      report(name, await holdCase(browser, h, opts), t0);
+    }
+    for (const [name, run] of [["the keys the README says the page takes", takenKeysCase],
+                               ["20 screenshots at once, 20 downloads", burstOfShotsCase],
+                               ["title, the picture's label, the text without JavaScript",
+                                labelsCase]]) {
+      if (only && !name.includes(only)) continue;
+      const t0 = Date.now();
+      report(name, await run(browser, opts), t0);
+    }
     for (const c of kCases) {
       if (only && !c.name.includes(only)) continue;
       const t0 = Date.now();
