@@ -25,25 +25,6 @@
 
 namespace sr {
 
-// One fixed text of a page: GTEXT(y, x, colour, font, spacing, text), the spacing given by
-// the call that draws it (DrawTexts).
-struct PlacedText {
-    float y, x;
-    ColourVar colour;
-    int font;
-    std::string_view text;   // code page 437 (a _cp literal)
-};
-
-// One fixed line of a page.
-struct PlacedLine {
-    float x1, y1, x2, y2;
-    ColourVar colour;
-    unsigned style = 0xFFFF;
-};
-
-inline constexpr unsigned kDotted = 0xAAAA;   // line style: first pixel set, then every second
-inline constexpr unsigned kDashed = 0x9999;   // line style: the peak-value reference line
-
 // --- pieces of the controlled pages ---
 
 // Where the three jump flanks at a firing instant end, in rows below the zero line: M1C
@@ -127,8 +108,11 @@ public:
     bool EndOfPass();
 
     // --- time diagrams ---
-    void DrawUpperTimeDiagram();
-    void DrawLowerTimeDiagram();
+    // A time diagram's axes: its clearing boxes, its axes with ticks, grid and labels, then
+    // the lines and texts that come after them.
+    void DrawAxes(const TimeDiagram& d);
+    void DrawUpperTimeDiagram() { DrawAxes(kUpperTimeDiagram); }
+    void DrawLowerTimeDiagram() { DrawAxes(kLowerTimeDiagram); }
     // The arrow of a time axis (codes 196 and 197 of font 31, shaft and head joined) and
     // " t/°" after it, in colAxis; `column` is where the arrow's text starts.
     void DrawTimeAxisArrow(float row, float column);
@@ -243,8 +227,9 @@ public:
     void DrawLoadCircuit(Point origin);
 
     // --- fixed texts and lines of a page, in table order ---
-    // The texts with the given letter spacing (1 unless a page sets its texts closer).
-    void DrawTexts(std::span<const PlacedText> texts, int spacing = 1);
+    // The texts, each with its own letter spacing, or all with the given one.
+    void DrawTexts(std::span<const PlacedText> texts);
+    void DrawTexts(std::span<const PlacedText> texts, int spacing);
     void DrawLines(std::span<const PlacedLine> lines);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.
