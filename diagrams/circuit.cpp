@@ -20,7 +20,8 @@ ConductingStep StepAt(const Circuit& c, float t, float alpha, Load) {
     for (float period : kPeriodsSearched) {
         for (std::size_t k = 0; k < c.steps.size(); ++k) {
             const ConductionInterval i = StepInterval(c, k, period);
-            if (t >= i.From(alpha) && t < i.To(alpha))
+            const float from = i.From(alpha);
+            if ((c.conductsAtFiring ? t >= from : t > from) && t < i.To(alpha))
                 return {static_cast<int>(k), period};
         }
     }

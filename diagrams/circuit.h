@@ -56,6 +56,9 @@ struct Circuit {
     Supply supply;
     std::span<const OutputStep> steps;   // one period (360°) in time order
     MeanValueRule mean = {0, 2};
+    // Whether a step conducts at its firing instant itself ([start, end)) or only after it
+    // ((start, end)), as the one-pulse page draws it; the end itself never conducts.
+    bool conductsAtFiring = true;
 };
 
 // The angle where a step's voltage falls through zero first after `from` (degrees): a

@@ -9,9 +9,10 @@ namespace sr {
 // The peak phase voltage of the three-phase pages in pixels: 325 V at 0.2 pixel per volt.
 inline constexpr float kThreePhasePeakPixels = 65;
 
-// M1: one valve V1 on the supply u (values relative to its peak), fired at α.
+// M1: one valve V1 on the supply u (values relative to its peak), fired at α; the page
+// draws the firing instant itself still blocked.
 inline constexpr OutputStep kM1OutputSteps[] = {{0, {1}, {1, 0}}};
-inline constexpr Circuit kM1Circuit{{1, 1}, kM1OutputSteps};
+inline constexpr Circuit kM1Circuit{{1, 1}, kM1OutputSteps, {0, 2}, false};
 
 // B2: V1 with V2 put the positive half-wave on the load, V3 with V4 the negative one, turned.
 inline constexpr OutputStep kB2OutputSteps[] = {

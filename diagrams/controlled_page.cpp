@@ -40,27 +40,28 @@ constexpr float kVoltagePeak = 80, kCurrentPeak = 64;
 
 }  // namespace
 
-// --- curves read from a valve table ---
+// --- curves of a circuit ---
 
-void Diagrams::DrawPowerCurve(const TimeDiagram& d, const ValveTable& valves,
+void Diagrams::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
                               const float& alpha, float step, float conductingOffset) {
     ForEachAngle(d, step, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = valves.Conducts(t, a) ? (d.zeroRow + conductingOffset) - p
+        const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
                                                 : d.zeroRow + 1;
         p_.canvas.SetPixel(x, row, g_.colPower);
     });
 }
 
-void Diagrams::DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves,
+void Diagrams::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
                                 const float& alpha) {
     ForEachAngle(d, 0.5f, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
-        if (const Valve* v = valves.Conducting(t, a)) {
-            const float s = v->polarity * SinDeg(t);
+        if (const ConductingStep on = StepAt(circuit, t, a)) {
+            const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
+            const float s = StepVoltage(circuit, v, t, g_.PI);
             ru = d.zeroRow - kVoltagePeak * s;
             ri = d.zeroRow - kCurrentPeak * s;
         }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagrams/circuit.h"
 #include "diagrams/kept_angles.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/valves.h"
@@ -136,17 +137,17 @@ public:
     MeanValueRows DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
                                  const MeanValue& udi, const MeanValueRules& rules = {});
 
-    // --- curves read from a valve table ---
+    // --- curves of a circuit ---
     // The global `alpha` may change while these loops run (an arrow handler served at a
     // check point): they read it once per point, so every point is drawn for one angle.
     //
     // Power p = 90·sin²t: row zero + conductingOffset − p while a valve conducts, zero + 1
     // while all block, colPower.
-    void DrawPowerCurve(const TimeDiagram& d, const ValveTable& valves, const float& alpha,
+    void DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
                         float step, float conductingOffset);
-    // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting valve's
-    // polarity deciding the sign; blocked rows zero − 1 (voltage) and zero (current).
-    void DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves, const float& alpha);
+    // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting step's
+    // voltage (relative to the peak); blocked rows zero − 1 (voltage) and zero (current).
+    void DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, const float& alpha);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 
 namespace sr {
@@ -60,9 +61,6 @@ public:
     void DrawB2CPulses();
     void DrawB2CKeyHelp();
 
-    // The bridge's valves in pairs: V1 and V2 carry the positive half-waves from α on, V3
-    // and V4 the negative ones; each pair conducts until the half-wave ends.
-    static const ValveTable kB2Valves;
     // The two diagrams of the B2 screen: curves to 638°.
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(638);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(638);

@@ -72,10 +72,7 @@ constexpr void (B2Chapter::*const kB2CPass[])() = {
 
 }  // namespace
 
-float B2CUdiRel(float alphaDeg, float pi) {
-    const float a = alphaDeg * 2.0f * pi / 360.0f;
-    return (2.0f / pi) * (1.0f + std::cos(a)) / 2.0f;
-}
+float B2CUdiRel(float alphaDeg, float pi) { return MeanOutput(kB2Circuit, 2.0f / pi, alphaDeg, pi); }
 
 float B2CUdeffRel(float alphaDeg, float pi) {
     const float twoAlpha = 2.0f * alphaDeg * 2.0f * pi / 360.0f;
@@ -122,11 +119,11 @@ void B2Chapter::DrawB2CSupply() {
     d_.PlotSine(kLower, 80, 3, g_.colVoltage);
 }
 
-void B2Chapter::DrawB2CPower() { d_.DrawPowerCurve(kLower, kB2Valves, g_.alpha, 0.5f, 0); }
+void B2Chapter::DrawB2CPower() { d_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha, 0.5f, 0); }
 
 void B2Chapter::DrawB2CPeakLine() { d_.DrawPeakLine(kLower, 370, 440); }
 
-void B2Chapter::DrawB2COutput() { d_.DrawOutputCurves(kLower, kB2Valves, g_.alpha); }
+void B2Chapter::DrawB2COutput() { d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha); }
 
 // The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha.
 void B2Chapter::DrawB2CFlanks() { d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha, kB2CFlankFeet); }
