@@ -103,6 +103,11 @@ public:
     // is over: the caller returns too, and the menu loop draws the menu again.
     enum class EndFrom { Start, ProgramLabel };
     void ChapterEnd(EndFrom from = EndFrom::Start);
+    // What every page does when it has ended: the program label in the status bar (the
+    // version stamp stays), and from here on none of the page's keys acts any more (a
+    // trapped key is swallowed, the page stays as it is) until the menu gives the keys
+    // handlers of its own. Then the page waits for the key back to the menu.
+    void ShowPageEnded();
     // The end of one pass of a repeating page: a pending key ends the page (discarded, then
     // the chapter end from the program label; true); otherwise the lower diagram is cleared
     // for the next pass (false).

@@ -99,6 +99,10 @@ void B6Chapter::DrawB6UpperAxes() { tp_.DrawAxes(kUpperDiagram); }
 
 void B6Chapter::DrawB6LowerAxes() {
     p_.canvas.FillBox(20, 216, 456, 454, g_.colBackground);
+    DrawB6LowerGrid();
+}
+
+void B6Chapter::DrawB6LowerGrid() {
     ThreePhaseDiagram d = kLowerDiagram;
     if (g_.menuChoice == 6) {
         d.gridTop = kControlledGridTop;

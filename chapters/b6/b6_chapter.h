@@ -25,7 +25,7 @@ class B6Chapter {
 public:
     // The program holds one B6 object for the run: handlers left behind by a page (they stay
     // in force until the next trap reset) act on it; each entry starts its page's globals.
-    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p), shell_(p) {}
+    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p) {}
     B6Chapter(const B6Chapter&) = delete;
     B6Chapter& operator=(const B6Chapter&) = delete;
 
@@ -36,6 +36,7 @@ public:
     // --- shared by both pages ---
     void DrawB6UpperAxes();
     void DrawB6LowerAxes();   // grid height by menuChoice
+    void DrawB6LowerGrid();   // the same without clearing
     void DrawB6SupplyVoltages();
     void DrawLineVoltages();
     void DrawB6Bridge();
@@ -75,12 +76,18 @@ public:
     void DrawB6UPageText();
     void ShowB6UAnswers();
     void DrawB6UConductionBars();
+    // The output voltage as the page draws it on entry (one point per degree, to 630°) with
+    // its dotted lines at Udmax and Udi.
+    void DrawB6UOutputVoltage();
+    void DrawB6UOutputLevels();
     void RunB6UOutput();
     // The B6U simulation.
     float B6UOutputAt(float p) const;   // v(p), the output voltage at position p
     void DrawB6Cursor();
     void EraseB6Cursor();
     void TraceB6UOutput();
+    // The lower diagram again as the page drew it on entry (axes, bars, line-to-line
+    // voltages, output voltage), which wipes the trace and the cursor; the hint stays.
     void RedrawB6UOutput();
     void ShowB6UStep();
     void StepB6USimulation();    // →
@@ -110,6 +117,9 @@ public:
     void DrawB6Marker();
     void EraseB6Marker();
     void StepB6CSimulation();
+    // The pair fired before the window begins, shown from position 1: V5/V6 up to 30°,
+    // V5/V4 from 30° to 90°, none above.
+    void ShowB6CInitialPair();
     void ManualB6CStep();        // →
     void StartB6CSimulation();   // F3
 
@@ -145,7 +155,6 @@ private:
     GlobalState& g_;
     Diagrams d_;
     ThreePhase tp_;
-    Shell shell_;
 };
 
 }  // namespace sr

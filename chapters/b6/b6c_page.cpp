@@ -185,8 +185,7 @@ void B6Chapter::DrawB6CLowerPanel() {
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.
 void B6Chapter::EndB6CPage() {
     Runtime& rt = p_.rt;
-    p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
-    shell_.DrawProgramLabel();
+    d_.ShowPageEnded();
     while (!rt.KeyPending()) {
     }
     while (rt.KeyPending()) rt.ReadKey();
@@ -209,12 +208,14 @@ void B6Chapter::DrawB6CCurrentTable() {
 
 // The output: each 60° step of the six-step table from the firing of its pair at
 // α - 30° + 60°·j to the next firing (continuous, the boundary points drawn twice, once for
-// each pair), negative values on the zero line, within 0° to 655°.
+// each pair), negative values on the zero line, within 0° to 655°. Above 90° the first
+// firing in the window comes after 0°; before it the pair fired one step earlier has gone
+// out at its zero (-30°), so the output lies on the zero line there.
 void B6Chapter::DrawB6COutput() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha;
     bool ended = false;
-    for (int j = -1; j <= 11 && !ended; ++j) {
+    for (int j = alpha > 90.0f ? -2 : -1; j <= 11 && !ended; ++j) {
         const int step = (j + 6) % 6;
         const float from = alpha - 30.0f + 60.0f * static_cast<float>(j);
         for (float t = from; t <= from + 60.0f; t += 1.0f) {

@@ -140,9 +140,8 @@ void B6Chapter::DrawB6UConductionBars() {
     }
 }
 
-void B6Chapter::RunB6UOutput() {
+void B6Chapter::DrawB6UOutputVoltage() {
     Canvas& c = p_.canvas;
-    Runtime& rt = p_.rt;
     auto plot = [&](int step, int from, int to) {
         for (int t = from; t <= to; ++t) {
             const float tf = static_cast<float>(t);
@@ -152,8 +151,18 @@ void B6Chapter::RunB6UOutput() {
     };
     plot(B6IntervalStep(0), 0, 30);
     for (int k = 1; k <= 10; ++k) plot(B6IntervalStep(k), 30 + 60 * (k - 1), 90 + 60 * (k - 1));
+    DrawB6UOutputLevels();
+}
+
+void B6Chapter::DrawB6UOutputLevels() {
+    Canvas& c = p_.canvas;
     c.DrawLine(420, 227, 465, 227, g_.colCompare, LineForm::Line, kDotted);
     c.DrawLine(20, 232, 465, 232, g_.colCompare, LineForm::Line, kDotted);
+}
+
+void B6Chapter::RunB6UOutput() {
+    Runtime& rt = p_.rt;
+    DrawB6UOutputVoltage();
 
     while (true) {
         rt.Pause(0);

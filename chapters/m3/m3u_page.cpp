@@ -138,8 +138,7 @@ void M3Chapter::DrawM3UPageText() {
     d_.DrawTexts(kFormulas, 0);
     d_.DrawTexts(kBarLegend);
     m.cursorColumn = 18;
-    DrawSimulationCursor();
-    DrawCursorLegend();
+    DrawSimulationCursor();   // with its legend
 }
 
 void M3Chapter::DrawCursorLegend() {
