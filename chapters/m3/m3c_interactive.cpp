@@ -48,7 +48,6 @@ constexpr Flank kFlanks[] = {
 };
 
 constexpr float kLastPlotColumn = 450;
-constexpr float kLastPlotAngle = 645;   // at column 450
 
 // Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
 // baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
@@ -156,8 +155,9 @@ void M3Chapter::DrawM3CPass() {
         const float start = alpha + 30 + 120.0f * static_cast<float>(k - 1);
         plot(start, start + 120, (k - 1) % 3 + 1);
     }
-    // V3 fired once more within the diagram (α < 15°): its phase up to the diagram's end.
-    if (alpha + 630 < kLastPlotAngle) plot(alpha + 630, kLastPlotAngle, 3);
+    // V3 fired once more within the diagram (α up to 16°): its phase up to the diagram's
+    // last column, as far as the other intervals run.
+    plot(alpha + 630, alpha + 750, 3);
 
     c.DrawLine(20, 234, 450, 234, g_.colVoltage, LineForm::Line, kDotted);
     p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
