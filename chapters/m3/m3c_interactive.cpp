@@ -150,6 +150,9 @@ void M3Chapter::DrawM3CPass() {
                        g_.colVoltage);
         }
     };
+    // Above 90° V2, fired in the period before, has gone out before the diagram begins:
+    // the curve lies one row above the zero line up to V3's first firing.
+    if (alpha > 90) plot(0, alpha - 90, 2);
     plot(std::max(alpha - 90, 0.0f), alpha + 30, 3);
     for (int k = 1; k <= 5; ++k) {
         const float start = alpha + 30 + 120.0f * static_cast<float>(k - 1);
