@@ -70,6 +70,29 @@ void Diagrams::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
     });
 }
 
+void Diagrams::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                          const OutputCurve& curve) {
+    const int colour = g_.*curve.colour;
+    const float blocked = d.zeroRow - curve.blockedRows;
+    for (float period : {-720.0f, -360.0f, 0.0f, 360.0f, 720.0f}) {
+        for (std::size_t k = 0; k < circuit.steps.size(); ++k) {
+            const ConductionInterval i = StepInterval(circuit, k, period);
+            const float start = i.From(alpha), next = i.end.At(alpha);
+            // Intervals that lie within the window, the one that ends at its start left out.
+            if (!(next > curve.from) || start > curve.to) continue;
+            const LoadVoltage& v = circuit.steps[k].voltage;
+            const float last = std::min(next, curve.to);
+            for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
+                if (!curve.bothEndsDrawn && t >= next) break;
+                const float x = d.Column(t);
+                if (x > curve.lastColumn) continue;
+                p_.canvas.SetPixel(x, std::min(blocked, d.zeroRow - StepVoltage(circuit, v, t, g_.PI)),
+                                   colour);
+            }
+        }
+    }
+}
+
 void Diagrams::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,
                                   float window, float barHeight, float endInset) {
     for (const Valve& v : valves.valves) {

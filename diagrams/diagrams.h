@@ -78,6 +78,21 @@ struct MeanValueRows {
     std::string udeffText, udiText;
 };
 
+// How an output curve is drawn: in steps of `step` degrees through each step's interval,
+// from its firing to the next firing, both ends included (so that each firing instant has a
+// point of both steps), within the angles from .. to and up to a last column; a voltage
+// below blockedRows pixels (the resistive load's zero) on the row blockedRows above the zero
+// line.
+struct OutputCurve {
+    float step = 1;
+    ColourVar colour = &Colours::colVoltage;
+    float from = 0, to = kNoLimit;
+    float lastColumn = kNoLimit;
+    float blockedRows = 0;
+    // false: each angle once, the later step at a firing instant.
+    bool bothEndsDrawn = true;
+};
+
 // The pulse strip below a diagram: needles from the base row up, each with a decay tail.
 struct PulseStrip {
     float baseRow = 411, needleTop = 393;
@@ -153,6 +168,11 @@ public:
     // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting step's
     // voltage (relative to the peak); blocked rows zero − 1 (voltage) and zero (current).
     void DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, const float& alpha);
+    // The output of a circuit for α: each step's voltage from its firing to the next
+    // firing, as the curve says (the resistive load putting a negative voltage on its
+    // blocked row).
+    void PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                    const OutputCurve& curve);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of

@@ -9,10 +9,6 @@ namespace sr {
 
 namespace {
 
-constexpr AxisLabel kAngleLabels[] = {
-    {0, 22, "0"_cp}, {0, 75, "90"_cp}, {0, 132, "180"_cp}, {0, 190, "270"_cp}, {0, 250, "360"_cp},
-};
-
 // Phase labels in the text cursor's cells (row 4), each above a crest of its phase.
 struct PhaseLabel {
     int column;
@@ -40,7 +36,7 @@ constexpr ColourVar kPhaseColours[] = {&Colours::colPrompt, &Colours::colPower,
 void ThreePhase::DrawAxes(const ThreePhaseDiagram& d) {
     const TimeAxes axes{d.axisTop,  d.axisBottom, d.tickFirst,     d.tickLast,   10,
                         d.timeAxisEnd, d.timeTickFirst, d.timeTickLast, d.gridFirst, d.gridTop,
-                        d.gridBottom, d.arrow,      d.angleRow,      kAngleLabels, d.unitRow,
+                        d.gridBottom, d.arrow,      d.angleRow,      kThreePhaseAngleLabels, d.unitRow,
                         d.scaleRow,   d.zeroLabelRow};
     d_.DrawAxes(TimeDiagram{d.zeroRow}.WithAxes(&axes));
 }

@@ -108,17 +108,17 @@ void ForEachAngle(const TimeDiagram& d, float step, Body body) {
 
 // Angle labels of the upper diagram (its "0" stands higher, beside the axis), and of the
 // lower one.
-inline constexpr AxisLabel kUpperAngleLabels[] = {
+inline constexpr AxisLabel kSinglePhaseUpperAngleLabels[] = {
     {-7, 10, "0"}, {0, 75, "90"}, {0, 132, "180"}, {0, 190, "270"}, {0, 250, "360"},
 };
-inline constexpr AxisLabel kLowerAngleLabels[] = {
+inline constexpr AxisLabel kSinglePhaseLowerAngleLabels[] = {
     {0, 10, "0"}, {0, 75, "90"}, {0, 132, "180"}, {0, 190, "270"}, {0, 250, "360"},
 };
-inline constexpr TimeAxes kUpperAxes{20, 184, 22, 182, 8, 450, 20, 440, 20, 20, 110,
-                                     {9, 20}, 113, kUpperAngleLabels};
+inline constexpr TimeAxes kSinglePhaseUpperAxes{20, 184, 22, 182, 8, 450, 20, 440, 20, 20, 110,
+                                     {9, 20}, 113, kSinglePhaseUpperAngleLabels};
 // The lower grid runs down through the pulse strip.
-inline constexpr TimeAxes kLowerAxes{220, 384, 222, 384, 8, 450, 20, 440, 20, 220, 411,
-                                     {9, 220}, 314, kLowerAngleLabels};
+inline constexpr TimeAxes kSinglePhaseLowerAxes{220, 384, 222, 384, 8, 450, 20, 440, 20, 220, 411,
+                                     {9, 220}, 314, kSinglePhaseLowerAngleLabels};
 
 // The lower one is redrawn on every pass of a controlled page and clears, first, the panel
 // above its formula boxes, the band of mean-value labels and the number of the firing-angle
@@ -139,8 +139,8 @@ inline constexpr auto kPulseStripLines = [] {
     }
     return lines;
 }();
-inline constexpr TimeDiagram kUpperTimeDiagram{110, 20, 630, {}, 4, &kUpperAxes};
-inline constexpr TimeDiagram kLowerTimeDiagram{310, 20, 630, kLowerClearBoxes, 17, &kLowerAxes,
+inline constexpr TimeDiagram kUpperTimeDiagram{110, 20, 630, {}, 4, &kSinglePhaseUpperAxes};
+inline constexpr TimeDiagram kLowerTimeDiagram{310, 20, 630, kLowerClearBoxes, 17, &kSinglePhaseLowerAxes,
                                                kPulseStripLines};
 
 }  // namespace sr

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 #include "diagrams/three_phase.h"
 
@@ -95,6 +96,8 @@ public:
     static float UdiAlphaPixels(float alphaDeg, float uHat, float pi);
 
     M3Globals m;
+    // The lower diagram of the M3C page with its bar and pulse strips.
+    static const TimeDiagram kM3CLower;
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.
