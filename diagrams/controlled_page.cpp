@@ -78,8 +78,9 @@ void Diagrams::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
         for (std::size_t k = 0; k < circuit.steps.size(); ++k) {
             const ConductionInterval i = StepInterval(circuit, k, period);
             const float start = i.From(alpha), next = i.end.At(alpha);
-            // Intervals that lie within the window, the one that ends at its start left out.
-            if (!(next > curve.from) || start > curve.to) continue;
+            // Intervals that reach into the window, also one that ends at its start: a firing
+            // instant there has the points of both steps, like every other.
+            if (next < curve.from || start > curve.to) continue;
             const LoadVoltage& v = circuit.steps[k].voltage;
             const float last = std::min(next, curve.to);
             for (float t = std::max(start, curve.from); t <= last; t += curve.step) {

@@ -215,7 +215,7 @@ void B6Chapter::DrawB6COutput() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha;
     bool ended = false;
-    for (int j = alpha > 90.0f ? -2 : -1; j <= 11 && !ended; ++j) {
+    for (int j = alpha >= 90.0f ? -2 : -1; j <= 11 && !ended; ++j) {
         const int step = (j + 6) % 6;
         const float from = alpha - 30.0f + 60.0f * static_cast<float>(j);
         for (float t = from; t <= from + 60.0f; t += 1.0f) {
