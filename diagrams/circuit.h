@@ -130,6 +130,31 @@ constexpr std::array<ConductionInterval, N> ValveIntervals(const Circuit& c, int
     return out;
 }
 
+// The same as one run per period: from the firing of the valve's first step to the firing
+// where another valve takes over from it (the diode's 120° on the six-pulse bridge), cut at
+// the zero of its last step's voltage.
+template <std::size_t N>
+constexpr std::array<ConductionInterval, N> ValveRuns(const Circuit& c, int valve,
+                                                      std::span<const float> periods) {
+    std::array<ConductionInterval, N> out{};
+    const std::size_t n = c.steps.size();
+    auto holds = [&](std::size_t k) { return StepHolds(c.steps[k % n], valve); };
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        if (holds(k) && !holds(k + n - 1)) first = k;
+    std::size_t last = first;
+    while (last + 1 < first + n && holds(last + 1)) ++last;
+    std::size_t m = 0;
+    for (float period : periods) {
+        if (m >= N) break;
+        ConductionInterval i = StepInterval(c, first, period);
+        i.end.base = UnwrappedStart(c, last + 1) + period;
+        i.limit = StepInterval(c, last, period).limit;
+        out[m++] = i;
+    }
+    return out;
+}
+
 // How many steps of a period hold the valve.
 constexpr std::size_t StepsHolding(const Circuit& c, int valve) {
     std::size_t count = 0;

@@ -7,19 +7,11 @@
 #include <string>
 
 #include "chapters/b6/b6_steps.h"
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
-
-// A fixed text of a B6 page: GTEXT(y, x, colour, font, spacing, text).
-struct B6Text {
-    float y, x;
-    ColourVar colour;
-    int font;
-    int spacing;
-    std::string_view text;   // code page 437 (a _cp literal)
-};
 
 class B6Chapter {
 public:
@@ -48,8 +40,6 @@ public:
     // The circuit of a page in colAxis: the bridge, its valves and labels (DrawB6UCircuit
     // with diodes, DrawB6CCircuit with thyristors and the narrow valve labels).
     void DrawB6Circuit(bool thyristors);
-    // Fixed texts of a page, in table order.
-    void DrawB6Texts(std::span<const B6Text> texts);
     // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees), and the output voltage
     // u(from) - u(to) of a step of the six-step table.
     float PhaseVoltage(int phase, float t) const;
@@ -122,6 +112,10 @@ public:
     void ShowB6CInitialPair();
     void ManualB6CStep();        // →
     void StartB6CSimulation();   // F3
+
+    // The lower diagrams of the two pages: the grid through the bars of B6U, through the bars
+    // and pulses of B6C.
+    static const TimeDiagram kB6ULower, kB6CLower;
 
     // Chapter globals of the B6U page.
     float b6CursorPos = 0;      // simulation position p, 0..435

@@ -79,8 +79,7 @@ void B6Chapter::DrawB6CBarGrid() {
 void B6Chapter::DrawB6CBarsAndPulses() {
     const float alpha = b6Alpha;
     g_.xFire = ThreePhase::ExactColumn(alpha);
-    d_.DrawConductionBars(ThreePhase::kTimeBase, kB6CThyristors, alpha, kB6CWindowEnd,
-                          kB6CBarHeight);
+    d_.DrawConductionBars(kB6CLower, kB6CThyristors, alpha, kB6CWindowEnd, kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];
         const int colour = g_.*row.colour;

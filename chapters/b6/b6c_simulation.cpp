@@ -50,7 +50,7 @@ void B6Chapter::StepB6CSimulation() {
     const float p = b6SimPos, alpha = b6Alpha, s = b6AlphaPx;
     if (p == 1) ShowB6CInitialPair();
     if (alpha > 60) {
-        if (B6CInCurrentGap(p, s)) {
+        if (B6CInCurrentGap(p, alpha)) {
             DimAllPaths();
             return;
         }
