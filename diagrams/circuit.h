@@ -166,6 +166,24 @@ constexpr std::size_t StepsHolding(const Circuit& c, int valve) {
 // The periods the pages' windows (0° to about 655°) need: the one before, this one, the next.
 inline constexpr float kWindowPeriods[] = {-360, 0, 360};
 
+// Every period a page's angles reach (−720° .. 720°, α up to 180°).
+inline constexpr float kPeriodsSearched[] = {-720, -360, 0, 360, 720};
+
+// Calls body(step, firing, next firing) for each step's interval from its firing to the next
+// firing that reaches into the angles from .. to (also one that ends at `from`), in time
+// order.
+template <class Body>
+void ForEachInterval(const Circuit& c, float alpha, float from, float to, Body body) {
+    for (float period : kPeriodsSearched) {
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            const ConductionInterval i = StepInterval(c, k, period);
+            const float start = i.From(alpha), next = i.end.At(alpha);
+            if (next < from || start > to) continue;
+            body(k, start, next);
+        }
+    }
+}
+
 // What conducts at the angle t for α: the step (an index, and the period it starts in), or
 // none while all valves block.
 struct ConductingStep {

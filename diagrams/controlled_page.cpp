@@ -74,24 +74,18 @@ void Diagrams::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
                           const OutputCurve& curve) {
     const int colour = g_.*curve.colour;
     const float blocked = d.zeroRow - curve.blockedRows;
-    for (float period : {-720.0f, -360.0f, 0.0f, 360.0f, 720.0f}) {
-        for (std::size_t k = 0; k < circuit.steps.size(); ++k) {
-            const ConductionInterval i = StepInterval(circuit, k, period);
-            const float start = i.From(alpha), next = i.end.At(alpha);
-            // Intervals that reach into the window, also one that ends at its start: a firing
-            // instant there has the points of both steps, like every other.
-            if (next < curve.from || start > curve.to) continue;
-            const LoadVoltage& v = circuit.steps[k].voltage;
-            const float last = std::min(next, curve.to);
-            for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
-                if (!curve.bothEndsDrawn && t >= next) break;
-                const float x = d.Column(t);
-                if (x > curve.lastColumn) continue;
-                p_.canvas.SetPixel(x, std::min(blocked, d.zeroRow - StepVoltage(circuit, v, t, g_.PI)),
-                                   colour);
-            }
+    ForEachInterval(circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
+        if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
+        const LoadVoltage& v = circuit.steps[k].voltage;
+        const float last = std::min(next, curve.to);
+        for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
+            if (!curve.bothEndsDrawn && t >= next) break;
+            const float x = d.Column(t);
+            if (x > curve.lastColumn) continue;
+            p_.canvas.SetPixel(x, std::min(blocked, d.zeroRow - StepVoltage(circuit, v, t, g_.PI)),
+                               colour);
         }
-    }
+    });
 }
 
 void Diagrams::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,

@@ -91,6 +91,8 @@ struct OutputCurve {
     float blockedRows = 0;
     // false: each angle once, the later step at a firing instant.
     bool bothEndsDrawn = true;
+    // false: a step fired at `to` itself is left out (the curve ends with the one before).
+    bool stepFiredAtEndDrawn = true;
 };
 
 // The pulse strip below a diagram: needles from the base row up, each with a decay tail.

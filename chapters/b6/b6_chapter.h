@@ -40,10 +40,8 @@ public:
     // The circuit of a page in colAxis: the bridge, its valves and labels (DrawB6UCircuit
     // with diodes, DrawB6CCircuit with thyristors and the narrow valve labels).
     void DrawB6Circuit(bool thyristors);
-    // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees), and the output voltage
-    // u(from) - u(to) of a step of the six-step table.
+    // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees).
     float PhaseVoltage(int phase, float t) const;
-    float StepVoltage(int step, float t) const;
 
     // --- current paths in the bridge ---
     void LightPath(B6Segment segment);

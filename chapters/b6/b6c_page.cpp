@@ -224,7 +224,7 @@ void B6Chapter::DrawB6CFlanks() {
     yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
     yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
     for (float k = -90; k <= 630; k += 60) {
-        const float x = ThreePhase::ExactColumn(alpha + k);
+        const float x = kB6CLower.ExactColumn(alpha + k);
         if (x < 20.0f || x > 456.0f) continue;
         c.DrawLine(x, yFlankTop, x, yFlankBottom, g_.colVoltage);
     }

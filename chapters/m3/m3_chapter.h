@@ -96,8 +96,9 @@ public:
     static float UdiAlphaPixels(float alphaDeg, float uHat, float pi);
 
     M3Globals m;
-    // The lower diagram of the M3C page with its bar and pulse strips.
-    static const TimeDiagram kM3CLower;
+    // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
+    // pulse strips.
+    static const TimeDiagram kM3ULower, kM3CLower;
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.
