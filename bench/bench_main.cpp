@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -94,6 +95,18 @@ void ClearCanvas(benchmark::State& state) {
     }
 }
 BENCHMARK(ClearCanvas);
+
+// The sines of one curve of a page (0° to 650° in steps of 0.5°). Keeping them from one
+// pass to the next measured no faster than computing them (0.76 to 1.19 of the time).
+void SinesOfACurveComputed(benchmark::State& state) {
+    const float pi = 3.1415927f;
+    for (auto _ : state) {
+        float sum = 0;
+        for (float t = 0; t <= 650; t += 0.5f) sum += std::sin(t * 2.0f * pi / 360.0f);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(SinesOfACurveComputed);
 
 void Gtext60Characters(benchmark::State& state) {
     auto p = MakeProgram();

@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include "diagrams/circuit.h"
-#include "diagrams/kept_angles.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/valves.h"
 #include "graphics/canvas/geometry.h"
@@ -261,10 +260,7 @@ public:
     void DrawLines(std::span<const PlacedLine> lines);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.
-    float SinDeg(float t) const {
-        const float pi = g_.PI;
-        return keptSines_.At(t, pi, [pi](float a) { return std::sin(a * 2.0f * pi / 360.0f); });
-    }
+    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
     float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
 
 private:
@@ -273,7 +269,6 @@ private:
     Program& p_;
     GlobalState& g_;
     Shell shell_;   // the program label of the chapter end
-    mutable KeptAngles keptSines_;   // of SinDeg
 };
 
 // The steps of a page's pass, in drawing order, as a table of member functions.

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "diagrams/diagrams.h"
-#include "diagrams/kept_angles.h"
+#include "diagrams/circuits.h"
 #include "graphics/canvas/geometry.h"
 
 namespace sr {
@@ -22,23 +22,14 @@ inline constexpr AxisLabel kThreePhaseAngleLabels[] = {
 class ThreePhase {
 public:
     // Peak phase voltage in pixels.
-    static constexpr float kPeakPixels = 65;
+    static constexpr float kPeakPixels = kThreePhasePeakPixels;
 
     explicit ThreePhase(Program& p) : p_(p), g_(p.g), d_(p) {}
 
     // Phase voltage of phase 1, 2 or 3 in pixels at the angle t in degrees: uHat times
     // sin(t - (phase - 1)·2π/3), with the program's single-precision π.
-    // Inline: the pages compute it at every point of their curves.
     float PhaseVoltage(int phase, float t, float uHat = kPeakPixels) const {
-        const float pi = g_.PI;
-        auto sine = [phase, pi](float angle) {
-            float shift = 0;
-            if (phase == 2) shift = (2.0f / 3.0f) * pi;
-            if (phase == 3) shift = (4.0f / 3.0f) * pi;
-            return std::sin(angle * 2.0f * pi / 360.0f - shift);
-        };
-        if (phase < 1 || phase > 3) return uHat * sine(t);
-        return uHat * keptSines_[static_cast<std::size_t>(phase - 1)].At(t, pi, sine);
+        return sr::PhaseVoltage(Supply{3, uHat}, phase, t, g_.PI);
     }
     // The colour of a phase: L1 colPrompt, L2 colPower, L3 colPulse.
     int PhaseColour(int phase) const;
@@ -63,7 +54,6 @@ private:
     Program& p_;
     GlobalState& g_;
     Diagrams d_;
-    mutable std::array<KeptAngles, 3> keptSines_;   // of each phase
 };
 
 }  // namespace sr

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "diagrams/diagrams.h"
-#include "diagrams/kept_angles.h"
 #include "graphics/text/cp437.h"
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
@@ -42,35 +41,6 @@ protected:
     Trace trace_;
     std::string path_;
 };
-
-// The kept sines are read back exactly as computed: at the kept angles and beside them, for
-// the sign of zero, and afresh for another π.
-TEST(KeptSines, GiveWhatTheFunctionGivesAtEveryAngleAndForEveryKey) {
-    KeptAngles kept;
-    int calls = 0;
-    float pi = 3.1415927f;
-    auto sine = [&](float t) {
-        ++calls;
-        return std::sin(t * 2.0f * pi / 360.0f);
-    };
-    const float angles[] = {0.0f, -0.0f, 0.5f, 1.0f, 29.5f, 90.0f, 645.0f, 1023.5f, 1024.0f,
-                            0.25f, 1.3f, -1.0f, -0.5f, 1e9f, std::nanf("")};
-    for (int round = 0; round < 2; ++round)
-        for (float t : angles) {
-            const float want = std::sin(t * 2.0f * pi / 360.0f), got = kept.At(t, pi, sine);
-            if (std::isnan(want)) {
-                EXPECT_TRUE(std::isnan(got)) << t;
-                continue;
-            }
-            EXPECT_EQ(got, want) << t;
-            EXPECT_EQ(std::signbit(got), std::signbit(want)) << t;
-        }
-    const int first = calls;
-    kept.At(90.0f, pi, sine);
-    EXPECT_EQ(calls, first) << "a kept angle is not computed again";
-    pi = 3.0f;
-    EXPECT_EQ(kept.At(90.0f, pi, sine), std::sin(90.0f * 2.0f * 3.0f / 360.0f)) << "another π";
-}
 
 TEST(NumberFormats, MeanValuesAndWholeNumbersOfThePages) {
     struct Case {
