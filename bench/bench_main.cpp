@@ -133,7 +133,7 @@ void M1CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M1Chapter m(*p);
     sr::Diagrams d(*p);
-    p->g.alpha = 30;
+    p->g.alpha.value = 30;
     for (auto _ : state) {
         m.DrawM1CPass();
         m.DrawM1CKeyHelp();
@@ -148,7 +148,7 @@ void B6CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     p->g.menuChoice = 6;
     sr::B6Chapter b(*p);
-    b.b6Alpha = 30;
+    b.b6Alpha.value = 30;
     for (auto _ : state) b.DrawB6CLowerPanel();
 }
 BENCHMARK(B6CRedrawPass);
@@ -174,7 +174,7 @@ void M3CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    p->g.alpha = 60;
+    p->g.alpha.value = 60;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();

@@ -170,7 +170,7 @@ void Diagrams::DrawFiringAngleStatic(float firstAlpha) {
     for (float x : kPromptSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
     DrawTexts(kFiringAngleDisplay);
     c.SetColours(g_.colPrompt);
-    g_.alpha = firstAlpha;
+    g_.alpha = {firstAlpha, 0, 180};
     c.SetColours(g_.colAxis);
 }
 
@@ -183,11 +183,11 @@ void Diagrams::DrawKeyHelp(std::span<const PlacedText> texts, std::span<const fl
 void Diagrams::DrawFiringAngleKeyHelp() { DrawKeyHelp(kFiringAngleKeyHelp, kKeyHelpSeparators); }
 
 void Diagrams::DecreaseAlpha() {
-    if (g_.alpha > 0.0f) g_.alpha = std::max(0.0f, g_.alpha - 1.0f);
+    g_.alpha.Step(-1);
 }
 
 void Diagrams::IncreaseAlpha() {
-    if (g_.alpha < 180.0f) g_.alpha = std::min(180.0f, g_.alpha + 1.0f);
+    g_.alpha.Step(+1);
 }
 
 // --- pulses ---

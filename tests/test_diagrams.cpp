@@ -236,9 +236,9 @@ TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {
     };
     for (const Case& c : {Case{30, true, 31}, Case{30, false, 29}, Case{0, false, 0},
                           Case{180, true, 180}, Case{179, true, 180}, Case{1, false, 0}}) {
-        p_.g.alpha = c.from;
+        p_.g.alpha.value = c.from;
         c.up ? d_.IncreaseAlpha() : d_.DecreaseAlpha();
-        EXPECT_EQ(p_.g.alpha, c.to) << c.from << (c.up ? " up" : " down");
+        EXPECT_EQ(p_.g.alpha.value, c.to) << c.from << (c.up ? " up" : " down");
     }
 }
 

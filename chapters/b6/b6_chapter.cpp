@@ -61,7 +61,7 @@ void B6Chapter::RunB6U() {
 
 void B6Chapter::RunB6C() {
     d_.EnterChapter(kB6CTraps);
-    b6Alpha = 30;
+    b6Alpha = {30, 0, 120};
     b6MarkerX = 17;
     b6SimPos = 0;
     b6ManualMode = 0;

@@ -124,14 +124,14 @@ public:
     float uHatPx = 65;
 
     // Chapter globals of the B6C page.
-    float b6Alpha = 30;
-    float b6AlphaPx = 0;        // 2·b6Alpha/3
+    FiringAngle b6Alpha{30, 0, 120};
+    float b6AlphaPx = 0;        // 2·b6Alpha.value/3
     float yFlankTop = 0, yFlankBottom = 0;
     float b6AnswersShown = 0;
     float b6SimPos = 0;
     float b6MarkerX = 17;
     float b6ManualMode = 0;
-    std::string b6AlphaText;    // "###°" of b6Alpha, made by DrawB6CUdi
+    std::string b6AlphaText;    // "###°" of b6Alpha.value, made by DrawB6CUdi
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
 
 private:

@@ -77,7 +77,7 @@ void B6Chapter::DrawB6CBarGrid() {
 // The conduction pieces of every thyristor as bars, cut to the window; each piece begins
 // with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     g_.xFire = kB6CLower.ExactColumn(alpha);
     d_.DrawConductionBars(kB6CLower, kB6CThyristors, alpha, kB6CWindowEnd, kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
@@ -98,7 +98,7 @@ void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
 
 void B6Chapter::DrawB6CAngles() {
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     const int colour = g_.colText;
     const float xf = kB6CLower.ExactColumn(alpha + 30.0f);
     const float xa = xf + 240.0f, xb = xf + 280.0f, xe = std::min(xf + 320.0f, 400.0f);

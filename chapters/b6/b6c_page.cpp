@@ -18,7 +18,6 @@ namespace {
 
 using C = Colours;
 
-constexpr float kMaxAlpha = 120;
 
 // Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
 // (code 18).
@@ -136,13 +135,9 @@ void B6Chapter::ToggleB6CAnswers() {
     p_.rt.Beep();
 }
 
-void B6Chapter::RaiseB6Alpha() {
-    b6Alpha = std::min(b6Alpha + 1, kMaxAlpha);
-}
+void B6Chapter::RaiseB6Alpha() { b6Alpha.Step(+1); }
 
-void B6Chapter::LowerB6Alpha() {
-    b6Alpha = std::max(b6Alpha - 1, 0.0f);
-}
+void B6Chapter::LowerB6Alpha() { b6Alpha.Step(-1); }
 
 // The lower panel is drawn again only when it would change: after a change of α, and after
 // a simulation (which asks for it by forgetting the angle drawn). During a manual run only
@@ -152,9 +147,9 @@ void B6Chapter::RunB6CPage() {
     Runtime& rt = p_.rt;
     b6DrawnAlpha = -1;
     while (true) {
-        b6AlphaPx = 2 * b6Alpha / 3;
-        if (b6ManualMode != 1 && b6Alpha != b6DrawnAlpha) {
-            b6DrawnAlpha = b6Alpha;
+        b6AlphaPx = 2 * b6Alpha.value / 3;
+        if (b6ManualMode != 1 && b6Alpha.value != b6DrawnAlpha) {
+            b6DrawnAlpha = b6Alpha.value;
             DrawB6CLowerPanel();
         }
         DrawB6Marker();
@@ -193,7 +188,7 @@ void B6Chapter::EndB6CPage() {
 }
 
 void B6Chapter::DrawB6CCurrentTable() {
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     p_.canvas.FillBox(24, 189, 456, 214, g_.colBackground);
     for (int i = 0; i < static_cast<int>(kB6CTableOffsets.size()); ++i) {
         if (!B6CTableLabelShown(i, alpha)) continue;
@@ -210,7 +205,7 @@ void B6Chapter::DrawB6CCurrentTable() {
 // (the firing instants drawn for both pairs), negative values on the zero line, within 0°
 // to 655°.
 void B6Chapter::DrawB6COutput() {
-    d_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha, {1, &C::colVoltage, 0, 655});
+    d_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
     DrawB6CFlanks();
     p_.canvas.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
 }
@@ -220,7 +215,7 @@ void B6Chapter::DrawB6COutput() {
 // the zero line in a current gap.
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
     yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
     for (float k = -90; k <= 630; k += 60) {
@@ -232,7 +227,7 @@ void B6Chapter::DrawB6CFlanks() {
 
 void B6Chapter::DrawB6CUdi() {
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     c.FillBox(458, 229, 524, 345, g_.colBackground);
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI);
     const float y = 340.0f - udiAlpha;

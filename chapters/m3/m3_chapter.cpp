@@ -69,7 +69,7 @@ void M3Chapter::RunM3C() {
     DrawM3Circuit();
     DrawControlGenerator();
     DrawM3SupplyVoltages();
-    g_.alpha = 60;
+    g_.alpha = {60, 0, 150};
     g_.xFire = 40;
     RunM3CInteractive();
     CloseChapter();

@@ -93,10 +93,10 @@ float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi) {
 
 void M3Chapter::IncreaseAlpha() {
     m.alphaRaised = 1;
-    g_.alpha = std::min(150.0f, g_.alpha + 1.0f);
+    g_.alpha.Step(+1);
 }
 
-void M3Chapter::DecreaseAlpha() { g_.alpha = std::max(0.0f, g_.alpha - 1.0f); }
+void M3Chapter::DecreaseAlpha() { g_.alpha.Step(-1); }
 
 void M3Chapter::RunM3CInteractive() {
     Runtime& rt = p_.rt;
@@ -104,7 +104,7 @@ void M3Chapter::RunM3CInteractive() {
         // A key served from here on, trapped or not, ends the wait below.
         const std::uint64_t served = rt.HandlerRuns();
         DrawM3CPass();
-        if (g_.alpha == 0) {
+        if (g_.alpha.value == 0) {
             if (!PromptRightArrow()) return;
             DrawM3CLowerAxes();
             continue;
@@ -123,14 +123,14 @@ void M3Chapter::RunM3CInteractive() {
 }
 
 void M3Chapter::WriteAlphaField() {
-    m.alphaText = FormatWhole(g_.alpha);
+    m.alphaText = FormatWhole(g_.alpha.value);
     p_.canvas.FillBox(568, 219, 593, 230, g_.colBackground);
     p_.GTEXT(219, 574, g_.colPrompt, 31, 1, m.alphaText);
 }
 
 void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
-    const float alpha = g_.alpha;
+    const float alpha = g_.alpha.value;
     WriteAlphaField();
     tp_.PlotPhaseVoltages(300, 645, 3);
 
@@ -157,7 +157,7 @@ void M3Chapter::DrawM3CPass() {
 
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
-    m.udiAlpha = UdiAlphaPixels(g_.alpha, m.uHat, g_.PI);
+    m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI);
     m.yUdi = 300 - m.udiAlpha;
     p_.canvas.DrawLine(20, m.yUdi, 495, m.yUdi, g_.colVoltage, LineForm::Line, kDotted);
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
@@ -165,7 +165,7 @@ void M3Chapter::DrawUdiAlpha() {
 }
 
 void M3Chapter::DrawM3CFlanks() {
-    const float alpha = g_.alpha;
+    const float alpha = g_.alpha.value;
     const float yTop = 300 - m.uHat * d_.SinDeg(30 + alpha);
     m.yFlankBottom = std::min(299.0f, 300 - m.uHat * d_.SinDeg(150 + alpha));
     for (const Flank& f : kFlanks) {
@@ -197,7 +197,7 @@ void M3Chapter::DrawM3CPulses() {
     // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
     float columns[3];
     for (int i = 0; i < 3; ++i) columns[i] = xf + kSecondPeriodPulses[i].offset;
-    if (g_.alpha >= 90) columns[2] = 2 * (g_.alpha - 90) / 3 + 20;
+    if (g_.alpha.value >= 90) columns[2] = 2 * (g_.alpha.value - 90) / 3 + 20;
     for (int i = 0; i < 3; ++i) {
         const Pulse& p = kSecondPeriodPulses[i];
         if (i == 0 || columns[i] <= kLastPlotColumn)
@@ -222,7 +222,7 @@ void M3Chapter::DrawAngleDimensions() {
 
     const float xEnd = std::min(xf + 320, 380.0f);
     d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
-    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha);
+    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value);
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
