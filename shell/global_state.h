@@ -37,7 +37,6 @@ struct GlobalState : Colours {
     float menuChoice = 0;
     std::string keyText;
     std::string schemeKey;
-    float tDeg = 0, loopY = 0;
 
     // Chapter globals shared by several chapters and the diagram toolkit.
     FiringAngle alpha;   // of M1C, B2C/B2H and M3C

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/chapter_table.h"
 #include "diagrams/diagrams.h"
 #include "graphics/text/cp437.h"
 #include "platform/trace.h"
@@ -68,18 +69,27 @@ TEST(NumberFormats, MeanValuesAndWholeNumbersOfThePages) {
     }
 }
 
-TEST_F(Toolkit, ChapterTitleByMenuChoice) {
+// The frame shows the title of the chapter shown, from the program's chapter table, and
+// none on a frame drawn without a chapter.
+TEST_F(Toolkit, ChapterTitleFromTheChapterTable) {
     struct Case {
-        float menuChoice;
-        int column;        // 0: no title
+        const char* key;
+        int column;
         std::size_t length;
     };
-    const Case cases[] = {{1, 40, 83}, {2, 50, 83}, {3, 40, 87}, {4, 40, 86},
-                          {5, 40, 85}, {6, 40, 85}, {0, 0, 0},   {7, 0, 0}};
+    const Case cases[] = {{"1", 40, 83}, {"2", 50, 83}, {"3", 40, 87},
+                          {"4", 40, 86}, {"5", 40, 85}, {"6", 40, 85}};
+    RegisterChapters(p_);
+    ASSERT_EQ(p_.chapters.size(), 6u);
     for (const Case& c : cases) {
-        p_.g.menuChoice = c.menuChoice;
+        p_.shown = nullptr;
+        for (const Program::Chapter& chapter : p_.chapters)
+            if (chapter.key == c.key) p_.shown = &chapter;
+        ASSERT_NE(p_.shown, nullptr) << c.key;
         d_.DrawChapterFrame();
     }
+    p_.shown = nullptr;
+    d_.DrawChapterFrame();
     const std::vector<TraceEvent> events = Events();
     std::vector<const TraceEvent*> titles, stamps;
     for (const auto& e : events) {
@@ -87,8 +97,8 @@ TEST_F(Toolkit, ChapterTitleByMenuChoice) {
         if (e.Field(0) == 2) titles.push_back(&e);
         if (e.Field(0) == 466 && e.Field(1) == 555) stamps.push_back(&e);
     }
-    ASSERT_EQ(titles.size(), 6u);   // none for 0 and 7
-    EXPECT_EQ(stamps.size(), 8u);
+    ASSERT_EQ(titles.size(), 6u);   // none without a chapter
+    EXPECT_EQ(stamps.size(), 7u);
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(titles[i]->Field(1), cases[i].column);
         EXPECT_EQ(titles[i]->Field(3), 31);
@@ -103,8 +113,7 @@ TEST_F(Toolkit, ChapterTitleByMenuChoice) {
         EXPECT_EQ(At(x, y), p_.g.colText & 15) << x << "," << y;
 }
 
-TEST_F(Toolkit, ChapterFrameWithoutTitleOutsideOneToSix) {
-    p_.g.menuChoice = 0;
+TEST_F(Toolkit, ChapterFrameWithoutTitleWithoutAChapter) {
     d_.DrawChapterFrame();
     int ink = 0;
     for (int y = 1; y <= 15; ++y)
