@@ -126,25 +126,25 @@ void Diagrams::DrawAngleDimension(const AngleDimension& a, const DimensionStyle&
                LineForm::Line, kDotted);
 }
 
-std::string Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
-                                     AlphaDisplay form) {
-    g_.xFire = d.FireColumn(0 + alpha);
-    DrawFiringFlanks(d, g_.xFire, alpha, feet);
-    DrawAngleDimension({d.firstColumn, g_.xFire, false, true, {60, 350}}, kLowerDimensionStyle);
+AngleMarks Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+                                    AlphaDisplay form) {
+    const float x = d.FireColumn(0 + alpha);
+    DrawFiringFlanks(d, x, alpha, feet);
+    DrawAngleDimension({d.firstColumn, x, false, true, {60, 350}}, kLowerDimensionStyle);
     std::string alphaText = FormatWhole(alpha);
     DrawAlphaTexts(alphaText, form);
-    return alphaText;
+    return {alphaText, x};
 }
 
-std::string Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+AngleMarks Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
                                     std::string_view alphaText, const FlankFeet& feet) {
-    g_.xFire = d.FireColumn(360 + alpha);
-    DrawFiringFlanks(d, g_.xFire, alpha, feet);
-    DrawAngleDimension({g_.xFire, d.Column(540), true, true, {320, 350}, true},
+    const float x = d.FireColumn(360 + alpha);
+    DrawFiringFlanks(d, x, alpha, feet);
+    DrawAngleDimension({x, d.Column(540), true, true, {320, 350}, true},
                        kLowerDimensionStyle);
     std::string betaText = FormatWhole(beta);
     DrawBetaTexts(alphaText, betaText);
-    return betaText;
+    return {betaText, x};
 }
 
 void Diagrams::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {

@@ -101,6 +101,13 @@ struct PulseStrip {
     float lastColumn = kNoLimit;              // tail points right of this column are left out
 };
 
+// What the marks of a firing instant leave: the angle as the page writes it ("###") and
+// the firing instant's column.
+struct AngleMarks {
+    std::string text;
+    float column;
+};
+
 // The valve symbols' gate: none (diode), drawn (thyristor), or erased where one was drawn.
 enum class Gate { None, Drawn, Erased };
 
@@ -187,13 +194,14 @@ public:
     void DrawFiringFlanks(const TimeDiagram& d, float x, float alpha, const FlankFeet& feet);
     void DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s);
     // The marks of the first firing instant on the lower diagram of the M1 and B2 screens:
-    // g.xFire = its column, the flanks there, the α dimension from 0° and the α texts;
-    // returns alpha as "###".
-    std::string DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+    // the flanks at its column, the α dimension from 0° and the α texts; returns alpha as
+    // "###" and the column.
+    AngleMarks DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
                                AlphaDisplay form);
-    // The marks of the firing instant 360° + α, the same way: g.xFire, the flanks there, the β
-    // dimension up to the zero crossing at 540° and the β texts; returns beta as "###".
-    std::string DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+    // The marks of the firing instant 360° + α, the same way: the flanks at its column, the β
+    // dimension up to the zero crossing at 540° and the β texts; returns beta as "###" and
+    // the column.
+    AngleMarks DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
                               std::string_view alphaText, const FlankFeet& feet);
     // "Zündwinkel α =" + alphaText + "°" and "=Steuerwinkel" under the α dimension, then the
     // firing-angle display of the right column ("= Zündwinkel", "°").

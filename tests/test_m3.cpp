@@ -464,7 +464,6 @@ TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
     ASSERT_EQ(r.status, 0);
     const GlobalState& g = G(r);
     EXPECT_FLOAT_EQ(g.alpha.value, 60);
-    EXPECT_FLOAT_EQ(g.xFire, 80);
     // Udiα = 31.05 px = 155 V, its line at row 268.95, the label 8 rows above.
     EXPECT_EQ(LastPassText(r, 261, 470), "Udiα = 155V");
     EXPECT_EQ(LastPassText(r, 342, 255), "Stromflusswinkel ß= 90°");

@@ -15,6 +15,7 @@ struct B2Globals {
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
     float yUdeff = 0, yUdi = 0;
+    float xFire = 0;   // column of the firing instant last marked (the fourth, for the pulses)
     std::string alphaText, betaText, udeffText, udiText;
 };
 

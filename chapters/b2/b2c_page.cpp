@@ -126,14 +126,16 @@ void B2Chapter::DrawB2CPeakLine() { d_.DrawPeakLine(kLower, 370, 440); }
 void B2Chapter::DrawB2COutput() { d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value); }
 
 // The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha.
-void B2Chapter::DrawB2CFlanks() { d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha.value, kB2CFlankFeet); }
+void B2Chapter::DrawB2CFlanks() { d_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet); }
 
 void B2Chapter::DrawB2CAlphaMarks() {
-    alphaText = d_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+    const AngleMarks marks = d_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+    alphaText = marks.text;
+    xFire = marks.column;
 }
 
 void B2Chapter::DrawB2CSecondFiring() {
-    g_.xFire = kLower.FireColumn(180 + g_.alpha.value);
+    xFire = kLower.FireColumn(180 + g_.alpha.value);
     DrawB2CFlanks();
 }
 
@@ -141,13 +143,15 @@ void B2Chapter::DrawB2CSecondFiring() {
 void B2Chapter::DrawB2CBetaMarks() {
     const float a = g_.alpha.value;
     beta = 180.0f - a;
-    betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+    const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+    betaText = marks.text;
+    xFire = marks.column;
 }
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.
 void B2Chapter::DrawB2CFourthFiring() {
-    g_.xFire = kLower.FireColumn(540 + g_.alpha.value);
-    if (g_.xFire <= kLastFiringColumn) DrawB2CFlanks();
+    xFire = kLower.FireColumn(540 + g_.alpha.value);
+    if (xFire <= kLastFiringColumn) DrawB2CFlanks();
 }
 
 void B2Chapter::DrawB2CMeanValues() {
@@ -164,7 +168,7 @@ void B2Chapter::DrawB2CMeanValues() {
 
 // Reads xFire (the fourth firing column), alpha and b2Variant.
 void B2Chapter::DrawB2CPulses() {
-    const float x = g_.xFire;
+    const float x = xFire;
     const bool fourthShown = x <= kLastFiringColumn;
     const float labelColumn = g_.alpha.value <= 105 ? x - 350.0f : x - 215.0f;
     p_.GTEXT(393, RoundHalfEven(labelColumn), g_.colPulse, 32, 1, "Steuerimpulse"_cp);

@@ -78,7 +78,6 @@ void B6Chapter::DrawB6CBarGrid() {
 // with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
     const float alpha = b6Alpha.value;
-    g_.xFire = kB6CLower.ExactColumn(alpha);
     d_.DrawConductionBars(kB6CLower, kB6CThyristors, alpha, kB6CWindowEnd, kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];

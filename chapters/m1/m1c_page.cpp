@@ -69,13 +69,17 @@ void M1Chapter::DrawM1CPeakLine() { d_.DrawPeakLine(kLower, 400, 440); }
 void M1Chapter::DrawM1COutput() { d_.DrawOutputCurves(kLower, kM1Circuit, g_.alpha.value); }
 
 void M1Chapter::DrawM1CAlphaMarks() {
-    alphaText = d_.DrawAlphaMarks(kLower, g_.alpha.value, kM1CFlankFeet, AlphaDisplay::WithCaption);
+    const AngleMarks marks = d_.DrawAlphaMarks(kLower, g_.alpha.value, kM1CFlankFeet, AlphaDisplay::WithCaption);
+    alphaText = marks.text;
+    xFire = marks.column;
 }
 
 void M1Chapter::DrawM1CBetaMarks() {
     const float a = g_.alpha.value;
     beta = 180 - a;
-    betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kM1CFlankFeet);
+    const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kM1CFlankFeet);
+    betaText = marks.text;
+    xFire = marks.column;
 }
 
 void M1Chapter::DrawM1CMeanValues() {
@@ -93,7 +97,7 @@ void M1Chapter::DrawM1CMeanValues() {
 }
 
 void M1Chapter::DrawM1CPulses() {
-    const float x = g_.xFire;
+    const float x = xFire;
     for (float needle : {x, x - kPeriodColumns}) {
         d_.DrawPulseNeedle(kPulseStrip, needle, g_.colPulse);
         d_.DrawPulseTail(kPulseStrip, needle, g_.colPulse);

@@ -70,7 +70,6 @@ void M3Chapter::RunM3C() {
     DrawControlGenerator();
     DrawM3SupplyVoltages();
     g_.alpha = {60, 0, 150};
-    g_.xFire = 40;
     RunM3CInteractive();
     CloseChapter();
 }

@@ -24,6 +24,7 @@ struct M3Globals {
     float yFlankBottom = 0;    // lower end of the flanks
     float udiAlpha = 0;        // Udiα in pixels
     float yUdi = 0;            // row of the Udiα line
+    float xFire = 40;          // column of V1's first firing
     std::string alphaText, betaText;
 };
 

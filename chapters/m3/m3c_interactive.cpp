@@ -142,7 +142,7 @@ void M3Chapter::DrawM3CPass() {
 
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
-    g_.xFire = 2 * alpha / 3 + 40;
+    m.xFire = 2 * alpha / 3 + 40;
     d_.DrawConductionBars(kM3CLower, kThyristorTable, alpha, kBarWindow, kBarHeight, kBarInset);
 
     if (alpha > 0)
@@ -189,7 +189,7 @@ void M3Chapter::DrawM3CFlanks() {
 }
 
 void M3Chapter::DrawM3CPulses() {
-    const float xf = g_.xFire;
+    const float xf = m.xFire;
     for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
     for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
 
@@ -212,7 +212,7 @@ void M3Chapter::DrawM3CPulses() {
 void M3Chapter::DrawM3CKeyHelp() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void M3Chapter::DrawAngleDimensions() {
-    const float xf = g_.xFire;
+    const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
     d_.DrawLines(std::span(&kNaturalCommutationMark, 1));
