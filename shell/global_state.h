@@ -40,7 +40,6 @@ struct GlobalState : Colours {
 
     // Chapter globals shared by several chapters and the diagram toolkit.
     FiringAngle alpha;   // of M1C, B2C/B2H and M3C
-    float circuitX = 0, circuitY = 0;   // origin of the circuit a handler redraws
 
     GlobalState() : Colours(kSchemes[static_cast<int>(Scheme::C)]) {}
 

@@ -65,8 +65,6 @@ const Case kCases[] = {
      [](Program& p, PressingObserver* observer, int& runs) {
          B2Chapter b(p);
          p.g.alpha.value = 45;
-         p.g.circuitX = 465;
-         p.g.circuitY = 320;
          b.b2Variant = 1;   // what the handler selects: the pulse labels stay the same
          if (observer) {
              p.rt.SetKeyHandler(Key::Down, [&] {

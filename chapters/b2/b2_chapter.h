@@ -29,8 +29,10 @@ public:
     // The chapter driver (menu key 2).
     void Run();
 
-    // The bridge cut into the load circuit at (circuitX, circuitY).
-    void DrawB2Bridge();
+    // The bridge cut into the load circuit with its origin at `origin`.
+    void DrawB2Bridge(Point origin);
+    // Origins of the two load circuits: the uncontrolled bridge above, the controlled below.
+    static constexpr Point kUpperCircuit{465, 130}, kLowerCircuit{465, 320};
 
     // Upper half: the uncontrolled bridge.
     void DrawB2UPage();

@@ -97,6 +97,8 @@ public:
     static float UdiAlphaPixels(float alphaDeg, float uHat, float pi);
 
     M3Globals m;
+    // Origin of the circuit diagram; the winding rows are 20 above and below it.
+    static constexpr Point kCircuit = {467, 157};
     // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
     // pulse strips.
     static const TimeDiagram kM3ULower, kM3CLower;

@@ -88,7 +88,7 @@ void M3Chapter::RunM3USimulation() {
     c.DrawPathColour(axis);
     c.DrawPath(v3.path);
     c.SetColours(axis);
-    d_.DrawDiodeRight({558, g_.circuitY + 20});
+    d_.DrawDiodeRight({558, kCircuit.y + 20});
     c.FillBox(482, 172, 512, 182, axis);
     labels();
 
