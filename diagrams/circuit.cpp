@@ -13,10 +13,10 @@ float CosDeg(float t, float pi) { return std::cos(t * 2.0f * pi / 360.0f); }
 
 }  // namespace
 
-ConductingStep StepAt(const Circuit& c, float t, float alpha, Load) {
+ConductingStep StepAt(const Circuit& c, float t, float alpha, Load load) {
     for (float period : kPeriodsSearched) {
         for (std::size_t k = 0; k < c.steps.size(); ++k) {
-            const ConductionInterval i = StepInterval(c, k, period);
+            const ConductionInterval i = StepInterval(c, k, period, load);
             const float from = i.From(alpha);
             if ((c.conductsAtFiring ? t >= from : t > from) && t < i.To(alpha))
                 return {static_cast<int>(k), period};
@@ -57,11 +57,11 @@ float MeanOutput(const Circuit& c, float udi, float alpha, float pi, Load) {
     return (udi / c.mean.gapDivisor) * (1.0f + CosDeg(alpha + c.mean.gapFrom, pi));
 }
 
-float CurrentFlowAngle(const Circuit& c, int valve, float alpha, Load) {
+float CurrentFlowAngle(const Circuit& c, int valve, float alpha, Load load) {
     float angle = 0;
     for (std::size_t k = 0; k < c.steps.size(); ++k) {
         if (!StepHolds(c.steps[k], valve)) continue;
-        const ConductionInterval i = StepInterval(c, k);
+        const ConductionInterval i = StepInterval(c, k, 0, load);
         angle += std::max(0.0f, i.To(alpha) - i.From(alpha));
     }
     return angle;

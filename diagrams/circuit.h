@@ -91,11 +91,15 @@ constexpr float UnwrappedStart(const Circuit& c, std::size_t k) {
 }
 
 // The conduction interval of step k in the period starting at `period` degrees: from its
-// firing to the next firing, cut at its voltage's zero (resistive load).
-constexpr ConductionInterval StepInterval(const Circuit& c, std::size_t k, float period = 0) {
+// firing to the next firing; the load decides whether it is cut earlier (resistive: at its
+// voltage's zero).
+constexpr ConductionInterval StepInterval(const Circuit& c, std::size_t k, float period = 0,
+                                          Load load = Load::Resistive) {
     const float start = UnwrappedStart(c, k) + period;
-    const float zero = VoltageZeroAfter(c.supply, c.steps[k % c.steps.size()].voltage, start);
-    return {{start, 1}, {UnwrappedStart(c, k + 1) + period, 1}, {zero, 0}};
+    ConductionInterval i{{start, 1}, {UnwrappedStart(c, k + 1) + period, 1}};
+    if (load == Load::Resistive)
+        i.limit = {VoltageZeroAfter(c.supply, c.steps[k % c.steps.size()].voltage, start), 0};
+    return i;
 }
 
 constexpr bool StepHolds(const OutputStep& s, int valve) {
