@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -95,6 +96,18 @@ void ClearCanvas(benchmark::State& state) {
 }
 BENCHMARK(ClearCanvas);
 
+// The sines of one curve of a page (0° to 650° in steps of 0.5°). Keeping them from one
+// pass to the next measured no faster than computing them (0.76 to 1.19 of the time).
+void SinesOfACurveComputed(benchmark::State& state) {
+    const float pi = 3.1415927f;
+    for (auto _ : state) {
+        float sum = 0;
+        for (float t = 0; t <= 650; t += 0.5f) sum += std::sin(t * 2.0f * pi / 360.0f);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(SinesOfACurveComputed);
+
 void Gtext60Characters(benchmark::State& state) {
     auto p = MakeProgram();
     constexpr auto line = "Steuerwinkel  α wählen, zwischen 0° und 180° - Udiα = û·0.297"_cp;
@@ -120,7 +133,7 @@ void M1CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M1Chapter m(*p);
     sr::Diagrams d(*p);
-    p->g.alpha = 30;
+    p->g.alpha.value = 30;
     for (auto _ : state) {
         m.DrawM1CPass();
         m.DrawM1CKeyHelp();
@@ -135,7 +148,7 @@ void B6CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     p->g.menuChoice = 6;
     sr::B6Chapter b(*p);
-    b.b6Alpha = 30;
+    b.b6Alpha.value = 30;
     for (auto _ : state) b.DrawB6CLowerPanel();
 }
 BENCHMARK(B6CRedrawPass);
@@ -161,7 +174,7 @@ void M3CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    p->g.alpha = 60;
+    p->g.alpha.value = 60;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();

@@ -42,32 +42,51 @@ constexpr float kVoltagePeak = 80, kCurrentPeak = 64;
 
 }  // namespace
 
-// --- curves read from a valve table ---
+// --- curves of a circuit ---
 
-void Diagrams::DrawPowerCurve(const TimeDiagram& d, const ValveTable& valves,
+void Diagrams::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
                               const float& alpha, float step, float conductingOffset) {
     ForEachAngle(d, step, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = valves.Conducts(t, a) ? (d.zeroRow + conductingOffset) - p
+        const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
                                                 : d.zeroRow + 1;
         p_.canvas.SetPixel(x, row, g_.colPower);
     });
 }
 
-void Diagrams::DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves,
+void Diagrams::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
                                 const float& alpha) {
     ForEachAngle(d, 0.5f, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
-        if (const Valve* v = valves.Conducting(t, a)) {
-            const float s = v->polarity * SinDeg(t);
+        if (const ConductingStep on = StepAt(circuit, t, a)) {
+            const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
+            const float s = StepVoltage(circuit, v, t, g_.PI);
             ru = d.zeroRow - kVoltagePeak * s;
             ri = d.zeroRow - kCurrentPeak * s;
         }
         p_.canvas.SetPixel(x, ru, g_.colVoltage);
         p_.canvas.SetPixel(x, ri, g_.colCurrent);
+    });
+}
+
+void Diagrams::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                          const OutputCurve& curve) {
+    const int colour = g_.*curve.colour;
+    const float blocked = d.zeroRow - curve.blockedRows;
+    ForEachInterval(circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
+        if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
+        const LoadVoltage& v = circuit.steps[k].voltage;
+        const float last = std::min(next, curve.to);
+        for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
+            if (!curve.bothEndsDrawn && t >= next) break;
+            const float x = d.Column(t);
+            if (x > curve.lastColumn) continue;
+            p_.canvas.SetPixel(x, std::min(blocked, d.zeroRow - StepVoltage(circuit, v, t, g_.PI)),
+                               colour);
+        }
     });
 }
 
@@ -109,25 +128,25 @@ void Diagrams::DrawAngleDimension(const AngleDimension& a, const DimensionStyle&
                LineForm::Line, kDotted);
 }
 
-std::string Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
-                                     AlphaDisplay form) {
-    g_.xFire = d.FireColumn(0 + alpha);
-    DrawFiringFlanks(d, g_.xFire, alpha, feet);
-    DrawAngleDimension({d.firstColumn, g_.xFire, false, true, {60, 350}}, kLowerDimensionStyle);
+AngleMarks Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+                                    AlphaDisplay form) {
+    const float x = d.FireColumn(0 + alpha);
+    DrawFiringFlanks(d, x, alpha, feet);
+    DrawAngleDimension({d.firstColumn, x, false, true, {60, 350}}, kLowerDimensionStyle);
     std::string alphaText = FormatWhole(alpha);
     DrawAlphaTexts(alphaText, form);
-    return alphaText;
+    return {alphaText, x};
 }
 
-std::string Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+AngleMarks Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
                                     std::string_view alphaText, const FlankFeet& feet) {
-    g_.xFire = d.FireColumn(360 + alpha);
-    DrawFiringFlanks(d, g_.xFire, alpha, feet);
-    DrawAngleDimension({g_.xFire, d.Column(540), true, true, {320, 350}, true},
+    const float x = d.FireColumn(360 + alpha);
+    DrawFiringFlanks(d, x, alpha, feet);
+    DrawAngleDimension({x, d.Column(540), true, true, {320, 350}, true},
                        kLowerDimensionStyle);
     std::string betaText = FormatWhole(beta);
     DrawBetaTexts(alphaText, betaText);
-    return betaText;
+    return {betaText, x};
 }
 
 void Diagrams::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
@@ -153,7 +172,7 @@ void Diagrams::DrawFiringAngleStatic(float firstAlpha) {
     for (float x : kPromptSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
     DrawTexts(kFiringAngleDisplay);
     c.SetColours(g_.colPrompt);
-    g_.alpha = firstAlpha;
+    g_.alpha = {firstAlpha, 0, 180};
     c.SetColours(g_.colAxis);
 }
 
@@ -173,11 +192,11 @@ void Diagrams::DrawFiringAngleKeyHelp(bool withTextKey) {
 }
 
 void Diagrams::DecreaseAlpha() {
-    if (g_.alpha > 0.0f) g_.alpha = std::max(0.0f, g_.alpha - 1.0f);
+    g_.alpha.Step(-1);
 }
 
 void Diagrams::IncreaseAlpha() {
-    if (g_.alpha < 180.0f) g_.alpha = std::min(180.0f, g_.alpha + 1.0f);
+    g_.alpha.Step(+1);
 }
 
 // --- pulses ---

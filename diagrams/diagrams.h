@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "diagrams/kept_angles.h"
+#include "diagrams/circuit.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/valves.h"
 #include "graphics/canvas/geometry.h"
@@ -24,25 +24,6 @@
 #include "shell/shell.h"
 
 namespace sr {
-
-// One fixed text of a page: GTEXT(y, x, colour, font, spacing, text), the spacing given by
-// the call that draws it (DrawTexts).
-struct PlacedText {
-    float y, x;
-    ColourVar colour;
-    int font;
-    std::string_view text;   // code page 437 (a _cp literal)
-};
-
-// One fixed line of a page.
-struct PlacedLine {
-    float x1, y1, x2, y2;
-    ColourVar colour;
-    unsigned style = 0xFFFF;
-};
-
-inline constexpr unsigned kDotted = 0xAAAA;   // line style: first pixel set, then every second
-inline constexpr unsigned kDashed = 0x9999;   // line style: the peak-value reference line
 
 // --- pieces of the controlled pages ---
 
@@ -96,11 +77,35 @@ struct MeanValueRows {
     std::string udeffText, udiText;
 };
 
+// How an output curve is drawn: in steps of `step` degrees through each step's interval,
+// from its firing to the next firing, both ends included (so that each firing instant has a
+// point of both steps), within the angles from .. to and up to a last column; a voltage
+// below blockedRows pixels (the resistive load's zero) on the row blockedRows above the zero
+// line.
+struct OutputCurve {
+    float step = 1;
+    ColourVar colour = &Colours::colVoltage;
+    float from = 0, to = kNoLimit;
+    float lastColumn = kNoLimit;
+    float blockedRows = 0;
+    // false: each angle once, the later step at a firing instant.
+    bool bothEndsDrawn = true;
+    // false: a step fired at `to` itself is left out (the curve ends with the one before).
+    bool stepFiredAtEndDrawn = true;
+};
+
 // The pulse strip below a diagram: needles from the base row up, each with a decay tail.
 struct PulseStrip {
     float baseRow = 411, needleTop = 393;
     float tailLength = 10, tailHeight = 18;   // tail: tailHeight·e^(−s/2), s = 0..tailLength
     float lastColumn = kNoLimit;              // tail points right of this column are left out
+};
+
+// What the marks of a firing instant leave: the angle as the page writes it ("###") and
+// the firing instant's column.
+struct AngleMarks {
+    std::string text;
+    float column;
 };
 
 // The valve symbols' gate: none (diode), drawn (thyristor), or erased where one was drawn.
@@ -132,8 +137,11 @@ public:
     bool EndOfPass();
 
     // --- time diagrams ---
-    void DrawUpperTimeDiagram();
-    void DrawLowerTimeDiagram();
+    // A time diagram's axes: its clearing boxes, its axes with ticks, grid and labels, then
+    // the lines and texts that come after them.
+    void DrawAxes(const TimeDiagram& d);
+    void DrawUpperTimeDiagram() { DrawAxes(kUpperTimeDiagram); }
+    void DrawLowerTimeDiagram() { DrawAxes(kLowerTimeDiagram); }
     // The arrow of a time axis (codes 196 and 197 of font 31, shaft and head joined) and
     // " t/°" after it, in colAxis; `column` is where the arrow's text starts.
     void DrawTimeAxisArrow(float row, float column);
@@ -157,17 +165,22 @@ public:
     MeanValueRows DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
                                  const MeanValue& udi, const MeanValueRules& rules = {});
 
-    // --- curves read from a valve table ---
+    // --- curves of a circuit ---
     // The global `alpha` may change while these loops run (an arrow handler served at a
     // check point): they read it once per point, so every point is drawn for one angle.
     //
     // Power p = 90·sin²t: row zero + conductingOffset − p while a valve conducts, zero + 1
     // while all block, colPower.
-    void DrawPowerCurve(const TimeDiagram& d, const ValveTable& valves, const float& alpha,
+    void DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
                         float step, float conductingOffset);
-    // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting valve's
-    // polarity deciding the sign; blocked rows zero − 1 (voltage) and zero (current).
-    void DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves, const float& alpha);
+    // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting step's
+    // voltage (relative to the peak); blocked rows zero − 1 (voltage) and zero (current).
+    void DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, const float& alpha);
+    // The output of a circuit for α: each step's voltage from its firing to the next
+    // firing, as the curve says (the resistive load putting a negative voltage on its
+    // blocked row).
+    void PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                    const OutputCurve& curve);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of
@@ -181,13 +194,14 @@ public:
     void DrawFiringFlanks(const TimeDiagram& d, float x, float alpha, const FlankFeet& feet);
     void DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s);
     // The marks of the first firing instant on the lower diagram of the M1 and B2 screens:
-    // g.xFire = its column, the flanks there, the α dimension from 0° and the α texts;
-    // returns alpha as "###".
-    std::string DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+    // the flanks at its column, the α dimension from 0° and the α texts; returns alpha as
+    // "###" and the column.
+    AngleMarks DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
                                AlphaDisplay form);
-    // The marks of the firing instant 360° + α, the same way: g.xFire, the flanks there, the β
-    // dimension up to the zero crossing at 540° and the β texts; returns beta as "###".
-    std::string DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+    // The marks of the firing instant 360° + α, the same way: the flanks at its column, the β
+    // dimension up to the zero crossing at 540° and the β texts; returns beta as "###" and
+    // the column.
+    AngleMarks DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
                               std::string_view alphaText, const FlankFeet& feet);
     // "Zündwinkel α =" + alphaText + "°" and "=Steuerwinkel" under the α dimension, then the
     // firing-angle display of the right column ("= Zündwinkel", "°").
@@ -249,15 +263,13 @@ public:
     void DrawLoadCircuit(Point origin);
 
     // --- fixed texts and lines of a page, in table order ---
-    // The texts with the given letter spacing (1 unless a page sets its texts closer).
-    void DrawTexts(std::span<const PlacedText> texts, int spacing = 1);
+    // The texts, each with its own letter spacing, or all with the given one.
+    void DrawTexts(std::span<const PlacedText> texts);
+    void DrawTexts(std::span<const PlacedText> texts, int spacing);
     void DrawLines(std::span<const PlacedLine> lines);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.
-    float SinDeg(float t) const {
-        const float pi = g_.PI;
-        return keptSines_.At(t, pi, [pi](float a) { return std::sin(a * 2.0f * pi / 360.0f); });
-    }
+    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
     float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
 
 private:
@@ -266,7 +278,6 @@ private:
     Program& p_;
     GlobalState& g_;
     Shell shell_;   // the program label of the chapter end
-    mutable KeptAngles keptSines_;   // of SinDeg
 };
 
 // The steps of a page's pass, in drawing order, as a table of member functions.

@@ -1,5 +1,4 @@
-// The bridge of four valves, cut into the load circuit in place of the winding's wires, and
-// the valve table of the bridge.
+// The bridge of four valves, cut into the load circuit in place of the winding's wires.
 #include "chapters/b2/b2_chapter.h"
 
 #include "base/cp437.h"
@@ -9,15 +8,6 @@ namespace sr {
 namespace {
 
 using C = Colours;
-
-constexpr ConductionInterval kPositiveHalves[] = {{{0, 1}, {180, 0}}, {{360, 1}, {540, 0}}};
-constexpr ConductionInterval kNegativeHalves[] = {{{180, 1}, {360, 0}}, {{540, 1}, {720, 0}}};
-constexpr Valve kBridge[] = {
-    {"V1", &C::colPulse, 1, kPositiveHalves},
-    {"V2", &C::colPulse, 1, kPositiveHalves},
-    {"V3", &C::colValves34, -1, kNegativeHalves},
-    {"V4", &C::colValves34, -1, kNegativeHalves},
-};
 
 // A valve of the bridge: anchor (cathode bar centre) relative to the circuit origin.
 struct BridgeValve {
@@ -43,11 +33,10 @@ constexpr BridgeLabel kBridgeLabels[] = {
 
 }  // namespace
 
-const ValveTable B2Chapter::kB2Valves{kBridge, true};
 
-void B2Chapter::DrawB2Bridge() {
+void B2Chapter::DrawB2Bridge(Point origin) {
     Canvas& c = p_.canvas;
-    const float cx = g_.circuitX, cy = g_.circuitY;
+    const float cx = origin.x, cy = origin.y;
     c.SetColours(g_.colAxis);
     // Open the loop between the winding and the bridge.
     c.FillBox(cx + 50, cy, cx + 70, cy + 80, g_.colBackground);

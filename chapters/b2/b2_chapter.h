@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 
 namespace sr {
@@ -14,6 +15,7 @@ struct B2Globals {
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
     float yUdeff = 0, yUdi = 0;
+    float xFire = 0;   // column of the firing instant last marked (the fourth, for the pulses)
     std::string alphaText, betaText, udeffText, udiText;
 };
 
@@ -27,8 +29,10 @@ public:
     // The chapter driver (menu key 2).
     void Run();
 
-    // The bridge cut into the load circuit at (circuitX, circuitY).
-    void DrawB2Bridge();
+    // The bridge cut into the load circuit with its origin at `origin`.
+    void DrawB2Bridge(Point origin);
+    // Origins of the two load circuits: the uncontrolled bridge above, the controlled below.
+    static constexpr Point kUpperCircuit{465, 130}, kLowerCircuit{465, 320};
 
     // Upper half: the uncontrolled bridge.
     void DrawB2UPage();
@@ -60,9 +64,6 @@ public:
     void DrawB2CPulses();
     void DrawB2CKeyHelp();
 
-    // The bridge's valves in pairs: V1 and V2 carry the positive half-waves from α on, V3
-    // and V4 the negative ones; each pair conducts until the half-wave ends.
-    static const ValveTable kB2Valves;
     // The two diagrams of the B2 screen: curves to 638°.
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(638);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(638);

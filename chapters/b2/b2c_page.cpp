@@ -72,10 +72,7 @@ constexpr void (B2Chapter::*const kB2CPass[])() = {
 
 }  // namespace
 
-float B2CUdiRel(float alphaDeg, float pi) {
-    const float a = alphaDeg * 2.0f * pi / 360.0f;
-    return (2.0f / pi) * (1.0f + std::cos(a)) / 2.0f;
-}
+float B2CUdiRel(float alphaDeg, float pi) { return MeanOutput(kB2Circuit, 2.0f / pi, alphaDeg, pi); }
 
 float B2CUdeffRel(float alphaDeg, float pi) {
     const float twoAlpha = 2.0f * alphaDeg * 2.0f * pi / 360.0f;
@@ -122,40 +119,44 @@ void B2Chapter::DrawB2CSupply() {
     d_.PlotSine(kLower, 80, 3, g_.colVoltage);
 }
 
-void B2Chapter::DrawB2CPower() { d_.DrawPowerCurve(kLower, kB2Valves, g_.alpha, 0.5f, 0); }
+void B2Chapter::DrawB2CPower() { d_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha.value, 0.5f, 0); }
 
 void B2Chapter::DrawB2CPeakLine() { d_.DrawPeakLine(kLower, 370, 440); }
 
-void B2Chapter::DrawB2COutput() { d_.DrawOutputCurves(kLower, kB2Valves, g_.alpha); }
+void B2Chapter::DrawB2COutput() { d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value); }
 
 // The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha.
-void B2Chapter::DrawB2CFlanks() { d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha, kB2CFlankFeet); }
+void B2Chapter::DrawB2CFlanks() { d_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet); }
 
 void B2Chapter::DrawB2CAlphaMarks() {
-    alphaText = d_.DrawAlphaMarks(kLower, g_.alpha, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+    const AngleMarks marks = d_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+    alphaText = marks.text;
+    xFire = marks.column;
 }
 
 void B2Chapter::DrawB2CSecondFiring() {
-    g_.xFire = kLower.FireColumn(180 + g_.alpha);
+    xFire = kLower.FireColumn(180 + g_.alpha.value);
     DrawB2CFlanks();
 }
 
 // The current-flow angle beta, from the third firing instant up to the zero at 540°.
 void B2Chapter::DrawB2CBetaMarks() {
-    const float a = g_.alpha;
+    const float a = g_.alpha.value;
     beta = 180.0f - a;
-    betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+    const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+    betaText = marks.text;
+    xFire = marks.column;
 }
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.
 void B2Chapter::DrawB2CFourthFiring() {
-    g_.xFire = kLower.FireColumn(540 + g_.alpha);
-    if (g_.xFire <= kLastFiringColumn) DrawB2CFlanks();
+    xFire = kLower.FireColumn(540 + g_.alpha.value);
+    if (xFire <= kLastFiringColumn) DrawB2CFlanks();
 }
 
 void B2Chapter::DrawB2CMeanValues() {
-    udiRel = B2CUdiRel(g_.alpha, g_.PI);
-    udeffRel = B2CUdeffRel(g_.alpha, g_.PI);
+    udiRel = B2CUdiRel(g_.alpha.value, g_.PI);
+    udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI);
     const MeanValueRows rows =
         d_.DrawMeanValues(kLower, {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533},
                           {300, true});
@@ -167,9 +168,9 @@ void B2Chapter::DrawB2CMeanValues() {
 
 // Reads xFire (the fourth firing column), alpha and b2Variant.
 void B2Chapter::DrawB2CPulses() {
-    const float x = g_.xFire;
+    const float x = xFire;
     const bool fourthShown = x <= kLastFiringColumn;
-    const float labelColumn = g_.alpha <= 105 ? x - 350.0f : x - 215.0f;
+    const float labelColumn = g_.alpha.value <= 105 ? x - 350.0f : x - 215.0f;
     p_.GTEXT(393, RoundHalfEven(labelColumn), g_.colPulse, 32, 1, "Steuerimpulse"_cp);
     for (const Pulse& pulse : kPulses) {
         if (&pulse == &kPulses[3] && !fourthShown) break;

@@ -104,7 +104,7 @@ void B2Chapter::DrawB2UPage() {
 // The diodes are the thyristors fired at 0°.
 void B2Chapter::DrawB2UPower() {
     const float diodeAlpha = 0;
-    d_.DrawPowerCurve(kUpper, kB2Valves, diodeAlpha, 1, 1);
+    d_.DrawPowerCurve(kUpper, kB2Circuit, diodeAlpha, 1, 1);
 }
 
 // The magnitude of a sine curve: its negative half-waves mirrored above the zero line.

@@ -13,31 +13,29 @@ namespace {
 using C = Colours;
 
 // The upper and the lower time diagram of both pages.
-constexpr ThreePhaseDiagram kUpperDiagram = {
-    .zeroRow = 110, .axisTop = 20, .axisBottom = 175, .tickFirst = 30, .tickLast = 170,
-    .timeAxisEnd = 454, .timeTickFirst = 40, .timeTickLast = 440, .gridFirst = 40,
-    .gridTop = 20, .gridBottom = 184, .arrow = {13, 20}, .angleRow = 113, .unitRow = 26,
-    .scaleRow = 48, .zeroLabelRow = 108,
-};
+constexpr TimeAxes kUpperAxes{20, 175, 30, 170, 10, 454, 40, 440, 40, 20, 184, {13, 20},
+                              113, kThreePhaseAngleLabels, 26, 48, 108};
+constexpr TimeDiagram kUpperDiagram{110, 20, 653, {}, 0, &kUpperAxes};
 // No time ticks; the grid runs down through the bar strip, to row 410 under the six bar
 // rows of the B6U page, from 226 to 452 through the bars and pulse rows of the B6C page.
-constexpr ThreePhaseDiagram kLowerDiagram = {
-    .zeroRow = 340, .axisTop = 240, .axisBottom = 344, .tickFirst = 260, .tickLast = 340,
-    .timeAxisEnd = 454, .timeTickFirst = 1, .timeTickLast = 0, .gridFirst = 20,
-    .gridTop = 220, .gridBottom = 410, .arrow = {9, 245}, .angleRow = 342, .unitRow = 255,
-    .scaleRow = 277, .zeroLabelRow = 337,
-};
-constexpr float kControlledGridTop = 226, kControlledGridBottom = 452;
+// The scale goes on up to 600 for the line-to-line voltages.
+constexpr TimeAxes kLowerAxesU{240, 344, 260, 340, 10, 454, 1, 0, 20, 220, 410, {9, 245},
+                               342, kThreePhaseAngleLabels, 255, 277, 337};
+constexpr TimeAxes kLowerAxesC{240, 344, 260, 340, 10, 454, 1, 0, 20, 226, 452, {9, 245},
+                               342, kThreePhaseAngleLabels, 255, 277, 337};
 
 // The keys each page arms after the trap reset.
 constexpr Key kB6UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right};
 constexpr Key kB6CTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Up, Key::Right, Key::Down};
-constexpr B6Text kLowerScaleTop[] = {
-    {218, 2, &C::colVoltage, 32, 0, "600"_cp},
-    {237, 2, &C::colVoltage, 32, 0, "500"_cp},
+constexpr PlacedText kLowerScaleTop[] = {
+    {218, 2, &C::colVoltage, 32, "600"_cp, 0},
+    {237, 2, &C::colVoltage, 32, "500"_cp, 0},
 };
 
 }  // namespace
+
+const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kLowerAxesU, {}, kLowerScaleTop};
+const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kLowerAxesC, {}, kLowerScaleTop};
 
 // ---------------------------------------------------------------------------- entries
 
@@ -63,7 +61,7 @@ void B6Chapter::RunB6U() {
 
 void B6Chapter::RunB6C() {
     d_.EnterChapter(kB6CTraps);
-    b6Alpha = 30;
+    b6Alpha = {30, 0, 120};
     b6MarkerX = 17;
     b6SimPos = 0;
     b6ManualMode = 0;
@@ -78,39 +76,23 @@ void B6Chapter::RunB6C() {
     EndB6CPage();
 }
 
-void B6Chapter::DrawB6Texts(std::span<const B6Text> texts) {
-    for (const B6Text& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, t.text);
-}
-
 // ---------------------------------------------------------------------------- voltages
 
 float B6Chapter::PhaseVoltage(int phase, float t) const {
     return tp_.PhaseVoltage(phase, t, uHatPx);
 }
 
-float B6Chapter::StepVoltage(int step, float t) const {
-    const B6Step& s = kB6Steps[static_cast<std::size_t>(step)];
-    return PhaseVoltage(s.fromPhase, t) - PhaseVoltage(s.toPhase, t);
-}
 
 // ---------------------------------------------------------------------------- diagrams
 
-void B6Chapter::DrawB6UpperAxes() { tp_.DrawAxes(kUpperDiagram); }
+void B6Chapter::DrawB6UpperAxes() { d_.DrawAxes(kUpperDiagram); }
 
 void B6Chapter::DrawB6LowerAxes() {
     p_.canvas.FillBox(20, 216, 456, 454, g_.colBackground);
     DrawB6LowerGrid();
 }
 
-void B6Chapter::DrawB6LowerGrid() {
-    ThreePhaseDiagram d = kLowerDiagram;
-    if (g_.menuChoice == 6) {
-        d.gridTop = kControlledGridTop;
-        d.gridBottom = kControlledGridBottom;
-    }
-    tp_.DrawAxes(d);
-    DrawB6Texts(kLowerScaleTop);
-}
+void B6Chapter::DrawB6LowerGrid() { d_.DrawAxes(g_.menuChoice == 6 ? kB6CLower : kB6ULower); }
 
 void B6Chapter::DrawB6SupplyVoltages() {
     uHatPx = ThreePhase::kPeakPixels;
@@ -122,7 +104,7 @@ void B6Chapter::DrawLineVoltages() {
     c.DrawLine(20, 220, 20, 250, g_.colAxis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, g_.colAxis);
     for (int t = 0; t <= 654; t += 2) {
-        const float tf = static_cast<float>(t), x = ThreePhase::Column(tf);
+        const float tf = static_cast<float>(t), x = kB6ULower.Column(tf);
         const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
         c.SetPixel(x, 340.0f - std::fabs(u1 - u2), g_.colPrompt);
         c.SetPixel(x, 340.0f - std::fabs(u2 - u3), g_.colPulse);

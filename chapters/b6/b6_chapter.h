@@ -7,19 +7,11 @@
 #include <string>
 
 #include "chapters/b6/b6_steps.h"
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
-
-// A fixed text of a B6 page: GTEXT(y, x, colour, font, spacing, text).
-struct B6Text {
-    float y, x;
-    ColourVar colour;
-    int font;
-    int spacing;
-    std::string_view text;   // code page 437 (a _cp literal)
-};
 
 class B6Chapter {
 public:
@@ -48,12 +40,8 @@ public:
     // The circuit of a page in colAxis: the bridge, its valves and labels (DrawB6UCircuit
     // with diodes, DrawB6CCircuit with thyristors and the narrow valve labels).
     void DrawB6Circuit(bool thyristors);
-    // Fixed texts of a page, in table order.
-    void DrawB6Texts(std::span<const B6Text> texts);
-    // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees), and the output voltage
-    // u(from) - u(to) of a step of the six-step table.
+    // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees).
     float PhaseVoltage(int phase, float t) const;
-    float StepVoltage(int step, float t) const;
 
     // --- current paths in the bridge ---
     void LightPath(B6Segment segment);
@@ -123,6 +111,10 @@ public:
     void ManualB6CStep();        // →
     void StartB6CSimulation();   // F3
 
+    // The lower diagrams of the two pages: the grid through the bars of B6U, through the bars
+    // and pulses of B6C.
+    static const TimeDiagram kB6ULower, kB6CLower;
+
     // Chapter globals of the B6U page.
     float b6CursorPos = 0;      // simulation position p, 0..435
     float b6CursorX = 0;        // p + 20
@@ -132,14 +124,14 @@ public:
     float uHatPx = 65;
 
     // Chapter globals of the B6C page.
-    float b6Alpha = 30;
-    float b6AlphaPx = 0;        // 2·b6Alpha/3
+    FiringAngle b6Alpha{30, 0, 120};
+    float b6AlphaPx = 0;        // 2·b6Alpha.value/3
     float yFlankTop = 0, yFlankBottom = 0;
     float b6AnswersShown = 0;
     float b6SimPos = 0;
     float b6MarkerX = 17;
     float b6ManualMode = 0;
-    std::string b6AlphaText;    // "###°" of b6Alpha, made by DrawB6CUdi
+    std::string b6AlphaText;    // "###°" of b6Alpha.value, made by DrawB6CUdi
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
 
 private:

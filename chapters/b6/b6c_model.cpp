@@ -12,9 +12,10 @@ namespace {
 
 using C = Colours;
 
-constexpr auto kV1 = B6CIntervals(B6NaturalStart(1)), kV3 = B6CIntervals(B6NaturalStart(3)),
-               kV5 = B6CIntervals(B6NaturalStart(5)), kV2 = B6CIntervals(B6NaturalStart(2)),
-               kV4 = B6CIntervals(B6NaturalStart(4)), kV6 = B6CIntervals(B6NaturalStart(6));
+template <int V>
+constexpr auto kPieces = ValveIntervals<6>(kB6Circuit, V, kWindowPeriods);
+constexpr auto &kV1 = kPieces<1>, &kV3 = kPieces<3>, &kV5 = kPieces<5>, &kV2 = kPieces<2>,
+               &kV4 = kPieces<4>, &kV6 = kPieces<6>;
 constexpr Valve kThyristors[] = {
     {"V1"_cp, &C::colPrompt, 1, kV1, 355},  {"V3"_cp, &C::colValve3, 1, kV3, 363},
     {"V5"_cp, &C::colPulse, 1, kV5, 371},   {"V2"_cp, &C::colCurrent, 1, kV2, 379},
@@ -34,11 +35,9 @@ const std::array<B6CPulseRow, 6> kB6CPulseRows = {{
     {451, 445, "ZV6"_cp, &C::colVoltage},
 }};
 
-float B6CUdiAlphaPx(float alpha, float pi) {
-    const auto cosDeg = [pi](float a) { return std::cos(a * 2.0f * pi / 360.0f); };
-    if (alpha <= 60.0f) return kB6CUdiPx * cosDeg(alpha);
-    return kB6CUdiPx * (1.0f + cosDeg(alpha + 60.0f));
-}
+float B6CUdiAlphaPx(float alpha, float pi) { return MeanOutput(kB6Circuit, kB6CUdiPx, alpha, pi); }
+
+float B6CBetaHalf(float alpha) { return CurrentFlowAngle(kB6Circuit, 1, alpha) / 2; }
 
 std::string B6CBetaText(float alpha) {
     const float h = B6CBetaHalf(alpha);
@@ -46,10 +45,8 @@ std::string B6CBetaText(float alpha) {
                     FormatWhole(2.0f * h), "°"_cp});
 }
 
-bool B6CInCurrentGap(float position, float s) {
-    for (float k = 20; k <= 420; k += 40)
-        if (k <= position && position < k + s - 40.0f) return true;
-    return false;
+bool B6CInCurrentGap(float position, float alpha) {
+    return position >= 20 && !StepAt(kB6Circuit, 1.5f * position, alpha);
 }
 
 float B6CTableColumn(int i, float alpha) {

@@ -18,7 +18,6 @@ namespace {
 
 using C = Colours;
 
-constexpr float kMaxAlpha = 120;
 
 // Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
 // (code 18).
@@ -37,56 +36,56 @@ constexpr PlacedText kKeyHelpC[] = {
 constexpr std::array<float, 4> kKeyHelpSeparatorsC = {155, 425, 485, 552};
 
 // The text panel with its blanks, font 32 in the narrow spacing.
-constexpr B6Text kPageTextC[] = {
-    {19, 460, &C::colAxis, 32, 0, "Die Schaltung ist die modifizerte B6U."_cp},
-    {29, 460, &C::colAxis, 32, 0, "Anstelle der Dioden sind Thyristoren"_cp},
-    {39, 460, &C::colAxis, 32, 0, "eingesetzt. Wie bei der B6U sind je-"_cp},
-    {154, 460, &C::colAxis, 32, 0, "weils nur ...... Ventile offen und zwar"_cp},
-    {164, 460, &C::colAxis, 32, 0, "diese, die zwischen den Phasen mit "_cp},
-    {174, 460, &C::colAxis, 32, 0, "der augenblicklich max. Differenz-"_cp},
-    {184, 460, &C::colAxis, 32, 0, "spannung liegen und gezündet sind."_cp},
-    {194, 460, &C::colAxis, 32, 0, "Die Thyristoren zünden beim jeweili-"_cp},
-    {204, 460, &C::colAxis, 32, 0, "gen positiven Impuls an den Gates."_cp},
-    {220, 467, &C::colVoltage, 32, 1, "Udmax=√3∙√2∙230V=563V"_cp},
-    {230, 526, &C::colAxis, 32, 0, "Udiα wird nach den"_cp},
-    {239, 526, &C::colAxis, 32, 0, "unten angegebenen"_cp},
-    {248, 526, &C::colAxis, 32, 0, "Formeln berechnet. Die"_cp},
-    {257, 526, &C::colAxis, 32, 0, "Kommutierung erfolgt"_cp},
-    {266, 526, &C::colAxis, 32, 0, "bis α = 60° bei jeweils"_cp},
-    {275, 526, &C::colAxis, 32, 0, "60°. Jedes Ventil bleibt"_cp},
-    {284, 526, &C::colAxis, 32, 0, "über .......° stromführ-"_cp},
-    {293, 526, &C::colAxis, 32, 0, "end. Von α =....° - ....°"_cp},
-    {302, 526, &C::colAxis, 32, 0, "lückt der Strom => I=0."_cp},
-    {311, 526, &C::colAxis, 32, 0, "Die stromführenden"_cp},
-    {320, 526, &C::colAxis, 32, 0, "Thyristoren verlösch-"_cp},
-    {329, 526, &C::colAxis, 32, 0, "en und müssen neu"_cp},
-    {338, 526, &C::colAxis, 32, 0, "....................... werden."_cp},
-    {347, 460, &C::colAxis, 32, 0, "Nebenstehend bei variabl. α die Zeit-"_cp},
-    {356, 460, &C::colAxis, 32, 0, "räume der durchgesteuerten Ventile."_cp},
-    {365, 460, &C::colAxis, 32, 0, "Zeitrichtig darunter die Doppelimpul-"_cp},
-    {374, 460, &C::colAxis, 32, 0, "se zum Ansteuern der Thyristoren."_cp},
-    {383, 460, &C::colAxis, 32, 0, "Die Hauptimpulse zünden zum Kommu-"_cp},
-    {392, 460, &C::colAxis, 32, 0, "tierungszeitpunkt, die Folgeimulse"_cp},
-    {401, 460, &C::colAxis, 32, 0, "zünden ab α = ....° die durch I = 0"_cp},
-    {410, 460, &C::colAxis, 32, 0, "gelöschten Thyristoren erneut."_cp},
+constexpr PlacedText kPageTextC[] = {
+    {19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizerte B6U."_cp, 0},
+    {29, 460, &C::colAxis, 32, "Anstelle der Dioden sind Thyristoren"_cp, 0},
+    {39, 460, &C::colAxis, 32, "eingesetzt. Wie bei der B6U sind je-"_cp, 0},
+    {154, 460, &C::colAxis, 32, "weils nur ...... Ventile offen und zwar"_cp, 0},
+    {164, 460, &C::colAxis, 32, "diese, die zwischen den Phasen mit "_cp, 0},
+    {174, 460, &C::colAxis, 32, "der augenblicklich max. Differenz-"_cp, 0},
+    {184, 460, &C::colAxis, 32, "spannung liegen und gezündet sind."_cp, 0},
+    {194, 460, &C::colAxis, 32, "Die Thyristoren zünden beim jeweili-"_cp, 0},
+    {204, 460, &C::colAxis, 32, "gen positiven Impuls an den Gates."_cp, 0},
+    {220, 467, &C::colVoltage, 32, "Udmax=√3∙√2∙230V=563V"_cp, 1},
+    {230, 526, &C::colAxis, 32, "Udiα wird nach den"_cp, 0},
+    {239, 526, &C::colAxis, 32, "unten angegebenen"_cp, 0},
+    {248, 526, &C::colAxis, 32, "Formeln berechnet. Die"_cp, 0},
+    {257, 526, &C::colAxis, 32, "Kommutierung erfolgt"_cp, 0},
+    {266, 526, &C::colAxis, 32, "bis α = 60° bei jeweils"_cp, 0},
+    {275, 526, &C::colAxis, 32, "60°. Jedes Ventil bleibt"_cp, 0},
+    {284, 526, &C::colAxis, 32, "über .......° stromführ-"_cp, 0},
+    {293, 526, &C::colAxis, 32, "end. Von α =....° - ....°"_cp, 0},
+    {302, 526, &C::colAxis, 32, "lückt der Strom => I=0."_cp, 0},
+    {311, 526, &C::colAxis, 32, "Die stromführenden"_cp, 0},
+    {320, 526, &C::colAxis, 32, "Thyristoren verlösch-"_cp, 0},
+    {329, 526, &C::colAxis, 32, "en und müssen neu"_cp, 0},
+    {338, 526, &C::colAxis, 32, "....................... werden."_cp, 0},
+    {347, 460, &C::colAxis, 32, "Nebenstehend bei variabl. α die Zeit-"_cp, 0},
+    {356, 460, &C::colAxis, 32, "räume der durchgesteuerten Ventile."_cp, 0},
+    {365, 460, &C::colAxis, 32, "Zeitrichtig darunter die Doppelimpul-"_cp, 0},
+    {374, 460, &C::colAxis, 32, "se zum Ansteuern der Thyristoren."_cp, 0},
+    {383, 460, &C::colAxis, 32, "Die Hauptimpulse zünden zum Kommu-"_cp, 0},
+    {392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimulse"_cp, 0},
+    {401, 460, &C::colAxis, 32, "zünden ab α = ....° die durch I = 0"_cp, 0},
+    {410, 460, &C::colAxis, 32, "gelöschten Thyristoren erneut."_cp, 0},
 };
 
 // The formula box and its four lines (code 26 is a right arrow in font 32). Above 60° the
 // current has gaps: each line-to-line voltage conducts from its firing to its zero, which
 // gives the mean value of the last line.
 constexpr Rect kFormulaBoxC = {460, 419, 635, 461};
-constexpr B6Text kFormulasC[] = {
-    {421, 462, &C::colAxis, 32, 0, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp},
-    {431, 462, &C::colAxis, 32, 0, "0°... α ... 60° → Udiα = Udi∙cos α"_cp},
-    {442, 462, &C::colAxis, 32, 0, "60°... α ... 120° → bei Lückbetrieb :"_cp},
-    {452, 462, &C::colAxis, 32, 0, "→ Udiα=Udi∙(1+cos(α+60°))"_cp},
+constexpr PlacedText kFormulasC[] = {
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {431, 462, &C::colAxis, 32, "0°... α ... 60° → Udiα = Udi∙cos α"_cp, 0},
+    {442, 462, &C::colAxis, 32, "60°... α ... 120° → bei Lückbetrieb :"_cp, 0},
+    {452, 462, &C::colAxis, 32, "→ Udiα=Udi∙(1+cos(α+60°))"_cp, 0},
 };
 
 // Titles of the current-flow table.
-constexpr B6Text kTableTitlesC[] = {
-    {177, 2, &C::colCurrent, 35, 0, "Stromfluss"_cp},
-    {189, 2, &C::colCurrent, 35, 0, "von"_cp},
-    {203, 1, &C::colCurrent, 35, 0, "nach"_cp},
+constexpr PlacedText kTableTitlesC[] = {
+    {177, 2, &C::colCurrent, 35, "Stromfluss"_cp, 0},
+    {189, 2, &C::colCurrent, 35, "von"_cp, 0},
+    {203, 1, &C::colCurrent, 35, "nach"_cp, 0},
 };
 
 // The five lines with a blank: the box that clears the line, its place, the answer and the
@@ -114,10 +113,10 @@ void B6Chapter::DrawB6KeyHelpC() { d_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC
 void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
 
 void B6Chapter::DrawB6CPageText() {
-    DrawB6Texts(kPageTextC);
+    d_.DrawTexts(kPageTextC);
     d_.DrawFormulaBox(kFormulaBoxC);
-    DrawB6Texts(kFormulasC);
-    DrawB6Texts(kTableTitlesC);
+    d_.DrawTexts(kFormulasC);
+    d_.DrawTexts(kTableTitlesC);
     // The row labels of the bars and of the pulses, both in the valve's bar colour.
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const Valve& v = kB6CThyristors.valves[i];
@@ -136,13 +135,9 @@ void B6Chapter::ToggleB6CAnswers() {
     p_.rt.Beep();
 }
 
-void B6Chapter::RaiseB6Alpha() {
-    b6Alpha = std::min(b6Alpha + 1, kMaxAlpha);
-}
+void B6Chapter::RaiseB6Alpha() { b6Alpha.Step(+1); }
 
-void B6Chapter::LowerB6Alpha() {
-    b6Alpha = std::max(b6Alpha - 1, 0.0f);
-}
+void B6Chapter::LowerB6Alpha() { b6Alpha.Step(-1); }
 
 // The lower panel is drawn again only when it would change: after a change of α, and after
 // a simulation (which asks for it by forgetting the angle drawn). During a manual run only
@@ -152,9 +147,9 @@ void B6Chapter::RunB6CPage() {
     Runtime& rt = p_.rt;
     b6DrawnAlpha = -1;
     while (true) {
-        b6AlphaPx = 2 * b6Alpha / 3;
-        if (b6ManualMode != 1 && b6Alpha != b6DrawnAlpha) {
-            b6DrawnAlpha = b6Alpha;
+        b6AlphaPx = 2 * b6Alpha.value / 3;
+        if (b6ManualMode != 1 && b6Alpha.value != b6DrawnAlpha) {
+            b6DrawnAlpha = b6Alpha.value;
             DrawB6CLowerPanel();
         }
         DrawB6Marker();
@@ -193,7 +188,7 @@ void B6Chapter::EndB6CPage() {
 }
 
 void B6Chapter::DrawB6CCurrentTable() {
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     p_.canvas.FillBox(24, 189, 456, 214, g_.colBackground);
     for (int i = 0; i < static_cast<int>(kB6CTableOffsets.size()); ++i) {
         if (!B6CTableLabelShown(i, alpha)) continue;
@@ -206,31 +201,13 @@ void B6Chapter::DrawB6CCurrentTable() {
     DrawB6TableSeparators();
 }
 
-// The output: each 60° step of the six-step table from the firing of its pair at
-// α - 30° + 60°·j to the next firing (continuous, the boundary points drawn twice, once for
-// each pair), negative values on the zero line, within 0° to 655°. Above 90° the first
-// firing in the window comes after 0°; before it the pair fired one step earlier has gone
-// out at its zero (-30°), so the output lies on the zero line there.
+// The output: each step of the bridge from the firing of its pair to the next firing
+// (the firing instants drawn for both pairs), negative values on the zero line, within 0°
+// to 655°.
 void B6Chapter::DrawB6COutput() {
-    Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
-    bool ended = false;
-    for (int j = alpha > 90.0f ? -2 : -1; j <= 11 && !ended; ++j) {
-        const int step = (j + 6) % 6;
-        const float from = alpha - 30.0f + 60.0f * static_cast<float>(j);
-        for (float t = from; t <= from + 60.0f; t += 1.0f) {
-            if (t > 655.0f) {
-                ended = true;
-                break;
-            }
-            const float x = ThreePhase::Column(t);
-            if (x < 20.0f) continue;
-            const float y = std::min(340.0f - StepVoltage(step, t), 340.0f);
-            c.SetPixel(x, y, g_.colVoltage);
-        }
-    }
+    d_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
     DrawB6CFlanks();
-    c.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
+    p_.canvas.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
 }
 
 // A flank at every firing instant α + 30° + 60°·m in the window, from the line-to-line
@@ -238,11 +215,11 @@ void B6Chapter::DrawB6COutput() {
 // the zero line in a current gap.
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
     yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
     for (float k = -90; k <= 630; k += 60) {
-        const float x = ThreePhase::ExactColumn(alpha + k);
+        const float x = kB6CLower.ExactColumn(alpha + k);
         if (x < 20.0f || x > 456.0f) continue;
         c.DrawLine(x, yFlankTop, x, yFlankBottom, g_.colVoltage);
     }
@@ -250,7 +227,7 @@ void B6Chapter::DrawB6CFlanks() {
 
 void B6Chapter::DrawB6CUdi() {
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     c.FillBox(458, 229, 524, 345, g_.colBackground);
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI);
     const float y = 340.0f - udiAlpha;

@@ -1,5 +1,4 @@
-// The M1 chapter driver, the valve of its circuits and the two circuit diagrams of its right
-// column.
+// The M1 chapter driver and the two circuit diagrams of its right column.
 #include "chapters/m1/m1_chapter.h"
 
 #include <cmath>
@@ -8,18 +7,10 @@ namespace sr {
 
 namespace {
 
-constexpr ConductionInterval kThyristorIntervals[] = {
-    {{0, 1}, {180, 0}},
-    {{360, 1}, {540, 0}},
-};
-constexpr Valve kThyristor[] = {{"V1", &Colours::colPulse, 1, kThyristorIntervals}};
-
 // The keys of the chapter: do-nothing handlers until the controlled page registers its own.
 constexpr Key kChapterTraps[] = {Key::F9, Key::Left, Key::Right, Key::F12};
 
 }  // namespace
-
-const ValveTable M1Chapter::kM1Valves{kThyristor, false};
 
 void M1Chapter::Run() {
     static_cast<M1Globals&>(*this) = M1Globals{};
@@ -41,10 +32,8 @@ void M1Chapter::DrawM1UCircuit() {
     Canvas& c = p_.canvas;
     c.SetColours(g_.colAxis);
     d_.DrawDiodeRight({550, 120});
-    g_.circuitX = 465;
-    g_.circuitY = 120;
     c.DrawPath("BM475,200");
-    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
+    d_.DrawLoadCircuit({465, 120});
 }
 
 void M1Chapter::DrawM1CCircuit() {
@@ -60,10 +49,8 @@ void M1Chapter::DrawM1CCircuit() {
     for (float s = 0.0f; s <= 10.0f; s += 0.2f)
         c.SetPixel(544 + s, 388 - 15 * std::exp(-s / 2), g_.colPulse);
     c.SetColours(g_.colVoltage);
-    g_.circuitX = 465;
-    g_.circuitY = 340;
     c.DrawPath("BM475,420");
-    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
+    d_.DrawLoadCircuit({465, 340});
 }
 
 }  // namespace sr

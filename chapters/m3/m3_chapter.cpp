@@ -15,27 +15,10 @@ constexpr Key kM3UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F6,
                              Key::F9, Key::Left, Key::Right, Key::F12};
 constexpr Key kM3CTraps[] = {Key::F1, Key::F2, Key::F9, Key::Left, Key::Right, Key::F12};
 
-// Origin of the circuit diagram; the winding rows are 20 above and below it.
-constexpr Point kCircuit = {467, 157};
 
-constexpr ThreePhaseDiagram kUpperDiagram = {
-    .zeroRow = 110,
-    .axisTop = 20,
-    .axisBottom = 184,
-    .tickFirst = 30,
-    .tickLast = 180,
-    .timeAxisEnd = 450,
-    .timeTickFirst = 20,
-    .timeTickLast = 440,
-    .gridFirst = 20,
-    .gridTop = 20,
-    .gridBottom = 184,
-    .arrow = {13, 20},
-    .angleRow = 113,
-    .unitRow = 26,
-    .scaleRow = 48,
-    .zeroLabelRow = 108,
-};
+constexpr TimeAxes kUpperAxes{20, 184, 30, 180, 10, 450, 20, 440, 20, 20, 184, {13, 20},
+                              113, kThreePhaseAngleLabels, 26, 48, 108};
+constexpr TimeDiagram kUpperDiagram{110, 20, 645, {}, 0, &kUpperAxes};
 
 constexpr PlacedText kCircuitLabels[] = {
     {129, 562, &C::colAxis, 32, "V1"_cp},
@@ -84,8 +67,7 @@ void M3Chapter::RunM3C() {
     DrawM3Circuit();
     DrawControlGenerator();
     DrawM3SupplyVoltages();
-    g_.alpha = 60;
-    g_.xFire = 40;
+    g_.alpha = {60, 0, 150};
     RunM3CInteractive();
     CloseChapter();
 }
@@ -103,7 +85,7 @@ void M3Chapter::DrawFillInText(std::span<const FillInLine> lines, bool answers) 
     }
 }
 
-void M3Chapter::DrawM3UpperAxes() { tp_.DrawAxes(kUpperDiagram); }
+void M3Chapter::DrawM3UpperAxes() { d_.DrawAxes(kUpperDiagram); }
 
 void M3Chapter::DrawM3SupplyVoltages() {
     m.uHat = ThreePhase::kPeakPixels;
@@ -113,8 +95,6 @@ void M3Chapter::DrawM3SupplyVoltages() {
 void M3Chapter::DrawM3Circuit() {
     Canvas& c = p_.canvas;
     d_.DrawTexts(kCircuitLabels);
-    g_.circuitX = kCircuit.x;
-    g_.circuitY = kCircuit.y;
     c.DrawPathColour(g_.colAxis);
     c.SetColours(g_.colAxis);
     DrawStarWindings();
@@ -128,18 +108,18 @@ void M3Chapter::DrawM3Circuit() {
     if (g_.menuChoice == 4) DrawM3Thyristors();
 }
 
-void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings({g_.circuitX, g_.circuitY}); }
+void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings(kCircuit); }
 
 // The valves in the three phase wires: diodes with their bar at column 558, thyristors with
 // their anode at 547 (their gates end at column 564, where the control generator's leads
 // begin).
 void M3Chapter::DrawM3Diodes() {
     p_.canvas.SetColours(g_.colAxis);
-    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawDiodeRight({558, g_.circuitY + dy});
+    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawDiodeRight({558, kCircuit.y + dy});
 }
 
 void M3Chapter::DrawM3Thyristors() {
-    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawThyristorRight({547, g_.circuitY + dy});
+    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawThyristorRight({547, kCircuit.y + dy});
 }
 
 }  // namespace sr

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 #include "diagrams/three_phase.h"
 
@@ -23,6 +24,7 @@ struct M3Globals {
     float yFlankBottom = 0;    // lower end of the flanks
     float udiAlpha = 0;        // Udiα in pixels
     float yUdi = 0;            // row of the Udiα line
+    float xFire = 40;          // column of V1's first firing
     std::string alphaText, betaText;
 };
 
@@ -95,6 +97,11 @@ public:
     static float UdiAlphaPixels(float alphaDeg, float uHat, float pi);
 
     M3Globals m;
+    // Origin of the circuit diagram; the winding rows are 20 above and below it.
+    static constexpr Point kCircuit = {467, 157};
+    // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
+    // pulse strips.
+    static const TimeDiagram kM3ULower, kM3CLower;
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.

@@ -14,16 +14,10 @@ namespace {
 
 using C = Colours;
 
-// The thyristors' conduction: V1 fired at 30° + α, V2 at 150° + α, V3 at 270° + α (and at
-// α − 90° in the period before), each until the next one fires or, above α = 30°, until its
-// phase voltage reaches zero first.
-constexpr ConductionInterval kV1Intervals[] = {{{30, 1}, {150, 1}, {180, 0}},
-                                               {{390, 1}, {510, 1}, {540, 0}}};
-constexpr ConductionInterval kV2Intervals[] = {{{150, 1}, {270, 1}, {300, 0}},
-                                               {{510, 1}, {630, 1}}};
-constexpr ConductionInterval kV3Intervals[] = {{{-90, 1}, {30, 1}, {60, 0}},
-                                               {{270, 1}, {390, 1}, {420, 0}},
-                                               {{630, 1}, {750, 1}}};
+// The thyristors' conduction bars from the circuit, each on its own rows.
+constexpr auto kV1Intervals = ValveIntervals<3>(kM3Circuit, 1, kWindowPeriods);
+constexpr auto kV2Intervals = ValveIntervals<3>(kM3Circuit, 2, kWindowPeriods);
+constexpr auto kV3Intervals = ValveIntervals<3>(kM3Circuit, 3, kWindowPeriods);
 constexpr Valve kThyristors[] = {
     {"V1"_cp, &C::colValve1, 1, kV1Intervals, 377},
     {"V2"_cp, &C::colPower, 1, kV2Intervals, 385},
@@ -48,7 +42,9 @@ constexpr Flank kFlanks[] = {
 };
 
 constexpr float kLastPlotColumn = 450;
-constexpr float kLastPlotAngle = 645;   // at column 450
+// The output, one point per degree to the diagram's last column; while the voltage would be
+// negative the valve is off and the curve lies one row above the zero line.
+constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn, 1};
 
 // Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
 // baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
@@ -92,18 +88,15 @@ constexpr float kKeyHelpSeparators[] = {260, 425, 485, 552};
 
 float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi) {
     const float ustr = uHat / std::sqrt(2.0f);
-    const float udi = ustr * 1.17f;
-    auto cosDeg = [pi](float a) { return std::cos(a * 2.0f * pi / 360.0f); };
-    if (alphaDeg <= 30) return udi * cosDeg(alphaDeg);
-    return (udi / std::sqrt(3.0f)) * (1.0f + cosDeg(alphaDeg + 30.0f));
+    return MeanOutput(kM3Circuit, ustr * 1.17f, alphaDeg, pi);
 }
 
 void M3Chapter::IncreaseAlpha() {
     m.alphaRaised = 1;
-    g_.alpha = std::min(150.0f, g_.alpha + 1.0f);
+    g_.alpha.Step(+1);
 }
 
-void M3Chapter::DecreaseAlpha() { g_.alpha = std::max(0.0f, g_.alpha - 1.0f); }
+void M3Chapter::DecreaseAlpha() { g_.alpha.Step(-1); }
 
 void M3Chapter::RunM3CInteractive() {
     Runtime& rt = p_.rt;
@@ -111,7 +104,7 @@ void M3Chapter::RunM3CInteractive() {
         // A key served from here on, trapped or not, ends the wait below.
         const std::uint64_t served = rt.HandlerRuns();
         DrawM3CPass();
-        if (g_.alpha == 0) {
+        if (g_.alpha.value == 0) {
             if (!PromptRightArrow()) return;
             DrawM3CLowerAxes();
             continue;
@@ -130,34 +123,18 @@ void M3Chapter::RunM3CInteractive() {
 }
 
 void M3Chapter::WriteAlphaField() {
-    m.alphaText = FormatWhole(g_.alpha);
+    m.alphaText = FormatWhole(g_.alpha.value);
     p_.canvas.FillBox(568, 219, 593, 230, g_.colBackground);
     p_.GTEXT(219, 574, g_.colPrompt, 31, 1, m.alphaText);
 }
 
 void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
-    const float alpha = g_.alpha;
+    const float alpha = g_.alpha.value;
     WriteAlphaField();
     tp_.PlotPhaseVoltages(300, 645, 3);
 
-    // The output voltage, one pixel per degree; while it would be negative the valve is off
-    // and the curve lies one row above the zero line.
-    auto plot = [&](float from, float to, int phase) {
-        for (float t = from; t <= to; t += 1) {
-            const float x = ThreePhase::Column(t);
-            if (x > kLastPlotColumn) continue;
-            c.SetPixel(x, std::min(299.0f, 300 - tp_.PhaseVoltage(phase, t, m.uHat)),
-                       g_.colVoltage);
-        }
-    };
-    plot(std::max(alpha - 90, 0.0f), alpha + 30, 3);
-    for (int k = 1; k <= 5; ++k) {
-        const float start = alpha + 30 + 120.0f * static_cast<float>(k - 1);
-        plot(start, start + 120, (k - 1) % 3 + 1);
-    }
-    // V3 fired once more within the diagram (α < 15°): its phase up to the diagram's end.
-    if (alpha + 630 < kLastPlotAngle) plot(alpha + 630, kLastPlotAngle, 3);
+    d_.PlotOutput(kM3CLower, kM3Circuit, alpha, kOutputCurve);
 
     c.DrawLine(20, 234, 450, 234, g_.colVoltage, LineForm::Line, kDotted);
     p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
@@ -165,9 +142,8 @@ void M3Chapter::DrawM3CPass() {
 
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
-    g_.xFire = 2 * alpha / 3 + 40;
-    d_.DrawConductionBars(ThreePhase::kTimeBase, kThyristorTable, alpha, kBarWindow, kBarHeight,
-                          kBarInset);
+    m.xFire = 2 * alpha / 3 + 40;
+    d_.DrawConductionBars(kM3CLower, kThyristorTable, alpha, kBarWindow, kBarHeight, kBarInset);
 
     if (alpha > 0)
         DrawM3CFlanks();
@@ -181,7 +157,7 @@ void M3Chapter::DrawM3CPass() {
 
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
-    m.udiAlpha = UdiAlphaPixels(g_.alpha, m.uHat, g_.PI);
+    m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI);
     m.yUdi = 300 - m.udiAlpha;
     p_.canvas.DrawLine(20, m.yUdi, 495, m.yUdi, g_.colVoltage, LineForm::Line, kDotted);
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
@@ -189,7 +165,7 @@ void M3Chapter::DrawUdiAlpha() {
 }
 
 void M3Chapter::DrawM3CFlanks() {
-    const float alpha = g_.alpha;
+    const float alpha = g_.alpha.value;
     const float yTop = 300 - m.uHat * d_.SinDeg(30 + alpha);
     m.yFlankBottom = std::min(299.0f, 300 - m.uHat * d_.SinDeg(150 + alpha));
     for (const Flank& f : kFlanks) {
@@ -213,7 +189,7 @@ void M3Chapter::DrawM3CFlanks() {
 }
 
 void M3Chapter::DrawM3CPulses() {
-    const float xf = g_.xFire;
+    const float xf = m.xFire;
     for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
     for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
 
@@ -221,7 +197,7 @@ void M3Chapter::DrawM3CPulses() {
     // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
     float columns[3];
     for (int i = 0; i < 3; ++i) columns[i] = xf + kSecondPeriodPulses[i].offset;
-    if (g_.alpha >= 90) columns[2] = 2 * (g_.alpha - 90) / 3 + 20;
+    if (g_.alpha.value >= 90) columns[2] = 2 * (g_.alpha.value - 90) / 3 + 20;
     for (int i = 0; i < 3; ++i) {
         const Pulse& p = kSecondPeriodPulses[i];
         if (i == 0 || columns[i] <= kLastPlotColumn)
@@ -236,7 +212,7 @@ void M3Chapter::DrawM3CPulses() {
 void M3Chapter::DrawM3CKeyHelp() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void M3Chapter::DrawAngleDimensions() {
-    const float xf = g_.xFire;
+    const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
     d_.DrawLines(std::span(&kNaturalCommutationMark, 1));
@@ -246,7 +222,7 @@ void M3Chapter::DrawAngleDimensions() {
 
     const float xEnd = std::min(xf + 320, 380.0f);
     d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
-    m.beta = g_.alpha <= 30 ? 120 : 150 - g_.alpha;
+    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value);
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));

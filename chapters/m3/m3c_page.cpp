@@ -10,27 +10,25 @@ namespace {
 
 using C = Colours;
 
-constexpr ThreePhaseDiagram kLowerDiagram = {
-    .zeroRow = 300,
-    .axisTop = 226,
-    .axisBottom = 402,
-    .tickFirst = 230,
-    .tickLast = 370,
-    .timeAxisEnd = 450,
-    .timeTickFirst = 1,   // no time ticks
-    .timeTickLast = 0,
-    .gridFirst = 20,
-    .gridTop = 230,
-    .gridBottom = 430,
-    // The unit label takes rows 218 to 229 left of the axis, its fraction bar reaching
-    // column 15 in row 226: the arrow stands in the column of the upper diagram's, a row
-    // lower, beside the "V".
-    .arrow = {13, 227},
-    .angleRow = 302,
-    .unitRow = 218,
-    .scaleRow = 237,
-    .zeroLabelRow = 297,
+// No time ticks. The unit label takes rows 218 to 229 left of the axis, its fraction bar
+// reaching column 15 in row 226: the arrow stands in the column of the upper diagram's, a
+// row lower, beside the "V".
+constexpr TimeAxes kLowerAxes{226, 402, 230, 370, 10, 450, 1, 0, 20, 230, 430, {13, 227},
+                              302, kThreePhaseAngleLabels, 218, 237, 297};
+constexpr Rect kLowerClear[] = {{18, 217, 456, 450}};
+// The pulse strip under the bar strip.
+constexpr PlacedLine kPulseStrip[] = {
+    {20, 406, 20, 430, &C::colAxis},
+    {20, 430, 450, 430, &C::colAxis},
+    {20, 412, 450, 412, &C::colAxis, kDotted},
+    {20, 421, 450, 421, &C::colAxis, kDotted},
 };
+
+}  // namespace
+
+const TimeDiagram M3Chapter::kM3CLower{300, 20, 645, kLowerClear, 0, &kLowerAxes, kPulseStrip};
+
+namespace {
 
 constexpr PlacedText kHeading[] = {
     {19, 461, &C::colAxis, 31, "M3C = gesteuert mit α"_cp},
@@ -91,17 +89,7 @@ constexpr PlacedText kLegends[] = {
 
 }  // namespace
 
-void M3Chapter::DrawM3CLowerAxes() {
-    Canvas& c = p_.canvas;
-    const int axis = g_.colAxis;
-    c.FillBox(18, 217, 456, 450, g_.colBackground);
-    tp_.DrawAxes(kLowerDiagram);
-    // The pulse strip under the bar strip.
-    c.DrawLine(20, 406, 20, 430, axis);
-    c.DrawLine(20, 430, 450, 430, axis);
-    c.DrawLine(20, 412, 450, 412, axis, LineForm::Line, kDotted);
-    c.DrawLine(20, 421, 450, 421, axis, LineForm::Line, kDotted);
-}
+void M3Chapter::DrawM3CLowerAxes() { d_.DrawAxes(kM3CLower); }
 
 void M3Chapter::DrawM3CPageText() {
     Canvas& c = p_.canvas;
