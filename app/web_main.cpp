@@ -2,6 +2,8 @@
 // the speaker.
 #include <emscripten.h>
 
+#include <string_view>
+
 #include "app/chapter_table.h"
 #include "platform/web/web_platform.h"
 #include "shell/program.h"
@@ -12,8 +14,13 @@ EM_JS(void, sr_page_showing, (const char* name), { Module.page.showing(UTF8ToStr
 namespace {
 
 // The chapters by their menu keys, as the page names them for screen readers.
-constexpr const char* kChapterNames[] = {"", "Kapitel M1", "Kapitel B2", "Kapitel M3U",
-                                         "Kapitel M3C", "Kapitel B6U", "Kapitel B6C"};
+struct ChapterName {
+    std::string_view key;
+    const char* name;
+};
+constexpr ChapterName kChapterNames[] = {{"1", "Kapitel M1"},  {"2", "Kapitel B2"},
+                                         {"3", "Kapitel M3U"}, {"4", "Kapitel M3C"},
+                                         {"5", "Kapitel B6U"}, {"6", "Kapitel B6C"}};
 
 }  // namespace
 
@@ -21,13 +28,15 @@ int main() {
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
     // The picture's label follows the chapter: named on entry, the menu again when it ends.
-    for (int key = 1; key <= 6; ++key) {
-        auto run = program->chapters[key];
-        program->chapters[key] = [run, key] {
-            sr_page_showing(kChapterNames[key]);
-            run();
-            sr_page_showing("Hauptmenü");
-        };
+    for (sr::Program::Chapter& chapter : program->chapters) {
+        for (const ChapterName& n : kChapterNames) {
+            if (n.key != chapter.key) continue;
+            chapter.run = [run = chapter.run, name = n.name] {
+                sr_page_showing(name);
+                run();
+                sr_page_showing("Hauptmenü");
+            };
+        }
     }
     sr::PageTextScreen page;
     sr::StartupOptions options;
