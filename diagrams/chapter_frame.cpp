@@ -24,8 +24,24 @@ constexpr std::array<ChapterTitle, 6> kChapterTitles = {{
     {5, 40, ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< "_cp},
     {6, 40, ">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< "_cp},
 }};
+// With inductive load (the controlled pages' F5): "induktiver" in place of "ohmscher", the
+// blanks around the name shortened so that the arrows keep their places.
+constexpr std::array<ChapterTitle, 3> kInductiveTitles = {{
+    {2, 50, ">>>>>     Zweiweg-Brückengleichrichterschaltung B2 bei induktiver Last       <<<<< "_cp},
+    {4, 40, ">>>>>   Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei induktiver Last   <<<<< "_cp},
+    {6, 40, ">>>>>    Sechspuls-Brückenschaltung - gesteuert - B6C , bei induktiver Last    <<<<< "_cp},
+}};
 
 }  // namespace
+
+void Diagrams::DrawChapterTitle(Load load) {
+    p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
+    const std::span<const ChapterTitle> titles =
+        load == Load::Inductive ? std::span<const ChapterTitle>(kInductiveTitles) : kChapterTitles;
+    for (const ChapterTitle& t : titles)
+        if (static_cast<float>(t.menuChoice) == g_.menuChoice)
+            p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text);
+}
 
 void Diagrams::EnterChapter(std::span<const Key> traps) {
     Runtime& rt = p_.rt;
@@ -73,14 +89,14 @@ void Diagrams::ChapterEnd(EndFrom from) {
     if (g_.keyText == "\r") rt.ResetKeyTraps();
 }
 
-bool Diagrams::EndOfPass() {
+bool Diagrams::EndOfPass(const TimeDiagram& lower) {
     Runtime& rt = p_.rt;
     if (rt.KeyPending()) {
         while (rt.KeyPending()) rt.ReadKey();
         ChapterEnd(EndFrom::ProgramLabel);
         return true;
     }
-    DrawLowerTimeDiagram();
+    DrawLowerTimeDiagram(lower);
     return false;
 }
 

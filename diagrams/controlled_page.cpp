@@ -36,7 +36,7 @@ constexpr PlacedText kFiringAngleDisplay[] = {
 };
 
 // Peak values in pixels: voltage û, current, power (72·54/43.2).
-constexpr float kVoltagePeak = 80, kCurrentPeak = 64;
+constexpr float kVoltagePeak = 80, kCurrentPeak = 64, kPowerPeak = 90;
 
 }  // namespace
 
@@ -69,16 +69,47 @@ void Diagrams::DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves,
     });
 }
 
+void Diagrams::DrawSmoothedOutput(const TimeDiagram& d, const ValveTable& valves,
+                                  const float& alpha, float idRel) {
+    const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
+    ForEachAngle(d, 0.5f, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        const float u = valves.OutputFactor(t, a) * SinDeg(t);
+        p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
+        p_.canvas.SetPixel(x, id, g_.colCurrent);
+    });
+}
+
+void Diagrams::DrawSmoothedPower(const TimeDiagram& d, const ValveTable& valves,
+                                 const float& alpha, float idRel, float step, float offset) {
+    ForEachAngle(d, step, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        const float p = kPowerPeak * d.scale * idRel * valves.OutputFactor(t, a) * SinDeg(t);
+        p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
+    });
+}
+
+void Diagrams::DrawSmoothedFlanks(const TimeDiagram& d, const ValveTable& valves, float x,
+                                  float t, float alpha, float idRel) {
+    // Just before the firing the valves handing over still conduct.
+    const float s = SinDeg(t), before = valves.OutputFactor(t - 0.25f, alpha) * s,
+                after = valves.OutputFactor(t, alpha) * s;
+    const float power = kPowerPeak * d.scale * idRel, voltage = kVoltagePeak * d.scale;
+    p_.canvas.DrawLine(x, d.zeroRow - power * before, x, d.zeroRow - power * after, g_.colPower);
+    p_.canvas.DrawLine(x, d.zeroRow - voltage * before, x, d.zeroRow - voltage * after,
+                       g_.colVoltage);
+}
+
 void Diagrams::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,
                                   float window, float barHeight, float endInset) {
     for (const Valve& v : valves.valves) {
         for (const ConductionInterval& i : v.intervals) {
             const float from = std::max(0.0f, i.From(alpha));
-            const float to = std::min(window, i.To(alpha));
+            const float to = std::min(window, i.To(alpha, valves.load));
             if (!(from < to)) continue;
             float right = d.ExactColumn(to);
             // Ended by the next valve (not by its limit): the bar stops short of the next one.
-            if (i.end.At(alpha) <= i.limit.At(alpha) && to < window) right -= endInset;
+            if (i.EndedByFiring(alpha, valves.load) && to < window) right -= endInset;
             p_.canvas.FillBox(d.ExactColumn(from), v.barTop, right, v.barTop + barHeight - 1,
                               g_.*v.colour);
         }

@@ -89,6 +89,8 @@ struct MeanValueRules {
     // Labels whose lines are closer than a text height: the lower one (Udi) moves down just
     // below the upper one instead of running into it (B2C).
     bool keepLabelsApart = false;
+    // The highest row a label may take (below the heading of its section).
+    int firstLabelRow = -(1 << 20);
 };
 // What the mean-value step leaves for the page's globals.
 struct MeanValueRows {
@@ -115,6 +117,8 @@ public:
     // armed, the canvas cleared, the chapter frame and the two dividers.
     void EnterChapter(std::span<const Key> traps);
     void DrawChapterFrame();
+    // The title bar cleared and the title of the page for its load drawn again (F5).
+    void DrawChapterTitle(Load load);
     void DrawPageDividers();
     // The chapter-end step, entered at its start (chapter drivers) or at the program label
     // (repeating pages, which discard their pending keys themselves). Returns when the page
@@ -124,11 +128,13 @@ public:
     // The end of one pass of a repeating page: a pending key ends the page (discarded, then
     // the chapter end from the program label; true); otherwise the lower diagram is cleared
     // for the next pass (false).
-    bool EndOfPass();
+    bool EndOfPass(const TimeDiagram& lower = kLowerTimeDiagram);
 
     // --- time diagrams ---
     void DrawUpperTimeDiagram();
     void DrawLowerTimeDiagram();
+    // The same axes with the zero line (its ticks and angle labels) at the diagram's zero row.
+    void DrawLowerTimeDiagram(const TimeDiagram& d);
     // The arrow of a time axis (codes 196 and 197 of font 31, shaft and head joined) and
     // " t/°" after it, in colAxis; `column` is where the arrow's text starts.
     void DrawTimeAxisArrow(float row, float column);
@@ -163,6 +169,19 @@ public:
     // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting valve's
     // polarity deciding the sign; blocked rows zero − 1 (voltage) and zero (current).
     void DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves, const float& alpha);
+    // With inductive load (the table's load): the output voltage factor·û·sin t (80 pixels at
+    // the diagram's scale) through its negative parts, in steps of 0.5°, and the constant
+    // load current Id (idRel of the current's 64 pixels) as a flat line, colCurrent.
+    void DrawSmoothedOutput(const TimeDiagram& d, const ValveTable& valves, const float& alpha,
+                            float idRel);
+    // The power p = ud·Id with inductive load (90 pixels for û·î at the diagram's scale),
+    // negative while energy flows back into the supply; `offset` rows below the curve's zero.
+    void DrawSmoothedPower(const TimeDiagram& d, const ValveTable& valves, const float& alpha,
+                           float idRel, float step, float offset);
+    // The jump of the output voltage and of the power at a firing instant `t`, from the
+    // value of the valves handing over to that of the valves taking over.
+    void DrawSmoothedFlanks(const TimeDiagram& d, const ValveTable& valves, float x, float t,
+                            float alpha, float idRel);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of

@@ -33,6 +33,12 @@ constexpr AxisLabel kScaleLabels[] = {
     {20, 2, &Colours::colVoltage, 0, "200"_cp},
     {40, 2, &Colours::colVoltage, 0, "100"_cp},
 };
+// At half the scale: the positive peak's label left of the axis, the negative one right of
+// it, where the minus sign has room.
+constexpr AxisLabel kHalfScaleLabels[] = {
+    {0, 2, &Colours::colVoltage, 0, "300"_cp},
+    {60, 23, &Colours::colVoltage, 0, "-300"_cp},
+};
 
 // Phase labels in the text cursor's cells (row 4), each above a crest of its phase.
 struct PhaseLabel {
@@ -77,7 +83,7 @@ void ThreePhase::DrawAxes(const ThreePhaseDiagram& d) {
         p_.GTEXT(d.unitRow + l.dy, l.x, g_.*l.colour, 32, l.spacing, l.text);
     const PlacedText bar{d.unitRow + kUnitBarRow, kUnitBarColumn, &Colours::colVoltage, 32, "──"_cp};
     d_.DrawFormulaTexts(std::span(&bar, 1));
-    for (const AxisLabel& l : kScaleLabels)
+    for (const AxisLabel& l : d.scale == 1 ? std::span<const AxisLabel>(kScaleLabels) : std::span<const AxisLabel>(kHalfScaleLabels))
         p_.GTEXT(d.scaleRow + l.dy, l.x, g_.*l.colour, 32, l.spacing, l.text);
     p_.GTEXT(d.zeroLabelRow, 12, g_.colVoltage, 32, 1, "0"_cp);
 }
@@ -96,11 +102,11 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
     PlotPhaseVoltages(110, endAngle, 1);
 }
 
-void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step) {
+void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat) {
     Canvas& c = p_.canvas;
     ForEachAngle(kTimeBase.Ending(endAngle), step, [&](float t, float x) {
         for (int phase = 1; phase <= 3; ++phase)
-            c.SetPixel(x, zeroRow - PhaseVoltage(phase, t), PhaseColour(phase));
+            c.SetPixel(x, zeroRow - PhaseVoltage(phase, t, uHat), PhaseColour(phase));
     });
 }
 

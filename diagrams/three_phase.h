@@ -30,6 +30,9 @@ struct ThreePhaseDiagram {
     float unitRow;                    // "U" of the unit fraction; the bar 5, "V" 11 rows lower
     float scaleRow;                   // "300"; "200" and "100" 20 and 40 rows lower
     float zeroLabelRow;               // "0" at column 12
+    // The voltage scale: 1 for 0.2 pixel per volt ("300", "200", "100"), 0.5 for half that,
+    // where the diagram shows negative voltages too ("300" and "-300" beside the axis).
+    float scale = 1;
 };
 
 // The upper diagram of the M3 and B6 pages differ only in extents; both chapters give theirs.
@@ -73,7 +76,7 @@ public:
     void DrawSupplyVoltages(float endAngle);
     // The three phase voltages at `zeroRow` from t = 0 to `endAngle` in steps of `step`
     // degrees, each in its phase colour (dotted at 3°, continuous at 1°).
-    void PlotPhaseVoltages(float zeroRow, float endAngle, float step);
+    void PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat = kPeakPixels);
 
     // The star-connected secondary windings: the star line at column origin.x from row
     // origin.y - 20 to origin.y + 20, three filled winding boxes from origin.x + 15 to

@@ -17,6 +17,9 @@ struct TimeDiagram {
     float endAngle = 630;           // the curves run from 0° to here (end included)
     std::span<const Rect> clearBoxes = {};   // what a redraw clears before the axes
     int legendRow = 0;              // text row of the legend letter P (U and I below it)
+    // The value scale as a fraction of the page's own (û = 80 pixels on M1 and B2): a diagram
+    // that must show negative voltages below its zero line draws at half the height.
+    float scale = 1;
 
     // Column of the curve point at angle t (degrees): INT(2t/3 + 20), the factor 2/3 as a
     // product and a quotient so that the column comes out exactly.
@@ -28,6 +31,13 @@ struct TimeDiagram {
     float FireColumn(float angle) const { return 0.667f * angle + firstColumn; }
     // The row of a value drawn `pixels` above the zero line.
     float Row(float pixels) const { return zeroRow - pixels; }
+    // The same diagram with its zero line at another row and its values at another scale.
+    constexpr TimeDiagram Scaled(float zero, float by) const {
+        TimeDiagram d = *this;
+        d.zeroRow = zero;
+        d.scale = by;
+        return d;
+    }
     // The same diagram with its curves ending at another angle (630° on M1, 638° on B2).
     constexpr TimeDiagram Ending(float end) const {
         TimeDiagram d = *this;

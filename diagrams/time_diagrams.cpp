@@ -59,17 +59,23 @@ void Diagrams::DrawUpperTimeDiagram() {
     DrawTimeAxisArrow(113, 410);
 }
 
-void Diagrams::DrawLowerTimeDiagram() {
+void Diagrams::DrawLowerTimeDiagram() { DrawLowerTimeDiagram(kLowerTimeDiagram); }
+
+void Diagrams::DrawLowerTimeDiagram(const TimeDiagram& d) {
     Canvas& c = p_.canvas;
-    for (const Rect& b : kLowerTimeDiagram.clearBoxes) c.FillBox(b, g_.colBackground);
+    for (const Rect& b : d.clearBoxes) c.FillBox(b, g_.colBackground);
     const int axis = g_.colAxis;
+    const float zero = d.zeroRow, shift = zero - kLowerTimeDiagram.zeroRow;
     c.DrawLine(20, 220, 20, 384, axis);
     for (int y = 222; y <= 384; y += 8) c.DrawLine(18, y, 22, y, axis);
-    c.DrawLine(20, 310, 450, 310, axis);
-    for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 308, x, 312, axis);
+    c.DrawLine(20, zero, 450, zero, axis);
+    for (int x = 20; x <= 440; x += 20) c.DrawLine(x, zero - 2, x, zero + 2, axis);
     for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 220, x, 411, axis, LineForm::Line, kDotted);
-    DrawTexts(kLowerAxisLabels);
-    DrawTimeAxisArrow(314, 410);
+    // The arrow of the voltage axis stays at its top; the angles move with the zero line.
+    DrawTexts(std::span(kLowerAxisLabels).first(1));
+    for (const PlacedText& t : std::span(kLowerAxisLabels).subspan(1))
+        p_.GTEXT(t.y + shift, t.x, g_.*t.colour, t.font, 1, t.text);
+    DrawTimeAxisArrow(314 + shift, 410);
     // The strip of the control pulses.
     c.DrawLine(20, 391, 20, 413, axis);
     c.DrawLine(20, 411, 450, 411, axis);
@@ -115,9 +121,9 @@ void Diagrams::DrawLevelLine(const TimeDiagram& d, float row) {
 }
 
 void Diagrams::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {
-    p_.GTEXT(d.zeroRow - 89, labelColumn, g_.colVoltage, 32, 1, "û = 1,0"_cp);
-    p_.canvas.DrawLine(20, d.zeroRow - 80, lineEnd, d.zeroRow - 80, g_.colVoltage,
-                       LineForm::Line, kDashed);
+    const float peak = d.zeroRow - 80 * d.scale;
+    p_.GTEXT(peak - 9, labelColumn, g_.colVoltage, 32, 1, "û = 1,0"_cp);
+    p_.canvas.DrawLine(20, peak, lineEnd, peak, g_.colVoltage, LineForm::Line, kDashed);
 }
 
 std::string Diagrams::DrawMeanValueLabel(float labelRow, std::string_view label,
@@ -134,12 +140,13 @@ std::string Diagrams::DrawMeanValueLabel(float labelRow, std::string_view label,
 MeanValueRows Diagrams::DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
                                        const MeanValue& udi, const MeanValueRules& rules) {
     MeanValueRows r;
-    r.yUdeff = d.zeroRow - 80 * udeff.value;
-    r.yUdi = d.zeroRow - 80 * udi.value;
+    r.yUdeff = d.zeroRow - 80 * d.scale * udeff.value;
+    r.yUdi = d.zeroRow - 80 * d.scale * udi.value;
     DrawLevelLine(d, r.yUdeff);
     DrawLevelLine(d, r.yUdi);
     if (r.yUdeff > rules.holdLabelAt) r.yUdeff = rules.holdLabelAt;   // the label only
-    const int udeffRow = RoundHalfEven(r.yUdeff - udeff.labelOffset);
+    const int udeffRow =
+        std::max(RoundHalfEven(r.yUdeff - udeff.labelOffset), rules.firstLabelRow);
     int udiRow = RoundHalfEven(r.yUdi - udi.labelOffset);
     // Where the lines are less than a text height apart, the Udi label moves down just below
     // the Udeff label instead of running into it; the Udeff label keeps its row.

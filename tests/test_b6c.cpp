@@ -23,9 +23,9 @@ using test::TraceEvent;
 // Opens the B6C page (menu key 6, α = 30), plays `keys`, and gives the page time to catch
 // up. The run ends on the page.
 RunResult RunB6C(const std::string& keys = "") {
-    std::string script = "6 wait:1.5 F5";   // F5 is trapped with the do-nothing handler
+    std::string script = "6 wait:1.5 F4";   // F4 is trapped with the do-nothing handler
     if (!keys.empty()) script += " wait:0.1 " + keys;
-    script += " wait:0.5 F5";
+    script += " wait:0.5 F4";
     return test::RunScript(script);
 }
 
@@ -339,12 +339,12 @@ TEST(B6C, ChangingAlphaDuringAManualRunMovesThePairsAtTheNextStep) {
 // F3 runs the positions every 0.1 s; Enter stops it, the page returns to its entry state
 // with a beep; the angle keys and F3 are swallowed while it runs.
 TEST(B6C, AutomaticRunStopsOnEnterAndSwallowsTheAngleKeys) {
-    const RunResult mid = RunB6C(ToAlpha(0) + " wait:0.2 F3 wait:3.05 F5");
+    const RunResult mid = RunB6C(ToAlpha(0) + " wait:0.2 F3 wait:3.05 F4");
     EXPECT_FALSE(Lit(mid).empty()) << "α = 0: current flows during the run";
-    const RunResult none = RunB6C(ToAlpha(120) + " wait:0.2 F3 wait:5 F5");
+    const RunResult none = RunB6C(ToAlpha(120) + " wait:0.2 F3 wait:5 F4");
     EXPECT_TRUE(Lit(none).empty()) << "α = 120: no current during the run";
 
-    const RunResult r = RunB6C("F3 wait:1 Up wait:0.1 Up wait:0.1 F3 wait:1 Enter wait:2 F5");
+    const RunResult r = RunB6C("F3 wait:1 Up wait:0.1 Up wait:0.1 F3 wait:1 Enter wait:2 F4");
     const auto beeps = r.OfKind("beep");
     ASSERT_EQ(beeps.size(), 1u);
     double enterTime = 0;
@@ -364,7 +364,7 @@ TEST(B6C, AutomaticRunStopsOnEnterAndSwallowsTheAngleKeys) {
 
 // Any key that has no trap ends the page; one more key returns to the menu.
 TEST(B6C, AnyOtherKeyEndsThePageAndOneMoreKeyReturnsToTheMenu) {
-    const RunResult r = test::RunScript("6 wait:1.5 x wait:0.5 y wait:1.5 F5");
+    const RunResult r = test::RunScript("6 wait:1.5 x wait:0.5 y wait:1.5 F4");
     const TraceEvent* label = nullptr;
     for (const TraceEvent& e : r.events)
         if (!label && e.kind == "gtext" && e.text == "ein »wellenkunde♪« -Programm" &&

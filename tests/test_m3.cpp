@@ -79,8 +79,8 @@ std::vector<CursorStep> CursorSteps(const RunResult& r) {
 // ---------------------------------------------------------------------------------------- M3U
 
 // Opens M3U (menu key 3); the run ends on the waiting page after `keys`.
-RunResult RunM3U(const std::string& keys = "", const std::string& trail = "wait:1 F5") {
-    return RunScript("3 wait:2 F5 " + keys + " " + trail);
+RunResult RunM3U(const std::string& keys = "", const std::string& trail = "wait:1 F4") {
+    return RunScript("3 wait:2 F4 " + keys + " " + trail);
 }
 
 TEST(M3UPage, TitleTextsCircuitLabelsAndKeyHelp) {
@@ -266,7 +266,7 @@ TEST(M3USimulation, TheLitValveIsThePhaseOfTheOutputAtTheCursor) {
         shots.push_back(test::TempPath(".png"));
         keys += " wait:" + std::string(i == 0 ? "1.1" : "3") + " shot:" + shots.back();
     }
-    const RunResult r = RunM3U(keys, "wait:30 F5");
+    const RunResult r = RunM3U(keys, "wait:30 F4");
     const GlobalState& g = G(r);
     const int highlight[] = {g.colValve1 & 15, g.colPower & 15, g.colPulse & 15};
     const int rows[] = {137, 157, 177};
@@ -320,7 +320,7 @@ TEST(M3USimulation, TheLitValveIsThePhaseOfTheOutputAtTheCursor) {
 // before the run.
 TEST(M3USimulation, AfterTheRunTheCursorRestsNextToItsLegend) {
     const std::string before = test::TempPath(".png");
-    const RunResult r = RunM3U("shot:" + before + " F3", "wait:40 F5");
+    const RunResult r = RunM3U("shot:" + before + " F3", "wait:40 F4");
     Picture pic;
     ASSERT_TRUE(test::ReadPalettePng(before, pic));
     std::remove(before.c_str());
@@ -341,7 +341,7 @@ TEST(M3USimulation, AfterTheRunTheCursorRestsNextToItsLegend) {
 }
 
 TEST(M3USimulation, TwoHundredTwentyThreeStepsOfThreeTicksAndF3DuringTheRunIsIgnored) {
-    const RunResult r = RunM3U("F3 wait:5 F3 wait:3 F3", "wait:40 F5");
+    const RunResult r = RunM3U("F3 wait:5 F3 wait:3 F3", "wait:40 F4");
     const auto steps = CursorSteps(r);
     ASSERT_EQ(steps.size(), 223u);
     // 0°..30° step 3, five segments of 41 steps, 630°..648°: the columns in order.
@@ -365,7 +365,7 @@ TEST(M3USimulation, TwoHundredTwentyThreeStepsOfThreeTicksAndF3DuringTheRunIsIgn
 }
 
 TEST(M3USimulation, F9AndF6DrawAtOnceDuringTheRunAndTheRunGoesOn) {
-    const RunResult r = RunM3U("F3 wait:3 F9 wait:2 F6 wait:2 Up", "wait:40 F5");
+    const RunResult r = RunM3U("F3 wait:3 F9 wait:2 F6 wait:2 Up", "wait:40 F4");
     const auto steps = CursorSteps(r);
     ASSERT_EQ(steps.size(), 223u);
     std::size_t answer = 0, comparison = 0;
@@ -397,7 +397,7 @@ TEST(M3USimulation, LeftSlowsAndRightSpeedsUpTheRunningSimulation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        const RunResult r = RunM3U(std::string("F3 wait:2 ") + c.keys, "wait:200 F5");
+        const RunResult r = RunM3U(std::string("F3 wait:2 ") + c.keys, "wait:200 F4");
         const auto steps = CursorSteps(r);
         ASSERT_EQ(steps.size(), 223u);
         const double gap = steps[222].time - steps[221].time;
@@ -416,7 +416,7 @@ std::string ToAlpha(int alpha) {
     return std::string(key) +
            (n > 1 ? " wait:0.05 " + std::string(key) + "*" + std::to_string(n - 1) : "");
 }
-RunResult RunM3C(const std::string& keys = "", const std::string& trail = "wait:1 F5") {
+RunResult RunM3C(const std::string& keys = "", const std::string& trail = "wait:1 F4") {
     return RunScript("4 wait:2 " + keys + " " + trail);
 }
 
@@ -543,7 +543,7 @@ TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alpha);
-        const RunResult r = RunM3C(ToAlpha(c.alpha), "wait:1 F5");
+        const RunResult r = RunM3C(ToAlpha(c.alpha), "wait:1 F4");
         EXPECT_FLOAT_EQ(G(r).alpha, static_cast<float>(c.alpha));
         EXPECT_EQ(LastPassText(r, c.labelRow, 470), c.udi);
         EXPECT_EQ(LastPassText(r, 342, 255), c.beta);
@@ -618,7 +618,7 @@ TEST(M3CPage, NegativeOutputIsNeverDrawnBelowTheZeroLine) {
 }
 
 TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
-    const RunResult r = RunM3C(ToAlpha(0) + " wait:1 Left wait:2", "Right wait:1 F5");
+    const RunResult r = RunM3C(ToAlpha(0) + " wait:1 Left wait:2", "Right wait:1 F4");
     const GlobalState& g = G(r);
     // The ← of the script after α reached 0: the last Left before the Right.
     std::size_t lastLeft = r.events.size(), right = IndexOfKey(r, "Right");
@@ -651,7 +651,7 @@ TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
 TEST(M3CPage, EveryTrappedKeyGivesExactlyOnePass) {
     const RunResult r = RunM3C("Right wait:0.3 Left wait:0.3 F12 wait:0.3 F1 wait:0.3 F2 wait:0.3 F9");
     int passes = 0;
-    const std::size_t first = IndexOfKey(r, "Right"), last = IndexOfKey(r, "F5");
+    const std::size_t first = IndexOfKey(r, "Right"), last = IndexOfKey(r, "F4");
     for (std::size_t i = first; i < last; ++i) passes += IsFill(r.events[i], 18, 217, 456, 450);
     // Six keys, six redraws, and the page still waits.
     EXPECT_EQ(passes, 6);

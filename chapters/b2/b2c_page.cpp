@@ -31,8 +31,10 @@ constexpr PlacedText kUdeffFormula[] = {
     {451, 242, &C::colAxis, 32, "               2     360°     4π  "_cp},
 };
 
-// Beyond the key help of the firing-angle pages: the variant switch with the ↑ ↓ key caps.
+// Beyond the key help of the firing-angle pages: the variant switch with the ↑ ↓ key caps,
+// and the load switch.
 constexpr PlacedText kVariantKeyHelp[] = {
+    {466, 250, &C::colKeyHelp, 31, "Last=F5"_cp},
     {466, 129, &C::colKeyHelp, 31, "B2C<-->B2H="_cp},
     {468, 216, &C::colKeyHelp, 31, "\x15"_cp},
     {466, 214, &C::colKeyHelp, 31, "\x12"_cp},
@@ -59,6 +61,26 @@ constexpr float kLastFiringColumn = 446;
 // The bridge's flanks all end on the zero line.
 constexpr FlankFeet kB2CFlankFeet{0, 0, 0};
 
+// With inductive load: the formulas of Udiα (B2C, B2H) and of Udeffα (B2C; B2H keeps the
+// resistive one), the α and ß dimensions' marks from the zero line, the ß text's second line,
+// the label of Id, the negative peak line and the inverter line.
+constexpr PlacedText kUdiFormulaInductive[] = {
+    {433, 28, &C::colAxis, 32, "Udiα = Udi∙cos α"_cp},
+    {446, 28, &C::colAxis, 32, "mit Udi = 2∙û/π"_cp},
+};
+constexpr PlacedText kUdiFormulaInductiveB2H[] = {
+    {433, 28, &C::colAxis, 32, "Udiα = Udi∙(1+cos α)/2"_cp},
+    {446, 28, &C::colAxis, 32, "mit Udi = 2∙û/π"_cp},
+};
+constexpr PlacedText kUdeffFormulaInductive[] = {
+    {433, 228, &C::colAxis, 32, "ud² = u² zu jeder Zeit:"_cp},
+    {446, 228, &C::colAxis, 32, "Udeffα = û/√2"_cp},
+};
+constexpr Rect kUdiBox = {20, 428, 170, 461}, kUdeffBox = {220, 428, 440, 461};
+constexpr DimensionStyle kInductiveDimensionStyle{
+    B2Chapter::kLowerInductive.zeroRow, 334, 331, 332, &C::colAxis, &C::colAxis, &C::colText};
+constexpr float kNegativePeakLabelColumn = 428;
+
 // One pass of the page, in drawing order.
 constexpr void (B2Chapter::*const kB2CPass[])() = {
     &B2Chapter::DrawB2CLegend,
@@ -76,6 +98,22 @@ float B2CUdiRel(float alphaDeg, float pi) {
     const float a = alphaDeg * 2.0f * pi / 360.0f;
     return (2.0f / pi) * (1.0f + std::cos(a)) / 2.0f;
 }
+
+float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled) {
+    if (load == Load::Resistive || halfControlled) return B2CUdiRel(alphaDeg, pi);
+    return (2.0f / pi) * std::cos(alphaDeg * 2.0f * pi / 360.0f);
+}
+
+float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
+    if (load == Load::Resistive || halfControlled) return B2CUdeffRel(alphaDeg, pi);
+    return 1.0f / std::sqrt(2.0f);
+}
+
+ValveTable B2Chapter::Valves() const {
+    return (b2Variant == 1 ? kB2HValves : kB2Valves).WithLoad(load);
+}
+
+const TimeDiagram& B2Chapter::Lower() const { return Inductive() ? kLowerInductive : kLower; }
 
 float B2CUdeffRel(float alphaDeg, float pi) {
     const float twoAlpha = 2.0f * alphaDeg * 2.0f * pi / 360.0f;
@@ -95,7 +133,22 @@ void B2Chapter::DrawB2CStatic() {
 }
 
 void B2Chapter::DrawB2CFormulas() {
-    d_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
+    if (!Inductive()) {
+        d_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
+        return;
+    }
+    const bool half = b2Variant == 1;
+    d_.DrawFormulaBox(kUdiBox);
+    d_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H) : std::span<const PlacedText>(kUdiFormulaInductive));
+    d_.DrawFormulaBox(kUdeffBox);
+    if (half) {
+        d_.DrawFormulaTexts(kUdeffFormula);
+        p_.canvas.DrawPathColour(g_.colAxis);
+        p_.canvas.DrawPath("BM300,439");
+        p_.canvas.DrawPath("R2D20TA80R28TA0R120");
+    } else {
+        d_.DrawFormulaTexts(kUdeffFormulaInductive);
+    }
 }
 
 void B2Chapter::RunB2CPage() {
@@ -108,7 +161,8 @@ void B2Chapter::RunB2CPage() {
         rt.SetKeyHandler(Key::Right, [this] { d_.IncreaseAlpha(); });
         rt.SetKeyHandler(Key::Up, [this] { SelectB2C(); });
         rt.SetKeyHandler(Key::Down, [this] { SelectB2H(); });
-        if (d_.EndOfPass()) return;
+        rt.SetKeyHandler(Key::F5, [this] { ToggleB2Load(); });
+        if (d_.EndOfPass(Lower())) return;
     }
 }
 
@@ -118,51 +172,105 @@ void B2Chapter::DrawB2CPass() { RunSteps(*this, kB2CPass); }
 void B2Chapter::DrawB2CLegend() { d_.DrawLegend(kLower); }
 
 void B2Chapter::DrawB2CSupply() {
-    p_.GTEXT(355, 170, g_.colVoltage, 31, 1, "U1"_cp);
-    d_.PlotSine(kLower, 80, 3, g_.colVoltage);
+    const TimeDiagram& d = Lower();
+    // With inductive load the label stands below the supply's trough at half height.
+    p_.GTEXT(Inductive() ? 313 : 355, 170, g_.colVoltage, 31, 1, "U1"_cp);
+    d_.PlotSine(d, 80 * d.scale, 3, g_.colVoltage);
 }
 
-void B2Chapter::DrawB2CPower() { d_.DrawPowerCurve(kLower, kB2Valves, g_.alpha, 0.5f, 0); }
+void B2Chapter::DrawB2CPower() {
+    if (Inductive())
+        d_.DrawSmoothedPower(kLowerInductive, Valves(), g_.alpha, kIdRel, 0.5f, 0);
+    else
+        d_.DrawPowerCurve(kLower, kB2Valves, g_.alpha, 0.5f, 0);
+}
 
-void B2Chapter::DrawB2CPeakLine() { d_.DrawPeakLine(kLower, 370, 440); }
+void B2Chapter::DrawB2CPeakLine() {
+    d_.DrawPeakLine(Lower(), 370, 440);
+    if (!Inductive()) return;
+    // The scale below the zero line: -û, dashed like û.
+    const float row = kLowerInductive.zeroRow + 80 * kLowerInductive.scale;
+    p_.canvas.DrawLine(20, row, 440, row, g_.colVoltage, LineForm::Line, kDashed);
+    p_.GTEXT(row + 3, kNegativePeakLabelColumn, g_.colVoltage, 32, 1, "-û"_cp);
+}
 
-void B2Chapter::DrawB2COutput() { d_.DrawOutputCurves(kLower, kB2Valves, g_.alpha); }
+void B2Chapter::DrawB2COutput() {
+    if (!Inductive()) {
+        d_.DrawOutputCurves(kLower, kB2Valves, g_.alpha);
+        return;
+    }
+    d_.DrawSmoothedOutput(kLowerInductive, Valves(), g_.alpha, kIdRel);
+    const float idRow = kLowerInductive.zeroRow - 64 * kLowerInductive.scale * kIdRel;
+    p_.GTEXT(RoundHalfEven(idRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
+}
 
-// The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha.
-void B2Chapter::DrawB2CFlanks() { d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha, kB2CFlankFeet); }
+// The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha; with inductive load
+// ud jumps from the voltage of the pair handing over to that of the pair taking over.
+void B2Chapter::DrawB2CFlanks(float angle) {
+    if (Inductive())
+        d_.DrawSmoothedFlanks(kLowerInductive, Valves(), g_.xFire, angle, g_.alpha, kIdRel);
+    else
+        d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha, kB2CFlankFeet);
+}
 
 void B2Chapter::DrawB2CAlphaMarks() {
-    alphaText = d_.DrawAlphaMarks(kLower, g_.alpha, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+    if (!Inductive()) {
+        alphaText = d_.DrawAlphaMarks(kLower, g_.alpha, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+        return;
+    }
+    g_.xFire = kLowerInductive.FireColumn(g_.alpha);
+    DrawB2CFlanks(g_.alpha);
+    d_.DrawAngleDimension({20, g_.xFire, false, true, {60, 350}}, kInductiveDimensionStyle);
+    alphaText = FormatWhole(g_.alpha);
+    d_.DrawAlphaTexts(alphaText, AlphaDisplay::NumberOnly);
 }
 
 void B2Chapter::DrawB2CSecondFiring() {
     g_.xFire = kLower.FireColumn(180 + g_.alpha);
-    DrawB2CFlanks();
+    DrawB2CFlanks(180 + g_.alpha);
 }
 
-// The current-flow angle beta, from the third firing instant up to the zero at 540°.
+// The current-flow angle beta, from the third firing instant up to the zero at 540°; with
+// inductive load each thyristor conducts 180°, up to the next firing of its pair (the
+// dimension cut at the end of the plot).
 void B2Chapter::DrawB2CBetaMarks() {
     const float a = g_.alpha;
-    beta = 180.0f - a;
-    betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+    if (!Inductive()) {
+        beta = 180.0f - a;
+        betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+        return;
+    }
+    beta = 180;
+    g_.xFire = kLowerInductive.FireColumn(360 + a);
+    DrawB2CFlanks(360 + a);
+    const float end = kLowerInductive.FireColumn(540 + a);
+    d_.DrawAngleDimension({g_.xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn,
+                           {320, 350}, true},
+                          kInductiveDimensionStyle);
+    betaText = FormatWhole(beta);
+    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
+    p_.GTEXT(361, 243, g_.colText, 32, 1, "ß=180° bei jedem α: Id lückt nie"_cp);
 }
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.
 void B2Chapter::DrawB2CFourthFiring() {
     g_.xFire = kLower.FireColumn(540 + g_.alpha);
-    if (g_.xFire <= kLastFiringColumn) DrawB2CFlanks();
+    if (g_.xFire <= kLastFiringColumn) DrawB2CFlanks(540 + g_.alpha);
 }
 
 void B2Chapter::DrawB2CMeanValues() {
-    udiRel = B2CUdiRel(g_.alpha, g_.PI);
-    udeffRel = B2CUdeffRel(g_.alpha, g_.PI);
-    const MeanValueRows rows =
-        d_.DrawMeanValues(kLower, {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533},
-                          {300, true});
+    const bool half = b2Variant == 1;
+    udiRel = B2CUdiRel(g_.alpha, g_.PI, load, half);
+    udeffRel = B2CUdeffRel(g_.alpha, g_.PI, load, half);
+    // With inductive load the labels keep below the sub-heading.
+    const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow};
+    const MeanValueRows rows = d_.DrawMeanValues(
+        Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, rules);
     yUdeff = rows.yUdeff;
     yUdi = rows.yUdi;
     udeffText = rows.udeffText;
     udiText = rows.udiText;
+    if (Inductive()) DrawB2CInverterLine();
 }
 
 // Reads xFire (the fourth firing column), alpha and b2Variant.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "chapters/b6/b6c_model.h"
 #include "graphics/text/cp437.h"
 
 namespace sr {
@@ -28,10 +29,22 @@ constexpr ThreePhaseDiagram kLowerDiagram = {
     .scaleRow = 277, .zeroLabelRow = 337,
 };
 constexpr float kControlledGridTop = 226, kControlledGridBottom = 452;
+// B6C with inductive load: the output runs down to -563 V, so the zero line moves up to row
+// 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between the angle
+// texts on row 218 and the bar strip from row 354.
+constexpr ThreePhaseDiagram kLowerDiagramInductive = {
+    .zeroRow = kB6CInductiveZero, .axisTop = 226, .axisBottom = 352, .tickFirst = 236,
+    .tickLast = 346, .timeAxisEnd = 454, .timeTickFirst = 1, .timeTickLast = 0, .gridFirst = 20,
+    .gridTop = kControlledGridTop, .gridBottom = kControlledGridBottom, .arrow = {9, 222},
+    .angleRow = 298, .unitRow = 232, .scaleRow = 263, .zeroLabelRow = 293, .scale = 0.5f,
+};
+// Left of the axis, which the lower panel's clearing leaves alone.
+constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
 // The keys each page arms after the trap reset.
 constexpr Key kB6UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right};
-constexpr Key kB6CTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Up, Key::Right, Key::Down};
+constexpr Key kB6CTraps[] = {Key::F1, Key::F2,    Key::F3,   Key::F9,
+                             Key::Up, Key::Right, Key::Down, Key::F5};
 constexpr B6Text kLowerScaleTop[] = {
     {218, 2, &C::colVoltage, 32, 0, "600"_cp},
     {237, 2, &C::colVoltage, 32, 0, "500"_cp},
@@ -68,6 +81,8 @@ void B6Chapter::RunB6C() {
     b6SimPos = 0;
     b6ManualMode = 0;
     b6AnswersShown = 0;
+    b6AnswersToggled = 0;
+    b6Load = Load::Resistive;
     DrawB6KeyHelpC();
     DrawB6UpperAxes();
     DrawB6LowerAxes();
@@ -99,6 +114,10 @@ void B6Chapter::DrawB6UpperAxes() { tp_.DrawAxes(kUpperDiagram); }
 
 void B6Chapter::DrawB6LowerAxes() {
     p_.canvas.FillBox(20, 216, 456, 454, g_.colBackground);
+    if (g_.menuChoice == 6 && Inductive()) {
+        tp_.DrawAxes(kLowerDiagramInductive);
+        return;
+    }
     ThreePhaseDiagram d = kLowerDiagram;
     if (g_.menuChoice == 6) {
         d.gridTop = kControlledGridTop;
@@ -113,8 +132,25 @@ void B6Chapter::DrawB6SupplyVoltages() {
     tp_.DrawSupplyVoltages(653);
 }
 
+void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, g_.colBackground); }
+
 void B6Chapter::DrawLineVoltages() {
     Canvas& c = p_.canvas;
+    if (g_.menuChoice == 6 && Inductive()) {
+        // The three line-to-line voltages and their opposites at half the scale: the output
+        // follows one of the six below zero too.
+        const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;
+        for (int t = 0; t <= 654; t += 2) {
+            const float tf = static_cast<float>(t), x = ThreePhase::Column(tf);
+            const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
+            for (float sign : {1.0f, -1.0f}) {
+                c.SetPixel(x, zero - sign * scale * (u1 - u2), g_.colPrompt);
+                c.SetPixel(x, zero - sign * scale * (u2 - u3), g_.colPulse);
+                c.SetPixel(x, zero - sign * scale * (u3 - u1), g_.colPower);
+            }
+        }
+        return;
+    }
     c.DrawLine(20, 220, 20, 250, g_.colAxis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, g_.colAxis);
     for (int t = 0; t <= 654; t += 2) {

@@ -34,14 +34,14 @@ const std::array<B6CPulseRow, 6> kB6CPulseRows = {{
     {451, 445, "ZV6"_cp, &C::colVoltage},
 }};
 
-float B6CUdiAlphaPx(float alpha, float pi) {
+float B6CUdiAlphaPx(float alpha, float pi, Load load) {
     const auto cosDeg = [pi](float a) { return std::cos(a * 2.0f * pi / 360.0f); };
-    if (alpha <= 60.0f) return kB6CUdiPx * cosDeg(alpha);
+    if (alpha <= 60.0f || load == Load::Inductive) return kB6CUdiPx * cosDeg(alpha);
     return kB6CUdiPx * (1.0f + cosDeg(alpha + 60.0f));
 }
 
-std::string B6CBetaText(float alpha) {
-    const float h = B6CBetaHalf(alpha);
+std::string B6CBetaText(float alpha, Load load) {
+    const float h = B6CBetaHalf(alpha, load);
     return Compose({"Stromflusswinkel pro Ventil ß = 2∙"_cp, FormatWhole(h, 2), "° = "_cp,
                     FormatWhole(2.0f * h), "°"_cp});
 }

@@ -30,11 +30,14 @@ constexpr std::array<ConductionInterval, 6> B6CIntervals(float phi) {
     int n = 0;
     for (float period : {-360.0f, 0.0f, 360.0f}) {
         const float start = phi + period;
-        pieces[n++] = {{start, 1}, {start + 120, 0}};
+        pieces[n++] = {{start, 1}, {start + 60, 1}, {start + 120, 0}};
         pieces[n++] = {{start + 60, 1}, {start + 120, 1}, {start + 180, 0}};
     }
     return pieces;
 }
+
+// The lower diagram with inductive load: zero row and scale (of 0.2 pixel per volt).
+inline constexpr float kB6CInductiveZero = 296, kB6CInductiveScale = 0.5f;
 
 // The thyristors in the order of the bar rows (V1, V3, V5, V2, V4, V6), each with its bar
 // colour and the first row of its 7-pixel bar.
@@ -57,13 +60,16 @@ inline constexpr float kB6CUdiPx = 46.0f * 2.35f;
 // gaps and Udiα = Udi·cos α. Above, each line-to-line voltage conducts from its firing at
 // 60° + α (counted from its own zero) to its zero at 180°, so the mean over one sixth of the
 // period is Udi·(1 + cos(α + 60°)); both give Udi/2 at 60° and 0 at 120°.
-float B6CUdiAlphaPx(float alpha, float pi);
+float B6CUdiAlphaPx(float alpha, float pi, Load load = Load::Resistive);
 
 // Half the current-flow angle of one valve: 60° up to α = 60°, 120° - α above.
-constexpr float B6CBetaHalf(float alpha) { return alpha <= 60.0f ? 60.0f : 120.0f - alpha; }
+// With inductive load 60° at every α.
+constexpr float B6CBetaHalf(float alpha, Load load = Load::Resistive) {
+    return alpha <= 60.0f || load == Load::Inductive ? 60.0f : 120.0f - alpha;
+}
 
 // "Stromflusswinkel pro Ventil ß = 2∙" h " = " 2h, the angles as "##°" and "###°".
-std::string B6CBetaText(float alpha);
+std::string B6CBetaText(float alpha, Load load = Load::Resistive);
 
 // Above 60° no current flows from the zero of a line-to-line voltage (positions 20, 60, ...,
 // 420) until the next firing s - 40 positions later; s is the firing angle in positions.

@@ -19,6 +19,8 @@ namespace {
 using C = Colours;
 
 constexpr float kMaxAlpha = 120;
+// With inductive load the inverter range up to 150° (a margin before 180°).
+constexpr float kMaxAlphaInductive = 150;
 
 // Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
 // (code 18).
@@ -28,13 +30,14 @@ constexpr PlacedText kKeyHelpC[] = {
     {468, 127, &C::colKeyHelp, 31, "\x16"_cp},
     {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
     {468, 142, &C::colKeyHelp, 31, "\x15"_cp},
-    {466, 160, &C::colKeyHelp, 31, "Simulation automat. = F3 ,  manuell ="_cp},
-    {466, 408, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 410, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 160, &C::colKeyHelp, 31, "Sim. automat.=F3, manuell="_cp},
+    {466, 338, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 340, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 360, &C::colKeyHelp, 31, "Last=F5"_cp},
     {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
     {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
-constexpr std::array<float, 4> kKeyHelpSeparatorsC = {155, 425, 485, 552};
+constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
 
 // The text panel with its blanks, font 32 in the narrow spacing.
 constexpr B6Text kPageTextC[] = {
@@ -82,6 +85,34 @@ constexpr B6Text kFormulasC[] = {
     {452, 462, &C::colAxis, 32, 0, "→ Udiα=Udi∙(1+cos(α+60°))"_cp},
 };
 
+// With inductive load: the lines about the current gaps (from row 257 of the column beside
+// the labels, and the last two about the follow pulses) speak of the continuous current;
+// while Udiα < 0 four lines on inverter operation follow.
+constexpr B6Text kGapTextInductive[] = {
+    {257, 526, &C::colAxis, 32, 0, "Kommutierung erfolgt"_cp},
+    {266, 526, &C::colAxis, 32, 0, "bei jedem α alle 60°."_cp},
+    {275, 526, &C::colAxis, 32, 0, "Jedes Ventil bleibt"_cp},
+    {284, 526, &C::colAxis, 32, 0, "120° stromführend, die"_cp},
+    {293, 526, &C::colAxis, 32, 0, "Drossel hält Id kon-"_cp},
+    {302, 526, &C::colAxis, 32, 0, "stant: Id lückt nie."_cp},
+    {401, 460, &C::colAxis, 32, 0, "sichern nur den Anlauf: mit Drossel"_cp},
+    {410, 460, &C::colAxis, 32, 0, "lückt Id nicht, kein Ventil erlischt."_cp},
+};
+constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
+constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
+constexpr B6Text kInverterNoteC[] = {
+    {311, 526, &C::colAxis, 32, 0, "Ab α = 90° ist Udiα<0:"_cp},
+    {320, 526, &C::colPrompt, 32, 0, "Wechselrichterbetrieb,"_cp},
+    {329, 526, &C::colAxis, 32, 0, "Energie fließt zurück"_cp},
+    {338, 526, &C::colAxis, 32, 0, "ins Netz."_cp},
+};
+constexpr B6Text kFormulasInductiveC[] = {
+    {421, 462, &C::colAxis, 32, 0, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp},
+    {431, 462, &C::colAxis, 32, 0, "0°... α ... 150° → Udiα = Udi∙cos α"_cp},
+    {442, 462, &C::colAxis, 32, 0, "mit Drossel kein Lückbetrieb,"_cp},
+    {452, 462, &C::colAxis, 32, 0, "ab α > 90° ist Udiα < 0"_cp},
+};
+
 // Titles of the current-flow table.
 constexpr B6Text kTableTitlesC[] = {
     {177, 2, &C::colCurrent, 35, 0, "Stromfluss"_cp},
@@ -115,8 +146,7 @@ void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
 
 void B6Chapter::DrawB6CPageText() {
     DrawB6Texts(kPageTextC);
-    d_.DrawFormulaBox(kFormulaBoxC);
-    DrawB6Texts(kFormulasC);
+    DrawB6CFormulas();
     DrawB6Texts(kTableTitlesC);
     // The row labels of the bars and of the pulses, both in the valve's bar colour.
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
@@ -126,18 +156,65 @@ void B6Chapter::DrawB6CPageText() {
     }
 }
 
+void B6Chapter::DrawB6CFormulas() {
+    d_.DrawFormulaBox(kFormulaBoxC);
+    DrawB6Texts(Inductive() ? std::span<const B6Text>(kFormulasInductiveC) : std::span<const B6Text>(kFormulasC));
+}
+
+// With inductive load only the lines still shown take the answers; the others follow when
+// the load returns.
 void B6Chapter::ToggleB6CAnswers() {
     const bool show = b6AnswersShown == 0;
     for (const AnswerLine& line : kAnswerLinesC) {
+        if (Inductive() && line.row > 257) continue;
         p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
         p_.GTEXT(line.row, line.column, g_.colAxis, 32, 0, show ? line.answer : line.blank);
     }
     b6AnswersShown = show ? 1 : 0;
+    b6AnswersToggled = 1;
     p_.rt.Beep();
 }
 
+void B6Chapter::DrawB6CLoadTexts() {
+    for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, g_.colBackground);
+    if (Inductive()) {
+        DrawB6Texts(kGapTextInductive);
+        return;
+    }
+    // The page's own lines there, each with its blank, its answer or its blank as F9 left it.
+    for (const B6Text& t : kPageTextC) {
+        const bool inArea = (t.x == 526 && t.y >= 257) || t.y >= 401;
+        if (!inArea) continue;
+        std::string_view text = t.text;
+        for (const AnswerLine& line : kAnswerLinesC)
+            if (line.row == t.y && line.column == t.x)
+                text = b6AnswersShown == 1 ? line.answer : b6AnswersToggled == 1 ? line.blank : t.text;
+        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, text);
+    }
+}
+
+void B6Chapter::DrawB6CInverterNote() {
+    p_.canvas.FillBox(kInverterNoteArea, g_.colBackground);
+    if (b6UdiText.find('-') != std::string::npos) DrawB6Texts(kInverterNoteC);
+}
+
+// F5: the other load, ignored during a simulation run (the automatic run's handlers swallow
+// it, a manual run is left alone). Back to
+// resistive load α returns into its range of 0° to 120°.
+void B6Chapter::ToggleB6CLoad() {
+    // In a manual run the lit pair would no longer match the drawn bars.
+    if (b6ManualMode == 1) return;
+    b6Load = Inductive() ? Load::Resistive : Load::Inductive;
+    if (!Inductive()) b6Alpha = std::min(b6Alpha, kMaxAlpha);
+    d_.DrawChapterTitle(b6Load);
+    ClearB6ScaleLabels();
+    DrawB6CLoadTexts();
+    DrawB6CFormulas();
+    b6DrawnAlpha = -1;
+}
+
 void B6Chapter::RaiseB6Alpha() {
-    b6Alpha = std::min(b6Alpha + 1, kMaxAlpha);
+    b6Alpha = std::min(b6Alpha + 1, Inductive() ? kMaxAlphaInductive : kMaxAlpha);
 }
 
 void B6Chapter::LowerB6Alpha() {
@@ -164,6 +241,7 @@ void B6Chapter::RunB6CPage() {
         rt.SetKeyHandler(Key::Down, [this] { LowerB6Alpha(); });
         rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
         rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
+        rt.SetKeyHandler(Key::F5, [this] { ToggleB6CLoad(); });
         if (rt.KeyPending()) {
             while (rt.KeyPending()) rt.ReadKey();
             return;
@@ -213,6 +291,25 @@ void B6Chapter::DrawB6CCurrentTable() {
 void B6Chapter::DrawB6COutput() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha;
+    if (Inductive()) {
+        // The line-to-line voltage of the upper and the lower thyristor that the table lets
+        // conduct at t, through its negative parts, at half the scale.
+        const ValveTable valves = kB6CThyristors.WithLoad(b6Load);
+        for (float t = 0; t <= 655.0f; t += 1.0f) {
+            int upper = 0, lower = 0;
+            for (std::size_t i = 0; i < kB6Valves.size(); ++i)
+                if (valves.ValveConducts(valves.valves[i], t, alpha))
+                    (kB6Valves[i].upper ? upper : lower) = kB6Valves[i].phase;
+            if (upper == 0 || lower == 0) continue;
+            const float v = PhaseVoltage(upper, t) - PhaseVoltage(lower, t);
+            c.SetPixel(ThreePhase::Column(t), kB6CInductiveZero - kB6CInductiveScale * v,
+                       g_.colVoltage);
+        }
+        DrawB6CFlanks();
+        const float udmax = kB6CInductiveZero - kB6CInductiveScale * 113.0f;
+        c.DrawLine(420, udmax, 464, udmax, g_.colVoltage, LineForm::Line, kDotted);
+        return;
+    }
     bool ended = false;
     for (int j = -1; j <= 11 && !ended; ++j) {
         const int step = (j + 6) % 6;
@@ -238,8 +335,15 @@ void B6Chapter::DrawB6COutput() {
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha;
-    yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
-    yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
+    if (Inductive()) {
+        // From the pair handing over, negative or not.
+        const float peak = kB6CInductiveScale * 113.0f;
+        yFlankTop = kB6CInductiveZero - peak * d_.SinDeg(alpha + 60.0f);
+        yFlankBottom = kB6CInductiveZero - peak * d_.SinDeg(alpha + 120.0f);
+    } else {
+        yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
+        yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
+    }
     for (float k = -90; k <= 630; k += 60) {
         const float x = ThreePhase::ExactColumn(alpha + k);
         if (x < 20.0f || x > 456.0f) continue;
@@ -251,14 +355,21 @@ void B6Chapter::DrawB6CUdi() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha;
     c.FillBox(458, 229, 524, 345, g_.colBackground);
-    const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI);
-    const float y = 340.0f - udiAlpha;
-    c.DrawLine(20, y, 464, y, g_.colVoltage, LineForm::Line, kDotted);
-    p_.GTEXT(RoundHalfEven(y - 3), 467, g_.colVoltage, 32, 1,
-             Compose({"Udiα="_cp, FormatWhole(5.0f * udiAlpha), "V"_cp}));
+    const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI, b6Load);
+    const float y = Inductive() ? kB6CInductiveZero - kB6CInductiveScale * udiAlpha
+                                : 340.0f - udiAlpha;
+    // With inductive load a minus sign makes the label wider: it starts at the divider and
+    // the line stops there.
+    c.DrawLine(20, y, Inductive() ? 456 : 464, y, g_.colVoltage, LineForm::Line, kDotted);
+    b6UdiText = FormatWhole(5.0f * udiAlpha);
+    // (Kept above the row where the panel's text goes on, 347.)
+    const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
+    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, 1,
+             Compose({"Udiα="_cp, b6UdiText, "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
+    if (Inductive()) DrawB6CInverterNote();
 }
 
 }  // namespace sr

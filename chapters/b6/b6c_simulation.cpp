@@ -1,6 +1,8 @@
 // The B6C simulation: a marker runs under the bar and pulse strips, and at every position
 // the circuit lights the current path of the thyristor pair that conducts then for the
 // firing angle α, or nothing in a current gap. → steps by hand, F3 runs it automatically.
+#include <cmath>
+
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/b6/b6c_model.h"
 #include "graphics/text/cp437.h"
@@ -48,6 +50,14 @@ void B6Chapter::EraseB6Marker() {
 void B6Chapter::StepB6CSimulation() {
     DrawB6Marker();
     const float p = b6SimPos, alpha = b6Alpha, s = b6AlphaPx;
+    if (Inductive()) {
+        // The current never stops: at every position the pair fired last, whose row of the
+        // position table (s - 20 + 40r to s + 20 + 40r) holds the position, also the rows
+        // before the window's first firing.
+        const int row = static_cast<int>(std::floor((p - s + 20.0f) / 40.0f));
+        ShowConduction(((row % 6) + 6) % 6, row == 0);
+        return;
+    }
     if (p == 1) {
         if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6, true);
         else if (alpha >= 30 && alpha <= 90) ShowConduction(kStepV5V4);
@@ -81,7 +91,7 @@ void B6Chapter::ManualB6CStep() {
 // gives them their handlers again on its next pass.
 void B6Chapter::StartB6CSimulation() {
     Runtime& rt = p_.rt;
-    for (Key key : {Key::F3, Key::Up, Key::Right, Key::Down}) rt.SetKeyHandler(key, [] {});
+    for (Key key : {Key::F3, Key::Up, Key::Right, Key::Down, Key::F5}) rt.SetKeyHandler(key, [] {});
     b6ManualMode = 1;
     EraseB6Marker();
     DimAllPaths();

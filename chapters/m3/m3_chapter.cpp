@@ -13,7 +13,8 @@ using C = Colours;
 // The trapped keys of the two pages.
 constexpr Key kM3UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F6,
                              Key::F9, Key::Left, Key::Right, Key::F12};
-constexpr Key kM3CTraps[] = {Key::F1, Key::F2, Key::F9, Key::Left, Key::Right, Key::F12};
+constexpr Key kM3CTraps[] = {Key::F1,    Key::F2,  Key::F9, Key::Left,
+                             Key::Right, Key::F12, Key::F5};
 
 // Origin of the circuit diagram; the winding rows are 20 above and below it.
 constexpr Point kCircuit = {467, 157};

@@ -24,6 +24,9 @@ struct M3Globals {
     float udiAlpha = 0;        // Udiα in pixels
     float yUdi = 0;            // row of the Udiα line
     std::string alphaText, betaText;
+    Load load = Load::Resistive;   // of M3C (F5); entering starts resistive
+    bool answersShown = false;     // F9 has completed the M3C text
+    int loadSwitches = 0;          // F5 presses, so that the α = 0 hint hands over a redraw
 };
 
 // A line of a fill-in text (font 32, colAxis): with its blanks, and as the answers (F9)
@@ -90,9 +93,13 @@ public:
     bool PromptRightArrow();
     void IncreaseAlpha();      // →
     void DecreaseAlpha();      // ←
+    void ToggleM3CLoad();      // F5
+    bool Inductive() const { return m.load == Load::Inductive; }
 
     // Udiα in pixels for the firing angle α (degrees) and the peak phase voltage uHat.
-    static float UdiAlphaPixels(float alphaDeg, float uHat, float pi);
+    // With inductive load the current never stops: Udi·cos α at every α.
+    static float UdiAlphaPixels(float alphaDeg, float uHat, float pi,
+                                Load load = Load::Resistive);
 
     M3Globals m;
 
@@ -107,6 +114,12 @@ private:
     // The legend of the running cursor, right of its rest position.
     void DrawCursorLegend();
     void WriteAlphaField();
+    // The M3C texts for the load: the right-hand panel and the bottom panel (with blanks or
+    // answers under resistive load), and the formula box.
+    void DrawM3CLoadTexts();
+    void DrawM3CFormulas();
+    void DrawM3CInverterNote();   // inside the formula box while Udiα < 0 (inductive load)
+    void PlotM3COutput();
     // The lines of a fill-in text, with their blanks or with the answers.
     void DrawFillInText(std::span<const FillInLine> lines, bool answers);
     // The chapter close of both pages: program label, one more key.

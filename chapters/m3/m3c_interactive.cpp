@@ -16,10 +16,12 @@ using C = Colours;
 
 // The thyristors' conduction: V1 fired at 30° + α, V2 at 150° + α, V3 at 270° + α (and at
 // α − 90° in the period before), each until the next one fires or, above α = 30°, until its
-// phase voltage reaches zero first.
+// phase voltage reaches zero first. With inductive load each conducts until the next fires,
+// V2 also from its firing in the period before (at α − 210°) up to α − 90°.
 constexpr ConductionInterval kV1Intervals[] = {{{30, 1}, {150, 1}, {180, 0}},
                                                {{390, 1}, {510, 1}, {540, 0}}};
-constexpr ConductionInterval kV2Intervals[] = {{{150, 1}, {270, 1}, {300, 0}},
+constexpr ConductionInterval kV2Intervals[] = {{{-210, 1}, {-90, 1}, {-60, 0}},
+                                               {{150, 1}, {270, 1}, {300, 0}},
                                                {{510, 1}, {630, 1}}};
 constexpr ConductionInterval kV3Intervals[] = {{{-90, 1}, {30, 1}, {60, 0}},
                                                {{270, 1}, {390, 1}, {420, 0}},
@@ -76,24 +78,30 @@ constexpr Pulse kSecondPeriodPulses[] = {
 constexpr float kDimensionLineRow = 320, kDimensionMarkBottom = 323;
 constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, kDotted};
 
+// With inductive load: the zero row and the scale of the lower diagram (half of 0.2 pixel per
+// volt), and the natural commutation mark from the crossing of the phases at half height.
+constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
+constexpr PlacedLine kNaturalCommutationMarkInductive = {40, 254, 40, 323, &C::colText, kDotted};
+
 constexpr PlacedText kKeyHelp[] = {
     {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <> ="_cp},
     {468, 142, &C::colKeyHelp, 31, "\x18"_cp},
     {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
     {468, 157, &C::colKeyHelp, 31, "\x17"_cp},
     {466, 155, &C::colKeyHelp, 31, "\x12"_cp},
+    {466, 340, &C::colKeyHelp, 31, "Last=F5"_cp},
     {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
     {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
-constexpr float kKeyHelpSeparators[] = {260, 425, 485, 552};
+constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 
 }  // namespace
 
-float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi) {
+float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi, Load load) {
     const float ustr = uHat / std::sqrt(2.0f);
     const float udi = ustr * 1.17f;
     auto cosDeg = [pi](float a) { return std::cos(a * 2.0f * pi / 360.0f); };
-    if (alphaDeg <= 30) return udi * cosDeg(alphaDeg);
+    if (alphaDeg <= 30 || load == Load::Inductive) return udi * cosDeg(alphaDeg);
     return (udi / std::sqrt(3.0f)) * (1.0f + cosDeg(alphaDeg + 30.0f));
 }
 
@@ -117,6 +125,7 @@ void M3Chapter::RunM3CInteractive() {
         }
         rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
         while (!rt.KeyPending() && rt.HandlerRuns() == served) {
         }
         if (!rt.KeyPending()) {
@@ -138,7 +147,51 @@ void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
     const float alpha = g_.alpha;
     WriteAlphaField();
-    tp_.PlotPhaseVoltages(300, 645, 3);
+    if (Inductive())
+        tp_.PlotPhaseVoltages(kInductiveZero, 645, 3, m.uHat * kInductiveScale);
+    else
+        tp_.PlotPhaseVoltages(300, 645, 3);
+    PlotM3COutput();
+
+    const float umaxRow = Inductive() ? kInductiveZero - m.uHat * kInductiveScale : 234;
+    c.DrawLine(20, umaxRow, 450, umaxRow, g_.colVoltage, LineForm::Line, kDotted);
+    p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
+    DrawUdiAlpha();
+
+    for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
+        c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
+    g_.xFire = 2 * alpha / 3 + 40;
+    d_.DrawConductionBars(ThreePhase::kTimeBase, kThyristorTable.WithLoad(m.load), alpha,
+                          kBarWindow, kBarHeight, kBarInset);
+
+    if (alpha > 0)
+        DrawM3CFlanks();
+    else
+        m.yFlankBottom = Inductive() ? kInductiveZero - m.uHat * kInductiveScale * d_.SinDeg(30) : 268;
+    DrawM3CPulses();
+    DrawM3CKeyHelp();
+    DrawAngleDimensions();
+    p_.rt.SetKeyHandler(Key::F9, [this] { ShowM3CAnswers(); });
+}
+
+// With inductive load the voltage of the valve that conducts at t (the table decides) at half
+// the scale through its negative parts, one pixel per degree up to column 450.
+void M3Chapter::PlotM3COutput() {
+    Canvas& c = p_.canvas;
+    const float alpha = g_.alpha;
+    if (Inductive()) {
+        const ValveTable valves = kThyristorTable.WithLoad(m.load);
+        for (float t = 0; t <= 640; t += 1) {
+            const float x = ThreePhase::Column(t);
+            if (x > kLastPlotColumn) continue;
+            const Valve* v = valves.Conducting(t, alpha);
+            if (!v) continue;
+            const int phase = static_cast<int>(v - valves.valves.data()) + 1;
+            c.SetPixel(x, kInductiveZero - kInductiveScale * tp_.PhaseVoltage(phase, t, m.uHat),
+                       g_.colVoltage);
+        }
+        return;
+    }
 
     // The output voltage, one pixel per degree; while it would be negative the valve is off
     // and the curve lies one row above the zero line.
@@ -156,38 +209,32 @@ void M3Chapter::DrawM3CPass() {
         plot(start, start + 120, (k - 1) % 3 + 1);
     }
     plot(alpha + 630, 640, 3);
-
-    c.DrawLine(20, 234, 450, 234, g_.colVoltage, LineForm::Line, kDotted);
-    p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
-    DrawUdiAlpha();
-
-    for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
-        c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
-    g_.xFire = 2 * alpha / 3 + 40;
-    d_.DrawConductionBars(ThreePhase::kTimeBase, kThyristorTable, alpha, kBarWindow, kBarHeight,
-                          kBarInset);
-
-    if (alpha > 0)
-        DrawM3CFlanks();
-    else
-        m.yFlankBottom = 268;
-    DrawM3CPulses();
-    DrawM3CKeyHelp();
-    DrawAngleDimensions();
-    p_.rt.SetKeyHandler(Key::F9, [this] { ShowM3CAnswers(); });
 }
 
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
-    m.udiAlpha = UdiAlphaPixels(g_.alpha, m.uHat, g_.PI);
-    m.yUdi = 300 - m.udiAlpha;
+    m.udiAlpha = UdiAlphaPixels(g_.alpha, m.uHat, g_.PI, m.load);
+    m.yUdi = Inductive() ? kInductiveZero - kInductiveScale * m.udiAlpha : 300 - m.udiAlpha;
     p_.canvas.DrawLine(20, m.yUdi, 495, m.yUdi, g_.colVoltage, LineForm::Line, kDotted);
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
+    if (Inductive()) DrawM3CInverterNote();
 }
 
 void M3Chapter::DrawM3CFlanks() {
     const float alpha = g_.alpha;
+    if (Inductive()) {
+        // From the phase handing over, negative or not, at every firing within the plot.
+        const float peak = m.uHat * kInductiveScale;
+        const float yTop = kInductiveZero - peak * d_.SinDeg(30 + alpha);
+        m.yFlankBottom = kInductiveZero - peak * d_.SinDeg(150 + alpha);
+        for (float o = -120; o <= 600; o += 120) {
+            const float x = 0.667f * (o + alpha) + 40;
+            if (x <= 20 || x > kLastPlotColumn) continue;
+            p_.canvas.DrawLine(x, yTop, x, m.yFlankBottom, g_.colVoltage);
+        }
+        return;
+    }
     const float yTop = 300 - m.uHat * d_.SinDeg(30 + alpha);
     m.yFlankBottom = std::min(299.0f, 300 - m.uHat * d_.SinDeg(150 + alpha));
     for (const Flank& f : kFlanks) {
@@ -237,14 +284,15 @@ void M3Chapter::DrawAngleDimensions() {
     const float xf = g_.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
-    d_.DrawLines(std::span(&kNaturalCommutationMark, 1));
+    d_.DrawLines(std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
     d_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
 
-    const float xEnd = std::min(xf + 320, 380.0f);
+    // With inductive load ß is one whole conduction interval of 120° at every α.
+    const float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
     d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
-    m.beta = g_.alpha <= 30 ? 120 : 150 - g_.alpha;
+    m.beta = g_.alpha <= 30 || Inductive() ? 120 : 150 - g_.alpha;
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
@@ -264,6 +312,7 @@ bool M3Chapter::PromptRightArrow() {
         p_.GTEXT(466, 176, colour, 31, 1, "<- drücken !"_cp);
     };
     m.alphaRaised = 0;
+    const int switches = m.loadSwitches;
     while (true) {
         // A key that came since the last look is dropped; Enter, though, is never lost: it
         // leaves the loop here as well.
@@ -273,8 +322,10 @@ bool M3Chapter::PromptRightArrow() {
         rt.Pause(0.2);
         hint(g_.colBlink);
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
         if (rt.ReadKey() == "\r") return false;
-        if (m.alphaRaised == 1) {
+        // F5 changed the load: the diagram is drawn again for it, still at α = 0.
+        if (m.alphaRaised == 1 || m.loadSwitches != switches) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
             return true;
