@@ -41,6 +41,12 @@ struct PlacedLine {
     unsigned style = 0xFFFF;
 };
 
+// The attribute a cleared canvas holds. A part of a page redrawn for the other load (F5) is
+// erased with it where the first drawing found the canvas cleared, so that the resistive
+// picture comes back byte for byte (colBackground, which erasing fills use, draws attribute
+// 15 in scheme c: the same colour, another value).
+inline constexpr int kClearedCanvas = 0;
+
 inline constexpr unsigned kDotted = 0xAAAA;   // line style: first pixel set, then every second
 inline constexpr unsigned kDashed = 0x9999;   // line style: the peak-value reference line
 

@@ -37,7 +37,9 @@ constexpr PlacedText kFreeWheelingNoteInductive[] = {
     {406, 461, &Colours::colText, 32, "Id läuft frei über V1+V4 bzw."_cp},
     {415, 461, &Colours::colText, 32, "V3+V2: ud = 0 statt negativ."_cp},
 };
-constexpr Rect kInverterLineArea = {460, 423, 638, 432};
+constexpr Rect kInverterLineArea = {460, 423, 638, 431};
+// Below the variant's note: the inverter line's last row, which nothing else erases.
+constexpr Rect kBelowVariantNote = {460, 431, 638, 431};
 constexpr PlacedText kInverterLine[] = {
     {424, 461, &Colours::colPrompt, 32, "Wechselrichterbetrieb: Energie→Netz"_cp},
 };
@@ -100,6 +102,7 @@ void B2Chapter::SelectB2H() {
 void B2Chapter::SelectVariantParts() {
     Canvas& c = p_.canvas;
     const bool halfControlled = b2Variant == 1;
+    variantSwitched = true;
     for (const Rect& a : kVariantAreas) c.FillBox(a, g_.colBackground);
     const VariantTexts& v = kVariantTexts[halfControlled ? 1 : 0];
     p_.GTEXT(219, 461, g_.colAxis, 31, 1, v.heading);
@@ -136,7 +139,10 @@ void B2Chapter::ToggleB2Load() {
     load = Inductive() ? Load::Resistive : Load::Inductive;
     d_.DrawChapterTitle(load);
     DrawB2UPanel();
-    for (const Rect& a : {kVariantAreas[2], kInverterLineArea}) p_.canvas.FillBox(a, g_.colBackground);
+    // Erased as the resistive picture has it: by the variant switch once one was pressed,
+    // otherwise never since the canvas was cleared.
+    p_.canvas.FillBox(kVariantAreas[2], variantSwitched ? g_.colBackground : kClearedCanvas);
+    p_.canvas.FillBox(kBelowVariantNote, kClearedCanvas);
     DrawB2CLoadNote();
     DrawB2CFormulas();
 }

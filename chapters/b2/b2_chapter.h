@@ -12,6 +12,7 @@ struct B2Globals {
     float bridgeControlled = 0;   // 0: diodes, 1: thyristors (diodes with gate leads)
     float b2Variant = 0;          // 0: B2C, 1: B2H
     Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
+    bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
     float yUdeff = 0, yUdi = 0;

@@ -97,7 +97,7 @@ void B2Chapter::DrawB2UCurveLabels() {
 // F5 draws the diagram of the upper half again for the load, in the order of its first
 // drawing, so that the resistive picture comes back as it was.
 void B2Chapter::DrawB2UPanel() {
-    p_.canvas.FillBox(kUpperPanel, g_.colBackground);
+    p_.canvas.FillBox(kUpperPanel, kClearedCanvas);   // as the chapter entry left it
     d_.DrawUpperTimeDiagram();
     d_.DrawLegend(kUpper);
     DrawB2UCurveLabels();

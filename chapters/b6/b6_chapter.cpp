@@ -132,7 +132,7 @@ void B6Chapter::DrawB6SupplyVoltages() {
     tp_.DrawSupplyVoltages(653);
 }
 
-void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, g_.colBackground); }
+void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
 
 void B6Chapter::DrawLineVoltages() {
     Canvas& c = p_.canvas;

@@ -175,12 +175,17 @@ void B6Chapter::ToggleB6CAnswers() {
     p_.rt.Beep();
 }
 
+// The areas are erased as the resistive picture has them: never since the entry, except the
+// boxes of the lines F9 has rewritten.
 void B6Chapter::DrawB6CLoadTexts() {
-    for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, g_.colBackground);
+    for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
     if (Inductive()) {
         DrawB6Texts(kGapTextInductive);
         return;
     }
+    if (b6AnswersToggled == 1)
+        for (const AnswerLine& line : kAnswerLinesC)
+            if (line.row > 257) p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
     // The page's own lines there, each with its blank, its answer or its blank as F9 left it.
     for (const B6Text& t : kPageTextC) {
         const bool inArea = (t.x == 526 && t.y >= 257) || t.y >= 401;

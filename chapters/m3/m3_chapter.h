@@ -27,6 +27,8 @@ struct M3Globals {
     Load load = Load::Resistive;   // of M3C (F5); entering starts resistive
     bool answersShown = false;     // F9 has completed the M3C text
     int loadSwitches = 0;          // F5 presses, so that the α = 0 hint hands over a redraw
+    int axesSwitches = 0;          // loadSwitches when the lower axes were last drawn
+    Load scaleLabelsFor = Load::Resistive;   // the load the axis's scale labels show
 };
 
 // A line of a fill-in text (font 32, colAxis): with its blanks, and as the answers (F9)
@@ -89,6 +91,7 @@ public:
     void DrawM3CKeyHelp();
     void DrawAngleDimensions();
     void DrawUdiAlpha();
+    void PlotM3COutput();      // the output voltage of the pass, for the load
     // The blinking hint at α = 0; false when Enter left the firing-angle loop.
     bool PromptRightArrow();
     void IncreaseAlpha();      // →
@@ -119,7 +122,6 @@ private:
     void DrawM3CLoadTexts();
     void DrawM3CFormulas();
     void DrawM3CInverterNote();   // inside the formula box while Udiα < 0 (inductive load)
-    void PlotM3COutput();
     // The lines of a fill-in text, with their blanks or with the answers.
     void DrawFillInText(std::span<const FillInLine> lines, bool answers);
     // The chapter close of both pages: program label, one more key.

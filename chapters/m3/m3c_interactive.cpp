@@ -312,7 +312,6 @@ bool M3Chapter::PromptRightArrow() {
         p_.GTEXT(466, 176, colour, 31, 1, "<- drücken !"_cp);
     };
     m.alphaRaised = 0;
-    const int switches = m.loadSwitches;
     while (true) {
         // A key that came since the last look is dropped; Enter, though, is never lost: it
         // leaves the loop here as well.
@@ -325,7 +324,7 @@ bool M3Chapter::PromptRightArrow() {
         rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
         if (rt.ReadKey() == "\r") return false;
         // F5 changed the load: the diagram is drawn again for it, still at α = 0.
-        if (m.alphaRaised == 1 || m.loadSwitches != switches) {
+        if (m.alphaRaised == 1 || m.loadSwitches != m.axesSwitches) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
             return true;

@@ -144,7 +144,12 @@ constexpr PlacedText kLegends[] = {
 void M3Chapter::DrawM3CLowerAxes() {
     Canvas& c = p_.canvas;
     const int axis = g_.colAxis;
+    // The load these axes are drawn for: F5 from here on asks for another drawing.
+    m.axesSwitches = m.loadSwitches;
     c.FillBox(18, 217, 456, 450, g_.colBackground);
+    // The scale labels left of the axis differ with the load.
+    if (m.scaleLabelsFor != m.load) c.FillBox(kScaleLabelArea, kClearedCanvas);
+    m.scaleLabelsFor = m.load;
     tp_.DrawAxes(Inductive() ? kLowerDiagramInductive : kLowerDiagram);
     // The pulse strip under the bar strip.
     c.DrawLine(20, 406, 20, 430, axis);
@@ -174,15 +179,18 @@ void M3Chapter::ShowM3CAnswers() {
     if (!Inductive()) DrawM3CLoadTexts();
 }
 
+// The panels are erased as the resistive picture has them: by F9 once it was pressed, else
+// never since the chapter entry.
 void M3Chapter::DrawM3CLoadTexts() {
-    p_.canvas.FillBox(kRightPanelArea, g_.colBackground);
+    const int erase = m.answersShown ? g_.colBackground : kClearedCanvas;
+    p_.canvas.FillBox(kRightPanelArea, erase);
     if (Inductive())
         d_.DrawTexts(kRightPanelInductive);
     else
         DrawFillInText(kRightPanel, m.answersShown);
     // The bottom panel's box stops above the page divider on row 215, which it would
     // otherwise wipe for the rest of the visit.
-    p_.canvas.FillBox(kBottomPanelArea, g_.colBackground);
+    p_.canvas.FillBox(kBottomPanelArea, erase);
     if (Inductive())
         d_.DrawTexts(kBottomPanelInductive);
     else
@@ -212,8 +220,6 @@ void M3Chapter::ToggleM3CLoad() {
     m.load = Inductive() ? Load::Resistive : Load::Inductive;
     ++m.loadSwitches;
     d_.DrawChapterTitle(m.load);
-    // The scale labels left of the axis, which the diagram's clearing leaves alone.
-    p_.canvas.FillBox(kScaleLabelArea, g_.colBackground);
     DrawM3CLoadTexts();
     DrawM3CFormulas();
 }
