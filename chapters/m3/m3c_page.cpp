@@ -121,7 +121,7 @@ constexpr PlacedText kFormulasInductive[] = {
 // The lower part of the box, while Udiα < 0.
 constexpr Rect kInverterNoteArea = {461, 339, 635, 374};
 constexpr PlacedText kInverterNote[] = {
-    {342, 465, &C::colPrompt, 32, "Wechselrichterbetrieb:"_cp},
+    {342, 465, &C::colAxis, 32, "Wechselrichterbetrieb:"_cp},
     {353, 465, &C::colAxis, 32, "Energie fließt vom Gleich-"_cp},
     {362, 465, &C::colAxis, 32, "stromkreis ins Netz zurück."_cp},
 };
