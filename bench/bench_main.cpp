@@ -182,7 +182,7 @@ void B2CPass(benchmark::State& state, sr::Load load) {
     p->g.alpha = 120;
     for (auto _ : state) {
         b.DrawB2CPass();
-        d.DrawLowerTimeDiagram(b.Lower());
+        d.DrawAxes(b.Lower());
     }
 }
 void B2CResistivePass(benchmark::State& state) { B2CPass(state, sr::Load::Resistive); }

@@ -79,14 +79,19 @@ void Diagrams::ChapterEnd(EndFrom from) {
         }
         while (rt.KeyPending()) rt.ReadKey();
     }
-    // The prompt and key-help area; the version stamp from column 555 stays.
-    p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
-    shell_.DrawProgramLabel();
+    ShowPageEnded();
     p_.canvas.SetColours(g_.colPrompt);
     do {
         g_.keyText = rt.ReadKey();
     } while (g_.keyText.empty());
     if (g_.keyText == "\r") rt.ResetKeyTraps();
+}
+
+void Diagrams::ShowPageEnded() {
+    p_.rt.ResetKeyHandlers();
+    // The prompt and key-help area; the version stamp from column 555 stays.
+    p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
+    shell_.DrawProgramLabel();
 }
 
 bool Diagrams::EndOfPass(const TimeDiagram& lower) {
@@ -96,7 +101,7 @@ bool Diagrams::EndOfPass(const TimeDiagram& lower) {
         ChapterEnd(EndFrom::ProgramLabel);
         return true;
     }
-    DrawLowerTimeDiagram(lower);
+    DrawAxes(lower);
     return false;
 }
 

@@ -40,27 +40,28 @@ constexpr float kVoltagePeak = 80, kCurrentPeak = 64, kPowerPeak = 90;
 
 }  // namespace
 
-// --- curves read from a valve table ---
+// --- curves of a circuit ---
 
-void Diagrams::DrawPowerCurve(const TimeDiagram& d, const ValveTable& valves,
+void Diagrams::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
                               const float& alpha, float step, float conductingOffset) {
     ForEachAngle(d, step, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = valves.Conducts(t, a) ? (d.zeroRow + conductingOffset) - p
+        const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
                                                 : d.zeroRow + 1;
         p_.canvas.SetPixel(x, row, g_.colPower);
     });
 }
 
-void Diagrams::DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves,
+void Diagrams::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
                                 const float& alpha) {
     ForEachAngle(d, 0.5f, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
-        if (const Valve* v = valves.Conducting(t, a)) {
-            const float s = v->polarity * SinDeg(t);
+        if (const ConductingStep on = StepAt(circuit, t, a)) {
+            const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
+            const float s = StepVoltage(circuit, v, t, g_.PI);
             ru = d.zeroRow - kVoltagePeak * s;
             ri = d.zeroRow - kCurrentPeak * s;
         }
@@ -69,31 +70,56 @@ void Diagrams::DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves,
     });
 }
 
-void Diagrams::DrawSmoothedOutput(const TimeDiagram& d, const ValveTable& valves,
+void Diagrams::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                          const OutputCurve& curve) {
+    const int colour = g_.*curve.colour;
+    const float blocked = d.zeroRow - curve.blockedRows;
+    for (float period : {-720.0f, -360.0f, 0.0f, 360.0f, 720.0f}) {
+        for (std::size_t k = 0; k < circuit.steps.size(); ++k) {
+            const ConductionInterval i = StepInterval(circuit, k, period);
+            const float start = i.From(alpha), next = i.end.At(alpha);
+            // Intervals that reach into the window, also one that ends at its start: a firing
+            // instant there has the points of both steps, like every other.
+            if (next < curve.from || start > curve.to) continue;
+            const LoadVoltage& v = circuit.steps[k].voltage;
+            const float last = std::min(next, curve.to);
+            for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
+                if (!curve.bothEndsDrawn && t >= next) break;
+                const float x = d.Column(t);
+                if (x > curve.lastColumn) continue;
+                p_.canvas.SetPixel(
+                    x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
+                    colour);
+            }
+        }
+    }
+}
+
+void Diagrams::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
                                   const float& alpha, float idRel) {
     const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
     ForEachAngle(d, 0.5f, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
-        const float u = valves.OutputFactor(t, a) * SinDeg(t);
+        const float u = OutputAt(circuit, t, a, g_.PI, Load::Inductive);
         p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
         p_.canvas.SetPixel(x, id, g_.colCurrent);
     });
 }
 
-void Diagrams::DrawSmoothedPower(const TimeDiagram& d, const ValveTable& valves,
+void Diagrams::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
                                  const float& alpha, float idRel, float step, float offset) {
     ForEachAngle(d, step, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
-        const float p = kPowerPeak * d.scale * idRel * valves.OutputFactor(t, a) * SinDeg(t);
+        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, Load::Inductive);
         p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
     });
 }
 
-void Diagrams::DrawSmoothedFlanks(const TimeDiagram& d, const ValveTable& valves, float x,
+void Diagrams::DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x,
                                   float t, float alpha, float idRel) {
-    // Just before the firing the valves handing over still conduct.
-    const float s = SinDeg(t), before = valves.OutputFactor(t - 0.25f, alpha) * s,
-                after = valves.OutputFactor(t, alpha) * s;
+    // Just before the firing the step handing over still conducts.
+    const float before = OutputAt(circuit, t - 0.25f, alpha, g_.PI, Load::Inductive),
+                after = OutputAt(circuit, t, alpha, g_.PI, Load::Inductive);
     const float power = kPowerPeak * d.scale * idRel, voltage = kVoltagePeak * d.scale;
     p_.canvas.DrawLine(x, d.zeroRow - power * before, x, d.zeroRow - power * after, g_.colPower);
     p_.canvas.DrawLine(x, d.zeroRow - voltage * before, x, d.zeroRow - voltage * after,

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagrams/circuit.h"
 #include "diagrams/kept_angles.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/valves.h"
@@ -24,31 +25,6 @@
 #include "shell/shell.h"
 
 namespace sr {
-
-// One fixed text of a page: GTEXT(y, x, colour, font, spacing, text), the spacing given by
-// the call that draws it (DrawTexts).
-struct PlacedText {
-    float y, x;
-    ColourVar colour;
-    int font;
-    std::string_view text;   // code page 437 (a _cp literal)
-};
-
-// One fixed line of a page.
-struct PlacedLine {
-    float x1, y1, x2, y2;
-    ColourVar colour;
-    unsigned style = 0xFFFF;
-};
-
-// The attribute a cleared canvas holds. A part of a page redrawn for the other load (F5) is
-// erased with it where the first drawing found the canvas cleared, so that the resistive
-// picture comes back byte for byte (colBackground, which erasing fills use, draws attribute
-// 15 in scheme c: the same colour, another value).
-inline constexpr int kClearedCanvas = 0;
-
-inline constexpr unsigned kDotted = 0xAAAA;   // line style: first pixel set, then every second
-inline constexpr unsigned kDashed = 0x9999;   // line style: the peak-value reference line
 
 // --- pieces of the controlled pages ---
 
@@ -76,6 +52,12 @@ struct DimensionStyle {
     ColourVar markColour, lineColour, leaderColour;
 };
 // The dimensions of the M1C and B2C pages in the lower diagram (zero row 310).
+// The attribute a cleared canvas holds. A part of a page redrawn for the other load (F5) is
+// erased with it where the first drawing found the canvas cleared, so that the resistive
+// picture comes back byte for byte (colBackground, which erasing fills use, draws attribute
+// 15 in scheme c: the same colour, another value).
+inline constexpr int kClearedCanvas = 0;
+
 inline constexpr DimensionStyle kLowerDimensionStyle{310, 334, 331, 332, &Colours::colAxis,
                                                      &Colours::colAxis, &Colours::colText};
 
@@ -102,6 +84,21 @@ struct MeanValueRules {
 struct MeanValueRows {
     float yUdeff, yUdi;         // rows of the lines (yUdeff after holding)
     std::string udeffText, udiText;
+};
+
+// How an output curve is drawn: in steps of `step` degrees through each step's interval,
+// from its firing to the next firing, both ends included (so that each firing instant has a
+// point of both steps), within the angles from .. to and up to a last column; a voltage
+// below blockedRows pixels (the resistive load's zero) on the row blockedRows above the zero
+// line.
+struct OutputCurve {
+    float step = 1;
+    ColourVar colour = &Colours::colVoltage;
+    float from = 0, to = kNoLimit;
+    float lastColumn = kNoLimit;
+    float blockedRows = 0;
+    // false: each angle once, the later step at a firing instant.
+    bool bothEndsDrawn = true;
 };
 
 // The pulse strip below a diagram: needles from the base row up, each with a decay tail.
@@ -131,16 +128,22 @@ public:
     // is over: the caller returns too, and the menu loop draws the menu again.
     enum class EndFrom { Start, ProgramLabel };
     void ChapterEnd(EndFrom from = EndFrom::Start);
+    // What every page does when it has ended: the program label in the status bar (the
+    // version stamp stays), and from here on none of the page's keys acts any more (a
+    // trapped key is swallowed, the page stays as it is) until the menu gives the keys
+    // handlers of its own. Then the page waits for the key back to the menu.
+    void ShowPageEnded();
     // The end of one pass of a repeating page: a pending key ends the page (discarded, then
     // the chapter end from the program label; true); otherwise the lower diagram is cleared
     // for the next pass (false).
     bool EndOfPass(const TimeDiagram& lower = kLowerTimeDiagram);
 
     // --- time diagrams ---
-    void DrawUpperTimeDiagram();
-    void DrawLowerTimeDiagram();
-    // The same axes with the zero line (its ticks and angle labels) at the diagram's zero row.
-    void DrawLowerTimeDiagram(const TimeDiagram& d);
+    // A time diagram's axes: its clearing boxes, its axes with ticks, grid and labels, then
+    // the lines and texts that come after them.
+    void DrawAxes(const TimeDiagram& d);
+    void DrawUpperTimeDiagram() { DrawAxes(kUpperTimeDiagram); }
+    void DrawLowerTimeDiagram() { DrawAxes(kLowerTimeDiagram); }
     // The arrow of a time axis (codes 196 and 197 of font 31, shaft and head joined) and
     // " t/°" after it, in colAxis; `column` is where the arrow's text starts.
     void DrawTimeAxisArrow(float row, float column);
@@ -164,29 +167,34 @@ public:
     MeanValueRows DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
                                  const MeanValue& udi, const MeanValueRules& rules = {});
 
-    // --- curves read from a valve table ---
+    // --- curves of a circuit ---
     // The global `alpha` may change while these loops run (an arrow handler served at a
     // check point): they read it once per point, so every point is drawn for one angle.
     //
     // Power p = 90·sin²t: row zero + conductingOffset − p while a valve conducts, zero + 1
     // while all block, colPower.
-    void DrawPowerCurve(const TimeDiagram& d, const ValveTable& valves, const float& alpha,
+    void DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
                         float step, float conductingOffset);
-    // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting valve's
-    // polarity deciding the sign; blocked rows zero − 1 (voltage) and zero (current).
-    void DrawOutputCurves(const TimeDiagram& d, const ValveTable& valves, const float& alpha);
-    // With inductive load (the table's load): the output voltage factor·û·sin t (80 pixels at
-    // the diagram's scale) through its negative parts, in steps of 0.5°, and the constant
-    // load current Id (idRel of the current's 64 pixels) as a flat line, colCurrent.
-    void DrawSmoothedOutput(const TimeDiagram& d, const ValveTable& valves, const float& alpha,
+    // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting step's
+    // voltage (relative to the peak); blocked rows zero − 1 (voltage) and zero (current).
+    void DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, const float& alpha);
+    // The output of a circuit for α: each step's voltage from its firing to the next
+    // firing, as the curve says (the resistive load putting a negative voltage on its
+    // blocked row).
+    void PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                    const OutputCurve& curve);
+    // With inductive load: the output voltage of the circuit (relative to its peak, 80
+    // pixels at the diagram's scale) through its negative parts, in steps of 0.5°, and the
+    // constant load current Id (idRel of the current's 64 pixels) as a flat line, colCurrent.
+    void DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
                             float idRel);
     // The power p = ud·Id with inductive load (90 pixels for û·î at the diagram's scale),
     // negative while energy flows back into the supply; `offset` rows below the curve's zero.
-    void DrawSmoothedPower(const TimeDiagram& d, const ValveTable& valves, const float& alpha,
+    void DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
                            float idRel, float step, float offset);
     // The jump of the output voltage and of the power at a firing instant `t`, from the
-    // value of the valves handing over to that of the valves taking over.
-    void DrawSmoothedFlanks(const TimeDiagram& d, const ValveTable& valves, float x, float t,
+    // value of the step handing over to that of the step taking over.
+    void DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x, float t,
                             float alpha, float idRel);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
@@ -268,8 +276,9 @@ public:
     void DrawLoadCircuit(Point origin);
 
     // --- fixed texts and lines of a page, in table order ---
-    // The texts with the given letter spacing (1 unless a page sets its texts closer).
-    void DrawTexts(std::span<const PlacedText> texts, int spacing = 1);
+    // The texts, each with its own letter spacing, or all with the given one.
+    void DrawTexts(std::span<const PlacedText> texts);
+    void DrawTexts(std::span<const PlacedText> texts, int spacing);
     void DrawLines(std::span<const PlacedLine> lines);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.

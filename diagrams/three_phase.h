@@ -14,6 +14,11 @@
 
 namespace sr {
 
+// The angle labels of the three-phase time diagrams.
+inline constexpr AxisLabel kThreePhaseAngleLabels[] = {
+    {0, 22, "0"}, {0, 75, "90"}, {0, 132, "180"}, {0, 190, "270"}, {0, 250, "360"},
+};
+
 // Where one three-phase time diagram puts its axes, ticks, grid lines and labels. The
 // voltage axis stands at column 20, the grid lines every 20 columns up to 440.
 struct ThreePhaseDiagram {

@@ -11,24 +11,14 @@ namespace sr {
 
 namespace {
 
-// Axis labels of the upper diagram; the lower one has the same ones 200 rows further down.
-constexpr std::array<PlacedText, 6> kUpperAxisLabels = {{
-    {20, 9, &Colours::colAxis, 32, "↑"_cp},
-    {106, 10, &Colours::colAxis, 35, "0"_cp},
-    {113, 75, &Colours::colAxis, 35, "90"_cp},
-    {113, 132, &Colours::colAxis, 35, "180"_cp},
-    {113, 190, &Colours::colAxis, 35, "270"_cp},
-    {113, 250, &Colours::colAxis, 35, "360"_cp},
-}};
-
-constexpr std::array<PlacedText, 6> kLowerAxisLabels = {{
-    {220, 9, &Colours::colAxis, 32, "↑"_cp},
-    {314, 10, &Colours::colAxis, 35, "0"_cp},
-    {314, 75, &Colours::colAxis, 35, "90"_cp},
-    {314, 132, &Colours::colAxis, 35, "180"_cp},
-    {314, 190, &Colours::colAxis, 35, "270"_cp},
-    {314, 250, &Colours::colAxis, 35, "360"_cp},
-}};
+// The unit U/V of the three-phase diagrams, stacked as a fraction whose bar is drawn
+// unbroken like a formula's, and their scale.
+constexpr AxisLabel kUnitLabels[] = {{0, 7, "U"_cp}, {11, 7, "V"_cp}};
+constexpr float kUnitBarRow = 5, kUnitBarColumn = 3;
+constexpr AxisLabel kScaleLabels[] = {{0, 2, "300"_cp}, {20, 2, "200"_cp}, {40, 2, "100"_cp}};
+// At half the scale: the positive peak's label left of the axis, the negative one right of
+// it, where the minus sign has room.
+constexpr AxisLabel kHalfScaleLabels[] = {{0, 2, "300"_cp}, {60, 23, "-300"_cp}};
 
 // Legend letters in the canvas's own character cells, from the diagram's legend row down.
 struct LegendLetter {
@@ -47,39 +37,36 @@ constexpr float kLabelHeight = 8;
 
 }  // namespace
 
-void Diagrams::DrawUpperTimeDiagram() {
-    Canvas& c = p_.canvas;
-    const int axis = g_.colAxis;
-    c.DrawLine(20, 20, 20, 184, axis);
-    for (int y = 22; y <= 182; y += 8) c.DrawLine(18, y, 22, y, axis);
-    c.DrawLine(20, 110, 450, 110, axis);
-    for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 108, x, 112, axis);
-    for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 20, x, 110, axis, LineForm::Line, kDotted);
-    DrawTexts(kUpperAxisLabels);
-    DrawTimeAxisArrow(113, 410);
-}
-
-void Diagrams::DrawLowerTimeDiagram() { DrawLowerTimeDiagram(kLowerTimeDiagram); }
-
-void Diagrams::DrawLowerTimeDiagram(const TimeDiagram& d) {
+void Diagrams::DrawAxes(const TimeDiagram& d) {
     Canvas& c = p_.canvas;
     for (const Rect& b : d.clearBoxes) c.FillBox(b, g_.colBackground);
-    const int axis = g_.colAxis;
-    const float zero = d.zeroRow, shift = zero - kLowerTimeDiagram.zeroRow;
-    c.DrawLine(20, 220, 20, 384, axis);
-    for (int y = 222; y <= 384; y += 8) c.DrawLine(18, y, 22, y, axis);
-    c.DrawLine(20, zero, 450, zero, axis);
-    for (int x = 20; x <= 440; x += 20) c.DrawLine(x, zero - 2, x, zero + 2, axis);
-    for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 220, x, 411, axis, LineForm::Line, kDotted);
-    // The arrow of the voltage axis stays at its top; the angles move with the zero line.
-    DrawTexts(std::span(kLowerAxisLabels).first(1));
-    for (const PlacedText& t : std::span(kLowerAxisLabels).subspan(1))
-        p_.GTEXT(t.y + shift, t.x, g_.*t.colour, t.font, 1, t.text);
-    DrawTimeAxisArrow(314 + shift, 410);
-    // The strip of the control pulses.
-    c.DrawLine(20, 391, 20, 413, axis);
-    c.DrawLine(20, 411, 450, 411, axis);
-    for (int x = 20; x <= 440; x += 20) c.DrawLine(x, 409, x, 413, axis);
+    if (const TimeAxes* a = d.axes) {
+        const int axis = g_.colAxis;
+        const float zero = d.zeroRow;
+        c.DrawLine(20, a->top, 20, a->bottom, axis);
+        for (int y = a->tickFirst; y <= a->tickLast; y += a->tickPitch) c.DrawLine(18, y, 22, y, axis);
+        c.DrawLine(20, zero, a->timeAxisEnd, zero, axis);
+        for (int x = a->timeTickFirst; x <= a->timeTickLast; x += 20)
+            c.DrawLine(x, zero - 2, x, zero + 2, axis);
+        for (int x = a->gridFirst; x <= 440; x += 20)
+            c.DrawLine(x, a->gridTop, x, a->gridBottom, axis, LineForm::Line, kDotted);
+        p_.GTEXT(a->arrow.y, a->arrow.x, axis, 32, 1, "↑"_cp);
+        for (const AxisLabel& l : a->angleLabels)
+            p_.GTEXT(a->angleRow + l.dy, l.x, axis, 35, 1, l.text);
+        DrawTimeAxisArrow(a->angleRow, 410);
+        if (a->unitRow > 0) {
+            const int volts = g_.colVoltage;
+            for (const AxisLabel& l : kUnitLabels) p_.GTEXT(a->unitRow + l.dy, l.x, volts, 32, 1, l.text);
+            const PlacedText bar{a->unitRow + kUnitBarRow, kUnitBarColumn, &Colours::colVoltage, 32, "──"_cp};
+            DrawFormulaTexts(std::span(&bar, 1));
+            const std::span<const AxisLabel> scale =
+                a->scale == 1 ? std::span<const AxisLabel>(kScaleLabels) : std::span<const AxisLabel>(kHalfScaleLabels);
+            for (const AxisLabel& l : scale) p_.GTEXT(a->scaleRow + l.dy, l.x, volts, 32, 0, l.text);
+            p_.GTEXT(a->zeroLabelRow, 12, volts, 32, 1, "0"_cp);
+        }
+    }
+    DrawLines(d.moreLines);
+    DrawTexts(d.moreTexts);
 }
 
 void Diagrams::DrawTimeAxisArrow(float row, float column) {
@@ -155,6 +142,10 @@ MeanValueRows Diagrams::DrawMeanValues(const TimeDiagram& d, const MeanValue& ud
     r.udeffText = DrawMeanValueLabel(udeffRow, udeff.label, udeff.valueColumn, udeff.value);
     r.udiText = DrawMeanValueLabel(udiRow, udi.label, udi.valueColumn, udi.value);
     return r;
+}
+
+void Diagrams::DrawTexts(std::span<const PlacedText> texts) {
+    for (const PlacedText& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, t.text);
 }
 
 void Diagrams::DrawTexts(std::span<const PlacedText> texts, int spacing) {

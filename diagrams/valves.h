@@ -56,9 +56,6 @@ struct Valve {
     float polarity;                            // +1: passes the supply's positive half, -1: its negative half
     std::span<const ConductionInterval> intervals;
     float barTop = 0;                          // first row of its conduction bar (pages with bars)
-    // In a bridge: the wire it connects its supply terminal to, +1 the positive and -1 the
-    // negative one (its polarity then names the terminal: +1 (A), -1 (B)); 0 elsewhere.
-    float rail = 0;
 };
 
 struct ValveTable {
@@ -88,19 +85,6 @@ struct ValveTable {
         return nullptr;
     }
     bool Conducts(float t, float alpha) const { return Conducting(t, alpha) != nullptr; }
-    // The output voltage as a multiple of the supply voltage at t: the polarity of the first
-    // conducting valve; in a bridge (valves with a rail) the potential of the terminal on the
-    // positive wire less that on the negative one, each terminal at ±1/2 of the supply, so a
-    // current free-wheeling through one leg gives 0. 0 while all block.
-    float OutputFactor(float t, float alpha) const {
-        float sum = 0;
-        for (const Valve& v : valves) {
-            if (!ValveConducts(v, t, alpha)) continue;
-            if (v.rail == 0) return v.polarity;
-            sum += v.rail * v.polarity / 2;
-        }
-        return sum;
-    }
 };
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <set>
@@ -227,7 +228,7 @@ int CountColourIn(const Frame& f, int x1, int x2, int y1, int y2, int colour,
     return n;
 }
 
-TEST(B6UOutput, EndsAtColumn440OnEntryAndAt455AfterASimulation) {
+TEST(B6UOutput, EndsAtColumn440OnEntry) {
     const RunResult entry = RunB6U();
     const Frame f = FromCanvas(entry);
     // Drawn degree by degree: a point within 1° of each position.
@@ -235,35 +236,67 @@ TEST(B6UOutput, EndsAtColumn440OnEntryAndAt455AfterASimulation) {
     // Beyond 440 nothing in colCompare but the two dotted lines (Udmax 227, Udi 232).
     EXPECT_EQ(CountColourIn(f, 441, 456, 216, 339, kCompare, {227, 232}), 0);
     for (int x = 20; x <= 464; x += 2) EXPECT_EQ(f.At(x, 232), kCompare) << x;
-
-    const RunResult after = RunB6U("F3 wait:5 Enter wait:1");
-    const Frame g = FromCanvas(after);
-    for (int p = 421; p <= 435; ++p) EXPECT_TRUE(OnCurve(g, p, kCompare)) << p;
-    for (int x = 20; x <= 464; x += 2) EXPECT_EQ(g.At(x, 233), kCompare) << x;
 }
 
-TEST(B6UManual, TheTraceGrowsAndThe434thPressWrapsToZeroWithTheOutputRedrawn) {
+// A run draws its trace over the output voltage, and manual steps do too; after a run, and
+// when the cursor goes back to position 0, the page shows the picture it showed on entry
+// (the trace wiped, the lines and the curve where the page draws them, nothing lit). Only
+// the observation hint of the manual steps stays: it is removed by the end of a run alone.
+TEST(B6UOutput, AfterARunOrAWrapThePageShowsItsEntryPicture) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        bool hintStays;
+    };
+    const Case cases[] = {
+        {"after an automatic run", "F3 wait:50", false},
+        {"after a run stopped with Enter", "F3 wait:5 Enter wait:1", false},
+        {"after two runs", "F3 wait:50 F3 wait:50", false},
+        {"after a manual run that wrapped", Steps(434), true},
+        {"after an automatic run and a manual wrap", "F3 wait:50 " + Steps(434), false},
+    };
+    const std::string entryShot = test::TempPath(".png");
+    RunB6U("shot:" + entryShot);
+    const Picture entry = test::TakeShot(entryShot);
+    const std::function<bool(int, int)> inHint = [](int x, int y) {
+        return x >= 20 && x <= 440 && y >= 450 && y <= 460;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shot = test::TempPath(".png");
+        const RunResult r = RunB6U(c.keys + " shot:" + shot);
+        ASSERT_EQ(r.status, 0);
+        const Picture after = test::TakeShot(shot);
+        const auto d = test::ShownDifference(entry, after, c.hintStays ? inHint : nullptr);
+        EXPECT_EQ(d.count, 0) << d.Str();
+        if (c.hintStays) {
+            EXPECT_GT(CountColourIn(after, 20, 440, 450, 460, kText), 100);
+        }
+    }
+}
+
+TEST(B6UManual, TheTraceGrowsAndThe434thPressWrapsToZeroWithNothingLit) {
     const std::string shot = test::TempPath(".png");
     const RunResult r = RunB6U(Steps(433) + " shot:" + shot + " Right wait:0.5");
     ASSERT_EQ(r.status, 0);
     const Frame before = FromShot(shot);
     std::remove(shot.c_str());
-    // At 433 the trace covers positions 0..433, the cursor stands at column 453.
+    // At 433 the trace covers positions 0..433, the cursor stands at column 453, the pair
+    // V5/V4 is lit.
     for (int p = 0; p <= 433; p += 3) EXPECT_TRUE(OnCurve(before, p, kTrace)) << p;
     EXPECT_EQ(before.At(453, 425), kText);
     EXPECT_EQ(before.At(20, 425) & 15, 15);
+    ExpectLit(before, kPairs[11].lit, "at position 433");
 
     const Frame after = FromCanvas(r);
     EXPECT_EQ(after.At(20, 425), kText);
     EXPECT_EQ(after.At(453, 425) & 15, 15);
-    // The output drawn again in colCompare to position 435, the trace gone but for the
-    // point at position 0; the Udi line again, on row 233.
-    for (int p = 1; p <= 435; ++p) EXPECT_TRUE(OnCurve(after, p, kCompare)) << p;
+    // The trace gone but for the point at position 0, the output drawn again.
+    for (int p = 7; p <= 420; p += 7) EXPECT_TRUE(OnCurve(after, p, kCompare, 2)) << p;
     EXPECT_EQ(CountColourIn(after, 21, 456, 216, 340, kTrace), 0);
     EXPECT_EQ(after.At(20, 227), kTrace);
-    for (int x = 20; x <= 464; x += 2) EXPECT_EQ(after.At(x, 233), kCompare) << x;
-    // Position 0 shows no pair of its own: the V5/V4 pair of position 433 stays lit.
-    ExpectLit(after, kPairs[11].lit, "back at position 0");
+    // Position 0 lights no pair, as on entry.
+    ExpectLit(after, {}, "back at position 0");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -319,21 +321,110 @@ TEST(B6C, ManualStepsLightThePairOfThePositionWithTheGapsAbove60) {
     }
 }
 
-// During a manual run only the marker moves: a new α moves the pair boundaries at the next
-// step, while the diagrams keep the old angle until the run ends.
-TEST(B6C, ChangingAlphaDuringAManualRunMovesThePairsAtTheNextStep) {
-    // α = 30: position 40 would show V1/V6; at α = 60 it is still V5/V6.
-    const RunResult r = RunB6C(Presses("Right", 39) + " " + Presses("Up", 30) +
-                               " wait:0.2 Right");
-    EXPECT_EQ(Lit(r), PairSegments(kV5V6));
-    EXPECT_EQ(LastTextAt(r, 218, 29), "Steuerwinkel α = 30°");
-    // After position 433 the run ends with a beep and the diagrams catch up.
+// The valves whose conduction bar covers column x (the bars as the page drew them).
+std::set<int> ConductingAt(const RunResult& r, int x) {
+    std::set<int> valves;
+    for (std::size_t i = 0; i < kB6Valves.size(); ++i) {
+        const Valve& v = kB6CThyristors.valves[i];
+        if (At(r, x, static_cast<int>(v.barTop) + 3) == Colour(r, v.colour))
+            valves.insert(kB6Valves[i].number);
+    }
+    return valves;
+}
+
+// The lit segments of the pair whose valves are `valves`, nothing for no valve.
+std::set<B6Segment> SegmentsOf(const std::set<int>& valves) {
+    if (valves.empty()) return {};
+    for (int k = 0; k < 6; ++k)
+        if (valves == std::set<int>{kB6Steps[k].upperValve, kB6Steps[k].lowerValve})
+            return PairSegments(k);
+    ADD_FAILURE() << valves.size() << " valves conduct, not a pair of the six-step table";
+    return {};
+}
+
+// A new α during a manual run takes effect at the next step for everything at once: the
+// pair lit at the marker is the one the bars show there, and the texts name the new angle.
+TEST(B6C, ChangingAlphaDuringAManualRunRedrawsThePanelAtTheNextStep) {
+    struct Case {
+        int alpha, steps, newAlpha, moreSteps;
+    };
+    for (const Case c : {Case{30, 39, 60, 1}, Case{30, 100, 100, 5}, Case{90, 50, 20, 3},
+                         Case{100, 10, 120, 1}, Case{0, 200, 75, 30}}) {
+        SCOPED_TRACE("α " + std::to_string(c.alpha) + " -> " + std::to_string(c.newAlpha));
+        const std::string change = c.newAlpha >= c.alpha
+                                       ? Presses("Up", c.newAlpha - c.alpha)
+                                       : Presses("Down", c.alpha - c.newAlpha);
+        const RunResult r = RunB6C(ToAlpha(c.alpha) + " wait:0.2 " + Presses("Right", c.steps) +
+                                   " " + change + " wait:0.2 " + Presses("Right", c.moreSteps));
+        ASSERT_EQ(r.status, 0);
+        const int column = 20 + c.steps + c.moreSteps;
+        EXPECT_EQ(LastTextAt(r, 455, column - 3), "§");
+        EXPECT_EQ(Lit(r), SegmentsOf(ConductingAt(r, column)));
+        EXPECT_EQ(LastTextAt(r, 218, 29),
+                  "Steuerwinkel α =" + std::string(c.newAlpha < 100 ? " " : "") +
+                      (c.newAlpha < 10 ? " " : "") + std::to_string(c.newAlpha) + "°");
+    }
+    // The angle keys alone do not redraw during the run; after position 433 it ends with a
+    // beep and nothing lit.
+    const RunResult keys = RunB6C(Presses("Right", 39) + " " + Presses("Up", 30));
+    EXPECT_EQ(LastTextAt(keys, 218, 29), "Steuerwinkel α = 30°");
     const RunResult end = RunB6C(Presses("Right", 39) + " " + Presses("Up", 30) + " " +
                                  Presses("Right", 434 - 39));
     EXPECT_EQ(LastTextAt(end, 218, 29), "Steuerwinkel α = 60°");
     EXPECT_EQ(end.OfKind("beep").size(), 1u);
     EXPECT_TRUE(Lit(end).empty());
     EXPECT_EQ(LastTextAt(end, 455, 17), "§");
+}
+
+// The output curve follows the drawn conduction: where a pair conducts by its bars, the
+// curve stands at that pair's line-to-line voltage; where no bar is drawn, on the zero line
+// (also before the first firing in the window above 90°).
+TEST(B6C, OutputFollowsTheDrawnConduction) {
+    for (int alpha : {0, 30, 60, 75, 90, 91, 100, 105, 119, 120}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunB6C(ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        const int voltage = Colour(r, &Colours::colVoltage);
+        const int text = Colour(r, &Colours::colText);
+        int checked = 0;
+        for (int x = 21; x <= 455; ++x) {
+            const std::set<int> valves = ConductingAt(r, x);
+            if (valves != ConductingAt(r, x - 1) || valves != ConductingAt(r, x + 1)) continue;
+            if (valves.empty()) {
+                if (At(r, x, 339) == text || At(r, x, 338) == text) continue;   // a mark ends here
+                EXPECT_EQ(At(r, x, 340), voltage) << "no output on the zero line at " << x;
+                ++checked;
+                continue;
+            }
+            int step = -1;
+            for (int k = 0; k < 6; ++k)
+                if (valves == std::set<int>{kB6Steps[k].upperValve, kB6Steps[k].lowerValve})
+                    step = k;
+            ASSERT_GE(step, 0) << "column " << x;
+            // The rows of the pair's voltage over the degrees of this column.
+            double lo = 1e9, hi = -1e9;
+            for (double t = 1.5 * (x - 20); t < 1.5 * (x - 19); t += 0.25) {
+                const double rad = t * std::numbers::pi / 180;
+                auto u = [rad](int phase) {
+                    return 65 * std::sin(rad - (phase - 1) * 2 * std::numbers::pi / 3);
+                };
+                const double y =
+                    std::min(340.0, 340 - (u(kB6Steps[step].fromPhase) - u(kB6Steps[step].toPhase)));
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+            bool onCurve = false, covered = false;
+            for (int y = static_cast<int>(lo) - 1; y <= static_cast<int>(hi) + 1; ++y) {
+                onCurve |= At(r, x, y) == voltage;
+                covered |= At(r, x, y) == text;   // a leader drawn over the curve
+            }
+            if (covered) continue;
+            EXPECT_TRUE(onCurve) << "column " << x << ": no point of V" << *valves.begin()
+                                 << "/V" << *valves.rbegin() << " near row " << lo;
+            ++checked;
+        }
+        EXPECT_GT(checked, 300);
+    }
 }
 
 // F3 runs the positions every 0.1 s; Enter stops it, the page returns to its entry state

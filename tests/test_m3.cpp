@@ -315,24 +315,44 @@ TEST(M3USimulation, TheLitValveIsThePhaseOfTheOutputAtTheCursor) {
     EXPECT_GT(rest, steps.back().event);
 }
 
-// The cursor's steps clear the strip of the cursor and its legend (17, 443)-(456, 454); at the
-// end the cursor returns to its rest position next to its legend, as the page showed it
-// before the run.
-TEST(M3USimulation, AfterTheRunTheCursorRestsNextToItsLegend) {
+// The cursor's steps clear its strip (17, 443)-(456, 454) and write its legend again: the
+// legend stays readable during the whole run, cut only where the cursor passes over it, and
+// at the end the cursor rests next to it, as the page showed it before the run.
+TEST(M3USimulation, TheCursorLegendStaysDuringTheRunAndTheCursorRestsNextToIt) {
     const std::string before = test::TempPath(".png");
-    const RunResult r = RunM3U("shot:" + before + " F3", "wait:40 F4");
-    Picture pic;
-    ASSERT_TRUE(test::ReadPalettePng(before, pic));
-    std::remove(before.c_str());
+    std::vector<std::string> during;
+    std::string keys = "shot:" + before + " F3";
+    // At the first step, while the cursor crosses the legend's text, and near the end of
+    // the run (gaps between the shots in seconds).
+    for (const char* gap : {"0.2", "1.8", "4", "6", "18"}) {
+        during.push_back(test::TempPath(".png"));
+        keys += std::string(" wait:") + gap + " shot:" + during.back();
+    }
+    const RunResult r = RunM3U(keys, "wait:10 F4");
+    const Picture pic = test::TakeShot(before);
     ASSERT_EQ(CursorSteps(r).size(), 223u);
     const int prompt = G(r).colPrompt & 15;
-    int legend = 0, differing = 0;
+    std::vector<std::pair<int, int>> legend;
     for (int y = 443; y <= 454; ++y)
-        for (int x = 17; x <= 456; ++x) {
-            legend += x >= 30 && pic.At(x, y) == prompt;
-            differing += At(r, x, y) != pic.At(x, y);
-        }
-    EXPECT_GT(legend, 100);   // "← laufender Cursor bei der Simulation" before the run
+        for (int x = 30; x <= 456; ++x)
+            if (pic.At(x, y) == prompt) legend.push_back({x, y});
+    EXPECT_GT(legend.size(), 100u);   // "← laufender Cursor bei der Simulation"
+    for (const std::string& path : during) {
+        SCOPED_TRACE(path);
+        const Picture shot = test::TakeShot(path);
+        // The cursor's tip: the only ink in rows 443 and 444; the legend is cut around it.
+        int tip = -1;
+        for (int x = 17; x <= 456; ++x)
+            if (shot.At(x, 443) == prompt || shot.At(x, 444) == prompt) tip = x;
+        ASSERT_GE(tip, 0) << "no cursor";
+        int missing = 0;
+        for (auto [x, y] : legend) missing += std::abs(x - tip) > 4 && shot.At(x, y) != prompt;
+        EXPECT_EQ(missing, 0);
+    }
+    // The rows of the strip as before the run, the page's divider at column 457 included.
+    int differing = 0;
+    for (int y = 443; y <= 454; ++y)
+        for (int x = 0; x < 640; ++x) differing += At(r, x, y) != pic.At(x, y);
     EXPECT_EQ(differing, 0);
     const TraceEvent* last = LastAt(r, 445, 30);
     ASSERT_NE(last, nullptr);
@@ -593,6 +613,48 @@ TEST(M3CPage, LeadingFlankAndZeroLineOnlyAbove90Degrees) {
             for (int col = 21; col <= x; ++col) EXPECT_EQ(At(r, col, 299), g.colVoltage) << col;
         } else {
             EXPECT_NE(At(r, 21, 299), g.colVoltage);
+        }
+    }
+}
+
+// The output reaches the right end of the diagram (column 450, 645°) at every angle: in its
+// last columns it stands at the phase of the valve fired last (V3 once more for α < 15°,
+// else V2, or zero where that phase is negative).
+TEST(M3CPage, OutputReachesTheEndOfTheDiagram) {
+    for (int alpha : {0, 1, 5, 10, 11, 12, 14, 15, 20, 45, 100, 130, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunM3C(ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        const int voltage = G(r).colVoltage;
+        for (int x = 440; x <= 450; ++x) {
+            float lo = 1e9f, hi = -1e9f;
+            for (float t = 0; t <= 645; t += 1) {
+                if (Column(t) != x) continue;
+                // The valve fired last before t: V1 at 30° + α, V2 at 150° + α, V3 at 270° + α,
+                // ...; at a firing instant itself the one before as well.
+                const float since = t - 30.0f - static_cast<float>(alpha);
+                const int fired = static_cast<int>(std::floor(since / 120.0f));
+                for (int f : {fired, std::fmod(since, 120.0f) == 0 ? fired - 1 : fired}) {
+                    const int valve = ((f % 3) + 3) % 3 + 1;
+                    const float row = std::min(299.0f, 300.0f - Phase(valve, t));
+                    lo = std::min(lo, row);
+                    hi = std::max(hi, row);
+                }
+            }
+            ASSERT_LE(lo, hi) << "no degree at column " << x;
+            bool drawn = false;
+            for (int y = static_cast<int>(std::lround(lo)) - 1;
+                 y <= static_cast<int>(std::lround(hi)) + 1; ++y)
+                drawn |= At(r, x, y) == voltage;
+            EXPECT_TRUE(drawn) << "no output in column " << x << " near rows " << lo << "-" << hi;
+        }
+        // Nothing of it beyond the diagram's end but the dotted Udiα line, which runs on
+        // into the right column (where nothing else is drawn in colVoltage left of its label).
+        for (int y = 235; y <= 299; ++y) {
+            bool udiLine = false;
+            for (int x = 458; x <= 468; ++x) udiLine |= At(r, x, y) == voltage;
+            if (udiLine) continue;
+            for (int x = 451; x <= 456; ++x) EXPECT_NE(At(r, x, y), voltage) << x << "," << y;
         }
     }
 }

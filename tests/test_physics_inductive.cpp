@@ -66,7 +66,9 @@ struct Page {
     std::function<double(double t, double alpha)> voltage;
     double meanPerCosAlpha;   // closed-form mean in pixels: this · cos α (B2H: · (1+cos α)/2)
     bool halfControlled;
-    bool drawsFlanks;         // the output step draws the jump flanks with the curve
+    // The output step draws at a firing instant the values of both steps (a jump flank on
+    // B6C, the two end points on M3C) in one column.
+    bool drawsFlanks;
     // How far the mean line may stand from the drawn curve's mean, in rows: the line is
     // rounded to a row; on B6C also the page's Udi of 2.35·46 pixels lies 0.15 pixel (at half
     // scale) above the bridge's 3·√6/π·Ustr, and its points, one per degree and one or two per
@@ -77,7 +79,7 @@ struct Page {
 const Page kPages[] = {
     {"B2C", 180, 270, 445, 180, 0, B2CVoltage, 80.0 / kPi, false, false},
     {"B2H", 180, 270, 445, 180, 0, B2HVoltage, 80.0 / kPi, true, false},
-    {"M3C", 150, 270, 446, 120, 30, M3CVoltage, 1.17 * 65.0 / std::sqrt(2.0) / 2.0, false, false},
+    {"M3C", 150, 270, 446, 120, 30, M3CVoltage, 1.17 * 65.0 / std::sqrt(2.0) / 2.0, false, true},
     {"B6C", 150, 296, 456, 60, 30, B6CVoltage, 2.35 * 46.0 / 2.0, false, true, 1.3},
 };
 
@@ -161,8 +163,7 @@ TEST(PhysicsInductive, DrawnCurveIsTheConductingVoltageAndTheMeanLineItsMean) {
                 Column& col = cols[x];
                 // The angles plotted into column x: INT(2t/3 + 20) = x.
                 const double t0 = (x - 20) * 1.5, t1 = t0 + 1.5;
-                // Flank columns (B6C draws its flanks with the curve, the others not) and the
-                // Udmax mark.
+                // Columns where the curve jumps at a firing, and the Udmax mark.
                 for (int k = -3; k <= 12 && page.drawsFlanks; ++k) {
                     const double f = page.firstFiring + alpha + k * page.firingEvery;
                     if (std::fabs(2.0 * f / 3.0 + 20.0 - x) >= 1.5) continue;

@@ -1,8 +1,13 @@
 // Key traps on the menu screen: F1 and F2 while the colour page or the exit question waits,
-// and handlers that a chapter page leaves behind when it is not left with Enter.
+// and handlers that a chapter page leaves behind when it is not left with Enter; and the
+// trapped keys of a page that has ended.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+#include "graphics/input_sound/runtime.h"
+#include "tests/support/headless_run.h"
 
 #include "app/chapter_table.h"
 #include "tests/support/trace_queries.h"
@@ -115,6 +120,77 @@ TEST_P(LeftBehindHandlers, DoNotDrawOnTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, LeftBehindHandlers, ::testing::ValuesIn(kLeftBehind),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A page that has ended (the program label in the status bar, waiting for the key back to the
+// menu) does not answer its keys any more: every trapped key leaves it exactly as it is, draws
+// and sounds nothing, and the key after it returns to the menu.
+struct EndedPageCase {
+    const char* name;
+    const char* chapter;   // menu key
+    const char* end;       // the key that ends the page
+};
+
+void PrintTo(const EndedPageCase& c, std::ostream* os) { *os << c.name; }
+
+const EndedPageCase kEndedPages[] = {
+    {"M1", "1", "x"}, {"B2", "2", "x"},  {"M3U", "3", "x"},
+    {"M3C", "4", "x"}, {"B6U", "5", "Enter"}, {"B6C", "6", "x"},
+};
+
+// The key-script token of a trappable key.
+std::string Token(sr::Key key) {
+    switch (key) {
+        case sr::Key::Up: return "Up";
+        case sr::Key::Down: return "Down";
+        case sr::Key::Left: return "Left";
+        case sr::Key::Right: return "Right";
+        default: break;
+    }
+    const sr::Key fKeys[] = {sr::Key::F1, sr::Key::F2, sr::Key::F3, sr::Key::F4,
+                             sr::Key::F5, sr::Key::F6, sr::Key::F7, sr::Key::F8,
+                             sr::Key::F9, sr::Key::F10, sr::Key::F11, sr::Key::F12};
+    for (int i = 0; i < 12; ++i)
+        if (fKeys[i] == key) return "F" + std::to_string(i + 1);
+    ADD_FAILURE() << "no token for a trap key";
+    return "F5";
+}
+
+class EndedPage : public ::testing::TestWithParam<EndedPageCase> {};
+
+TEST_P(EndedPage, TrappedKeysLeaveItAsItIsAndTheNextKeyReturnsToTheMenu) {
+    const EndedPageCase& c = GetParam();
+    for (sr::Key key : sr::Runtime::kTrapKeys) {
+        const std::string token = Token(key);
+        SCOPED_TRACE(token);
+        const std::string ended = sr::test::TempPath(".png"), after = sr::test::TempPath(".png");
+        auto r = RunShell(std::string(c.chapter) + " wait:2 " + c.end + " wait:1 shot:" + ended +
+                              " " + token + " wait:3 shot:" + after + " y wait:2",
+                          [](Program& p) { RegisterChapters(p); });
+        ASSERT_EQ(r.status, 0);
+        const sr::test::Picture before = sr::test::TakeShot(ended);
+        const sr::test::Picture then = sr::test::TakeShot(after);
+        EXPECT_EQ(before.pixels, then.pixels) << sr::test::ShownDifference(before, then).Str();
+        // The page had ended: the program label stands in its status bar.
+        const std::size_t endKey = Find(r, Key(c.end), Find(r, Key(c.chapter)));
+        ASSERT_NE(endKey, kNone);
+        const std::size_t label = Find(r, Gtext(466, 222, "ein »wellenkunde♪« -Programm"), endKey);
+        ASSERT_NE(label, kNone);
+        // Nothing drawn, cleared or sounded from the trapped key to the next one.
+        const std::size_t pressed = Find(r, Key(token), label);
+        const std::size_t next = Find(r, Key("y"), pressed);
+        ASSERT_NE(next, kNone);
+        for (std::size_t i = pressed + 1; i < next; ++i)
+            EXPECT_EQ(r.events[i].kind, "shot")
+                << r.events[i].kind << " \"" << r.events[i].text << "\" on the ended page";
+        // The next key draws the menu: the canvas cleared, down to the corner of its Enter sign.
+        const std::size_t clear = Find(r, Kind("clear"), next);
+        ASSERT_NE(clear, kNone) << "the key after " << token << " did not reach the menu";
+        EXPECT_NE(Find(r, Gtext(317, 391, "┘"), clear), kNone);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, EndedPage, ::testing::ValuesIn(kEndedPages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The bridge of four valves, cut into the load circuit in place of the winding's wires, and
-// the valve table of the bridge.
+// The bridge of four valves, cut into the load circuit in place of the winding's wires.
 #include "chapters/b2/b2_chapter.h"
 
 #include "graphics/text/cp437.h"
@@ -9,36 +8,6 @@ namespace sr {
 namespace {
 
 using C = Colours;
-
-// The pairs fired together (B2C): V1 and V2 from α to the next firing at 180° + α, or to the
-// zero at 180° under resistive load; V3 and V4 the same half a period later (and from the
-// period before up to α, under inductive load only).
-constexpr ConductionInterval kFiredHalves12[] = {{{0, 1}, {180, 1}, {180, 0}},
-                                                 {{360, 1}, {540, 1}, {540, 0}}};
-constexpr ConductionInterval kFiredHalves34[] = {{{-180, 1}, {0, 1}, {0, 0}},
-                                                 {{180, 1}, {360, 1}, {360, 0}},
-                                                 {{540, 1}, {720, 1}, {720, 0}}};
-// The diodes of B2H: V2 while (B) is the lower terminal, V4 while (A) is. Under resistive
-// load from the firing to the zero, like the thyristor in series; under inductive load also
-// from the zero on, where the current free-wheels through the diode and the thyristor of
-// the same leg until the other thyristor is fired.
-constexpr ConductionInterval kDiodeHalves2[] = {{{0, 1}, {180, 0}},   {{0, 0}, {0, 1}, {0, 0}},
-                                                {{360, 1}, {540, 0}}, {{360, 0}, {360, 1}, {360, 0}}};
-constexpr ConductionInterval kDiodeHalves4[] = {{{180, 1}, {360, 0}}, {{180, 0}, {180, 1}, {180, 0}},
-                                                {{540, 1}, {720, 0}}, {{540, 0}, {540, 1}, {540, 0}}};
-// Each valve: its terminal ((A) +1, (B) -1) and its wire (+1 positive, -1 negative).
-constexpr Valve kBridge[] = {
-    {"V1", &C::colPulse, 1, kFiredHalves12, 0, 1},
-    {"V2", &C::colPulse, -1, kFiredHalves12, 0, -1},
-    {"V3", &C::colValves34, -1, kFiredHalves34, 0, 1},
-    {"V4", &C::colValves34, 1, kFiredHalves34, 0, -1},
-};
-constexpr Valve kHalfControlledBridge[] = {
-    {"V1", &C::colPulse, 1, kFiredHalves12, 0, 1},
-    {"V2", &C::colPulse, -1, kDiodeHalves2, 0, -1},
-    {"V3", &C::colValves34, -1, kFiredHalves34, 0, 1},
-    {"V4", &C::colValves34, 1, kDiodeHalves4, 0, -1},
-};
 
 // A valve of the bridge: anchor (cathode bar centre) relative to the circuit origin.
 struct BridgeValve {
@@ -64,8 +33,6 @@ constexpr BridgeLabel kBridgeLabels[] = {
 
 }  // namespace
 
-const ValveTable B2Chapter::kB2Valves{kBridge, true};
-const ValveTable B2Chapter::kB2HValves{kHalfControlledBridge, true};
 
 void B2Chapter::DrawB2Bridge() {
     Canvas& c = p_.canvas;

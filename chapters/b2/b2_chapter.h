@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 
 namespace sr {
@@ -63,24 +64,26 @@ public:
     void DrawB2CPulses();
     void DrawB2CKeyHelp();
 
-    // The bridge's valves in pairs: V1 and V2 carry the positive half-waves from α on, V3
-    // and V4 the negative ones; each pair conducts until the half-wave ends.
-    static const ValveTable kB2Valves;
-    // B2H: V1 and V3 fired, V2 and V4 diodes; under inductive load the current free-wheels
-    // through V1 and V4 from 180° to the firing of V3, through V3 and V2 from 360°.
-    static const ValveTable kB2HValves;
-    static constexpr float kIdRel = 0.63662f;
     // The two diagrams of the B2 screen: curves to 638°.
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(638);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(638);
     // The lower diagram with inductive load: ud runs down to -û, so the zero line moves up
-    // to row 270 and the values are drawn at half the height (û = 40 pixels).
-    static constexpr TimeDiagram kLowerInductive = kLower.Scaled(270, 0.5f);
+    // to row 270 (the angles under it) and the values are drawn at half the height (û = 40
+    // pixels), clear of the dimension lines and texts below.
+    static constexpr TimeAxes kLowerAxesInductive = [] {
+        TimeAxes a = kSinglePhaseLowerAxes;
+        a.angleRow = 274;
+        return a;
+    }();
+    static constexpr TimeDiagram kLowerInductive =
+        kLower.Scaled(270, 0.5f).WithAxes(&kLowerAxesInductive);
     // The constant load current Id relative to the current's peak: the mean current of the
     // uncontrolled bridge, 2/π.
+    static constexpr float kIdRel = 0.63662f;
 
-    // The conduction of the bridge shown (variant and load) and the lower diagram for the load.
-    ValveTable Valves() const;
+    // The circuit shown (B2H free-wheels only under inductive load) and the lower diagram
+    // for the load.
+    const Circuit& ShownCircuit() const;
     const TimeDiagram& Lower() const;
     bool Inductive() const { return load == Load::Inductive; }
 
@@ -103,8 +106,9 @@ private:
 // (pi as the program's single-precision constant).
 float B2CUdiRel(float alphaDeg, float pi);
 float B2CUdeffRel(float alphaDeg, float pi);
-// The same with inductive load: B2C Udi·cos α and û/√2 (ud² = u² at every instant); B2H
-// free-wheels where B2C goes negative, so its values are those of the resistive load.
+// The same with inductive load: Udiα from the circuit model (B2C Udi·cos α; B2H, which
+// free-wheels where B2C goes negative, Udi·(1 + cos α)/2); Udeffα of B2C û/√2 (ud² = u² at
+// every instant), of B2H that of the resistive load.
 float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled);
 float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled);
 

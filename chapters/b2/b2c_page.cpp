@@ -94,14 +94,10 @@ constexpr void (B2Chapter::*const kB2CPass[])() = {
 
 }  // namespace
 
-float B2CUdiRel(float alphaDeg, float pi) {
-    const float a = alphaDeg * 2.0f * pi / 360.0f;
-    return (2.0f / pi) * (1.0f + std::cos(a)) / 2.0f;
-}
+float B2CUdiRel(float alphaDeg, float pi) { return MeanOutput(kB2Circuit, 2.0f / pi, alphaDeg, pi); }
 
 float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled) {
-    if (load == Load::Resistive || halfControlled) return B2CUdiRel(alphaDeg, pi);
-    return (2.0f / pi) * std::cos(alphaDeg * 2.0f * pi / 360.0f);
+    return MeanOutput(halfControlled ? kB2HCircuit : kB2Circuit, 2.0f / pi, alphaDeg, pi, load);
 }
 
 float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
@@ -109,8 +105,8 @@ float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
     return 1.0f / std::sqrt(2.0f);
 }
 
-ValveTable B2Chapter::Valves() const {
-    return (b2Variant == 1 ? kB2HValves : kB2Valves).WithLoad(load);
+const Circuit& B2Chapter::ShownCircuit() const {
+    return Inductive() && b2Variant == 1 ? kB2HCircuit : kB2Circuit;
 }
 
 const TimeDiagram& B2Chapter::Lower() const { return Inductive() ? kLowerInductive : kLower; }
@@ -180,9 +176,9 @@ void B2Chapter::DrawB2CSupply() {
 
 void B2Chapter::DrawB2CPower() {
     if (Inductive())
-        d_.DrawSmoothedPower(kLowerInductive, Valves(), g_.alpha, kIdRel, 0.5f, 0);
+        d_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha, kIdRel, 0.5f, 0);
     else
-        d_.DrawPowerCurve(kLower, kB2Valves, g_.alpha, 0.5f, 0);
+        d_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha, 0.5f, 0);
 }
 
 void B2Chapter::DrawB2CPeakLine() {
@@ -196,10 +192,10 @@ void B2Chapter::DrawB2CPeakLine() {
 
 void B2Chapter::DrawB2COutput() {
     if (!Inductive()) {
-        d_.DrawOutputCurves(kLower, kB2Valves, g_.alpha);
+        d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha);
         return;
     }
-    d_.DrawSmoothedOutput(kLowerInductive, Valves(), g_.alpha, kIdRel);
+    d_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha, kIdRel);
     const float idRow = kLowerInductive.zeroRow - 64 * kLowerInductive.scale * kIdRel;
     p_.GTEXT(RoundHalfEven(idRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
 }
@@ -208,7 +204,7 @@ void B2Chapter::DrawB2COutput() {
 // ud jumps from the voltage of the pair handing over to that of the pair taking over.
 void B2Chapter::DrawB2CFlanks(float angle) {
     if (Inductive())
-        d_.DrawSmoothedFlanks(kLowerInductive, Valves(), g_.xFire, angle, g_.alpha, kIdRel);
+        d_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), g_.xFire, angle, g_.alpha, kIdRel);
     else
         d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha, kB2CFlankFeet);
 }

@@ -135,9 +135,9 @@ void B2Chapter::DrawB2UCurves() {
 void B2Chapter::DrawB2UPower() {
     const float diodeAlpha = 0;
     if (Inductive())
-        d_.DrawSmoothedPower(kUpper, kB2Valves.WithLoad(load), diodeAlpha, kIdRel, 1, 1);
+        d_.DrawSmoothedPower(kUpper, kB2Circuit, diodeAlpha, kIdRel, 1, 1);
     else
-        d_.DrawPowerCurve(kUpper, kB2Valves, diodeAlpha, 1, 1);
+        d_.DrawPowerCurve(kUpper, kB2Circuit, diodeAlpha, 1, 1);
 }
 
 // The magnitude of a sine curve: its negative half-waves mirrored above the zero line.

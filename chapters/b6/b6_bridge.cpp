@@ -30,11 +30,11 @@ constexpr float kUpperAnchorRow = 60, kLowerAnchorRow = 129;
 // Valve labels right of their column: upper ones at row 63, lower ones at row 132.
 constexpr float kUpperLabelRow = 63, kLowerLabelRow = 132, kLabelOffset = 7;
 
-constexpr B6Text kCircuitLabels[] = {
-    {72, 517, &C::colPrompt, 32, 1, "L1"_cp},   {92, 517, &C::colPower, 32, 1, "L2"_cp},
-    {112, 517, &C::colPulse, 32, 1, "L3"_cp},   {124, 468, &C::colVoltage, 32, 1, "N"_cp},
-    {97, 608, &C::colAxis, 32, 1, "RL"_cp},     {53, 617, &C::colCurrent, 32, 1, "+"_cp},
-    {144, 617, &C::colVoltage, 32, 1, "-"_cp},
+constexpr PlacedText kCircuitLabels[] = {
+    {72, 517, &C::colPrompt, 32, "L1"_cp, 1},   {92, 517, &C::colPower, 32, "L2"_cp, 1},
+    {112, 517, &C::colPulse, 32, "L3"_cp, 1},   {124, 468, &C::colVoltage, 32, "N"_cp, 1},
+    {97, 608, &C::colAxis, 32, "RL"_cp, 1},     {53, 617, &C::colCurrent, 32, "+"_cp, 1},
+    {144, 617, &C::colVoltage, 32, "-"_cp, 1},
 };
 
 // The order in which DimAllPaths dims the nine segments after the load.
@@ -77,7 +77,7 @@ void B6Chapter::DrawB6Valves(bool thyristors) {
 }
 
 void B6Chapter::DrawB6CircuitLabels(int valveLabelSpacing) {
-    DrawB6Texts(kCircuitLabels);
+    d_.DrawTexts(kCircuitLabels);
     for (const B6Valve& v : kB6Valves)
         p_.GTEXT(v.upper ? kUpperLabelRow : kLowerLabelRow, v.column + kLabelOffset,
                  g_.*v.labelColour, 32, valveLabelSpacing, kB6ValveNames[v.number]);

@@ -14,30 +14,21 @@ namespace {
 using C = Colours;
 
 // The upper and the lower time diagram of both pages.
-constexpr ThreePhaseDiagram kUpperDiagram = {
-    .zeroRow = 110, .axisTop = 20, .axisBottom = 175, .tickFirst = 30, .tickLast = 170,
-    .timeAxisEnd = 454, .timeTickFirst = 40, .timeTickLast = 440, .gridFirst = 40,
-    .gridTop = 20, .gridBottom = 184, .arrow = {13, 20}, .angleRow = 113, .unitRow = 26,
-    .scaleRow = 48, .zeroLabelRow = 108,
-};
+constexpr TimeAxes kUpperAxes{20, 175, 30, 170, 10, 454, 40, 440, 40, 20, 184, {13, 20},
+                              113, kThreePhaseAngleLabels, 26, 48, 108};
+constexpr TimeDiagram kUpperDiagram{110, 20, 653, {}, 0, &kUpperAxes};
 // No time ticks; the grid runs down through the bar strip, to row 410 under the six bar
 // rows of the B6U page, from 226 to 452 through the bars and pulse rows of the B6C page.
-constexpr ThreePhaseDiagram kLowerDiagram = {
-    .zeroRow = 340, .axisTop = 240, .axisBottom = 344, .tickFirst = 260, .tickLast = 340,
-    .timeAxisEnd = 454, .timeTickFirst = 1, .timeTickLast = 0, .gridFirst = 20,
-    .gridTop = 220, .gridBottom = 410, .arrow = {9, 245}, .angleRow = 342, .unitRow = 255,
-    .scaleRow = 277, .zeroLabelRow = 337,
-};
-constexpr float kControlledGridTop = 226, kControlledGridBottom = 452;
+// The scale goes on up to 600 for the line-to-line voltages.
+constexpr TimeAxes kLowerAxesU{240, 344, 260, 340, 10, 454, 1, 0, 20, 220, 410, {9, 245},
+                               342, kThreePhaseAngleLabels, 255, 277, 337};
+constexpr TimeAxes kLowerAxesC{240, 344, 260, 340, 10, 454, 1, 0, 20, 226, 452, {9, 245},
+                               342, kThreePhaseAngleLabels, 255, 277, 337};
 // B6C with inductive load: the output runs down to -563 V, so the zero line moves up to row
 // 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between the angle
 // texts on row 218 and the bar strip from row 354.
-constexpr ThreePhaseDiagram kLowerDiagramInductive = {
-    .zeroRow = kB6CInductiveZero, .axisTop = 226, .axisBottom = 352, .tickFirst = 236,
-    .tickLast = 346, .timeAxisEnd = 454, .timeTickFirst = 1, .timeTickLast = 0, .gridFirst = 20,
-    .gridTop = kControlledGridTop, .gridBottom = kControlledGridBottom, .arrow = {9, 222},
-    .angleRow = 298, .unitRow = 232, .scaleRow = 263, .zeroLabelRow = 293, .scale = 0.5f,
-};
+constexpr TimeAxes kLowerAxesInductive{226, 352, 236, 346, 10, 454, 1, 0, 20, 226, 452, {9, 222},
+                                       298, kThreePhaseAngleLabels, 232, 263, 293, 0.5f};
 // Left of the axis, which the lower panel's clearing leaves alone.
 constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
@@ -45,12 +36,18 @@ constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 constexpr Key kB6UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right};
 constexpr Key kB6CTraps[] = {Key::F1, Key::F2,    Key::F3,   Key::F9,
                              Key::Up, Key::Right, Key::Down, Key::F5};
-constexpr B6Text kLowerScaleTop[] = {
-    {218, 2, &C::colVoltage, 32, 0, "600"_cp},
-    {237, 2, &C::colVoltage, 32, 0, "500"_cp},
+constexpr PlacedText kLowerScaleTop[] = {
+    {218, 2, &C::colVoltage, 32, "600"_cp, 0},
+    {237, 2, &C::colVoltage, 32, "500"_cp, 0},
 };
 
 }  // namespace
+
+const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kLowerAxesU, {}, kLowerScaleTop};
+const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kLowerAxesC, {}, kLowerScaleTop};
+const TimeDiagram B6Chapter::kB6CLowerInductive =
+    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kLowerAxesInductive}.Scaled(kB6CInductiveZero,
+                                                                             kB6CInductiveScale);
 
 // ---------------------------------------------------------------------------- entries
 
@@ -93,10 +90,6 @@ void B6Chapter::RunB6C() {
     EndB6CPage();
 }
 
-void B6Chapter::DrawB6Texts(std::span<const B6Text> texts) {
-    for (const B6Text& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, t.text);
-}
-
 // ---------------------------------------------------------------------------- voltages
 
 float B6Chapter::PhaseVoltage(int phase, float t) const {
@@ -110,29 +103,24 @@ float B6Chapter::StepVoltage(int step, float t) const {
 
 // ---------------------------------------------------------------------------- diagrams
 
-void B6Chapter::DrawB6UpperAxes() { tp_.DrawAxes(kUpperDiagram); }
+void B6Chapter::DrawB6UpperAxes() { d_.DrawAxes(kUpperDiagram); }
 
 void B6Chapter::DrawB6LowerAxes() {
     p_.canvas.FillBox(20, 216, 456, 454, g_.colBackground);
-    if (g_.menuChoice == 6 && Inductive()) {
-        tp_.DrawAxes(kLowerDiagramInductive);
-        return;
-    }
-    ThreePhaseDiagram d = kLowerDiagram;
-    if (g_.menuChoice == 6) {
-        d.gridTop = kControlledGridTop;
-        d.gridBottom = kControlledGridBottom;
-    }
-    tp_.DrawAxes(d);
-    DrawB6Texts(kLowerScaleTop);
+    DrawB6LowerGrid();
 }
+
+void B6Chapter::DrawB6LowerGrid() {
+    if (g_.menuChoice != 6) d_.DrawAxes(kB6ULower);
+    else d_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
+}
+
+void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
 
 void B6Chapter::DrawB6SupplyVoltages() {
     uHatPx = ThreePhase::kPeakPixels;
     tp_.DrawSupplyVoltages(653);
 }
-
-void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
 
 void B6Chapter::DrawLineVoltages() {
     Canvas& c = p_.canvas;
@@ -141,7 +129,7 @@ void B6Chapter::DrawLineVoltages() {
         // follows one of the six below zero too.
         const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;
         for (int t = 0; t <= 654; t += 2) {
-            const float tf = static_cast<float>(t), x = ThreePhase::Column(tf);
+            const float tf = static_cast<float>(t), x = kB6CLower.Column(tf);
             const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
             for (float sign : {1.0f, -1.0f}) {
                 c.SetPixel(x, zero - sign * scale * (u1 - u2), g_.colPrompt);

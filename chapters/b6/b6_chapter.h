@@ -7,25 +7,17 @@
 #include <string>
 
 #include "chapters/b6/b6_steps.h"
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
 
-// A fixed text of a B6 page: GTEXT(y, x, colour, font, spacing, text).
-struct B6Text {
-    float y, x;
-    ColourVar colour;
-    int font;
-    int spacing;
-    std::string_view text;   // code page 437 (a _cp literal)
-};
-
 class B6Chapter {
 public:
     // The program holds one B6 object for the run: handlers left behind by a page (they stay
     // in force until the next trap reset) act on it; each entry starts its page's globals.
-    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p), shell_(p) {}
+    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p) {}
     B6Chapter(const B6Chapter&) = delete;
     B6Chapter& operator=(const B6Chapter&) = delete;
 
@@ -36,6 +28,7 @@ public:
     // --- shared by both pages ---
     void DrawB6UpperAxes();
     void DrawB6LowerAxes();   // grid height by menuChoice
+    void DrawB6LowerGrid();   // the same without clearing
     void DrawB6SupplyVoltages();
     void DrawLineVoltages();
     void DrawB6Bridge();
@@ -47,8 +40,6 @@ public:
     // The circuit of a page in colAxis: the bridge, its valves and labels (DrawB6UCircuit
     // with diodes, DrawB6CCircuit with thyristors and the narrow valve labels).
     void DrawB6Circuit(bool thyristors);
-    // Fixed texts of a page, in table order.
-    void DrawB6Texts(std::span<const B6Text> texts);
     // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees), and the output voltage
     // u(from) - u(to) of a step of the six-step table.
     float PhaseVoltage(int phase, float t) const;
@@ -75,12 +66,18 @@ public:
     void DrawB6UPageText();
     void ShowB6UAnswers();
     void DrawB6UConductionBars();
+    // The output voltage as the page draws it on entry (one point per degree, to 630°) with
+    // its dotted lines at Udmax and Udi.
+    void DrawB6UOutputVoltage();
+    void DrawB6UOutputLevels();
     void RunB6UOutput();
     // The B6U simulation.
     float B6UOutputAt(float p) const;   // v(p), the output voltage at position p
     void DrawB6Cursor();
     void EraseB6Cursor();
     void TraceB6UOutput();
+    // The lower diagram again as the page drew it on entry (axes, bars, line-to-line
+    // voltages, output voltage), which wipes the trace and the cursor; the hint stays.
     void RedrawB6UOutput();
     void ShowB6UStep();
     void StepB6USimulation();    // →
@@ -110,8 +107,17 @@ public:
     void DrawB6Marker();
     void EraseB6Marker();
     void StepB6CSimulation();
+    // The pair fired before the window begins, shown from position 1: V5/V6 up to 30°,
+    // V5/V4 from 30° to 90°, none above.
+    void ShowB6CInitialPair();
     void ManualB6CStep();        // →
     void StartB6CSimulation();   // F3
+
+    // The lower diagrams of the two pages: the grid through the bars of B6U, through the bars
+    // and pulses of B6C.
+    static const TimeDiagram kB6ULower, kB6CLower;
+    // B6C's with inductive load: zero line on row 296, half the scale.
+    static const TimeDiagram kB6CLowerInductive;
 
     // Chapter globals of the B6U page.
     float b6CursorPos = 0;      // simulation position p, 0..435
@@ -156,7 +162,6 @@ private:
     GlobalState& g_;
     Diagrams d_;
     ThreePhase tp_;
-    Shell shell_;
 };
 
 }  // namespace sr

@@ -10,12 +10,8 @@ namespace {
 // The last position the cursor reaches by hand, and the last one of the automatic run.
 constexpr float kLastManualPosition = 433, kLastPosition = 435;
 constexpr double kStepPause = 0.1;
-
-// The dotted lines at Udmax and Udi, drawn again with the output voltage.
-void DrawOutputLevels(Canvas& c, int colour) {
-    c.DrawLine(420, 227, 465, 227, colour, LineForm::Line, kDotted);
-    c.DrawLine(20, 233, 465, 233, colour, LineForm::Line, kDotted);
-}
+// The lower diagram is cleared down to the row above the observation hint.
+constexpr float kLowerDiagramBottom = 449;
 
 }  // namespace
 
@@ -40,21 +36,29 @@ void B6Chapter::EraseB6Cursor() {
 void B6Chapter::TraceB6UOutput() {
     const float p = b6CursorPos;
     p_.canvas.SetPixel(20 + p, 340.0f - B6UOutputAt(p), g_.colTrace);
-    if (p == kLastPosition) DrawOutputLevels(p_.canvas, g_.colCompare);
-    if (b6WrapFlag == 1) RedrawB6UOutput();
+    if (p == kLastPosition) DrawB6UOutputLevels();
 }
 
+// Drawing the output over the trace would leave the trace's points that lie off the page's
+// curve (it has one point per column, the page's curve one per degree): the diagram is
+// drawn again instead, so that after a run or a wrap the page shows what it showed before.
 void B6Chapter::RedrawB6UOutput() {
-    for (int p = 0; p <= static_cast<int>(kLastPosition); ++p) {
-        const float pf = static_cast<float>(p);
-        p_.canvas.SetPixel(20 + pf, 340.0f - B6UOutputAt(pf), g_.colCompare);
-    }
-    DrawOutputLevels(p_.canvas, g_.colCompare);
+    p_.canvas.FillBox(20, 216, 456, kLowerDiagramBottom, g_.colBackground);
+    DrawB6LowerGrid();
+    DrawB6UConductionBars();
+    DrawLineVoltages();
+    DrawB6UOutputVoltage();
     b6WrapFlag = 0;
 }
 
 void B6Chapter::ShowB6UStep() {
     const unsigned runs = b6URuns_;
+    // Back at position 0 after the last manual step: position 0 lights no pair, and the
+    // trace starts again on the page's own picture.
+    if (b6WrapFlag == 1) {
+        DimAllPaths();
+        RedrawB6UOutput();
+    }
     DrawB6Cursor();
     ShowConductionAt(b6CursorPos, 0, false);
     TraceB6UOutput();
@@ -105,8 +109,8 @@ void B6Chapter::StartB6USimulation() {
     b6CursorX = 20;
     b6PrevCursorX = 453;
     c.FillBox(17, 415, 456, 435, g_.colBackground);
-    DrawB6Cursor();
     RedrawB6UOutput();
+    DrawB6Cursor();
     ClearB6Hint();
     DimAllPaths();
     rt.Beep();

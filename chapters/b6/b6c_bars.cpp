@@ -80,8 +80,8 @@ void B6Chapter::DrawB6CBarGrid() {
 void B6Chapter::DrawB6CBarsAndPulses() {
     const float alpha = b6Alpha;
     g_.xFire = ThreePhase::ExactColumn(alpha);
-    d_.DrawConductionBars(ThreePhase::kTimeBase, kB6CThyristors.WithLoad(b6Load), alpha,
-                          kB6CWindowEnd, kB6CBarHeight);
+    d_.DrawConductionBars(kB6CLower, kB6CThyristors.WithLoad(b6Load), alpha, kB6CWindowEnd,
+                          kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];
         const int colour = g_.*row.colour;
@@ -105,7 +105,7 @@ void B6Chapter::DrawB6CAnglesInductive() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha;
     const int colour = g_.colText;
-    const float xf = ThreePhase::ExactColumn(alpha + 30.0f), xa = xf + 240.0f, xe = xa + 80.0f;
+    const float xf = kB6CLower.ExactColumn(alpha + 30.0f), xa = xf + 240.0f, xe = xa + 80.0f;
     const DimensionStyle style{kInductiveMarkTop, kB6CInductiveZero, kInductiveDimensionRow,
                                kInductiveDimensionRow, &Colours::colText, &Colours::colText,
                                &Colours::colText};

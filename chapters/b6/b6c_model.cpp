@@ -12,9 +12,10 @@ namespace {
 
 using C = Colours;
 
-constexpr auto kV1 = B6CIntervals(B6NaturalStart(1)), kV3 = B6CIntervals(B6NaturalStart(3)),
-               kV5 = B6CIntervals(B6NaturalStart(5)), kV2 = B6CIntervals(B6NaturalStart(2)),
-               kV4 = B6CIntervals(B6NaturalStart(4)), kV6 = B6CIntervals(B6NaturalStart(6));
+template <int V>
+constexpr auto kPieces = ValveIntervals<6>(kB6Circuit, V, kWindowPeriods);
+constexpr auto &kV1 = kPieces<1>, &kV3 = kPieces<3>, &kV5 = kPieces<5>, &kV2 = kPieces<2>,
+               &kV4 = kPieces<4>, &kV6 = kPieces<6>;
 constexpr Valve kThyristors[] = {
     {"V1"_cp, &C::colPrompt, 1, kV1, 355},  {"V3"_cp, &C::colValve3, 1, kV3, 363},
     {"V5"_cp, &C::colPulse, 1, kV5, 371},   {"V2"_cp, &C::colCurrent, 1, kV2, 379},
@@ -35,10 +36,10 @@ const std::array<B6CPulseRow, 6> kB6CPulseRows = {{
 }};
 
 float B6CUdiAlphaPx(float alpha, float pi, Load load) {
-    const auto cosDeg = [pi](float a) { return std::cos(a * 2.0f * pi / 360.0f); };
-    if (alpha <= 60.0f || load == Load::Inductive) return kB6CUdiPx * cosDeg(alpha);
-    return kB6CUdiPx * (1.0f + cosDeg(alpha + 60.0f));
+    return MeanOutput(kB6Circuit, kB6CUdiPx, alpha, pi, load);
 }
+
+float B6CBetaHalf(float alpha, Load load) { return CurrentFlowAngle(kB6Circuit, 1, alpha, load) / 2; }
 
 std::string B6CBetaText(float alpha, Load load) {
     const float h = B6CBetaHalf(alpha, load);
@@ -46,10 +47,8 @@ std::string B6CBetaText(float alpha, Load load) {
                     FormatWhole(2.0f * h), "°"_cp});
 }
 
-bool B6CInCurrentGap(float position, float s) {
-    for (float k = 20; k <= 420; k += 40)
-        if (k <= position && position < k + s - 40.0f) return true;
-    return false;
+bool B6CInCurrentGap(float position, float alpha) {
+    return position >= 20 && !StepAt(kB6Circuit, 1.5f * position, alpha);
 }
 
 float B6CTableColumn(int i, float alpha) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "diagrams/diagrams.h"
+#include "diagrams/circuits.h"
 #include "diagrams/valves.h"
 
 namespace sr {
@@ -17,25 +18,13 @@ namespace sr {
 inline constexpr float kB6CWindowStart = 0;
 inline constexpr float kB6CWindowEnd = 654;
 
-// The conduction of a thyristor with natural start phi in the periods that reach into the
-// window (its start one period earlier, in this period and one period later), two pieces
-// per period: piece A from its firing at phi + α to phi + 120°, where the next pair takes
-// over; piece B from the firing of the next pair with it (its follow pulse) at
-// phi + 60° + α to phi + 120° + α, or to phi + 180° where the line-to-line voltage falls to
-// zero first. Up to 60° piece B begins inside piece A and the two make one bar of 120°;
-// above, two bars of 120° - α each. Each piece begins with a pulse: piece A with the main
+// A thyristor conducts in the two steps of the bridge that hold it (diagrams/circuits.h),
+// in the periods that reach into the window: piece A from its own firing until the valve
+// after it takes over, or until the line-to-line voltage of its first step reaches zero;
+// piece B from the firing of the next pair with it (its follow pulse) until it is taken
+// over, or until that step's voltage reaches zero. Up to 60° the two make one bar of 120°;
+// above, two bars of 120° − α each. Each piece begins with a pulse: piece A with the main
 // pulse, piece B with the follow pulse.
-constexpr std::array<ConductionInterval, 6> B6CIntervals(float phi) {
-    std::array<ConductionInterval, 6> pieces{};
-    int n = 0;
-    for (float period : {-360.0f, 0.0f, 360.0f}) {
-        const float start = phi + period;
-        pieces[n++] = {{start, 1}, {start + 60, 1}, {start + 120, 0}};
-        pieces[n++] = {{start + 60, 1}, {start + 120, 1}, {start + 180, 0}};
-    }
-    return pieces;
-}
-
 // The lower diagram with inductive load: zero row and scale (of 0.2 pixel per volt).
 inline constexpr float kB6CInductiveZero = 296, kB6CInductiveScale = 0.5f;
 
@@ -63,17 +52,15 @@ inline constexpr float kB6CUdiPx = 46.0f * 2.35f;
 float B6CUdiAlphaPx(float alpha, float pi, Load load = Load::Resistive);
 
 // Half the current-flow angle of one valve: 60° up to α = 60°, 120° - α above.
-// With inductive load 60° at every α.
-constexpr float B6CBetaHalf(float alpha, Load load = Load::Resistive) {
-    return alpha <= 60.0f || load == Load::Inductive ? 60.0f : 120.0f - alpha;
-}
+// (With inductive load 60° at every α.)
+float B6CBetaHalf(float alpha, Load load = Load::Resistive);
 
 // "Stromflusswinkel pro Ventil ß = 2∙" h " = " 2h, the angles as "##°" and "###°".
 std::string B6CBetaText(float alpha, Load load = Load::Resistive);
 
 // Above 60° no current flows from the zero of a line-to-line voltage (positions 20, 60, ...,
-// 420) until the next firing s - 40 positions later; s is the firing angle in positions.
-bool B6CInCurrentGap(float position, float s);
+// 420) until the next firing: whether the position (1.5° each) lies in such a gap at α.
+bool B6CInCurrentGap(float position, float alpha);
 
 // The current-flow table: the label of interval i (0..11) stands at column CINT(o + d_i),
 // o = 2α/3 + 24; the last three only while o + d_i <= 446.

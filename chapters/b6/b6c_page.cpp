@@ -40,84 +40,84 @@ constexpr PlacedText kKeyHelpC[] = {
 constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
 
 // The text panel with its blanks, font 32 in the narrow spacing.
-constexpr B6Text kPageTextC[] = {
-    {19, 460, &C::colAxis, 32, 0, "Die Schaltung ist die modifizerte B6U."_cp},
-    {29, 460, &C::colAxis, 32, 0, "Anstelle der Dioden sind Thyristoren"_cp},
-    {39, 460, &C::colAxis, 32, 0, "eingesetzt. Wie bei der B6U sind je-"_cp},
-    {154, 460, &C::colAxis, 32, 0, "weils nur ...... Ventile offen und zwar"_cp},
-    {164, 460, &C::colAxis, 32, 0, "diese, die zwischen den Phasen mit "_cp},
-    {174, 460, &C::colAxis, 32, 0, "der augenblicklich max. Differenz-"_cp},
-    {184, 460, &C::colAxis, 32, 0, "spannung liegen und gezündet sind."_cp},
-    {194, 460, &C::colAxis, 32, 0, "Die Thyristoren zünden beim jeweili-"_cp},
-    {204, 460, &C::colAxis, 32, 0, "gen positiven Impuls an den Gates."_cp},
-    {220, 467, &C::colVoltage, 32, 1, "Udmax=√3∙√2∙230V=563V"_cp},
-    {230, 526, &C::colAxis, 32, 0, "Udiα wird nach den"_cp},
-    {239, 526, &C::colAxis, 32, 0, "unten angegebenen"_cp},
-    {248, 526, &C::colAxis, 32, 0, "Formeln berechnet. Die"_cp},
-    {257, 526, &C::colAxis, 32, 0, "Kommutierung erfolgt"_cp},
-    {266, 526, &C::colAxis, 32, 0, "bis α = 60° bei jeweils"_cp},
-    {275, 526, &C::colAxis, 32, 0, "60°. Jedes Ventil bleibt"_cp},
-    {284, 526, &C::colAxis, 32, 0, "über .......° stromführ-"_cp},
-    {293, 526, &C::colAxis, 32, 0, "end. Von α =....° - ....°"_cp},
-    {302, 526, &C::colAxis, 32, 0, "lückt der Strom => I=0."_cp},
-    {311, 526, &C::colAxis, 32, 0, "Die stromführenden"_cp},
-    {320, 526, &C::colAxis, 32, 0, "Thyristoren verlösch-"_cp},
-    {329, 526, &C::colAxis, 32, 0, "en und müssen neu"_cp},
-    {338, 526, &C::colAxis, 32, 0, "....................... werden."_cp},
-    {347, 460, &C::colAxis, 32, 0, "Nebenstehend bei variabl. α die Zeit-"_cp},
-    {356, 460, &C::colAxis, 32, 0, "räume der durchgesteuerten Ventile."_cp},
-    {365, 460, &C::colAxis, 32, 0, "Zeitrichtig darunter die Doppelimpul-"_cp},
-    {374, 460, &C::colAxis, 32, 0, "se zum Ansteuern der Thyristoren."_cp},
-    {383, 460, &C::colAxis, 32, 0, "Die Hauptimpulse zünden zum Kommu-"_cp},
-    {392, 460, &C::colAxis, 32, 0, "tierungszeitpunkt, die Folgeimulse"_cp},
-    {401, 460, &C::colAxis, 32, 0, "zünden ab α = ....° die durch I = 0"_cp},
-    {410, 460, &C::colAxis, 32, 0, "gelöschten Thyristoren erneut."_cp},
+constexpr PlacedText kPageTextC[] = {
+    {19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizerte B6U."_cp, 0},
+    {29, 460, &C::colAxis, 32, "Anstelle der Dioden sind Thyristoren"_cp, 0},
+    {39, 460, &C::colAxis, 32, "eingesetzt. Wie bei der B6U sind je-"_cp, 0},
+    {154, 460, &C::colAxis, 32, "weils nur ...... Ventile offen und zwar"_cp, 0},
+    {164, 460, &C::colAxis, 32, "diese, die zwischen den Phasen mit "_cp, 0},
+    {174, 460, &C::colAxis, 32, "der augenblicklich max. Differenz-"_cp, 0},
+    {184, 460, &C::colAxis, 32, "spannung liegen und gezündet sind."_cp, 0},
+    {194, 460, &C::colAxis, 32, "Die Thyristoren zünden beim jeweili-"_cp, 0},
+    {204, 460, &C::colAxis, 32, "gen positiven Impuls an den Gates."_cp, 0},
+    {220, 467, &C::colVoltage, 32, "Udmax=√3∙√2∙230V=563V"_cp, 1},
+    {230, 526, &C::colAxis, 32, "Udiα wird nach den"_cp, 0},
+    {239, 526, &C::colAxis, 32, "unten angegebenen"_cp, 0},
+    {248, 526, &C::colAxis, 32, "Formeln berechnet. Die"_cp, 0},
+    {257, 526, &C::colAxis, 32, "Kommutierung erfolgt"_cp, 0},
+    {266, 526, &C::colAxis, 32, "bis α = 60° bei jeweils"_cp, 0},
+    {275, 526, &C::colAxis, 32, "60°. Jedes Ventil bleibt"_cp, 0},
+    {284, 526, &C::colAxis, 32, "über .......° stromführ-"_cp, 0},
+    {293, 526, &C::colAxis, 32, "end. Von α =....° - ....°"_cp, 0},
+    {302, 526, &C::colAxis, 32, "lückt der Strom => I=0."_cp, 0},
+    {311, 526, &C::colAxis, 32, "Die stromführenden"_cp, 0},
+    {320, 526, &C::colAxis, 32, "Thyristoren verlösch-"_cp, 0},
+    {329, 526, &C::colAxis, 32, "en und müssen neu"_cp, 0},
+    {338, 526, &C::colAxis, 32, "....................... werden."_cp, 0},
+    {347, 460, &C::colAxis, 32, "Nebenstehend bei variabl. α die Zeit-"_cp, 0},
+    {356, 460, &C::colAxis, 32, "räume der durchgesteuerten Ventile."_cp, 0},
+    {365, 460, &C::colAxis, 32, "Zeitrichtig darunter die Doppelimpul-"_cp, 0},
+    {374, 460, &C::colAxis, 32, "se zum Ansteuern der Thyristoren."_cp, 0},
+    {383, 460, &C::colAxis, 32, "Die Hauptimpulse zünden zum Kommu-"_cp, 0},
+    {392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimulse"_cp, 0},
+    {401, 460, &C::colAxis, 32, "zünden ab α = ....° die durch I = 0"_cp, 0},
+    {410, 460, &C::colAxis, 32, "gelöschten Thyristoren erneut."_cp, 0},
 };
 
 // The formula box and its four lines (code 26 is a right arrow in font 32). Above 60° the
 // current has gaps: each line-to-line voltage conducts from its firing to its zero, which
 // gives the mean value of the last line.
 constexpr Rect kFormulaBoxC = {460, 419, 635, 461};
-constexpr B6Text kFormulasC[] = {
-    {421, 462, &C::colAxis, 32, 0, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp},
-    {431, 462, &C::colAxis, 32, 0, "0°... α ... 60° → Udiα = Udi∙cos α"_cp},
-    {442, 462, &C::colAxis, 32, 0, "60°... α ... 120° → bei Lückbetrieb :"_cp},
-    {452, 462, &C::colAxis, 32, 0, "→ Udiα=Udi∙(1+cos(α+60°))"_cp},
+constexpr PlacedText kFormulasC[] = {
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {431, 462, &C::colAxis, 32, "0°... α ... 60° → Udiα = Udi∙cos α"_cp, 0},
+    {442, 462, &C::colAxis, 32, "60°... α ... 120° → bei Lückbetrieb :"_cp, 0},
+    {452, 462, &C::colAxis, 32, "→ Udiα=Udi∙(1+cos(α+60°))"_cp, 0},
 };
 
 // With inductive load: the lines about the current gaps (from row 257 of the column beside
 // the labels, and the last two about the follow pulses) speak of the continuous current;
 // while Udiα < 0 four lines on inverter operation follow.
-constexpr B6Text kGapTextInductive[] = {
-    {257, 526, &C::colAxis, 32, 0, "Kommutierung erfolgt"_cp},
-    {266, 526, &C::colAxis, 32, 0, "bei jedem α alle 60°."_cp},
-    {275, 526, &C::colAxis, 32, 0, "Jedes Ventil bleibt"_cp},
-    {284, 526, &C::colAxis, 32, 0, "120° stromführend, die"_cp},
-    {293, 526, &C::colAxis, 32, 0, "Drossel hält Id kon-"_cp},
-    {302, 526, &C::colAxis, 32, 0, "stant: Id lückt nie."_cp},
-    {401, 460, &C::colAxis, 32, 0, "sichern nur den Anlauf: mit Drossel"_cp},
-    {410, 460, &C::colAxis, 32, 0, "lückt Id nicht, kein Ventil erlischt."_cp},
+constexpr PlacedText kGapTextInductive[] = {
+    {257, 526, &C::colAxis, 32, "Kommutierung erfolgt"_cp, 0},
+    {266, 526, &C::colAxis, 32, "bei jedem α alle 60°."_cp, 0},
+    {275, 526, &C::colAxis, 32, "Jedes Ventil bleibt"_cp, 0},
+    {284, 526, &C::colAxis, 32, "120° stromführend, die"_cp, 0},
+    {293, 526, &C::colAxis, 32, "Drossel hält Id kon-"_cp, 0},
+    {302, 526, &C::colAxis, 32, "stant: Id lückt nie."_cp, 0},
+    {401, 460, &C::colAxis, 32, "sichern nur den Anlauf: mit Drossel"_cp, 0},
+    {410, 460, &C::colAxis, 32, "lückt Id nicht, kein Ventil erlischt."_cp, 0},
 };
 constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
-constexpr B6Text kInverterNoteC[] = {
-    {311, 526, &C::colAxis, 32, 0, "Ab α = 90° ist Udiα<0:"_cp},
-    {320, 526, &C::colPrompt, 32, 0, "Wechselrichterbetrieb,"_cp},
-    {329, 526, &C::colAxis, 32, 0, "Energie fließt zurück"_cp},
-    {338, 526, &C::colAxis, 32, 0, "ins Netz."_cp},
+constexpr PlacedText kInverterNoteC[] = {
+    {311, 526, &C::colAxis, 32, "Ab α = 90° ist Udiα<0:"_cp, 0},
+    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb,"_cp, 0},
+    {329, 526, &C::colAxis, 32, "Energie fließt zurück"_cp, 0},
+    {338, 526, &C::colAxis, 32, "ins Netz."_cp, 0},
 };
-constexpr B6Text kFormulasInductiveC[] = {
-    {421, 462, &C::colAxis, 32, 0, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp},
-    {431, 462, &C::colAxis, 32, 0, "0°... α ... 150° → Udiα = Udi∙cos α"_cp},
-    {442, 462, &C::colAxis, 32, 0, "mit Drossel kein Lückbetrieb,"_cp},
-    {452, 462, &C::colAxis, 32, 0, "ab α > 90° ist Udiα < 0"_cp},
+constexpr PlacedText kFormulasInductiveC[] = {
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
+    {442, 462, &C::colAxis, 32, "mit Drossel kein Lückbetrieb,"_cp, 0},
+    {452, 462, &C::colAxis, 32, "ab α > 90° ist Udiα < 0"_cp, 0},
 };
 
 // Titles of the current-flow table.
-constexpr B6Text kTableTitlesC[] = {
-    {177, 2, &C::colCurrent, 35, 0, "Stromfluss"_cp},
-    {189, 2, &C::colCurrent, 35, 0, "von"_cp},
-    {203, 1, &C::colCurrent, 35, 0, "nach"_cp},
+constexpr PlacedText kTableTitlesC[] = {
+    {177, 2, &C::colCurrent, 35, "Stromfluss"_cp, 0},
+    {189, 2, &C::colCurrent, 35, "von"_cp, 0},
+    {203, 1, &C::colCurrent, 35, "nach"_cp, 0},
 };
 
 // The five lines with a blank: the box that clears the line, its place, the answer and the
@@ -145,9 +145,9 @@ void B6Chapter::DrawB6KeyHelpC() { d_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC
 void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
 
 void B6Chapter::DrawB6CPageText() {
-    DrawB6Texts(kPageTextC);
+    d_.DrawTexts(kPageTextC);
     DrawB6CFormulas();
-    DrawB6Texts(kTableTitlesC);
+    d_.DrawTexts(kTableTitlesC);
     // The row labels of the bars and of the pulses, both in the valve's bar colour.
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const Valve& v = kB6CThyristors.valves[i];
@@ -158,7 +158,8 @@ void B6Chapter::DrawB6CPageText() {
 
 void B6Chapter::DrawB6CFormulas() {
     d_.DrawFormulaBox(kFormulaBoxC);
-    DrawB6Texts(Inductive() ? std::span<const B6Text>(kFormulasInductiveC) : std::span<const B6Text>(kFormulasC));
+    d_.DrawTexts(Inductive() ? std::span<const PlacedText>(kFormulasInductiveC)
+                             : std::span<const PlacedText>(kFormulasC));
 }
 
 // With inductive load only the lines still shown take the answers; the others follow when
@@ -180,14 +181,14 @@ void B6Chapter::ToggleB6CAnswers() {
 void B6Chapter::DrawB6CLoadTexts() {
     for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
     if (Inductive()) {
-        DrawB6Texts(kGapTextInductive);
+        d_.DrawTexts(kGapTextInductive);
         return;
     }
     if (b6AnswersToggled == 1)
         for (const AnswerLine& line : kAnswerLinesC)
             if (line.row > 257) p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
     // The page's own lines there, each with its blank, its answer or its blank as F9 left it.
-    for (const B6Text& t : kPageTextC) {
+    for (const PlacedText& t : kPageTextC) {
         const bool inArea = (t.x == 526 && t.y >= 257) || t.y >= 401;
         if (!inArea) continue;
         std::string_view text = t.text;
@@ -200,14 +201,13 @@ void B6Chapter::DrawB6CLoadTexts() {
 
 void B6Chapter::DrawB6CInverterNote() {
     p_.canvas.FillBox(kInverterNoteArea, g_.colBackground);
-    if (b6UdiText.find('-') != std::string::npos) DrawB6Texts(kInverterNoteC);
+    if (b6UdiText.find('-') != std::string::npos) d_.DrawTexts(kInverterNoteC);
 }
 
 // F5: the other load, ignored during a simulation run (the automatic run's handlers swallow
-// it, a manual run is left alone). Back to
-// resistive load α returns into its range of 0° to 120°.
+// it, a manual run is left alone: the lit pair would no longer match the drawn bars). Back
+// to resistive load α returns into its range of 0° to 120°.
 void B6Chapter::ToggleB6CLoad() {
-    // In a manual run the lit pair would no longer match the drawn bars.
     if (b6ManualMode == 1) return;
     b6Load = Inductive() ? Load::Resistive : Load::Inductive;
     if (!Inductive()) b6Alpha = std::min(b6Alpha, kMaxAlpha);
@@ -268,8 +268,7 @@ void B6Chapter::DrawB6CLowerPanel() {
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.
 void B6Chapter::EndB6CPage() {
     Runtime& rt = p_.rt;
-    p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
-    shell_.DrawProgramLabel();
+    d_.ShowPageEnded();
     while (!rt.KeyPending()) {
     }
     while (rt.KeyPending()) rt.ReadKey();
@@ -290,48 +289,22 @@ void B6Chapter::DrawB6CCurrentTable() {
     DrawB6TableSeparators();
 }
 
-// The output: each 60° step of the six-step table from the firing of its pair at
-// α - 30° + 60°·j to the next firing (continuous, the boundary points drawn twice, once for
-// each pair), negative values on the zero line, within 0° to 655°.
+// The output: each step of the bridge from the firing of its pair to the next firing
+// (the firing instants drawn for both pairs), negative values on the zero line, within 0°
+// to 655°.
 void B6Chapter::DrawB6COutput() {
-    Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
     if (Inductive()) {
-        // The line-to-line voltage of the upper and the lower thyristor that the table lets
-        // conduct at t, through its negative parts, at half the scale.
-        const ValveTable valves = kB6CThyristors.WithLoad(b6Load);
-        for (float t = 0; t <= 655.0f; t += 1.0f) {
-            int upper = 0, lower = 0;
-            for (std::size_t i = 0; i < kB6Valves.size(); ++i)
-                if (valves.ValveConducts(valves.valves[i], t, alpha))
-                    (kB6Valves[i].upper ? upper : lower) = kB6Valves[i].phase;
-            if (upper == 0 || lower == 0) continue;
-            const float v = PhaseVoltage(upper, t) - PhaseVoltage(lower, t);
-            c.SetPixel(ThreePhase::Column(t), kB6CInductiveZero - kB6CInductiveScale * v,
-                       g_.colVoltage);
-        }
+        // Through the negative parts, at half the scale; the Udmax mark there.
+        d_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha,
+                      {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
         DrawB6CFlanks();
         const float udmax = kB6CInductiveZero - kB6CInductiveScale * 113.0f;
-        c.DrawLine(420, udmax, 464, udmax, g_.colVoltage, LineForm::Line, kDotted);
+        p_.canvas.DrawLine(420, udmax, 464, udmax, g_.colVoltage, LineForm::Line, kDotted);
         return;
     }
-    bool ended = false;
-    for (int j = -1; j <= 11 && !ended; ++j) {
-        const int step = (j + 6) % 6;
-        const float from = alpha - 30.0f + 60.0f * static_cast<float>(j);
-        for (float t = from; t <= from + 60.0f; t += 1.0f) {
-            if (t > 655.0f) {
-                ended = true;
-                break;
-            }
-            const float x = ThreePhase::Column(t);
-            if (x < 20.0f) continue;
-            const float y = std::min(340.0f - StepVoltage(step, t), 340.0f);
-            c.SetPixel(x, y, g_.colVoltage);
-        }
-    }
+    d_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha, {1, &C::colVoltage, 0, 655});
     DrawB6CFlanks();
-    c.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
+    p_.canvas.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
 }
 
 // A flank at every firing instant α + 30° + 60°·m in the window, from the line-to-line
@@ -364,10 +337,9 @@ void B6Chapter::DrawB6CUdi() {
     const float y = Inductive() ? kB6CInductiveZero - kB6CInductiveScale * udiAlpha
                                 : 340.0f - udiAlpha;
     // With inductive load a minus sign makes the label wider: it starts at the divider and
-    // the line stops there.
+    // the line stops there, the label kept above the row where the panel's text goes on, 347.
     c.DrawLine(20, y, Inductive() ? 456 : 464, y, g_.colVoltage, LineForm::Line, kDotted);
     b6UdiText = FormatWhole(5.0f * udiAlpha);
-    // (Kept above the row where the panel's text goes on, 347.)
     const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
     p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, 1,
              Compose({"Udiα="_cp, b6UdiText, "V"_cp}));

@@ -58,12 +58,9 @@ void B6Chapter::StepB6CSimulation() {
         ShowConduction(((row % 6) + 6) % 6, row == 0);
         return;
     }
-    if (p == 1) {
-        if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6, true);
-        else if (alpha >= 30 && alpha <= 90) ShowConduction(kStepV5V4);
-    }
+    if (p == 1) ShowB6CInitialPair();
     if (alpha > 60) {
-        if (B6CInCurrentGap(p, s)) {
+        if (B6CInCurrentGap(p, alpha)) {
             DimAllPaths();
             return;
         }
@@ -75,12 +72,29 @@ void B6Chapter::StepB6CSimulation() {
     ShowConductionAt(p, s, true);
 }
 
+// A step after a change of α draws the lower panel for the new angle first, so that the
+// lit pair and the diagrams always show the same α.
+void B6Chapter::ShowB6CInitialPair() {
+    const float alpha = b6Alpha;
+    if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6, true);
+    else if (alpha >= 30 && alpha <= 90) ShowConduction(kStepV5V4);
+}
+
 void B6Chapter::ManualB6CStep() {
     b6ManualMode = 1;
     b6SimPos = b6SimPos + 1;
     if (b6SimPos > kLastManualPosition) {
         EndRun(*this, p_.rt);
         return;
+    }
+    if (b6Alpha != b6DrawnAlpha) {
+        b6AlphaPx = 2 * b6Alpha / 3;
+        b6DrawnAlpha = b6Alpha;
+        DrawB6CLowerPanel();
+        // What is lit belongs to the old angle. From no current: before the first row of
+        // the position table the pair fired before the window, then the step itself.
+        DimAllPaths();
+        if (b6SimPos < b6AlphaPx - 20) ShowB6CInitialPair();
     }
     StepB6CSimulation();
     b6MarkerX = b6SimPos + kMarkerOffset;

@@ -23,58 +23,58 @@ constexpr PlacedText kKeyHelp[] = {
 };
 constexpr float kKeyHelpSeparators[] = {229, 390, 485, 552};
 
-constexpr B6Text kTableTitles[] = {
-    {177, 2, &C::colCurrent, 35, 0, "Stromfluss"_cp},
-    {191, 2, &C::colCurrent, 32, 0, "von"_cp},
-    {205, 1, &C::colCurrent, 32, 0, "nach"_cp},
+constexpr PlacedText kTableTitles[] = {
+    {177, 2, &C::colCurrent, 35, "Stromfluss"_cp, 0},
+    {191, 2, &C::colCurrent, 32, "von"_cp, 0},
+    {205, 1, &C::colCurrent, 32, "nach"_cp, 0},
 };
 // Label columns of the twelve 60° intervals of the window (the first and the last are cut).
 constexpr float kTableColumns[] = {24, 54, 94, 134, 174, 214, 254, 294, 334, 374, 414, 443};
 
 // The text panel, in drawing order; the formula box goes in before its three texts.
-constexpr B6Text kTextAboveBox[] = {
-    {19, 461, &C::colAxis, 32, 1, "Die Schaltung ist eine erwei-"_cp},
-    {29, 461, &C::colAxis, 32, 1, "terte B2U. Für jede Phase ist"_cp},
-    {39, 461, &C::colAxis, 32, 1, "ein Diodenzweig vorhanden."_cp},
-    {154, 461, &C::colAxis, 32, 1, "Es sind immer nur zwei Dioden"_cp},
-    {164, 461, &C::colAxis, 32, 1, "geöffnet und zwar jeweils die,"_cp},
-    {174, 461, &C::colAxis, 32, 1, "die zwischen den Phasen mit "_cp},
-    {184, 461, &C::colAxis, 32, 1, "der augenblicklich maximalen"_cp},
-    {194, 459, &C::colAxis, 32, 1, "Differenzspannung Udiff liegen"_cp},
-    {204, 461, &C::colAxis, 32, 1, " Udiff = Gleichspannungswert. "_cp},
-    {219, 470, &C::colCompare, 32, 1, "Udmax=√3∙√2∙230V=563V"_cp},
-    {229, 470, &C::colCompare, 32, 1, "Udeff≈Udi=2,350∙230V=541V"_cp},
-    {239, 460, &C::colAxis, 32, 0, "Allgemein gilt:"_cp},
+constexpr PlacedText kTextAboveBox[] = {
+    {19, 461, &C::colAxis, 32, "Die Schaltung ist eine erwei-"_cp, 1},
+    {29, 461, &C::colAxis, 32, "terte B2U. Für jede Phase ist"_cp, 1},
+    {39, 461, &C::colAxis, 32, "ein Diodenzweig vorhanden."_cp, 1},
+    {154, 461, &C::colAxis, 32, "Es sind immer nur zwei Dioden"_cp, 1},
+    {164, 461, &C::colAxis, 32, "geöffnet und zwar jeweils die,"_cp, 1},
+    {174, 461, &C::colAxis, 32, "die zwischen den Phasen mit "_cp, 1},
+    {184, 461, &C::colAxis, 32, "der augenblicklich maximalen"_cp, 1},
+    {194, 459, &C::colAxis, 32, "Differenzspannung Udiff liegen"_cp, 1},
+    {204, 461, &C::colAxis, 32, " Udiff = Gleichspannungswert. "_cp, 1},
+    {219, 470, &C::colCompare, 32, "Udmax=√3∙√2∙230V=563V"_cp, 1},
+    {229, 470, &C::colCompare, 32, "Udeff≈Udi=2,350∙230V=541V"_cp, 1},
+    {239, 460, &C::colAxis, 32, "Allgemein gilt:"_cp, 0},
 };
-constexpr B6Text kTextFromBox[] = {
-    {251, 485, &C::colVoltage, 32, 1, "Udmax=√3∙√2∙Ueff"_cp},
-    {261, 485, &C::colVoltage, 32, 1, "Udeff≈Udi=(3∙√2/π)∙Ustr"_cp},
-    {271, 540, &C::colVoltage, 32, 1, "=2,350∙Ustr"_cp},
-    {282, 461, &C::colAxis, 32, 1, "Abgebildet sind die Differenz-"_cp},
-    {291, 461, &C::colAxis, 32, 1, "Spannungen zwisch d. Phasen."_cp},
-    {301, 461, &C::colAxis, 32, 1, "Die Kommutierung (= Strom-"_cp},
-    {311, 461, &C::colAxis, 32, 1, "übergang von einem Ventil zum"_cp},
-    {321, 461, &C::colAxis, 32, 1, "anderen) erfolgt immer nach"_cp},
-    {331, 461, &C::colAxis, 32, 1, ".....°.   Jedes Ventil bleibt"_cp},
-    {341, 461, &C::colAxis, 32, 1, "jedoch wie bei der M3U über"_cp},
-    {351, 461, &C::colAxis, 32, 1, ".....° stromführend.       "_cp},
-    {361, 461, &C::colAxis, 32, 0, "←(V1)  Nebenstehend die Zeiträume"_cp},
-    {369, 461, &C::colAxis, 32, 0, "←(V3) der jeweils durchgesteuerten"_cp},
-    {377, 461, &C::colAxis, 32, 0, "←(V5) Ventile. Nur die Ventile, die"_cp},
-    {385, 461, &C::colAxis, 32, 0, "←(V2) zwischen der größten Udiff"_cp},
-    {393, 461, &C::colAxis, 32, 0, "←(V4) liegen, steuern durch und "_cp},
-    {401, 461, &C::colAxis, 32, 0, "←(V6) sperren automatisch die"_cp},
-    {409, 490, &C::colAxis, 32, 0, "anderen Ventile."_cp},
+constexpr PlacedText kTextFromBox[] = {
+    {251, 485, &C::colVoltage, 32, "Udmax=√3∙√2∙Ueff"_cp, 1},
+    {261, 485, &C::colVoltage, 32, "Udeff≈Udi=(3∙√2/π)∙Ustr"_cp, 1},
+    {271, 540, &C::colVoltage, 32, "=2,350∙Ustr"_cp, 1},
+    {282, 461, &C::colAxis, 32, "Abgebildet sind die Differenz-"_cp, 1},
+    {291, 461, &C::colAxis, 32, "Spannungen zwisch d. Phasen."_cp, 1},
+    {301, 461, &C::colAxis, 32, "Die Kommutierung (= Strom-"_cp, 1},
+    {311, 461, &C::colAxis, 32, "übergang von einem Ventil zum"_cp, 1},
+    {321, 461, &C::colAxis, 32, "anderen) erfolgt immer nach"_cp, 1},
+    {331, 461, &C::colAxis, 32, ".....°.   Jedes Ventil bleibt"_cp, 1},
+    {341, 461, &C::colAxis, 32, "jedoch wie bei der M3U über"_cp, 1},
+    {351, 461, &C::colAxis, 32, ".....° stromführend.       "_cp, 1},
+    {361, 461, &C::colAxis, 32, "←(V1)  Nebenstehend die Zeiträume"_cp, 0},
+    {369, 461, &C::colAxis, 32, "←(V3) der jeweils durchgesteuerten"_cp, 0},
+    {377, 461, &C::colAxis, 32, "←(V5) Ventile. Nur die Ventile, die"_cp, 0},
+    {385, 461, &C::colAxis, 32, "←(V2) zwischen der größten Udiff"_cp, 0},
+    {393, 461, &C::colAxis, 32, "←(V4) liegen, steuern durch und "_cp, 0},
+    {401, 461, &C::colAxis, 32, "←(V6) sperren automatisch die"_cp, 0},
+    {409, 490, &C::colAxis, 32, "anderen Ventile."_cp, 0},
 };
 
 // The two blanks and their answers.
 struct Answer {
     float x1, y1, x2, y2;   // the blank's line, cleared first
-    B6Text text;
+    PlacedText text;
 };
 constexpr Answer kAnswers[] = {
-    {460, 331, 638, 340, {331, 461, &C::colAxis, 32, 1, "60°.   Jedes Ventil bleibt"_cp}},
-    {460, 351, 620, 360, {351, 461, &C::colAxis, 32, 1, "120° stromführend."_cp}},
+    {460, 331, 638, 340, {331, 461, &C::colAxis, 32, "60°.   Jedes Ventil bleibt"_cp, 1}},
+    {460, 351, 620, 360, {351, 461, &C::colAxis, 32, "120° stromführend."_cp, 1}},
 };
 
 // The conduction-interval diagram: one row of 7 pixels per valve in the valve table's
@@ -87,7 +87,7 @@ constexpr float kBarsFrom = 21, kWindowEnd = 456;
 void B6Chapter::DrawB6KeyHelpU() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void B6Chapter::DrawB6UCurrentTable() {
-    DrawB6Texts(kTableTitles);
+    d_.DrawTexts(kTableTitles);
     for (int k = 0; k < 12; ++k) {
         const B6Step& s = kB6Steps[static_cast<std::size_t>(B6IntervalStep(k))];
         p_.GTEXT(189, kTableColumns[k], g_.colAxis, 31, 1, kB6PhaseNames[s.fromPhase]);
@@ -105,9 +105,9 @@ void B6Chapter::DrawB6TableSeparators() {
 }
 
 void B6Chapter::DrawB6UPageText() {
-    DrawB6Texts(kTextAboveBox);
+    d_.DrawTexts(kTextAboveBox);
     d_.DrawFormulaBox({480, 248, 633, 279});
-    DrawB6Texts(kTextFromBox);
+    d_.DrawTexts(kTextFromBox);
     p_.rt.SetKeyHandler(Key::F9, [this] { ShowB6UAnswers(); });
     p_.rt.ArmKeyTrap(Key::F9);
 }
@@ -115,7 +115,7 @@ void B6Chapter::DrawB6UPageText() {
 void B6Chapter::ShowB6UAnswers() {
     for (const Answer& a : kAnswers) {
         p_.canvas.FillBox(a.x1, a.y1, a.x2, a.y2, g_.colBackground);
-        DrawB6Texts(std::span(&a.text, 1));
+        d_.DrawTexts(std::span(&a.text, 1));
     }
 }
 
@@ -140,9 +140,8 @@ void B6Chapter::DrawB6UConductionBars() {
     }
 }
 
-void B6Chapter::RunB6UOutput() {
+void B6Chapter::DrawB6UOutputVoltage() {
     Canvas& c = p_.canvas;
-    Runtime& rt = p_.rt;
     auto plot = [&](int step, int from, int to) {
         for (int t = from; t <= to; ++t) {
             const float tf = static_cast<float>(t);
@@ -152,8 +151,18 @@ void B6Chapter::RunB6UOutput() {
     };
     plot(B6IntervalStep(0), 0, 30);
     for (int k = 1; k <= 10; ++k) plot(B6IntervalStep(k), 30 + 60 * (k - 1), 90 + 60 * (k - 1));
+    DrawB6UOutputLevels();
+}
+
+void B6Chapter::DrawB6UOutputLevels() {
+    Canvas& c = p_.canvas;
     c.DrawLine(420, 227, 465, 227, g_.colCompare, LineForm::Line, kDotted);
     c.DrawLine(20, 232, 465, 232, g_.colCompare, LineForm::Line, kDotted);
+}
+
+void B6Chapter::RunB6UOutput() {
+    Runtime& rt = p_.rt;
+    DrawB6UOutputVoltage();
 
     while (true) {
         rt.Pause(0);

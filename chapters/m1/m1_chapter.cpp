@@ -1,5 +1,4 @@
-// The M1 chapter driver, the valve of its circuits and the two circuit diagrams of its right
-// column.
+// The M1 chapter driver and the two circuit diagrams of its right column.
 #include "chapters/m1/m1_chapter.h"
 
 #include <cmath>
@@ -8,18 +7,10 @@ namespace sr {
 
 namespace {
 
-constexpr ConductionInterval kThyristorIntervals[] = {
-    {{0, 1}, {180, 0}},
-    {{360, 1}, {540, 0}},
-};
-constexpr Valve kThyristor[] = {{"V1", &Colours::colPulse, 1, kThyristorIntervals}};
-
 // The keys of the chapter: do-nothing handlers until the controlled page registers its own.
 constexpr Key kChapterTraps[] = {Key::F9, Key::Left, Key::Right, Key::F12};
 
 }  // namespace
-
-const ValveTable M1Chapter::kM1Valves{kThyristor, false};
 
 void M1Chapter::Run() {
     static_cast<M1Globals&>(*this) = M1Globals{};

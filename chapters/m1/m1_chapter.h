@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 
 namespace sr {
@@ -53,9 +54,6 @@ public:
     void DrawM1CPulses();
     void DrawM1CKeyHelp();
 
-    // The thyristor of the controlled page, and the diode of the uncontrolled one: it
-    // conducts from α to 180° and from 360° + α to 540°, both ends excluded.
-    static const ValveTable kM1Valves;
     // The two diagrams of the M1 screen: curves to 630°.
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(630);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(630);

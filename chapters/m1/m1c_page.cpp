@@ -62,11 +62,11 @@ void M1Chapter::DrawM1CSupply() {
     d_.PlotSine(kLower, 80, 3, g_.colVoltage);
 }
 
-void M1Chapter::DrawM1CPower() { d_.DrawPowerCurve(kLower, kM1Valves, g_.alpha, 1, 1); }
+void M1Chapter::DrawM1CPower() { d_.DrawPowerCurve(kLower, kM1Circuit, g_.alpha, 1, 1); }
 
 void M1Chapter::DrawM1CPeakLine() { d_.DrawPeakLine(kLower, 400, 440); }
 
-void M1Chapter::DrawM1COutput() { d_.DrawOutputCurves(kLower, kM1Valves, g_.alpha); }
+void M1Chapter::DrawM1COutput() { d_.DrawOutputCurves(kLower, kM1Circuit, g_.alpha); }
 
 void M1Chapter::DrawM1CAlphaMarks() {
     alphaText = d_.DrawAlphaMarks(kLower, g_.alpha, kM1CFlankFeet, AlphaDisplay::WithCaption);

@@ -64,7 +64,7 @@ void M1Chapter::DrawM1UCurrent() {
 // The diode is the thyristor fired at 0°.
 void M1Chapter::DrawM1UPower() {
     const float diodeAlpha = 0;
-    d_.DrawPowerCurve(kUpper, kM1Valves, diodeAlpha, 1, 1);
+    d_.DrawPowerCurve(kUpper, kM1Circuit, diodeAlpha, 1, 1);
 }
 
 }  // namespace sr

@@ -19,24 +19,9 @@ constexpr Key kM3CTraps[] = {Key::F1,    Key::F2,  Key::F9, Key::Left,
 // Origin of the circuit diagram; the winding rows are 20 above and below it.
 constexpr Point kCircuit = {467, 157};
 
-constexpr ThreePhaseDiagram kUpperDiagram = {
-    .zeroRow = 110,
-    .axisTop = 20,
-    .axisBottom = 184,
-    .tickFirst = 30,
-    .tickLast = 180,
-    .timeAxisEnd = 450,
-    .timeTickFirst = 20,
-    .timeTickLast = 440,
-    .gridFirst = 20,
-    .gridTop = 20,
-    .gridBottom = 184,
-    .arrow = {13, 20},
-    .angleRow = 113,
-    .unitRow = 26,
-    .scaleRow = 48,
-    .zeroLabelRow = 108,
-};
+constexpr TimeAxes kUpperAxes{20, 184, 30, 180, 10, 450, 20, 440, 20, 20, 184, {13, 20},
+                              113, kThreePhaseAngleLabels, 26, 48, 108};
+constexpr TimeDiagram kUpperDiagram{110, 20, 645, {}, 0, &kUpperAxes};
 
 constexpr PlacedText kCircuitLabels[] = {
     {129, 562, &C::colAxis, 32, "V1"_cp},
@@ -104,7 +89,7 @@ void M3Chapter::DrawFillInText(std::span<const FillInLine> lines, bool answers) 
     }
 }
 
-void M3Chapter::DrawM3UpperAxes() { tp_.DrawAxes(kUpperDiagram); }
+void M3Chapter::DrawM3UpperAxes() { d_.DrawAxes(kUpperDiagram); }
 
 void M3Chapter::DrawM3SupplyVoltages() {
     m.uHat = ThreePhase::kPeakPixels;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 #include "diagrams/three_phase.h"
 
@@ -105,6 +106,10 @@ public:
                                 Load load = Load::Resistive);
 
     M3Globals m;
+    // The lower diagram of the M3C page with its bar and pulse strips.
+    static const TimeDiagram kM3CLower;
+    // The same with inductive load: zero line on row 270, half the scale.
+    static const TimeDiagram kM3CLowerInductive;
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.

@@ -14,18 +14,10 @@ namespace {
 
 using C = Colours;
 
-// The thyristors' conduction: V1 fired at 30° + α, V2 at 150° + α, V3 at 270° + α (and at
-// α − 90° in the period before), each until the next one fires or, above α = 30°, until its
-// phase voltage reaches zero first. With inductive load each conducts until the next fires,
-// V2 also from its firing in the period before (at α − 210°) up to α − 90°.
-constexpr ConductionInterval kV1Intervals[] = {{{30, 1}, {150, 1}, {180, 0}},
-                                               {{390, 1}, {510, 1}, {540, 0}}};
-constexpr ConductionInterval kV2Intervals[] = {{{-210, 1}, {-90, 1}, {-60, 0}},
-                                               {{150, 1}, {270, 1}, {300, 0}},
-                                               {{510, 1}, {630, 1}}};
-constexpr ConductionInterval kV3Intervals[] = {{{-90, 1}, {30, 1}, {60, 0}},
-                                               {{270, 1}, {390, 1}, {420, 0}},
-                                               {{630, 1}, {750, 1}}};
+// The thyristors' conduction bars from the circuit, each on its own rows.
+constexpr auto kV1Intervals = ValveIntervals<3>(kM3Circuit, 1, kWindowPeriods);
+constexpr auto kV2Intervals = ValveIntervals<3>(kM3Circuit, 2, kWindowPeriods);
+constexpr auto kV3Intervals = ValveIntervals<3>(kM3Circuit, 3, kWindowPeriods);
 constexpr Valve kThyristors[] = {
     {"V1"_cp, &C::colValve1, 1, kV1Intervals, 377},
     {"V2"_cp, &C::colPower, 1, kV2Intervals, 385},
@@ -50,6 +42,12 @@ constexpr Flank kFlanks[] = {
 };
 
 constexpr float kLastPlotColumn = 450;
+// The output, one point per degree to the diagram's last column; while the voltage would be
+// negative the valve is off and the curve lies one row above the zero line. With inductive
+// load the valve conducts on: the curve follows the voltage below zero.
+constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn, 1};
+constexpr OutputCurve kOutputCurveInductive{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn,
+                                            -kNoLimit};
 
 // Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
 // baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
@@ -99,10 +97,7 @@ constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 
 float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi, Load load) {
     const float ustr = uHat / std::sqrt(2.0f);
-    const float udi = ustr * 1.17f;
-    auto cosDeg = [pi](float a) { return std::cos(a * 2.0f * pi / 360.0f); };
-    if (alphaDeg <= 30 || load == Load::Inductive) return udi * cosDeg(alphaDeg);
-    return (udi / std::sqrt(3.0f)) * (1.0f + cosDeg(alphaDeg + 30.0f));
+    return MeanOutput(kM3Circuit, ustr * 1.17f, alphaDeg, pi, load);
 }
 
 void M3Chapter::IncreaseAlpha() {
@@ -161,8 +156,8 @@ void M3Chapter::DrawM3CPass() {
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
     g_.xFire = 2 * alpha / 3 + 40;
-    d_.DrawConductionBars(ThreePhase::kTimeBase, kThyristorTable.WithLoad(m.load), alpha,
-                          kBarWindow, kBarHeight, kBarInset);
+    d_.DrawConductionBars(kM3CLower, kThyristorTable.WithLoad(m.load), alpha, kBarWindow,
+                          kBarHeight, kBarInset);
 
     if (alpha > 0)
         DrawM3CFlanks();
@@ -174,41 +169,12 @@ void M3Chapter::DrawM3CPass() {
     p_.rt.SetKeyHandler(Key::F9, [this] { ShowM3CAnswers(); });
 }
 
-// With inductive load the voltage of the valve that conducts at t (the table decides) at half
-// the scale through its negative parts, one pixel per degree up to column 450.
+// The output voltage of the circuit for the load, one pixel per degree up to column 450.
 void M3Chapter::PlotM3COutput() {
-    Canvas& c = p_.canvas;
-    const float alpha = g_.alpha;
-    if (Inductive()) {
-        const ValveTable valves = kThyristorTable.WithLoad(m.load);
-        for (float t = 0; t <= 640; t += 1) {
-            const float x = ThreePhase::Column(t);
-            if (x > kLastPlotColumn) continue;
-            const Valve* v = valves.Conducting(t, alpha);
-            if (!v) continue;
-            const int phase = static_cast<int>(v - valves.valves.data()) + 1;
-            c.SetPixel(x, kInductiveZero - kInductiveScale * tp_.PhaseVoltage(phase, t, m.uHat),
-                       g_.colVoltage);
-        }
-        return;
-    }
-
-    // The output voltage, one pixel per degree; while it would be negative the valve is off
-    // and the curve lies one row above the zero line.
-    auto plot = [&](float from, float to, int phase) {
-        for (float t = from; t <= to; t += 1) {
-            const float x = ThreePhase::Column(t);
-            if (x > kLastPlotColumn) continue;
-            c.SetPixel(x, std::min(299.0f, 300 - tp_.PhaseVoltage(phase, t, m.uHat)),
-                       g_.colVoltage);
-        }
-    };
-    plot(std::max(alpha - 90, 0.0f), alpha + 30, 3);
-    for (int k = 1; k <= 5; ++k) {
-        const float start = alpha + 30 + 120.0f * static_cast<float>(k - 1);
-        plot(start, start + 120, (k - 1) % 3 + 1);
-    }
-    plot(alpha + 630, 640, 3);
+    if (Inductive())
+        d_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha, kOutputCurveInductive);
+    else
+        d_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha, kOutputCurve);
 }
 
 void M3Chapter::DrawUdiAlpha() {
@@ -292,7 +258,7 @@ void M3Chapter::DrawAngleDimensions() {
     // With inductive load ß is one whole conduction interval of 120° at every α.
     const float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
     d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
-    m.beta = g_.alpha <= 30 || Inductive() ? 120 : 150 - g_.alpha;
+    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha, m.load);
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));

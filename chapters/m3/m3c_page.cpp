@@ -10,40 +10,31 @@ namespace {
 
 using C = Colours;
 
-constexpr ThreePhaseDiagram kLowerDiagram = {
-    .zeroRow = 300,
-    .axisTop = 226,
-    .axisBottom = 402,
-    .tickFirst = 230,
-    .tickLast = 370,
-    .timeAxisEnd = 450,
-    .timeTickFirst = 1,   // no time ticks
-    .timeTickLast = 0,
-    .gridFirst = 20,
-    .gridTop = 230,
-    .gridBottom = 430,
-    // The unit label takes rows 218 to 229 left of the axis, its fraction bar reaching
-    // column 15 in row 226: the arrow stands in the column of the upper diagram's, a row
-    // lower, beside the "V".
-    .arrow = {13, 227},
-    .angleRow = 302,
-    .unitRow = 218,
-    .scaleRow = 237,
-    .zeroLabelRow = 297,
-};
-
+// No time ticks. The unit label takes rows 218 to 229 left of the axis, its fraction bar
+// reaching column 15 in row 226: the arrow stands in the column of the upper diagram's, a
+// row lower, beside the "V".
+constexpr TimeAxes kLowerAxes{226, 402, 230, 370, 10, 450, 1, 0, 20, 230, 430, {13, 227},
+                              302, kThreePhaseAngleLabels, 218, 237, 297};
 // With inductive load the zero line moves up to row 270 and the voltages are drawn at half
 // the scale (0.1 pixel per volt), so that -325 V stays above the bar strip.
-constexpr ThreePhaseDiagram InductiveDiagram() {
-    ThreePhaseDiagram d = kLowerDiagram;
-    d.zeroRow = 270;
-    d.tickLast = 310;
-    d.angleRow = 272;
-    d.zeroLabelRow = 267;
-    d.scale = 0.5f;
-    return d;
-}
-constexpr ThreePhaseDiagram kLowerDiagramInductive = InductiveDiagram();
+constexpr TimeAxes kLowerAxesInductive{226, 402, 230, 310, 10, 450, 1, 0, 20, 230, 430, {13, 227},
+                                       272, kThreePhaseAngleLabels, 218, 237, 267, 0.5f};
+constexpr Rect kLowerClear[] = {{18, 217, 456, 450}};
+// The pulse strip under the bar strip.
+constexpr PlacedLine kPulseStrip[] = {
+    {20, 406, 20, 430, &C::colAxis},
+    {20, 430, 450, 430, &C::colAxis},
+    {20, 412, 450, 412, &C::colAxis, kDotted},
+    {20, 421, 450, 421, &C::colAxis, kDotted},
+};
+
+}  // namespace
+
+const TimeDiagram M3Chapter::kM3CLower{300, 20, 645, kLowerClear, 0, &kLowerAxes, kPulseStrip};
+const TimeDiagram M3Chapter::kM3CLowerInductive =
+    kM3CLower.Scaled(270, 0.5f).WithAxes(&kLowerAxesInductive);
+
+namespace {
 
 constexpr PlacedText kHeading[] = {
     {19, 461, &C::colAxis, 31, "M3C = gesteuert mit α"_cp},
@@ -142,20 +133,12 @@ constexpr PlacedText kLegends[] = {
 }  // namespace
 
 void M3Chapter::DrawM3CLowerAxes() {
-    Canvas& c = p_.canvas;
-    const int axis = g_.colAxis;
     // The load these axes are drawn for: F5 from here on asks for another drawing.
     m.axesSwitches = m.loadSwitches;
-    c.FillBox(18, 217, 456, 450, g_.colBackground);
-    // The scale labels left of the axis differ with the load.
-    if (m.scaleLabelsFor != m.load) c.FillBox(kScaleLabelArea, kClearedCanvas);
+    // The scale labels left of the axis differ with the load (the clearing leaves them).
+    if (m.scaleLabelsFor != m.load) p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
     m.scaleLabelsFor = m.load;
-    tp_.DrawAxes(Inductive() ? kLowerDiagramInductive : kLowerDiagram);
-    // The pulse strip under the bar strip.
-    c.DrawLine(20, 406, 20, 430, axis);
-    c.DrawLine(20, 430, 450, 430, axis);
-    c.DrawLine(20, 412, 450, 412, axis, LineForm::Line, kDotted);
-    c.DrawLine(20, 421, 450, 421, axis, LineForm::Line, kDotted);
+    d_.DrawAxes(Inductive() ? kM3CLowerInductive : kM3CLower);
 }
 
 void M3Chapter::DrawM3CPageText() {

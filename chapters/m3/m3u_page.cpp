@@ -12,24 +12,11 @@ namespace {
 
 using C = Colours;
 
-constexpr ThreePhaseDiagram kLowerDiagram = {
-    .zeroRow = 340,
-    .axisTop = 240,
-    .axisBottom = 414,
-    .tickFirst = 260,
-    .tickLast = 410,
-    .timeAxisEnd = 450,
-    .timeTickFirst = 1,   // no time ticks
-    .timeTickLast = 0,
-    .gridFirst = 20,
-    .gridTop = 220,
-    .gridBottom = 440,
-    .arrow = {9, 245},
-    .angleRow = 342,
-    .unitRow = 255,
-    .scaleRow = 277,
-    .zeroLabelRow = 337,
-};
+// No time ticks; the grid runs down through the bar strip. A redraw keeps the bar strip.
+constexpr TimeAxes kLowerAxes{240, 414, 260, 410, 10, 450, 1, 0, 20, 220, 440, {9, 245},
+                              342, kThreePhaseAngleLabels, 255, 277, 337};
+constexpr Rect kLowerClear[] = {{1, 244, 456, 415}};
+constexpr TimeDiagram kLowerDiagram{340, 20, 645, kLowerClear, 0, &kLowerAxes};
 
 constexpr PlacedText kHeading[] = {
     {19, 461, &C::colAxis, 31, "M3U =  ungesteuert"_cp},
@@ -124,10 +111,7 @@ void M3Chapter::DrawM3ULowerAxes() {
     RedrawM3ULowerAxes();
 }
 
-void M3Chapter::RedrawM3ULowerAxes() {
-    p_.canvas.FillBox(1, 244, 456, 415, g_.colBackground);
-    tp_.DrawAxes(kLowerDiagram);
-}
+void M3Chapter::RedrawM3ULowerAxes() { d_.DrawAxes(kLowerDiagram); }
 
 void M3Chapter::DrawM3UPageText() {
     Canvas& c = p_.canvas;
@@ -138,8 +122,7 @@ void M3Chapter::DrawM3UPageText() {
     d_.DrawTexts(kFormulas, 0);
     d_.DrawTexts(kBarLegend);
     m.cursorColumn = 18;
-    DrawSimulationCursor();
-    DrawCursorLegend();
+    DrawSimulationCursor();   // with its legend
 }
 
 void M3Chapter::DrawCursorLegend() {

@@ -1,6 +1,8 @@
 // The M3U simulation (F3): the lower diagram redrawn every 3° behind a running cursor while
 // the circuit lights the conducting valve's current path, winding, diode and labels; and the
 // comparison with the six-pulse bridge B6U (F6) drawn over the diagram.
+#include <algorithm>
+
 #include "chapters/m3/m3_chapter.h"
 #include "graphics/text/cp437.h"
 
@@ -82,10 +84,9 @@ void M3Chapter::RunM3USimulation() {
     for (float t = 630; t <= 650; t += 3) step(t, 3, 0);
 
     PlotM3UOutput();
-    // The cursor back at rest; its legend, which the cursor's steps cleared, beside it again.
+    // The cursor back at rest beside its legend.
     m.cursorColumn = 18;
     DrawSimulationCursor();
-    DrawCursorLegend();
 
     // V3 back to the axis colour.
     const SimValve& v3 = kSimValves[2];
@@ -154,9 +155,17 @@ void M3Chapter::DrawM3UValve(int valve, int colour, bool highlight) {
     }
 }
 
+// The clearing box takes the cursor's legend with it: the legend is written again, so that
+// it stays readable while the cursor runs. Where the cursor passes over it, the cursor
+// stands in a gap of its own width cut out of the legend.
 void M3Chapter::DrawSimulationCursor() {
-    p_.canvas.FillBox(17, 443, 456, 454, g_.colBackground);
-    p_.GTEXT(443, RoundHalfEven(m.cursorColumn), g_.colPrompt, 32, 0, "↑"_cp);
+    Canvas& c = p_.canvas;
+    const int x = RoundHalfEven(m.cursorColumn);
+    c.FillBox(17, 443, 456, 454, g_.colBackground);
+    DrawCursorLegend();
+    c.FillBox(static_cast<float>(std::max(x - 1, 17)), 443, static_cast<float>(std::min(x + 5, 456)),
+              454, g_.colBackground);
+    p_.GTEXT(443, x, g_.colPrompt, 32, 0, "↑"_cp);
 }
 
 void M3Chapter::ShowB6UComparison() {

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -160,6 +161,48 @@ bool ReadRgbaPng(const std::string& path, RgbaPicture& out) {
     for (std::size_t i = 0; i < out.pixels.size(); ++i)
         for (std::size_t c = 0; c < 4; ++c) out.pixels[i][c] = bytes[4 * i + c];
     return true;
+}
+
+Picture TakeShot(const std::string& path) {
+    Picture pic;
+    if (!ReadPalettePng(path, pic) || pic.pixels.size() != 640u * 480u) {
+        ADD_FAILURE() << path << " is not a 640 x 480 shot";
+        pic = Picture{640, 480, std::vector<std::uint8_t>(640 * 480, 0), {{0, 0, 0}}};
+    }
+    std::remove(path.c_str());
+    return pic;
+}
+
+PictureDifference ShownDifference(const Picture& a, const Picture& b,
+                                  const std::function<bool(int x, int y)>& ignore) {
+    PictureDifference d;
+    if (a.width != b.width || a.height != b.height) {
+        d.count = -1;
+        return d;
+    }
+    auto shown = [](const Picture& p, int x, int y) {
+        const std::size_t v = static_cast<std::size_t>(p.At(x, y));
+        return v < p.palette.size() ? p.palette[v] : std::array<std::uint8_t, 3>{};
+    };
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (ignore && ignore(x, y)) continue;
+            if (shown(a, x, y) == shown(b, x, y)) continue;
+            if (d.count++ == 0) {
+                d.x1 = d.x2 = x;
+                d.y1 = d.y2 = y;
+            }
+            d.x1 = std::min(d.x1, x);
+            d.x2 = std::max(d.x2, x);
+            d.y1 = std::min(d.y1, y);
+            d.y2 = std::max(d.y2, y);
+        }
+    return d;
+}
+
+std::string PictureDifference::Str() const {
+    return std::to_string(count) + " pixels in (" + std::to_string(x1) + "," +
+           std::to_string(y1) + ")-(" + std::to_string(x2) + "," + std::to_string(y2) + ")";
 }
 
 }  // namespace sr::test

@@ -52,6 +52,19 @@ struct Picture {
 };
 // Reads an 8-bit palette PNG (the screenshot format); false if it is not one.
 bool ReadPalettePng(const std::string& path, Picture& out);
+// Reads a shot of the run; a missing or malformed file fails the test and gives an empty
+// picture. The file is removed.
+Picture TakeShot(const std::string& path);
+
+// Where two pictures of the same size show different colours (attribute values that show the
+// same colour count as equal), leaving out the pixels `ignore` says to.
+struct PictureDifference {
+    int count = 0;
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;   // bounding box of the differing pixels
+    std::string Str() const;                 // "N pixels in (x1,y1)-(x2,y2)"
+};
+PictureDifference ShownDifference(const Picture& a, const Picture& b,
+                                  const std::function<bool(int x, int y)>& ignore = {});
 
 struct RgbaPicture {
     int width = 0, height = 0;

@@ -1,0 +1,206 @@
+// The circuit as a value: a supply of one or more phases, the output steps of one period
+// (each a conduction interval of the firing angle α with the voltage it puts on the load and
+// the valves that carry it) and the kind of load, which decides where a step ends. Every
+// curve, bar, lit path and mean value of a circuit page is read from one of these.
+//
+// Firing and conduction: step k of a circuit with p steps is fired at its natural start +
+// α and conducts until the next step is fired; with a resistive load the current also stops
+// when the step's voltage reaches zero, and no valve conducts until the next firing. A valve
+// conducts while a step that holds it conducts.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "diagrams/valves.h"
+
+namespace sr {
+
+// n phases of the peak `peak` (pixels, or 1 for values relative to the peak), 360°/n apart:
+// u_k(t) = peak·sin(t − (k − 1)·360°/n), k = 1..n.
+struct Supply {
+    int phases = 1;
+    float peak = 1;
+};
+
+// The voltage a step puts on the load: sign·(u_a − u_b); b = 0 is the neutral (u_a alone).
+struct LoadVoltage {
+    int a = 1;
+    int b = 0;
+    float sign = 1;
+};
+
+// One output step: fired at naturalStart + α (degrees); the valves that carry its current
+// (valve numbers of the circuit's drawing; 0 where a step has fewer).
+struct OutputStep {
+    float naturalStart;
+    LoadVoltage voltage;
+    std::array<int, 2> valves = {0, 0};
+    // How far the firing moves with α: 1 for a step that thyristors take over at their
+    // firing, 0 for one that diodes take over at the natural instant (a free-wheeling path).
+    float perAlpha = 1;
+};
+// The voltage of a free-wheeling path: none (the current circulates through one leg of a
+// bridge). Under resistive load no current flows there: its step ends where it begins.
+inline constexpr LoadVoltage kNoVoltage = {1, 0, 0};
+
+// The load (valves.h) decides how a step ends: resistive, the current follows the voltage and
+// stops at its zero; inductive, the current goes on to the next firing.
+
+// The mean value of the output for α (as a multiple of Udi, the mean at α = 0): the current
+// flows without gaps up to gapFrom, Udiα = Udi·cos α; above, each step conducts from its
+// firing to its voltage's zero, Udiα = Udi·(1 + cos(α + gapFrom)) / gapDivisor, down to 0
+// at α = 180° − gapFrom, where each step is fired at its voltage's zero.
+struct MeanValueRule {
+    float gapFrom;
+    float gapDivisor;
+};
+
+struct Circuit {
+    Supply supply;
+    std::span<const OutputStep> steps;   // one period (360°) in time order
+    MeanValueRule mean = {0, 2};
+    // Whether a step conducts at its firing instant itself ([start, end)) or only after it
+    // ((start, end)), as the one-pulse page draws it; the end itself never conducts.
+    bool conductsAtFiring = true;
+};
+
+// The angle where a step's voltage falls through zero first after `from` (degrees): a
+// difference of two phases is a sine as well, ψ its phase, sign·(u_a − u_b) = A·sin(t − ψ).
+constexpr float VoltageZeroAfter(const Supply& s, const LoadVoltage& v, float from) {
+    if (v.sign == 0) return from;
+    const float spacing = 360.0f / static_cast<float>(s.phases);
+    const float phiA = spacing * static_cast<float>(v.a - 1);
+    float psi = phiA;
+    if (v.b != 0) {
+        // u_a − u_b = 2·sin(h)·cos(t − mid), h = (φb − φa)/2, mid = (φa + φb)/2.
+        const float phiB = spacing * static_cast<float>(v.b - 1);
+        float h = (phiB - phiA) / 2;
+        while (h < 0) h += 360;
+        while (h >= 360) h -= 360;
+        const float mid = (phiA + phiB) / 2;
+        psi = h < 180 ? mid - 90 : mid + 90;   // cos(t − mid) = sin(t − mid + 90°)
+    }
+    if (v.sign < 0) psi += 180;
+    float zero = psi + 180;   // the falling zero of sin(t − ψ)
+    while (zero <= from) zero += 360;
+    while (zero - 360 > from) zero -= 360;
+    return zero;
+}
+
+// The natural start of step k counted on from step 0 of the period at 0°: k may run past
+// the last step into the next periods.
+constexpr float UnwrappedStart(const Circuit& c, std::size_t k) {
+    const std::size_t n = c.steps.size();
+    return c.steps[k % n].naturalStart + 360.0f * static_cast<float>(k / n);
+}
+
+// The conduction interval of step k in the period starting at `period` degrees: from its
+// firing to the next firing, cut at its voltage's zero (the limit, which only the resistive
+// load obeys).
+constexpr ConductionInterval StepInterval(const Circuit& c, std::size_t k, float period = 0) {
+    const std::size_t n = c.steps.size();
+    const OutputStep& step = c.steps[k % n];
+    const float start = UnwrappedStart(c, k) + period;
+    const float zero = VoltageZeroAfter(c.supply, step.voltage, start);
+    return {{start, step.perAlpha},
+            {UnwrappedStart(c, k + 1) + period, c.steps[(k + 1) % n].perAlpha},
+            {zero, 0}};
+}
+
+constexpr bool StepHolds(const OutputStep& s, int valve) {
+    return s.valves[0] == valve || s.valves[1] == valve;
+}
+
+// The conduction of one valve in the periods that start at `periods`, in time order: one
+// interval for each step that holds it, from the step's firing to the firing of the first
+// step that no longer holds it (where another valve takes over from it), cut at the zero of
+// the step's voltage. N = periods × steps holding the valve.
+template <std::size_t N>
+constexpr std::array<ConductionInterval, N> ValveIntervals(const Circuit& c, int valve,
+                                                           std::span<const float> periods) {
+    std::array<ConductionInterval, N> out{};
+    const std::size_t n = c.steps.size();
+    auto holds = [&](std::size_t k) { return StepHolds(c.steps[k % n], valve); };
+    // The step where the valve starts to conduct: it holds the valve, the one before does not.
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        if (holds(k) && !holds(k + n - 1)) first = k;
+    std::size_t m = 0;
+    for (float period : periods) {
+        for (std::size_t k = first; k < first + n && holds(k) && m < N; ++k) {
+            ConductionInterval i = StepInterval(c, k, period);
+            // A valve in every step (one pulse) is taken over by its own next firing.
+            std::size_t taken = k + 1;
+            while (taken < first + n && holds(taken)) ++taken;
+            i.end.base = UnwrappedStart(c, taken) + period;
+            out[m++] = i;
+        }
+    }
+    return out;
+}
+
+// The same as one run per period: from the firing of the valve's first step to the firing
+// where another valve takes over from it (the diode's 120° on the six-pulse bridge), cut at
+// the zero of its last step's voltage.
+template <std::size_t N>
+constexpr std::array<ConductionInterval, N> ValveRuns(const Circuit& c, int valve,
+                                                      std::span<const float> periods) {
+    std::array<ConductionInterval, N> out{};
+    const std::size_t n = c.steps.size();
+    auto holds = [&](std::size_t k) { return StepHolds(c.steps[k % n], valve); };
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        if (holds(k) && !holds(k + n - 1)) first = k;
+    std::size_t last = first;
+    while (last + 1 < first + n && holds(last + 1)) ++last;
+    std::size_t m = 0;
+    for (float period : periods) {
+        if (m >= N) break;
+        ConductionInterval i = StepInterval(c, first, period);
+        i.end.base = UnwrappedStart(c, last + 1) + period;
+        i.limit = StepInterval(c, last, period).limit;
+        out[m++] = i;
+    }
+    return out;
+}
+
+// How many steps of a period hold the valve.
+constexpr std::size_t StepsHolding(const Circuit& c, int valve) {
+    std::size_t count = 0;
+    for (const OutputStep& s : c.steps)
+        if (StepHolds(s, valve)) ++count;
+    return count;
+}
+
+// The periods the pages' windows (0° to about 655°) need: the one before, this one, the next.
+inline constexpr float kWindowPeriods[] = {-360, 0, 360};
+
+// What conducts at the angle t for α: the step (an index, and the period it starts in), or
+// none while all valves block.
+struct ConductingStep {
+    int step = -1;   // -1: none
+    float period = 0;
+    explicit operator bool() const { return step >= 0; }
+};
+ConductingStep StepAt(const Circuit& c, float t, float alpha, Load load = Load::Resistive);
+
+// The valves that conduct at t (0 where fewer).
+std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha, Load load = Load::Resistive);
+
+// The voltage of a step at t: sign·(u_a − u_b), with the program's single-precision π.
+float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi);
+// A phase voltage u_k(t) of the supply.
+float PhaseVoltage(const Supply& s, int phase, float t, float pi);
+
+// The output voltage on the load at t for α; 0 while all valves block.
+float OutputAt(const Circuit& c, float t, float alpha, float pi, Load load = Load::Resistive);
+
+// The mean output voltage for α, with the mean `udi` at α = 0, by the circuit's rule.
+float MeanOutput(const Circuit& c, float udi, float alpha, float pi, Load load = Load::Resistive);
+
+// The current-flow angle of one valve: the time it conducts in one period, degrees.
+float CurrentFlowAngle(const Circuit& c, int valve, float alpha, Load load = Load::Resistive);
+
+}  // namespace sr
