@@ -342,6 +342,26 @@ std::set<B6Segment> SegmentsOf(const std::set<int>& valves) {
     return {};
 }
 
+// With inductive load (F5) the current never stops: at every position the pair fired last is
+// lit, the one whose bars the page draws there, also above 60° and up to 150°. The pairs
+// are fired at 30° + α + 60°·j, in the order V1/V6, V1/V2, V3/V2, V3/V4, V5/V4, V5/V6.
+TEST(B6C, InductiveLoadLightsThePairFiredLastAtEveryPosition) {
+    constexpr int kFiredOrder[] = {1, 2, 3, 4, 5, 0};   // rows of the six-step table
+    for (int alpha : {0, 90, 120, 150}) {
+        // Positions off the firings (20 + 2α/3 + 40j), where two bars meet in one column.
+        for (int position : {1, 19, 33, 47, 111, 251, 433}) {
+            SCOPED_TRACE("α = " + std::to_string(alpha) + ", position " + std::to_string(position));
+            const RunResult r =
+                RunB6C("F5 " + ToAlpha(alpha) + " wait:0.2 " + Presses("Right", position));
+            ASSERT_EQ(r.status, 0);
+            const double t = 1.5 * position;
+            const int j = static_cast<int>(std::floor((t - 30 - alpha) / 60));
+            EXPECT_EQ(Lit(r), PairSegments(kFiredOrder[((j % 6) + 6) % 6]));
+            EXPECT_EQ(Lit(r), SegmentsOf(ConductingAt(r, 20 + position)));
+        }
+    }
+}
+
 // A new α during a manual run takes effect at the next step for everything at once: the
 // pair lit at the marker is the one the bars show there, and the texts name the new angle.
 TEST(B6C, ChangingAlphaDuringAManualRunRedrawsThePanelAtTheNextStep) {

@@ -1,8 +1,6 @@
 // The B6C simulation: a marker runs under the bar and pulse strips, and at every position
 // the circuit lights the current path of the thyristor pair that conducts then for the
 // firing angle α, or nothing in a current gap. → steps by hand, F3 runs it automatically.
-#include <cmath>
-
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/b6/b6c_model.h"
 #include "graphics/text/cp437.h"
@@ -51,11 +49,10 @@ void B6Chapter::StepB6CSimulation() {
     DrawB6Marker();
     const float p = b6SimPos, alpha = b6Alpha, s = b6AlphaPx;
     if (Inductive()) {
-        // The current never stops: at every position the pair fired last, whose row of the
-        // position table (s - 20 + 40r to s + 20 + 40r) holds the position, also the rows
-        // before the window's first firing.
-        const int row = static_cast<int>(std::floor((p - s + 20.0f) / 40.0f));
-        ShowConduction(((row % 6) + 6) % 6, row == 0);
+        // The current never stops: at every position (1.5° each) the pair of the bridge's
+        // step that conducts then, from the circuit; the steps are in the six-step order.
+        if (const ConductingStep step = StepAt(kB6Circuit, 1.5f * p, alpha, b6Load))
+            ShowConduction(step.step, false);
         return;
     }
     if (p == 1) ShowB6CInitialPair();
