@@ -226,8 +226,9 @@ TEST(PhysicsInductive, DrawnCurveIsTheConductingVoltageAndTheMeanLineItsMean) {
             const int line = LowestLevelLine(*p, voltage);
             EXPECT_LE(std::fabs(line - (page.zeroRow - mean)), page.lineTolerance)
                 << "mean line on row " << line << ", the drawn curve's mean " << mean;
-            if (alpha == 90 && !page.halfControlled)
+            if (alpha == 90 && !page.halfControlled) {
                 EXPECT_EQ(line, static_cast<int>(page.zeroRow)) << "Udiα = 0 at 90°";
+            }
         }
     }
 }
