@@ -6,6 +6,7 @@
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 #include "chapters/m3/m3_chapter.h"
+#include "graphics/text/cp437.h"
 
 namespace sr {
 
@@ -24,13 +25,27 @@ struct Chapters {
 }  // namespace
 
 void RegisterChapters(Program& p) {
-    auto chapters = std::make_shared<Chapters>(p);
-    p.chapters[1] = [chapters] { chapters->m1.Run(); };
-    p.chapters[2] = [chapters] { chapters->b2.Run(); };
-    p.chapters[3] = [chapters] { chapters->m3.RunM3U(); };
-    p.chapters[4] = [chapters] { chapters->m3.RunM3C(); };
-    p.chapters[5] = [chapters] { chapters->b6.RunB6U(); };
-    p.chapters[6] = [chapters] { chapters->b6.RunB6C(); };
+    auto c = std::make_shared<Chapters>(p);
+    // Key, title column and title (the inner runs of blanks and the closing blank belong to
+    // it), entry, and on the pages with F5 the title with inductive load ("induktiver" for
+    // "ohmscher", the blanks around the name shortened so that the arrows keep their places).
+    p.chapters = {
+        {"1", 40, ">>>>>          Einweggleichrichterschaltung  M1 bei ohmscher Last            <<<<< "_cp,
+         [c] { c->m1.Run(); }},
+        {"2", 50, ">>>>>      Zweiweg-Brückengleichrichterschaltung B2 bei ohmscher Last        <<<<< "_cp,
+         [c] { c->b2.Run(); },
+         ">>>>>     Zweiweg-Brückengleichrichterschaltung B2 bei induktiver Last       <<<<< "_cp},
+        {"3", 40, ">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< "_cp,
+         [c] { c->m3.RunM3U(); }},
+        {"4", 40, ">>>>>    Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei ohmscher Last    <<<<< "_cp,
+         [c] { c->m3.RunM3C(); },
+         ">>>>>   Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei induktiver Last   <<<<< "_cp},
+        {"5", 40, ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< "_cp,
+         [c] { c->b6.RunB6U(); }},
+        {"6", 40, ">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< "_cp,
+         [c] { c->b6.RunB6C(); },
+         ">>>>>    Sechspuls-Brückenschaltung - gesteuert - B6C , bei induktiver Last    <<<<< "_cp},
+    };
 }
 
 }  // namespace sr

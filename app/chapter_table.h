@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/program.h"
 namespace sr {
-// Gives the menu its chapter entries (menu keys 1..6).
+// The program's chapter table: key, title and entry of each chapter, for the menu and the
+// chapter frame.
 void RegisterChapters(Program& p);
 }  // namespace sr

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -96,6 +97,18 @@ void ClearCanvas(benchmark::State& state) {
 }
 BENCHMARK(ClearCanvas);
 
+// The sines of one curve of a page (0° to 650° in steps of 0.5°). Keeping them from one
+// pass to the next measured no faster than computing them (0.76 to 1.19 of the time).
+void SinesOfACurveComputed(benchmark::State& state) {
+    const float pi = 3.1415927f;
+    for (auto _ : state) {
+        float sum = 0;
+        for (float t = 0; t <= 650; t += 0.5f) sum += std::sin(t * 2.0f * pi / 360.0f);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(SinesOfACurveComputed);
+
 void Gtext60Characters(benchmark::State& state) {
     auto p = MakeProgram();
     constexpr auto line = "Steuerwinkel  α wählen, zwischen 0° und 180° - Udiα = û·0.297"_cp;
@@ -121,7 +134,7 @@ void M1CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M1Chapter m(*p);
     sr::Diagrams d(*p);
-    p->g.alpha = 30;
+    p->g.alpha.value = 30;
     for (auto _ : state) {
         m.DrawM1CPass();
         m.DrawM1CKeyHelp();
@@ -136,7 +149,7 @@ void B6CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     p->g.menuChoice = 6;
     sr::B6Chapter b(*p);
-    b.b6Alpha = 30;
+    b.b6Alpha.value = 30;
     for (auto _ : state) b.DrawB6CLowerPanel();
 }
 BENCHMARK(B6CRedrawPass);
@@ -162,7 +175,7 @@ void M3CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    p->g.alpha = 60;
+    p->g.alpha.value = 60;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
@@ -179,7 +192,7 @@ void B2CPass(benchmark::State& state, sr::Load load) {
     sr::B2Chapter b(*p);
     sr::Diagrams d(*p);
     b.load = load;
-    p->g.alpha = 120;
+    p->g.alpha.value = 120;
     for (auto _ : state) {
         b.DrawB2CPass();
         d.DrawAxes(b.Lower());
@@ -196,7 +209,7 @@ void M3CInductivePass(benchmark::State& state) {
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
     m.m.load = sr::Load::Inductive;
-    p->g.alpha = 120;
+    p->g.alpha.value = 120;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
@@ -209,7 +222,7 @@ void B6CInductiveRedrawPass(benchmark::State& state) {
     p->g.menuChoice = 6;
     sr::B6Chapter b(*p);
     b.b6Load = sr::Load::Inductive;
-    b.b6Alpha = 120;
+    b.b6Alpha.value = 120;
     for (auto _ : state) b.DrawB6CLowerPanel();
 }
 BENCHMARK(B6CInductiveRedrawPass);

@@ -7,42 +7,6 @@
 
 namespace sr {
 
-namespace {
-
-struct ChapterTitle {
-    int menuChoice;
-    float column;
-    std::string_view text;
-};
-
-// Titles by menu key; the inner runs of blanks and the closing blank belong to them.
-constexpr std::array<ChapterTitle, 6> kChapterTitles = {{
-    {1, 40, ">>>>>          Einweggleichrichterschaltung  M1 bei ohmscher Last            <<<<< "_cp},
-    {2, 50, ">>>>>      Zweiweg-Brückengleichrichterschaltung B2 bei ohmscher Last        <<<<< "_cp},
-    {3, 40, ">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< "_cp},
-    {4, 40, ">>>>>    Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei ohmscher Last    <<<<< "_cp},
-    {5, 40, ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< "_cp},
-    {6, 40, ">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< "_cp},
-}};
-// With inductive load (the controlled pages' F5): "induktiver" in place of "ohmscher", the
-// blanks around the name shortened so that the arrows keep their places.
-constexpr std::array<ChapterTitle, 3> kInductiveTitles = {{
-    {2, 50, ">>>>>     Zweiweg-Brückengleichrichterschaltung B2 bei induktiver Last       <<<<< "_cp},
-    {4, 40, ">>>>>   Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei induktiver Last   <<<<< "_cp},
-    {6, 40, ">>>>>    Sechspuls-Brückenschaltung - gesteuert - B6C , bei induktiver Last    <<<<< "_cp},
-}};
-
-}  // namespace
-
-void Diagrams::DrawChapterTitle(Load load) {
-    p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
-    const std::span<const ChapterTitle> titles =
-        load == Load::Inductive ? std::span<const ChapterTitle>(kInductiveTitles) : kChapterTitles;
-    for (const ChapterTitle& t : titles)
-        if (static_cast<float>(t.menuChoice) == g_.menuChoice)
-            p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text);
-}
-
 void Diagrams::EnterChapter(std::span<const Key> traps) {
     Runtime& rt = p_.rt;
     rt.ResetKeyTraps();
@@ -60,10 +24,18 @@ void Diagrams::DrawChapterFrame() {
     c.DrawLine(0, 463, 639, 463, g_.colText);
     c.FillBox(1, 1, 638, 15, g_.colBackground);
     c.FillBox(1, 464, 638, 478, g_.colBackground);
-    for (const ChapterTitle& t : kChapterTitles)
-        if (static_cast<float>(t.menuChoice) == g_.menuChoice)
-            p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text);
+    if (const Program::Chapter* shown = p_.shown)
+        p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1, shown->title);
     p_.GTEXT(466, 555, g_.colText, 31, 1, g_.versionStamp);
+}
+
+void Diagrams::DrawChapterTitle(Load load) {
+    p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
+    if (const Program::Chapter* shown = p_.shown) {
+        const bool inductive = load == Load::Inductive && !shown->inductiveTitle.empty();
+        p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1,
+                 inductive ? shown->inductiveTitle : shown->title);
+    }
 }
 
 void Diagrams::DrawPageDividers() {

@@ -9,9 +9,6 @@ namespace sr {
 
 namespace {
 
-// Far enough either way for every angle a page draws (−360° .. 720° and α up to 180°).
-constexpr float kPeriodsSearched[] = {-720, -360, 0, 360, 720};
-
 float CosDeg(float t, float pi) { return std::cos(t * 2.0f * pi / 360.0f); }
 
 }  // namespace

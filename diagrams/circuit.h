@@ -113,6 +113,22 @@ constexpr bool StepHolds(const OutputStep& s, int valve) {
     return s.valves[0] == valve || s.valves[1] == valve;
 }
 
+// The steps in which a valve conducts in one period: from `first`, where it starts (it holds
+// the valve, the step before does not), to `last`, counted on past the period's end.
+struct ValveSteps {
+    std::size_t first = 0, last = 0;
+};
+constexpr ValveSteps StepsOfValve(const Circuit& c, int valve) {
+    const std::size_t n = c.steps.size();
+    auto holds = [&](std::size_t k) { return StepHolds(c.steps[k % n], valve); };
+    ValveSteps v;
+    for (std::size_t k = 0; k < n; ++k)
+        if (holds(k) && !holds(k + n - 1)) v.first = k;
+    v.last = v.first;
+    while (v.last + 1 < v.first + n && holds(v.last + 1)) ++v.last;
+    return v;
+}
+
 // The conduction of one valve in the periods that start at `periods`, in time order: one
 // interval for each step that holds it, from the step's firing to the firing of the first
 // step that no longer holds it (where another valve takes over from it), cut at the zero of
@@ -121,20 +137,13 @@ template <std::size_t N>
 constexpr std::array<ConductionInterval, N> ValveIntervals(const Circuit& c, int valve,
                                                            std::span<const float> periods) {
     std::array<ConductionInterval, N> out{};
-    const std::size_t n = c.steps.size();
-    auto holds = [&](std::size_t k) { return StepHolds(c.steps[k % n], valve); };
-    // The step where the valve starts to conduct: it holds the valve, the one before does not.
-    std::size_t first = 0;
-    for (std::size_t k = 0; k < n; ++k)
-        if (holds(k) && !holds(k + n - 1)) first = k;
+    // A valve in every step (one pulse) is taken over by its own next firing.
+    const ValveSteps v = StepsOfValve(c, valve);
     std::size_t m = 0;
     for (float period : periods) {
-        for (std::size_t k = first; k < first + n && holds(k) && m < N; ++k) {
+        for (std::size_t k = v.first; k <= v.last && m < N; ++k) {
             ConductionInterval i = StepInterval(c, k, period);
-            // A valve in every step (one pulse) is taken over by its own next firing.
-            std::size_t taken = k + 1;
-            while (taken < first + n && holds(taken)) ++taken;
-            i.end.base = UnwrappedStart(c, taken) + period;
+            i.end.base = UnwrappedStart(c, v.last + 1) + period;
             out[m++] = i;
         }
     }
@@ -148,13 +157,8 @@ template <std::size_t N>
 constexpr std::array<ConductionInterval, N> ValveRuns(const Circuit& c, int valve,
                                                       std::span<const float> periods) {
     std::array<ConductionInterval, N> out{};
-    const std::size_t n = c.steps.size();
-    auto holds = [&](std::size_t k) { return StepHolds(c.steps[k % n], valve); };
-    std::size_t first = 0;
-    for (std::size_t k = 0; k < n; ++k)
-        if (holds(k) && !holds(k + n - 1)) first = k;
-    std::size_t last = first;
-    while (last + 1 < first + n && holds(last + 1)) ++last;
+    const ValveSteps v = StepsOfValve(c, valve);
+    const std::size_t first = v.first, last = v.last;
     std::size_t m = 0;
     for (float period : periods) {
         if (m >= N) break;
@@ -176,6 +180,24 @@ constexpr std::size_t StepsHolding(const Circuit& c, int valve) {
 
 // The periods the pages' windows (0° to about 655°) need: the one before, this one, the next.
 inline constexpr float kWindowPeriods[] = {-360, 0, 360};
+
+// Every period a page's angles reach (−720° .. 720°, α up to 180°).
+inline constexpr float kPeriodsSearched[] = {-720, -360, 0, 360, 720};
+
+// Calls body(step, firing, next firing) for each step's interval from its firing to the next
+// firing that reaches into the angles from .. to (also one that ends at `from`), in time
+// order.
+template <class Body>
+void ForEachInterval(const Circuit& c, float alpha, float from, float to, Body body) {
+    for (float period : kPeriodsSearched) {
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            const ConductionInterval i = StepInterval(c, k, period);
+            const float start = i.From(alpha), next = i.end.At(alpha);
+            if (next < from || start > to) continue;
+            body(k, start, next);
+        }
+    }
+}
 
 // What conducts at the angle t for α: the step (an index, and the period it starts in), or
 // none while all valves block.

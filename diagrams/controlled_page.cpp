@@ -74,25 +74,19 @@ void Diagrams::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
                           const OutputCurve& curve) {
     const int colour = g_.*curve.colour;
     const float blocked = d.zeroRow - curve.blockedRows;
-    for (float period : {-720.0f, -360.0f, 0.0f, 360.0f, 720.0f}) {
-        for (std::size_t k = 0; k < circuit.steps.size(); ++k) {
-            const ConductionInterval i = StepInterval(circuit, k, period);
-            const float start = i.From(alpha), next = i.end.At(alpha);
-            // Intervals that reach into the window, also one that ends at its start: a firing
-            // instant there has the points of both steps, like every other.
-            if (next < curve.from || start > curve.to) continue;
-            const LoadVoltage& v = circuit.steps[k].voltage;
-            const float last = std::min(next, curve.to);
-            for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
-                if (!curve.bothEndsDrawn && t >= next) break;
-                const float x = d.Column(t);
-                if (x > curve.lastColumn) continue;
-                p_.canvas.SetPixel(
-                    x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
-                    colour);
-            }
+    ForEachInterval(circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
+        if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
+        const LoadVoltage& v = circuit.steps[k].voltage;
+        const float last = std::min(next, curve.to);
+        for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
+            if (!curve.bothEndsDrawn && t >= next) break;
+            const float x = d.Column(t);
+            if (x > curve.lastColumn) continue;
+            p_.canvas.SetPixel(
+                x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
+                colour);
         }
-    }
+    });
 }
 
 void Diagrams::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
@@ -164,25 +158,25 @@ void Diagrams::DrawAngleDimension(const AngleDimension& a, const DimensionStyle&
                LineForm::Line, kDotted);
 }
 
-std::string Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
-                                     AlphaDisplay form) {
-    g_.xFire = d.FireColumn(0 + alpha);
-    DrawFiringFlanks(d, g_.xFire, alpha, feet);
-    DrawAngleDimension({d.firstColumn, g_.xFire, false, true, {60, 350}}, kLowerDimensionStyle);
+AngleMarks Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+                                    AlphaDisplay form) {
+    const float x = d.FireColumn(0 + alpha);
+    DrawFiringFlanks(d, x, alpha, feet);
+    DrawAngleDimension({d.firstColumn, x, false, true, {60, 350}}, kLowerDimensionStyle);
     std::string alphaText = FormatWhole(alpha);
     DrawAlphaTexts(alphaText, form);
-    return alphaText;
+    return {alphaText, x};
 }
 
-std::string Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+AngleMarks Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
                                     std::string_view alphaText, const FlankFeet& feet) {
-    g_.xFire = d.FireColumn(360 + alpha);
-    DrawFiringFlanks(d, g_.xFire, alpha, feet);
-    DrawAngleDimension({g_.xFire, d.Column(540), true, true, {320, 350}, true},
+    const float x = d.FireColumn(360 + alpha);
+    DrawFiringFlanks(d, x, alpha, feet);
+    DrawAngleDimension({x, d.Column(540), true, true, {320, 350}, true},
                        kLowerDimensionStyle);
     std::string betaText = FormatWhole(beta);
     DrawBetaTexts(alphaText, betaText);
-    return betaText;
+    return {betaText, x};
 }
 
 void Diagrams::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
@@ -208,7 +202,7 @@ void Diagrams::DrawFiringAngleStatic(float firstAlpha) {
     for (float x : kPromptSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
     DrawTexts(kFiringAngleDisplay);
     c.SetColours(g_.colPrompt);
-    g_.alpha = firstAlpha;
+    g_.alpha = {firstAlpha, 0, 180};
     c.SetColours(g_.colAxis);
 }
 
@@ -221,11 +215,11 @@ void Diagrams::DrawKeyHelp(std::span<const PlacedText> texts, std::span<const fl
 void Diagrams::DrawFiringAngleKeyHelp() { DrawKeyHelp(kFiringAngleKeyHelp, kKeyHelpSeparators); }
 
 void Diagrams::DecreaseAlpha() {
-    if (g_.alpha > 0.0f) g_.alpha = std::max(0.0f, g_.alpha - 1.0f);
+    g_.alpha.Step(-1);
 }
 
 void Diagrams::IncreaseAlpha() {
-    if (g_.alpha < 180.0f) g_.alpha = std::min(180.0f, g_.alpha + 1.0f);
+    g_.alpha.Step(+1);
 }
 
 // --- pulses ---

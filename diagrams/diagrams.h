@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include "diagrams/circuit.h"
-#include "diagrams/kept_angles.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/valves.h"
 #include "graphics/canvas/geometry.h"
@@ -99,6 +98,8 @@ struct OutputCurve {
     float blockedRows = 0;
     // false: each angle once, the later step at a firing instant.
     bool bothEndsDrawn = true;
+    // false: a step fired at `to` itself is left out (the curve ends with the one before).
+    bool stepFiredAtEndDrawn = true;
 };
 
 // The pulse strip below a diagram: needles from the base row up, each with a decay tail.
@@ -106,6 +107,13 @@ struct PulseStrip {
     float baseRow = 411, needleTop = 393;
     float tailLength = 10, tailHeight = 18;   // tail: tailHeight·e^(−s/2), s = 0..tailLength
     float lastColumn = kNoLimit;              // tail points right of this column are left out
+};
+
+// What the marks of a firing instant leave: the angle as the page writes it ("###") and
+// the firing instant's column.
+struct AngleMarks {
+    std::string text;
+    float column;
 };
 
 // The valve symbols' gate: none (diode), drawn (thyristor), or erased where one was drawn.
@@ -209,13 +217,14 @@ public:
     void DrawFiringFlanks(const TimeDiagram& d, float x, float alpha, const FlankFeet& feet);
     void DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s);
     // The marks of the first firing instant on the lower diagram of the M1 and B2 screens:
-    // g.xFire = its column, the flanks there, the α dimension from 0° and the α texts;
-    // returns alpha as "###".
-    std::string DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+    // the flanks at its column, the α dimension from 0° and the α texts; returns alpha as
+    // "###" and the column.
+    AngleMarks DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
                                AlphaDisplay form);
-    // The marks of the firing instant 360° + α, the same way: g.xFire, the flanks there, the β
-    // dimension up to the zero crossing at 540° and the β texts; returns beta as "###".
-    std::string DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+    // The marks of the firing instant 360° + α, the same way: the flanks at its column, the β
+    // dimension up to the zero crossing at 540° and the β texts; returns beta as "###" and
+    // the column.
+    AngleMarks DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
                               std::string_view alphaText, const FlankFeet& feet);
     // "Zündwinkel α =" + alphaText + "°" and "=Steuerwinkel" under the α dimension, then the
     // firing-angle display of the right column ("= Zündwinkel", "°").
@@ -282,10 +291,7 @@ public:
     void DrawLines(std::span<const PlacedLine> lines);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.
-    float SinDeg(float t) const {
-        const float pi = g_.PI;
-        return keptSines_.At(t, pi, [pi](float a) { return std::sin(a * 2.0f * pi / 360.0f); });
-    }
+    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
     float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
 
 private:
@@ -294,7 +300,6 @@ private:
     Program& p_;
     GlobalState& g_;
     Shell shell_;   // the program label of the chapter end
-    mutable KeptAngles keptSines_;   // of SinDeg
 };
 
 // The steps of a page's pass, in drawing order, as a table of member functions.

@@ -33,14 +33,6 @@ constexpr ColourVar kPhaseColours[] = {&Colours::colPrompt, &Colours::colPower,
 
 }  // namespace
 
-void ThreePhase::DrawAxes(const ThreePhaseDiagram& d) {
-    const TimeAxes axes{d.axisTop,  d.axisBottom, d.tickFirst,     d.tickLast,   10,
-                        d.timeAxisEnd, d.timeTickFirst, d.timeTickLast, d.gridFirst, d.gridTop,
-                        d.gridBottom, d.arrow,      d.angleRow,      kThreePhaseAngleLabels, d.unitRow,
-                        d.scaleRow,   d.zeroLabelRow, d.scale};
-    d_.DrawAxes(TimeDiagram{d.zeroRow}.WithAxes(&axes));
-}
-
 int ThreePhase::PhaseColour(int phase) const { return g_.*kPhaseColours[(phase - 1) % 3]; }
 
 void ThreePhase::DrawSupplyVoltages(float endAngle) {
@@ -57,7 +49,7 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
 
 void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat) {
     Canvas& c = p_.canvas;
-    ForEachAngle(kTimeBase.Ending(endAngle), step, [&](float t, float x) {
+    ForEachAngle(TimeDiagram{zeroRow, 20, endAngle}, step, [&](float t, float x) {
         for (int phase = 1; phase <= 3; ++phase)
             c.SetPixel(x, zeroRow - PhaseVoltage(phase, t, uHat), PhaseColour(phase));
     });

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/firing_angle.h"
+
 namespace sr {
 
 struct Colours {
@@ -35,12 +37,9 @@ struct GlobalState : Colours {
     float menuChoice = 0;
     std::string keyText;
     std::string schemeKey;
-    float tDeg = 0, loopY = 0;
 
     // Chapter globals shared by several chapters and the diagram toolkit.
-    float alpha = 0;
-    float xFire = 0;
-    float circuitX = 0, circuitY = 0;   // origin of the circuit a handler redraws
+    FiringAngle alpha;   // of M1C, B2C/B2H and M3C
 
     GlobalState() : Colours(kSchemes[static_cast<int>(Scheme::C)]) {}
 

@@ -91,8 +91,6 @@ void Shell::DrawMainMenu() {
     p_.rt.ArmKeyTrap(Key::F1);
     p_.rt.ArmKeyTrap(Key::F2);
     c.ClearCanvas();
-    g_.tDeg = 0;
-    g_.loopY = 0;
     c.SetColours(g_.colText, g_.colBackground);
     // Title bar.
     c.FillBox(0, 0, 639, 16, g_.colBar);
@@ -138,10 +136,13 @@ void Shell::WaitForMenuKey() {
 }
 
 void Shell::EnterChosenChapter() {
-    const float choice = g_.menuChoice;
-    if (choice < 1 || choice > 6) return;
-    const auto& entry = p_.chapters[static_cast<std::size_t>(choice)];
-    if (entry) entry();
+    for (const Program::Chapter& chapter : p_.chapters) {
+        if (chapter.key != g_.keyText || !chapter.run) continue;
+        p_.shown = &chapter;
+        chapter.run();
+        p_.shown = nullptr;
+        return;
+    }
 }
 
 }  // namespace sr

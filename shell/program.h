@@ -30,8 +30,18 @@ struct Program {
     GlobalState g;
     std::unique_ptr<Platform> platform;
 
-    // Chapter entries by menu key 1..6 (index 0 unused); empty until the chapter exists.
-    std::array<std::function<void()>, 7> chapters;
+    // The chapters the menu offers, by their menu key (the app's chapter table), and the one
+    // being shown (its title in the chapter frame); none on the menu.
+    struct Chapter {
+        std::string key;          // the menu key that enters it
+        float titleColumn;
+        std::string_view title;   // code page 437
+        std::function<void()> run;
+        // The title with the inductive load, on the controlled pages that switch it (F5).
+        std::string_view inductiveTitle = {};
+    };
+    std::vector<Chapter> chapters;
+    const Chapter* shown = nullptr;
 
     // Shorthands for the drawing statements the pages use most.
     void GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text_) {

@@ -12,6 +12,7 @@
 #include "chapters/b2/b2_chapter.h"
 #include "graphics/text/cp437.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
 
 namespace sr {
@@ -34,16 +35,11 @@ RunResult RunB2(const std::string& keys = "") {
     return test::RunScript(script);
 }
 
-// Arrow presses far enough apart that every one is served by its handler.
-std::string Presses(const std::string& key, int n) {
-    return n > 0 ? "wait:0.05 " + key + "*" + std::to_string(n) : std::string();
-}
+using test::At;
+using test::Presses;
 // From the entry angle 45 to `alpha`.
-std::string ToAlpha(int alpha) {
-    return alpha >= 45 ? Presses("Right", alpha - 45) : Presses("Left", 45 - alpha);
-}
+std::string ToAlpha(int alpha) { return test::ToAlpha(45, alpha); }
 
-int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
 bool ColumnHas(const RunResult& r, int x, int y1, int y2, int colour) {
     for (int y = y1; y <= y2; ++y)
         if (At(r, x, y) != colour) return false;
@@ -57,8 +53,7 @@ TEST(B2CPage, EntryAt45DegreesShowsMeanValuesAnglesAndFourFiringInstants) {
     const RunResult r = RunB2();
     ASSERT_EQ(r.status, 0);
     const GlobalState& g = r.program->g;
-    EXPECT_FLOAT_EQ(g.alpha, 45.0f);
-    EXPECT_NEAR(g.xFire, 410.20, 0.005);   // the k = 540 column, kept for the pulses
+    EXPECT_FLOAT_EQ(g.alpha.value, 45.0f);
     const auto pass = LastPass(r);
     // Udi = 0.543 at row 266.5, Udeff = 0.674 at row 256.1, labels three rows above.
     EXPECT_TRUE(HasTextAt(pass, "0.543", 264, 533));
@@ -110,13 +105,17 @@ TEST(B2CPage, FourthFiringInstantOnlyWhileItsColumnIsAtMost446) {
         SCOPED_TRACE(c.alpha);
         const RunResult r = RunB2(ToAlpha(c.alpha));
         const GlobalState& g = r.program->g;
-        ASSERT_FLOAT_EQ(g.alpha, static_cast<float>(c.alpha));
-        EXPECT_NEAR(g.xFire, 0.667f * (540 + c.alpha) + 20, 1e-3);
+        ASSERT_FLOAT_EQ(g.alpha.value, static_cast<float>(c.alpha));
         const auto pass = LastPass(r);
         EXPECT_EQ(TextsIn(pass, "V3").size(), c.fourth ? 2u : 1u);
         EXPECT_EQ(TextsIn(pass, "V4").size(), c.fourth ? 2u : 1u);
-        const int column = RoundHalfEven(g.xFire);
-        if (column > 456) continue;   // beyond the lower diagram panel
+        // The fourth firing instant 540° + α on the time base (2/3 column per degree from
+        // column 20), where its needle stands when it is drawn.
+        const double instant = 2.0 * (540 + c.alpha) / 3.0 + 20;
+        if (instant > 456) continue;   // beyond the lower diagram panel
+        int column = static_cast<int>(std::lround(instant));
+        for (int x = column - 1; x <= column + 1; ++x)
+            if (ColumnHas(r, x, 394, 410, g.colValves34)) column = x;
         // Needle, voltage flank and decay tail at that column; nothing else is drawn there,
         // beyond the end of the plot at column 445.
         EXPECT_EQ(ColumnHas(r, column, 394, 410, g.colValves34), c.fourth);
@@ -158,7 +157,7 @@ TEST(B2CPage, AlphaMovesOneDegreePerPressAndIsHeldAtTheBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         const RunResult r = RunB2(c.keys);
-        EXPECT_FLOAT_EQ(r.program->g.alpha, c.alpha);
+        EXPECT_FLOAT_EQ(r.program->g.alpha.value, c.alpha);
         EXPECT_EQ(r.program->g.menuChoice, 2.0f);   // still on the page
     }
 }
@@ -332,7 +331,7 @@ TEST(B2UPage, F9FillsTheExerciseAlsoWhileTheControlledPageRepeats) {
         EXPECT_TRUE(r.FindText("  (A) - V1 - RL - V2 - (B)")->Field(2) == g.colText);
         EXPECT_TRUE(r.FindText("immer in die gleiche Richtung.")->Field(2) == g.colPrompt);
         EXPECT_FALSE(LastPass(r).empty());
-        EXPECT_FLOAT_EQ(g.alpha, 45.0f);
+        EXPECT_FLOAT_EQ(g.alpha.value, 45.0f);
     }
 }
 

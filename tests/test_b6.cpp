@@ -23,18 +23,17 @@ using test::RunResult;
 using test::TraceEvent;
 
 // A picture of the canvas, from a shot or from the end of a run.
-using Frame = Picture;
 
-Frame FromCanvas(const RunResult& r) {
-    Frame f;
+Picture FromCanvas(const RunResult& r) {
+    Picture f;
     f.width = 640;
     f.height = 480;
     f.pixels.assign(r.program->canvas.Pixels(), r.program->canvas.Pixels() + 640 * 480);
     return f;
 }
 
-Frame FromShot(const std::string& path) {
-    Frame f;
+Picture FromShot(const std::string& path) {
+    Picture f;
     if (!test::ReadPalettePng(path, f) || f.pixels.size() != 640u * 480u) {
         ADD_FAILURE() << path << " is not a 640 x 480 shot";
         f.width = 640;
@@ -114,7 +113,7 @@ bool Crossing(int x, int y) { return (x == 536 || x == 566) && (y == 100 || y ==
 
 // Checks the circuit: the pixels of the lit segments in colHighlight, those of the others
 // in colAxis, and no colHighlight anywhere else in the circuit's corner.
-void ExpectLit(const Frame& f, const std::set<std::string>& lit, const std::string& where) {
+void ExpectLit(const Picture& f, const std::set<std::string>& lit, const std::string& where) {
     const auto owners = SegmentPixels();
     std::map<std::string, int> wrong;
     for (const auto& [xy, names] : owners) {
@@ -178,7 +177,7 @@ TEST(B6UCurrentPaths, EachPairLightsExactlyItsSegments) {
 TEST(B6UCurrentPaths, PositionZeroLightsNothingButShowsCursorAndFirstTracePoint) {
     const RunResult r = RunB6U();
     ASSERT_EQ(r.status, 0);
-    const Frame f = FromCanvas(r);
+    const Picture f = FromCanvas(r);
     ExpectLit(f, {}, "entry");
     // The cursor: an arrow at column 20, rows 415 to 435, and nothing else in its strip.
     for (int y = 415; y <= 435; ++y) EXPECT_EQ(f.At(20, y), kText) << y;
@@ -209,14 +208,14 @@ double Output(int p) {
 }
 
 // Does column 20 + p hold a pixel of `colour` within `rows` of the curve's row at p?
-bool OnCurve(const Frame& f, int p, int colour, int rows = 1) {
+bool OnCurve(const Picture& f, int p, int colour, int rows = 1) {
     const int x = 20 + p, y = static_cast<int>(std::lround(340 - Output(p)));
     for (int dy = -rows; dy <= rows; ++dy)
         if (f.At(x, y + dy) == colour) return true;
     return false;
 }
 
-int CountColourIn(const Frame& f, int x1, int x2, int y1, int y2, int colour,
+int CountColourIn(const Picture& f, int x1, int x2, int y1, int y2, int colour,
                   std::initializer_list<int> skipRows = {}) {
     int n = 0;
     for (int y = y1; y <= y2; ++y) {
@@ -230,7 +229,7 @@ int CountColourIn(const Frame& f, int x1, int x2, int y1, int y2, int colour,
 
 TEST(B6UOutput, EndsAtColumn440OnEntry) {
     const RunResult entry = RunB6U();
-    const Frame f = FromCanvas(entry);
+    const Picture f = FromCanvas(entry);
     // Drawn degree by degree: a point within 1° of each position.
     for (int p = 7; p <= 420; p += 7) EXPECT_TRUE(OnCurve(f, p, kCompare, 2)) << p;
     // Beyond 440 nothing in colCompare but the two dotted lines (Udmax 227, Udi 232).
@@ -279,7 +278,7 @@ TEST(B6UManual, TheTraceGrowsAndThe434thPressWrapsToZeroWithNothingLit) {
     const std::string shot = test::TempPath(".png");
     const RunResult r = RunB6U(Steps(433) + " shot:" + shot + " Right wait:0.5");
     ASSERT_EQ(r.status, 0);
-    const Frame before = FromShot(shot);
+    const Picture before = FromShot(shot);
     std::remove(shot.c_str());
     // At 433 the trace covers positions 0..433, the cursor stands at column 453, the pair
     // V5/V4 is lit.
@@ -288,7 +287,7 @@ TEST(B6UManual, TheTraceGrowsAndThe434thPressWrapsToZeroWithNothingLit) {
     EXPECT_EQ(before.At(20, 425) & 15, 15);
     ExpectLit(before, kPairs[11].lit, "at position 433");
 
-    const Frame after = FromCanvas(r);
+    const Picture after = FromCanvas(r);
     EXPECT_EQ(after.At(20, 425), kText);
     EXPECT_EQ(after.At(453, 425) & 15, 15);
     // The trace gone but for the point at position 0, the output drawn again.
@@ -332,7 +331,7 @@ TEST(B6UAutomatic, CoversPositions0To435InStepsOfATenthAndEndsInTheEntryState) {
     for (int p = 0; p <= 435; ++p) ASSERT_EQ(columns[1 + p], 19 + p) << p;
     EXPECT_GE(last - first, 43.5);   // 435 pauses of two ticks
 
-    const Frame f = FromCanvas(r);
+    const Picture f = FromCanvas(r);
     ExpectLit(f, {}, "after the run");
     EXPECT_EQ(f.At(20, 425), kText);
     EXPECT_EQ(CountColourIn(f, 21, 456, 216, 340, kTrace), 0);
@@ -344,7 +343,7 @@ TEST(B6UAutomatic, EnterStopsTheRunAndThePageGoesOnFromTheEntryState) {
     const RunResult r =
         RunB6U("F3 wait:5 shot:" + running + " Enter wait:1 shot:" + shot + " " + Steps(1));
     ASSERT_EQ(r.status, 0);
-    const Frame mid = FromShot(running), stopped = FromShot(shot);
+    const Picture mid = FromShot(running), stopped = FromShot(shot);
     std::remove(shot.c_str());
     std::remove(running.c_str());
     // Five seconds in: the cursor near position 45 (V1/V6), the hint shown, the trace drawn.
@@ -365,7 +364,7 @@ TEST(B6UAutomatic, EnterStopsTheRunAndThePageGoesOnFromTheEntryState) {
     EXPECT_EQ(CountColourIn(stopped, 20, 440, 450, 460, kText), 0);
     // Still in the key loop: → takes the cursor to 21 and lights V5/V6, without the hint
     // (shown once on this visit).
-    const Frame f = FromCanvas(r);
+    const Picture f = FromCanvas(r);
     EXPECT_EQ(f.At(21, 425), kText);
     ExpectLit(f, kPairs[0].lit, "one step after the run");
     EXPECT_EQ(CountColourIn(f, 20, 440, 450, 460, kText), 0);
@@ -434,7 +433,7 @@ TEST(B6UHint, ShownOncePerVisitAtTheFirstV5V6Step) {
 // The static page: conduction bars, current-flow table, the answers.
 
 TEST(B6UPage, ConductionBarsFollowTheSixStepTableThePreviousPeriodFromColumn21) {
-    const Frame f = FromCanvas(RunB6U());
+    const Picture f = FromCanvas(RunB6U());
     struct Bar {
         const char* valve;
         int row;      // first of its seven rows

@@ -13,6 +13,7 @@
 #include "chapters/b6/b6_steps.h"
 #include "chapters/b6/b6c_model.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
 
 namespace sr {
@@ -31,16 +32,11 @@ RunResult RunB6C(const std::string& keys = "") {
     return test::RunScript(script);
 }
 
-// Arrow presses far enough apart that each is served by its handler.
-std::string Presses(const std::string& key, int n) {
-    return n > 0 ? "wait:0.05 " + key + "*" + std::to_string(n) : std::string();
-}
+using test::At;
+using test::Presses;
 // From the entry angle 30 to `alpha`.
-std::string ToAlpha(int alpha) {
-    return alpha >= 30 ? Presses("Up", alpha - 30) : Presses("Down", 30 - alpha);
-}
+std::string ToAlpha(int alpha) { return test::ToAlpha(30, alpha, "Down", "Up"); }
 
-int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
 int Colour(const RunResult& r, ColourVar c) { return r.program->g.*c & 15; }
 
 // The firing angle the page shows: the text of the α dimension.

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/chapter_table.h"
 #include "diagrams/diagrams.h"
-#include "diagrams/kept_angles.h"
 #include "graphics/text/cp437.h"
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
@@ -43,35 +43,6 @@ protected:
     std::string path_;
 };
 
-// The kept sines are read back exactly as computed: at the kept angles and beside them, for
-// the sign of zero, and afresh for another π.
-TEST(KeptSines, GiveWhatTheFunctionGivesAtEveryAngleAndForEveryKey) {
-    KeptAngles kept;
-    int calls = 0;
-    float pi = 3.1415927f;
-    auto sine = [&](float t) {
-        ++calls;
-        return std::sin(t * 2.0f * pi / 360.0f);
-    };
-    const float angles[] = {0.0f, -0.0f, 0.5f, 1.0f, 29.5f, 90.0f, 645.0f, 1023.5f, 1024.0f,
-                            0.25f, 1.3f, -1.0f, -0.5f, 1e9f, std::nanf("")};
-    for (int round = 0; round < 2; ++round)
-        for (float t : angles) {
-            const float want = std::sin(t * 2.0f * pi / 360.0f), got = kept.At(t, pi, sine);
-            if (std::isnan(want)) {
-                EXPECT_TRUE(std::isnan(got)) << t;
-                continue;
-            }
-            EXPECT_EQ(got, want) << t;
-            EXPECT_EQ(std::signbit(got), std::signbit(want)) << t;
-        }
-    const int first = calls;
-    kept.At(90.0f, pi, sine);
-    EXPECT_EQ(calls, first) << "a kept angle is not computed again";
-    pi = 3.0f;
-    EXPECT_EQ(kept.At(90.0f, pi, sine), std::sin(90.0f * 2.0f * 3.0f / 360.0f)) << "another π";
-}
-
 TEST(NumberFormats, MeanValuesAndWholeNumbersOfThePages) {
     struct Case {
         double value;
@@ -98,18 +69,27 @@ TEST(NumberFormats, MeanValuesAndWholeNumbersOfThePages) {
     }
 }
 
-TEST_F(Toolkit, ChapterTitleByMenuChoice) {
+// The frame shows the title of the chapter shown, from the program's chapter table, and
+// none on a frame drawn without a chapter.
+TEST_F(Toolkit, ChapterTitleFromTheChapterTable) {
     struct Case {
-        float menuChoice;
-        int column;        // 0: no title
+        const char* key;
+        int column;
         std::size_t length;
     };
-    const Case cases[] = {{1, 40, 83}, {2, 50, 83}, {3, 40, 87}, {4, 40, 86},
-                          {5, 40, 85}, {6, 40, 85}, {0, 0, 0},   {7, 0, 0}};
+    const Case cases[] = {{"1", 40, 83}, {"2", 50, 83}, {"3", 40, 87},
+                          {"4", 40, 86}, {"5", 40, 85}, {"6", 40, 85}};
+    RegisterChapters(p_);
+    ASSERT_EQ(p_.chapters.size(), 6u);
     for (const Case& c : cases) {
-        p_.g.menuChoice = c.menuChoice;
+        p_.shown = nullptr;
+        for (const Program::Chapter& chapter : p_.chapters)
+            if (chapter.key == c.key) p_.shown = &chapter;
+        ASSERT_NE(p_.shown, nullptr) << c.key;
         d_.DrawChapterFrame();
     }
+    p_.shown = nullptr;
+    d_.DrawChapterFrame();
     const std::vector<TraceEvent> events = Events();
     std::vector<const TraceEvent*> titles, stamps;
     for (const auto& e : events) {
@@ -117,8 +97,8 @@ TEST_F(Toolkit, ChapterTitleByMenuChoice) {
         if (e.Field(0) == 2) titles.push_back(&e);
         if (e.Field(0) == 466 && e.Field(1) == 555) stamps.push_back(&e);
     }
-    ASSERT_EQ(titles.size(), 6u);   // none for 0 and 7
-    EXPECT_EQ(stamps.size(), 8u);
+    ASSERT_EQ(titles.size(), 6u);   // none without a chapter
+    EXPECT_EQ(stamps.size(), 7u);
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(titles[i]->Field(1), cases[i].column);
         EXPECT_EQ(titles[i]->Field(3), 31);
@@ -133,8 +113,7 @@ TEST_F(Toolkit, ChapterTitleByMenuChoice) {
         EXPECT_EQ(At(x, y), p_.g.colText & 15) << x << "," << y;
 }
 
-TEST_F(Toolkit, ChapterFrameWithoutTitleOutsideOneToSix) {
-    p_.g.menuChoice = 0;
+TEST_F(Toolkit, ChapterFrameWithoutTitleWithoutAChapter) {
     d_.DrawChapterFrame();
     int ink = 0;
     for (int y = 1; y <= 15; ++y)
@@ -266,9 +245,9 @@ TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {
     };
     for (const Case& c : {Case{30, true, 31}, Case{30, false, 29}, Case{0, false, 0},
                           Case{180, true, 180}, Case{179, true, 180}, Case{1, false, 0}}) {
-        p_.g.alpha = c.from;
+        p_.g.alpha.value = c.from;
         c.up ? d_.IncreaseAlpha() : d_.DecreaseAlpha();
-        EXPECT_EQ(p_.g.alpha, c.to) << c.from << (c.up ? " up" : " down");
+        EXPECT_EQ(p_.g.alpha.value, c.to) << c.from << (c.up ? " up" : " down");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "chapters/m3/m3_chapter.h"
 #include "graphics/text/cp437.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
 
 namespace sr {
@@ -33,7 +34,7 @@ float Phase(int k, float t) {
 }
 int Column(float t) { return static_cast<int>(std::floor(2.0f * t / 3.0f + 20.0f)); }
 
-int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
+using test::At;
 const GlobalState& G(const RunResult& r) { return r.program->g; }
 
 // Is the pixel at (x, row) or one row off in the colour? (Rows are rounded halves to even.)
@@ -429,13 +430,7 @@ TEST(M3USimulation, LeftSlowsAndRightSpeedsUpTheRunningSimulation) {
 // ---------------------------------------------------------------------------------------- M3C
 
 // Opens M3C (menu key 4) and sets α with the arrow keys from the entry angle 60.
-std::string ToAlpha(int alpha) {
-    if (alpha == 60) return "";
-    const char* key = alpha > 60 ? "Right" : "Left";
-    const int n = std::abs(alpha - 60);
-    return std::string(key) +
-           (n > 1 ? " wait:0.05 " + std::string(key) + "*" + std::to_string(n - 1) : "");
-}
+std::string ToAlpha(int alpha) { return test::ToAlpha(60, alpha); }
 RunResult RunM3C(const std::string& keys = "", const std::string& trail = "wait:1 F4") {
     return RunScript("4 wait:2 " + keys + " " + trail);
 }
@@ -468,8 +463,7 @@ TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
     const RunResult r = RunM3C();
     ASSERT_EQ(r.status, 0);
     const GlobalState& g = G(r);
-    EXPECT_FLOAT_EQ(g.alpha, 60);
-    EXPECT_FLOAT_EQ(g.xFire, 80);
+    EXPECT_FLOAT_EQ(g.alpha.value, 60);
     // Udiα = 31.05 px = 155 V, its line at row 268.95, the label 8 rows above.
     EXPECT_EQ(LastPassText(r, 261, 470), "Udiα = 155V");
     EXPECT_EQ(LastPassText(r, 342, 255), "Stromflusswinkel ß= 90°");
@@ -564,7 +558,7 @@ TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alpha);
         const RunResult r = RunM3C(ToAlpha(c.alpha), "wait:1 F4");
-        EXPECT_FLOAT_EQ(G(r).alpha, static_cast<float>(c.alpha));
+        EXPECT_FLOAT_EQ(G(r).alpha.value, static_cast<float>(c.alpha));
         EXPECT_EQ(LastPassText(r, c.labelRow, 470), c.udi);
         EXPECT_EQ(LastPassText(r, 342, 255), c.beta);
     }
@@ -576,7 +570,7 @@ TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {
 TEST(M3CPage, At150NoBarsAndTheNeedlesOfBothPeriodsWithTheExtraSt3Pulse) {
     const RunResult r = RunM3C(ToAlpha(150) + " wait:0.3 Right");
     const GlobalState& g = G(r);
-    EXPECT_FLOAT_EQ(g.alpha, 150);   // held at the bound, and still on the page
+    EXPECT_FLOAT_EQ(g.alpha.value, 150);   // held at the bound, and still on the page
     EXPECT_EQ(g.menuChoice, 4.0f);
     for (int row : {380, 388, 396})
         for (int colour : {g.colValve1, g.colPower, g.colPulse})
@@ -706,7 +700,7 @@ TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
     for (const auto& h : hints)
         EXPECT_TRUE(h.second == (g.colKeyHelp & 15) || h.second == (g.colBlink & 15)) << h.second;
     // → then raises α to 1 with one more pass.
-    EXPECT_FLOAT_EQ(g.alpha, 1);
+    EXPECT_FLOAT_EQ(g.alpha.value, 1);
     EXPECT_EQ(LastPassText(r, 342, 29), "Steuerwinkel α =  1°");
 }
 
@@ -717,7 +711,7 @@ TEST(M3CPage, EveryTrappedKeyGivesExactlyOnePass) {
     for (std::size_t i = first; i < last; ++i) passes += IsFill(r.events[i], 18, 217, 456, 450);
     // Six keys, six redraws, and the page still waits.
     EXPECT_EQ(passes, 6);
-    EXPECT_FLOAT_EQ(G(r).alpha, 60);
+    EXPECT_FLOAT_EQ(G(r).alpha.value, 60);
     EXPECT_EQ(G(r).menuChoice, 4.0f);
 }
 

@@ -68,7 +68,7 @@ TEST(PhysicsB6C, UdiAlphaLineIsTheMeanOfTheDrawnOutputForEveryFiringAngle) {
     const int voltage = p->g.colVoltage & 15;
     for (int alpha = 0; alpha <= 120; ++alpha) {
         SCOPED_TRACE("α = " + std::to_string(alpha));
-        b.b6Alpha = static_cast<float>(alpha);
+        b.b6Alpha.value = static_cast<float>(alpha);
         p->canvas.ClearCanvas();
         b.DrawB6COutput();
         double sum = 0;
@@ -113,7 +113,7 @@ TEST(PhysicsB6C, DrawnOutputIsTheVoltageOfThePairTheValveTableLetsConduct) {
         ASSERT_EQ(kB6CThyristors.valves[i].name, "V" + std::to_string(kB6Valves[i].number));
     for (int alpha = 0; alpha <= 120; ++alpha) {
         SCOPED_TRACE("α = " + std::to_string(alpha));
-        b.b6Alpha = static_cast<float>(alpha);
+        b.b6Alpha.value = static_cast<float>(alpha);
         p->canvas.ClearCanvas();
         b.DrawB6COutput();
         int faults = 0;

@@ -100,7 +100,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
         auto set = [&b2, variant](Program& p, float alpha) {
             b2.load = Load::Inductive;
             b2.b2Variant = variant;
-            p.g.alpha = alpha;
+            p.g.alpha.value = alpha;
         };
         return {[&b2, set](Program& p, float a) { set(p, a); b2.DrawB2COutput(); },
                 [&b2, set](Program& p, float a) { set(p, a); b2.DrawB2CMeanValues(); }};
@@ -109,7 +109,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
         auto set = [&m3](Program& p, float alpha) {
             m3.m.load = Load::Inductive;
             m3.m.uHat = 65;
-            p.g.alpha = alpha;
+            p.g.alpha.value = alpha;
         };
         return {[&m3, set](Program& p, float a) { set(p, a); m3.PlotM3COutput(); },
                 [&m3, set](Program& p, float a) { set(p, a); m3.DrawUdiAlpha(); }};
@@ -117,7 +117,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
     auto set = [&b6](Program&, float alpha) {
         b6.b6Load = Load::Inductive;
         b6.uHatPx = 65;
-        b6.b6Alpha = alpha;
+        b6.b6Alpha.value = alpha;
     };
     return {[&b6, set](Program& p, float a) { set(p, a); b6.DrawB6COutput(); },
             [&b6, set](Program& p, float a) { set(p, a); b6.DrawB6CUdi(); }};
@@ -241,7 +241,7 @@ TEST(PhysicsInductive, B2CAndB2HDifferAtEveryAngleButZero) {
     b.load = Load::Inductive;
     auto picture = [&](float variant, float alpha) {
         b.b2Variant = variant;
-        p->g.alpha = alpha;
+        p->g.alpha.value = alpha;
         p->canvas.ClearCanvas();
         b.DrawB2CPower();
         b.DrawB2COutput();

@@ -208,40 +208,38 @@ TEST_P(MenuKey, IsEchoedAndTheMenuIsDrawnAgain) {
 INSTANTIATE_TEST_SUITE_P(Keys, MenuKey, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Menu keys 1..6 enter their chapter with menuChoice set; the menu afterwards starts from a
-// cleared screen with the loop variables back at 0.
+// The keys of the chapter table enter their chapter with menuChoice set, other keys nothing;
+// the menu afterwards starts from a cleared screen.
 TEST(MenuChapters, DigitsEnterTheirChapterAndTheMenuIsDrawnAfresh) {
     struct Call {
         int entry;
         float menuChoice;
     };
     std::vector<Call> calls;
+    // The six chapters and a seventh on key 9: the table has no fixed size.
     auto setup = [&calls](Program& p) {
-        for (int d = 1; d <= 6; ++d) {
-            p.chapters[d] = [&calls, &p, d] {
+        for (int d : {1, 2, 3, 4, 5, 6, 9}) {
+            p.chapters.push_back({std::to_string(d), 40, "", [&calls, &p, d] {
                 calls.push_back({d, p.g.menuChoice});
-                // A page leaves marks behind: pixels and plotting variables.
+                // A page leaves marks behind.
                 p.canvas.FillBox(100, 100, 200, 200, 12);
-                p.g.tDeg = 270;
-                p.g.loopY = 33;
-            };
+            }});
         }
     };
     const std::string shot = test::TempPath(".png");
     auto r = RunShell(ThenShot("0 7 8 9 1 2 3 4 5 6", shot), setup);
     ASSERT_EQ(r.status, 0);
     ASSERT_NE(Find(r, Kind("shot")), kNone);
-    ASSERT_EQ(calls.size(), 6u);
-    for (int d = 1; d <= 6; ++d) {
-        EXPECT_EQ(calls[d - 1].entry, d);
-        EXPECT_FLOAT_EQ(calls[d - 1].menuChoice, static_cast<float>(d));
+    const int order[] = {9, 1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(calls.size(), 7u);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].entry, order[i]);
+        EXPECT_FLOAT_EQ(calls[i].menuChoice, static_cast<float>(order[i]));
     }
     test::Picture pic;
     ASSERT_TRUE(test::ReadPalettePng(shot, pic));
     std::remove(shot.c_str());
     EXPECT_EQ(pic.At(150, 150), 0) << "the chapter's pixels survive the return to the menu";
-    EXPECT_EQ(r.program->g.tDeg, 0);
-    EXPECT_EQ(r.program->g.loopY, 0);
     // Ten keys, ten redraws after the first menu.
     EXPECT_EQ(r.OfKind("clear").size(), 11u);
 }

@@ -34,9 +34,9 @@ constexpr BridgeLabel kBridgeLabels[] = {
 }  // namespace
 
 
-void B2Chapter::DrawB2Bridge() {
+void B2Chapter::DrawB2Bridge(Point origin) {
     Canvas& c = p_.canvas;
-    const float cx = g_.circuitX, cy = g_.circuitY;
+    const float cx = origin.x, cy = origin.y;
     c.SetColours(g_.colAxis);
     // Open the loop between the winding and the bridge.
     c.FillBox(cx + 50, cy, cx + 70, cy + 80, g_.colBackground);

@@ -64,21 +64,17 @@ void B2Chapter::Run() {
     d_.DrawLowerTimeDiagram();
 
     // The uncontrolled bridge in the upper right section.
-    g_.circuitX = 465;
-    g_.circuitY = 130;
     bridgeControlled = 0;
     c.DrawPath("BM475,210");
-    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
-    DrawB2Bridge();
+    d_.DrawLoadCircuit(kUpperCircuit);
+    DrawB2Bridge(kUpperCircuit);
 
     // The controlled bridge in the lower right section, starting as B2C.
-    g_.circuitX = 465;
-    g_.circuitY = 320;
     bridgeControlled = 1;
     c.DrawPath("BM475,400");
-    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
+    d_.DrawLoadCircuit(kLowerCircuit);
     b2Variant = 0;
-    DrawB2Bridge();
+    DrawB2Bridge(kLowerCircuit);
 
     DrawB2UPage();
     DrawB2UFormulas();
@@ -108,7 +104,7 @@ void B2Chapter::SelectVariantParts() {
     p_.GTEXT(219, 461, g_.colAxis, 31, 1, v.heading);
     p_.GTEXT(235, 461, g_.colAxis, 32, 1, v.subHeading);
 
-    const float cx = g_.circuitX, cy = g_.circuitY;
+    const float cx = kLowerCircuit.x, cy = kLowerCircuit.y;
     for (const SwitchedValve& valve : kSwitchedValves)
         d_.DrawValveUp({cx + valve.offset.x, cy + valve.offset.y}, g_.*valve.colour,
                        halfControlled ? Gate::Erased : Gate::Drawn);

@@ -17,6 +17,7 @@ struct B2Globals {
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
     float yUdeff = 0, yUdi = 0;
+    float xFire = 0;   // column of the firing instant last marked (the fourth, for the pulses)
     std::string alphaText, betaText, udeffText, udiText;
 };
 
@@ -30,8 +31,10 @@ public:
     // The chapter driver (menu key 2).
     void Run();
 
-    // The bridge cut into the load circuit at (circuitX, circuitY).
-    void DrawB2Bridge();
+    // The bridge cut into the load circuit with its origin at `origin`.
+    void DrawB2Bridge(Point origin);
+    // Origins of the two load circuits: the uncontrolled bridge above, the controlled below.
+    static constexpr Point kUpperCircuit{465, 130}, kLowerCircuit{465, 320};
 
     // Upper half: the uncontrolled bridge.
     void DrawB2UPage();

@@ -176,9 +176,9 @@ void B2Chapter::DrawB2CSupply() {
 
 void B2Chapter::DrawB2CPower() {
     if (Inductive())
-        d_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha, kIdRel, 0.5f, 0);
+        d_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel, 0.5f, 0);
     else
-        d_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha, 0.5f, 0);
+        d_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha.value, 0.5f, 0);
 }
 
 void B2Chapter::DrawB2CPeakLine() {
@@ -192,10 +192,10 @@ void B2Chapter::DrawB2CPeakLine() {
 
 void B2Chapter::DrawB2COutput() {
     if (!Inductive()) {
-        d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha);
+        d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value);
         return;
     }
-    d_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha, kIdRel);
+    d_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel);
     const float idRow = kLowerInductive.zeroRow - 64 * kLowerInductive.scale * kIdRel;
     p_.GTEXT(RoundHalfEven(idRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
 }
@@ -204,43 +204,48 @@ void B2Chapter::DrawB2COutput() {
 // ud jumps from the voltage of the pair handing over to that of the pair taking over.
 void B2Chapter::DrawB2CFlanks(float angle) {
     if (Inductive())
-        d_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), g_.xFire, angle, g_.alpha, kIdRel);
+        d_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, g_.alpha.value, kIdRel);
     else
-        d_.DrawFiringFlanks(kLower, g_.xFire, g_.alpha, kB2CFlankFeet);
+        d_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet);
 }
 
 void B2Chapter::DrawB2CAlphaMarks() {
     if (!Inductive()) {
-        alphaText = d_.DrawAlphaMarks(kLower, g_.alpha, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+        const AngleMarks marks =
+            d_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+        alphaText = marks.text;
+        xFire = marks.column;
         return;
     }
-    g_.xFire = kLowerInductive.FireColumn(g_.alpha);
-    DrawB2CFlanks(g_.alpha);
-    d_.DrawAngleDimension({20, g_.xFire, false, true, {60, 350}}, kInductiveDimensionStyle);
-    alphaText = FormatWhole(g_.alpha);
+    xFire = kLowerInductive.FireColumn(g_.alpha.value);
+    DrawB2CFlanks(g_.alpha.value);
+    d_.DrawAngleDimension({20, xFire, false, true, {60, 350}}, kInductiveDimensionStyle);
+    alphaText = FormatWhole(g_.alpha.value);
     d_.DrawAlphaTexts(alphaText, AlphaDisplay::NumberOnly);
 }
 
 void B2Chapter::DrawB2CSecondFiring() {
-    g_.xFire = kLower.FireColumn(180 + g_.alpha);
-    DrawB2CFlanks(180 + g_.alpha);
+    xFire = kLower.FireColumn(180 + g_.alpha.value);
+    DrawB2CFlanks(180 + g_.alpha.value);
 }
 
 // The current-flow angle beta, from the third firing instant up to the zero at 540°; with
 // inductive load each thyristor conducts 180°, up to the next firing of its pair (the
 // dimension cut at the end of the plot).
 void B2Chapter::DrawB2CBetaMarks() {
-    const float a = g_.alpha;
+    const float a = g_.alpha.value;
     if (!Inductive()) {
         beta = 180.0f - a;
-        betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+        const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+        betaText = marks.text;
+        xFire = marks.column;
         return;
     }
     beta = 180;
-    g_.xFire = kLowerInductive.FireColumn(360 + a);
+    xFire = kLowerInductive.FireColumn(360 + a);
     DrawB2CFlanks(360 + a);
     const float end = kLowerInductive.FireColumn(540 + a);
-    d_.DrawAngleDimension({g_.xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn,
+    d_.DrawAngleDimension({xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn,
                            {320, 350}, true},
                           kInductiveDimensionStyle);
     betaText = FormatWhole(beta);
@@ -250,14 +255,14 @@ void B2Chapter::DrawB2CBetaMarks() {
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.
 void B2Chapter::DrawB2CFourthFiring() {
-    g_.xFire = kLower.FireColumn(540 + g_.alpha);
-    if (g_.xFire <= kLastFiringColumn) DrawB2CFlanks(540 + g_.alpha);
+    xFire = kLower.FireColumn(540 + g_.alpha.value);
+    if (xFire <= kLastFiringColumn) DrawB2CFlanks(540 + g_.alpha.value);
 }
 
 void B2Chapter::DrawB2CMeanValues() {
     const bool half = b2Variant == 1;
-    udiRel = B2CUdiRel(g_.alpha, g_.PI, load, half);
-    udeffRel = B2CUdeffRel(g_.alpha, g_.PI, load, half);
+    udiRel = B2CUdiRel(g_.alpha.value, g_.PI, load, half);
+    udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
     // With inductive load the labels keep below the sub-heading.
     const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow};
     const MeanValueRows rows = d_.DrawMeanValues(
@@ -271,9 +276,9 @@ void B2Chapter::DrawB2CMeanValues() {
 
 // Reads xFire (the fourth firing column), alpha and b2Variant.
 void B2Chapter::DrawB2CPulses() {
-    const float x = g_.xFire;
+    const float x = xFire;
     const bool fourthShown = x <= kLastFiringColumn;
-    const float labelColumn = g_.alpha <= 105 ? x - 350.0f : x - 215.0f;
+    const float labelColumn = g_.alpha.value <= 105 ? x - 350.0f : x - 215.0f;
     p_.GTEXT(393, RoundHalfEven(labelColumn), g_.colPulse, 32, 1, "Steuerimpulse"_cp);
     for (const Pulse& pulse : kPulses) {
         if (&pulse == &kPulses[3] && !fourthShown) break;

@@ -51,8 +51,6 @@ constexpr std::string_view kHint =
 
 void B6Chapter::DrawB6Bridge() {
     p_.canvas.DrawPathColour(g_.colAxis);
-    g_.circuitX = kX0;
-    g_.circuitY = kY0;
     tp_.DrawStarWindings({kX0, kY0});
     // The valve columns and the load leads, the load RL, then the rails and phase wires.
     const std::span lines(kBridgeLines);
@@ -64,8 +62,6 @@ void B6Chapter::DrawB6Bridge() {
     p_.canvas.DrawBox(kX0 + 155, kY0 - 15, kX0 + 165, kY0 + 15, g_.colAxis);
     draw(lines.subspan(5));
     for (const auto& j : kJunctions) tp_.DrawConnectionDot({kX0 + j[0], kY0 + j[1]});
-    g_.circuitX = 0;
-    g_.circuitY = 0;
 }
 
 void B6Chapter::DrawB6Valves(bool thyristors) {

@@ -73,7 +73,7 @@ void B6Chapter::RunB6U() {
 
 void B6Chapter::RunB6C() {
     d_.EnterChapter(kB6CTraps);
-    b6Alpha = 30;
+    b6Alpha = {30, 0, 120};
     b6MarkerX = 17;
     b6SimPos = 0;
     b6ManualMode = 0;
@@ -96,10 +96,6 @@ float B6Chapter::PhaseVoltage(int phase, float t) const {
     return tp_.PhaseVoltage(phase, t, uHatPx);
 }
 
-float B6Chapter::StepVoltage(int step, float t) const {
-    const B6Step& s = kB6Steps[static_cast<std::size_t>(step)];
-    return PhaseVoltage(s.fromPhase, t) - PhaseVoltage(s.toPhase, t);
-}
 
 // ---------------------------------------------------------------------------- diagrams
 
@@ -142,7 +138,7 @@ void B6Chapter::DrawLineVoltages() {
     c.DrawLine(20, 220, 20, 250, g_.colAxis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, g_.colAxis);
     for (int t = 0; t <= 654; t += 2) {
-        const float tf = static_cast<float>(t), x = ThreePhase::Column(tf);
+        const float tf = static_cast<float>(t), x = kB6ULower.Column(tf);
         const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
         c.SetPixel(x, 340.0f - std::fabs(u1 - u2), g_.colPrompt);
         c.SetPixel(x, 340.0f - std::fabs(u2 - u3), g_.colPulse);

@@ -40,10 +40,8 @@ public:
     // The circuit of a page in colAxis: the bridge, its valves and labels (DrawB6UCircuit
     // with diodes, DrawB6CCircuit with thyristors and the narrow valve labels).
     void DrawB6Circuit(bool thyristors);
-    // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees), and the output voltage
-    // u(from) - u(to) of a step of the six-step table.
+    // Phase voltage u1, u2 or u3 in pixels at the angle t (degrees).
     float PhaseVoltage(int phase, float t) const;
-    float StepVoltage(int step, float t) const;
 
     // --- current paths in the bridge ---
     void LightPath(B6Segment segment);
@@ -128,14 +126,14 @@ public:
     float uHatPx = 65;
 
     // Chapter globals of the B6C page.
-    float b6Alpha = 30;
-    float b6AlphaPx = 0;        // 2·b6Alpha/3
+    FiringAngle b6Alpha{30, 0, 120};
+    float b6AlphaPx = 0;        // 2·b6Alpha.value/3
     float yFlankTop = 0, yFlankBottom = 0;
     float b6AnswersShown = 0;
     float b6SimPos = 0;
     float b6MarkerX = 17;
     float b6ManualMode = 0;
-    std::string b6AlphaText;    // "###°" of b6Alpha, made by DrawB6CUdi
+    std::string b6AlphaText;    // "###°" of b6Alpha.value, made by DrawB6CUdi
     std::string b6UdiText;      // "###" of Udiα in volts, made by DrawB6CUdi
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
     Load b6Load = Load::Resistive;   // F5; entering starts resistive

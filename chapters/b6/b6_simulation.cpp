@@ -15,10 +15,7 @@ constexpr float kLowerDiagramBottom = 449;
 
 }  // namespace
 
-float B6Chapter::B6UOutputAt(float p) const {
-    const auto pair = B6PairAtPosition(p, 0, true);
-    return StepVoltage(pair ? pair->step : 0, 1.5f * p);
-}
+float B6Chapter::B6UOutputAt(float p) const { return OutputAt(kB6Circuit, 1.5f * p, 0, g_.PI); }
 
 void B6Chapter::DrawB6Cursor() {
     Canvas& c = p_.canvas;

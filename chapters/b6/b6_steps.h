@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "diagrams/circuits.h"
 #include "diagrams/diagrams.h"
 #include "graphics/text/cp437.h"
 
@@ -46,31 +47,38 @@ constexpr B6PathOp Dim(B6Segment s) { return {false, s}; }
 using S = B6Segment;
 }  // namespace b6
 
-// The steps in time order; step k starts at the natural commutation angle 60k - 30 degrees
-// (mod 360): step 0 runs from 330° to 30°.
-inline constexpr std::array<B6Step, 6> kB6Steps = {{
-    {5, 6, 3, 2, {b6::Light(b6::S::L3Line), b6::Light(b6::S::V5Path), b6::Light(b6::S::Load),
-                  b6::Dim(b6::S::V4Path), b6::Light(b6::S::V6Path), b6::Dim(b6::S::L1Line),
-                  b6::Light(b6::S::L2Line)}},
-    {1, 6, 1, 2, {b6::Dim(b6::S::L3Line), b6::Light(b6::S::L1Line), b6::Dim(b6::S::V5Path),
-                  b6::Light(b6::S::V1Path), b6::Light(b6::S::Load), b6::Light(b6::S::V6Path),
-                  b6::Light(b6::S::L2Line)}},
-    {1, 2, 1, 3, {b6::Light(b6::S::L1Line), b6::Light(b6::S::V1Path), b6::Light(b6::S::Load),
-                  b6::Dim(b6::S::V6Path), b6::Light(b6::S::V2Path), b6::Dim(b6::S::L2Line),
-                  b6::Light(b6::S::L3Line)}},
-    {3, 2, 2, 3, {b6::Dim(b6::S::L1Line), b6::Light(b6::S::L2Line), b6::Dim(b6::S::V1Path),
-                  b6::Light(b6::S::V3Path), b6::Light(b6::S::Load), b6::Light(b6::S::V2Path),
-                  b6::Light(b6::S::L3Line)}},
-    {3, 4, 2, 1, {b6::Light(b6::S::L2Line), b6::Light(b6::S::V3Path), b6::Light(b6::S::Load),
-                  b6::Dim(b6::S::V2Path), b6::Light(b6::S::V4Path), b6::Dim(b6::S::L3Line),
-                  b6::Light(b6::S::L1Line)}},
-    {5, 4, 3, 1, {b6::Dim(b6::S::L2Line), b6::Light(b6::S::L3Line), b6::Dim(b6::S::V3Path),
-                  b6::Light(b6::S::V5Path), b6::Light(b6::S::Load), b6::Light(b6::S::V4Path),
-                  b6::Light(b6::S::L1Line)}},
+// The switch-over sequence of each step of the bridge (diagrams/circuits.h), in the steps'
+// order: step 0 (V5, V6) from −30° to 30°, then every 60° the next.
+inline constexpr std::array<std::array<B6PathOp, 7>, 6> kB6Sequences = {{
+    {b6::Light(b6::S::L3Line), b6::Light(b6::S::V5Path), b6::Light(b6::S::Load),
+     b6::Dim(b6::S::V4Path), b6::Light(b6::S::V6Path), b6::Dim(b6::S::L1Line),
+     b6::Light(b6::S::L2Line)},
+    {b6::Dim(b6::S::L3Line), b6::Light(b6::S::L1Line), b6::Dim(b6::S::V5Path),
+     b6::Light(b6::S::V1Path), b6::Light(b6::S::Load), b6::Light(b6::S::V6Path),
+     b6::Light(b6::S::L2Line)},
+    {b6::Light(b6::S::L1Line), b6::Light(b6::S::V1Path), b6::Light(b6::S::Load),
+     b6::Dim(b6::S::V6Path), b6::Light(b6::S::V2Path), b6::Dim(b6::S::L2Line),
+     b6::Light(b6::S::L3Line)},
+    {b6::Dim(b6::S::L1Line), b6::Light(b6::S::L2Line), b6::Dim(b6::S::V1Path),
+     b6::Light(b6::S::V3Path), b6::Light(b6::S::Load), b6::Light(b6::S::V2Path),
+     b6::Light(b6::S::L3Line)},
+    {b6::Light(b6::S::L2Line), b6::Light(b6::S::V3Path), b6::Light(b6::S::Load),
+     b6::Dim(b6::S::V2Path), b6::Light(b6::S::V4Path), b6::Dim(b6::S::L3Line),
+     b6::Light(b6::S::L1Line)},
+    {b6::Dim(b6::S::L2Line), b6::Light(b6::S::L3Line), b6::Dim(b6::S::V3Path),
+     b6::Light(b6::S::V5Path), b6::Light(b6::S::Load), b6::Light(b6::S::V4Path),
+     b6::Light(b6::S::L1Line)},
 }};
 
-// Natural commutation angle where step k begins, in 0..359.
-constexpr float B6StepStart(int step) { return static_cast<float>((60 * step + 330) % 360); }
+// The six-step table: the valves and phases of each step from the circuit, with its sequence.
+inline constexpr std::array<B6Step, 6> kB6Steps = [] {
+    std::array<B6Step, 6> steps{};
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const OutputStep& s = kB6Circuit.steps[k];
+        steps[k] = {s.valves[0], s.valves[1], s.voltage.a, s.voltage.b, kB6Sequences[k]};
+    }
+    return steps;
+}();
 
 // The step of the 60° interval k of the diagram window: interval 0 is 0°..30°, interval
 // k >= 1 runs from 30 + 60(k - 1) to 90 + 60(k - 1) degrees.
@@ -104,16 +112,13 @@ inline constexpr std::string_view kB6ValveNames[] = {"", "V1"_cp, "V2"_cp, "V3"_
 // The phase names of the current-flow tables, by phase number.
 inline constexpr std::string_view kB6PhaseNames[] = {"", "L1"_cp, "L2"_cp, "L3"_cp};
 
-// The step in which a valve starts to conduct: it is in that step and not in the one before.
-constexpr int B6FirstStep(int valve) {
-    auto in = [valve](const B6Step& s) { return s.upperValve == valve || s.lowerValve == valve; };
-    for (int k = 0; k < 6; ++k)
-        if (in(kB6Steps[k]) && !in(kB6Steps[(k + 5) % 6])) return k;
-    return -1;
-}
 // The natural start φ of a valve (degrees, 0..359): V1 30°, V2 90°, ... V6 330°. It conducts
 // for 120° from there, repeating every 360°.
-constexpr float B6NaturalStart(int valve) { return B6StepStart(B6FirstStep(valve)); }
+constexpr float B6NaturalStart(int valve) {
+    constexpr float period[] = {0};
+    const float start = ValveRuns<1>(kB6Circuit, valve, period)[0].start.base;
+    return start < 0 ? start + 360 : start;
+}
 
 // A path segment: drawn from its start point with a drawing-language string; the three
 // supply lines also fill their winding box in the same colour.

@@ -78,15 +78,14 @@ void B6Chapter::DrawB6CBarGrid() {
 // The conduction pieces of every thyristor as bars, cut to the window; each piece begins
 // with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
-    const float alpha = b6Alpha;
-    g_.xFire = ThreePhase::ExactColumn(alpha);
+    const float alpha = b6Alpha.value;
     d_.DrawConductionBars(kB6CLower, kB6CThyristors.WithLoad(b6Load), alpha, kB6CWindowEnd,
                           kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];
         const int colour = g_.*row.colour;
         for (const ConductionInterval& piece : kB6CThyristors.valves[i].intervals) {
-            const float xp = ThreePhase::ExactColumn(piece.From(alpha));
+            const float xp = kB6CLower.ExactColumn(piece.From(alpha));
             if (xp < 20.0f || xp > kStripRight) continue;
             d_.DrawPulseNeedle(PulseRow(row.baseRow), xp, colour);
             DrawPulseTail(xp, row.baseRow, colour);
@@ -103,7 +102,7 @@ void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
 // line; ß is one piece of 120°, the conduction of V1 in its second period.
 void B6Chapter::DrawB6CAnglesInductive() {
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     const int colour = g_.colText;
     const float xf = kB6CLower.ExactColumn(alpha + 30.0f), xa = xf + 240.0f, xe = xa + 80.0f;
     const DimensionStyle style{kInductiveMarkTop, kB6CInductiveZero, kInductiveDimensionRow,
@@ -124,9 +123,9 @@ void B6Chapter::DrawB6CAngles() {
         return;
     }
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     const int colour = g_.colText;
-    const float xf = ThreePhase::ExactColumn(alpha + 30.0f);
+    const float xf = kB6CLower.ExactColumn(alpha + 30.0f);
     const float xa = xf + 240.0f, xb = xf + 280.0f, xe = std::min(xf + 320.0f, 400.0f);
 
     // The natural commutation point at 30°, where the firing angle is counted from.
@@ -156,7 +155,7 @@ void B6Chapter::DrawB6CAngles() {
     if (alpha <= 60) {
         c.DrawLine(xa, kDimensionRow, xe, kDimensionRow, colour);
         for (float theta : {alpha + 420.0f, alpha + 480.0f})
-            c.DrawLine(ThreePhase::ExactColumn(theta), kDimensionRow, kBetaLeaderX, kBetaLeaderY,
+            c.DrawLine(kB6CLower.ExactColumn(theta), kDimensionRow, kBetaLeaderX, kBetaLeaderY,
                        colour, LineForm::Line, kDotted);
     } else {
         d_.DrawAngleDimension({xa, xe - 40.0f, false, false, {kBetaLeaderX, kBetaLeaderY}},

@@ -210,7 +210,8 @@ void B6Chapter::DrawB6CInverterNote() {
 void B6Chapter::ToggleB6CLoad() {
     if (b6ManualMode == 1) return;
     b6Load = Inductive() ? Load::Resistive : Load::Inductive;
-    if (!Inductive()) b6Alpha = std::min(b6Alpha, kMaxAlpha);
+    b6Alpha.max = Inductive() ? kMaxAlphaInductive : kMaxAlpha;
+    b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     d_.DrawChapterTitle(b6Load);
     ClearB6ScaleLabels();
     DrawB6CLoadTexts();
@@ -218,13 +219,9 @@ void B6Chapter::ToggleB6CLoad() {
     b6DrawnAlpha = -1;
 }
 
-void B6Chapter::RaiseB6Alpha() {
-    b6Alpha = std::min(b6Alpha + 1, Inductive() ? kMaxAlphaInductive : kMaxAlpha);
-}
+void B6Chapter::RaiseB6Alpha() { b6Alpha.Step(+1); }
 
-void B6Chapter::LowerB6Alpha() {
-    b6Alpha = std::max(b6Alpha - 1, 0.0f);
-}
+void B6Chapter::LowerB6Alpha() { b6Alpha.Step(-1); }
 
 // The lower panel is drawn again only when it would change: after a change of α, and after
 // a simulation (which asks for it by forgetting the angle drawn). During a manual run only
@@ -234,9 +231,9 @@ void B6Chapter::RunB6CPage() {
     Runtime& rt = p_.rt;
     b6DrawnAlpha = -1;
     while (true) {
-        b6AlphaPx = 2 * b6Alpha / 3;
-        if (b6ManualMode != 1 && b6Alpha != b6DrawnAlpha) {
-            b6DrawnAlpha = b6Alpha;
+        b6AlphaPx = 2 * b6Alpha.value / 3;
+        if (b6ManualMode != 1 && b6Alpha.value != b6DrawnAlpha) {
+            b6DrawnAlpha = b6Alpha.value;
             DrawB6CLowerPanel();
         }
         DrawB6Marker();
@@ -276,7 +273,7 @@ void B6Chapter::EndB6CPage() {
 }
 
 void B6Chapter::DrawB6CCurrentTable() {
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     p_.canvas.FillBox(24, 189, 456, 214, g_.colBackground);
     for (int i = 0; i < static_cast<int>(kB6CTableOffsets.size()); ++i) {
         if (!B6CTableLabelShown(i, alpha)) continue;
@@ -295,14 +292,14 @@ void B6Chapter::DrawB6CCurrentTable() {
 void B6Chapter::DrawB6COutput() {
     if (Inductive()) {
         // Through the negative parts, at half the scale; the Udmax mark there.
-        d_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha,
+        d_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
                       {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
         DrawB6CFlanks();
         const float udmax = kB6CInductiveZero - kB6CInductiveScale * 113.0f;
         p_.canvas.DrawLine(420, udmax, 464, udmax, g_.colVoltage, LineForm::Line, kDotted);
         return;
     }
-    d_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha, {1, &C::colVoltage, 0, 655});
+    d_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
     DrawB6CFlanks();
     p_.canvas.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
 }
@@ -312,7 +309,7 @@ void B6Chapter::DrawB6COutput() {
 // the zero line in a current gap.
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     if (Inductive()) {
         // From the pair handing over, negative or not.
         const float peak = kB6CInductiveScale * 113.0f;
@@ -323,7 +320,7 @@ void B6Chapter::DrawB6CFlanks() {
         yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
     }
     for (float k = -90; k <= 630; k += 60) {
-        const float x = ThreePhase::ExactColumn(alpha + k);
+        const float x = kB6CLower.ExactColumn(alpha + k);
         if (x < 20.0f || x > 456.0f) continue;
         c.DrawLine(x, yFlankTop, x, yFlankBottom, g_.colVoltage);
     }
@@ -331,7 +328,7 @@ void B6Chapter::DrawB6CFlanks() {
 
 void B6Chapter::DrawB6CUdi() {
     Canvas& c = p_.canvas;
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     c.FillBox(458, 229, 524, 345, g_.colBackground);
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI, b6Load);
     const float y = Inductive() ? kB6CInductiveZero - kB6CInductiveScale * udiAlpha

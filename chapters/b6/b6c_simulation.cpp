@@ -47,7 +47,7 @@ void B6Chapter::EraseB6Marker() {
 // within the window, at position s - 60, and conducts until the first zero at position 20.
 void B6Chapter::StepB6CSimulation() {
     DrawB6Marker();
-    const float p = b6SimPos, alpha = b6Alpha, s = b6AlphaPx;
+    const float p = b6SimPos, alpha = b6Alpha.value, s = b6AlphaPx;
     if (Inductive()) {
         // The current never stops: at every position (1.5° each) the pair of the bridge's
         // step that conducts then, from the circuit; the steps are in the six-step order.
@@ -72,7 +72,7 @@ void B6Chapter::StepB6CSimulation() {
 // A step after a change of α draws the lower panel for the new angle first, so that the
 // lit pair and the diagrams always show the same α.
 void B6Chapter::ShowB6CInitialPair() {
-    const float alpha = b6Alpha;
+    const float alpha = b6Alpha.value;
     if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6, true);
     else if (alpha >= 30 && alpha <= 90) ShowConduction(kStepV5V4);
 }
@@ -84,9 +84,9 @@ void B6Chapter::ManualB6CStep() {
         EndRun(*this, p_.rt);
         return;
     }
-    if (b6Alpha != b6DrawnAlpha) {
-        b6AlphaPx = 2 * b6Alpha / 3;
-        b6DrawnAlpha = b6Alpha;
+    if (b6Alpha.value != b6DrawnAlpha) {
+        b6AlphaPx = 2 * b6Alpha.value / 3;
+        b6DrawnAlpha = b6Alpha.value;
         DrawB6CLowerPanel();
         // What is lit belongs to the old angle. From no current: before the first row of
         // the position table the pair fired before the window, then the step itself.

@@ -127,12 +127,10 @@ void B6Chapter::DrawB6UConductionBars() {
     }
     float top = kFirstBarRow;
     for (const B6Valve& v : kB6Valves) {
-        // 120° from the natural start, in the previous, this and the next period.
-        const float phi = B6NaturalStart(v.number);
-        for (float period : {-360.0f, 0.0f, 360.0f}) {
-            const float start = phi + period;
-            const float from = std::max(kBarsFrom, ThreePhase::ExactColumn(start));
-            const float to = std::min(kWindowEnd, ThreePhase::ExactColumn(start + 120.0f));
+        // Each diode's 120° in the previous, this and the next period.
+        for (const ConductionInterval& run : ValveRuns<3>(kB6Circuit, v.number, kWindowPeriods)) {
+            const float from = std::max(kBarsFrom, kB6ULower.ExactColumn(run.From(0)));
+            const float to = std::min(kWindowEnd, kB6ULower.ExactColumn(run.To(0)));
             if (from < to) c.FillBox(from, top, to, top + kBarHeight, g_.*v.barColour);
         }
         p_.GTEXT(top, 5, g_.*v.labelColour, 32, 1, kB6ValveNames[v.number]);
@@ -142,15 +140,7 @@ void B6Chapter::DrawB6UConductionBars() {
 
 void B6Chapter::DrawB6UOutputVoltage() {
     Canvas& c = p_.canvas;
-    auto plot = [&](int step, int from, int to) {
-        for (int t = from; t <= to; ++t) {
-            const float tf = static_cast<float>(t);
-            c.SetPixel(ThreePhase::Column(tf), 340.0f - StepVoltage(step, tf),
-                       g_.colCompare);
-        }
-    };
-    plot(B6IntervalStep(0), 0, 30);
-    for (int k = 1; k <= 10; ++k) plot(B6IntervalStep(k), 30 + 60 * (k - 1), 90 + 60 * (k - 1));
+    d_.PlotOutput(kB6ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, true, false});
     DrawB6UOutputLevels();
 }
 

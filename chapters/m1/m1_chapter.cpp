@@ -32,10 +32,8 @@ void M1Chapter::DrawM1UCircuit() {
     Canvas& c = p_.canvas;
     c.SetColours(g_.colAxis);
     d_.DrawDiodeRight({550, 120});
-    g_.circuitX = 465;
-    g_.circuitY = 120;
     c.DrawPath("BM475,200");
-    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
+    d_.DrawLoadCircuit({465, 120});
 }
 
 void M1Chapter::DrawM1CCircuit() {
@@ -51,10 +49,8 @@ void M1Chapter::DrawM1CCircuit() {
     for (float s = 0.0f; s <= 10.0f; s += 0.2f)
         c.SetPixel(544 + s, 388 - 15 * std::exp(-s / 2), g_.colPulse);
     c.SetColours(g_.colVoltage);
-    g_.circuitX = 465;
-    g_.circuitY = 340;
     c.DrawPath("BM475,420");
-    d_.DrawLoadCircuit({g_.circuitX, g_.circuitY});
+    d_.DrawLoadCircuit({465, 340});
 }
 
 }  // namespace sr

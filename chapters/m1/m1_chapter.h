@@ -13,6 +13,7 @@ struct M1Globals {
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
     float yUdeff = 0, yUdi = 0;
+    float xFire = 0;   // column of the last firing instant marked (the second, for the pulses)
     std::string alphaText, betaText, udeffText, udiText;
 };
 

@@ -62,24 +62,28 @@ void M1Chapter::DrawM1CSupply() {
     d_.PlotSine(kLower, 80, 3, g_.colVoltage);
 }
 
-void M1Chapter::DrawM1CPower() { d_.DrawPowerCurve(kLower, kM1Circuit, g_.alpha, 1, 1); }
+void M1Chapter::DrawM1CPower() { d_.DrawPowerCurve(kLower, kM1Circuit, g_.alpha.value, 1, 1); }
 
 void M1Chapter::DrawM1CPeakLine() { d_.DrawPeakLine(kLower, 400, 440); }
 
-void M1Chapter::DrawM1COutput() { d_.DrawOutputCurves(kLower, kM1Circuit, g_.alpha); }
+void M1Chapter::DrawM1COutput() { d_.DrawOutputCurves(kLower, kM1Circuit, g_.alpha.value); }
 
 void M1Chapter::DrawM1CAlphaMarks() {
-    alphaText = d_.DrawAlphaMarks(kLower, g_.alpha, kM1CFlankFeet, AlphaDisplay::WithCaption);
+    const AngleMarks marks = d_.DrawAlphaMarks(kLower, g_.alpha.value, kM1CFlankFeet, AlphaDisplay::WithCaption);
+    alphaText = marks.text;
+    xFire = marks.column;
 }
 
 void M1Chapter::DrawM1CBetaMarks() {
-    const float a = g_.alpha;
+    const float a = g_.alpha.value;
     beta = 180 - a;
-    betaText = d_.DrawBetaMarks(kLower, a, beta, alphaText, kM1CFlankFeet);
+    const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kM1CFlankFeet);
+    betaText = marks.text;
+    xFire = marks.column;
 }
 
 void M1Chapter::DrawM1CMeanValues() {
-    const float a = g_.alpha;
+    const float a = g_.alpha.value;
     udiRel = ((1 + d_.CosDeg(a)) / 2) / g_.PI;
     // At α = 180 the bracket comes out a hair below zero in single precision: clamp it.
     const float bracket = std::max(0.0f, 1.0f / 2 - a / 360 + d_.SinDeg(2 * a) / (4 * g_.PI));
@@ -93,12 +97,12 @@ void M1Chapter::DrawM1CMeanValues() {
 }
 
 void M1Chapter::DrawM1CPulses() {
-    const float x = g_.xFire;
+    const float x = xFire;
     for (float needle : {x, x - kPeriodColumns}) {
         d_.DrawPulseNeedle(kPulseStrip, needle, g_.colPulse);
         d_.DrawPulseTail(kPulseStrip, needle, g_.colPulse);
     }
-    const int column = RoundHalfEven(g_.alpha <= 105 ? x - 230 : x - 85);
+    const int column = RoundHalfEven(g_.alpha.value <= 105 ? x - 230 : x - 85);
     p_.GTEXT(393, column, g_.colPulse, 32, 1, "Steuerimpulse"_cp);
 }
 

@@ -16,8 +16,6 @@ constexpr Key kM3UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F6,
 constexpr Key kM3CTraps[] = {Key::F1,    Key::F2,  Key::F9, Key::Left,
                              Key::Right, Key::F12, Key::F5};
 
-// Origin of the circuit diagram; the winding rows are 20 above and below it.
-constexpr Point kCircuit = {467, 157};
 
 constexpr TimeAxes kUpperAxes{20, 184, 30, 180, 10, 450, 20, 440, 20, 20, 184, {13, 20},
                               113, kThreePhaseAngleLabels, 26, 48, 108};
@@ -70,8 +68,7 @@ void M3Chapter::RunM3C() {
     DrawM3Circuit();
     DrawControlGenerator();
     DrawM3SupplyVoltages();
-    g_.alpha = 60;
-    g_.xFire = 40;
+    g_.alpha = {60, 0, 150};
     RunM3CInteractive();
     CloseChapter();
 }
@@ -99,8 +96,6 @@ void M3Chapter::DrawM3SupplyVoltages() {
 void M3Chapter::DrawM3Circuit() {
     Canvas& c = p_.canvas;
     d_.DrawTexts(kCircuitLabels);
-    g_.circuitX = kCircuit.x;
-    g_.circuitY = kCircuit.y;
     c.DrawPathColour(g_.colAxis);
     c.SetColours(g_.colAxis);
     DrawStarWindings();
@@ -114,18 +109,18 @@ void M3Chapter::DrawM3Circuit() {
     if (g_.menuChoice == 4) DrawM3Thyristors();
 }
 
-void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings({g_.circuitX, g_.circuitY}); }
+void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings(kCircuit); }
 
 // The valves in the three phase wires: diodes with their bar at column 558, thyristors with
 // their anode at 547 (their gates end at column 564, where the control generator's leads
 // begin).
 void M3Chapter::DrawM3Diodes() {
     p_.canvas.SetColours(g_.colAxis);
-    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawDiodeRight({558, g_.circuitY + dy});
+    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawDiodeRight({558, kCircuit.y + dy});
 }
 
 void M3Chapter::DrawM3Thyristors() {
-    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawThyristorRight({547, g_.circuitY + dy});
+    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawThyristorRight({547, kCircuit.y + dy});
 }
 
 }  // namespace sr

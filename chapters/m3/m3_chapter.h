@@ -24,6 +24,7 @@ struct M3Globals {
     float yFlankBottom = 0;    // lower end of the flanks
     float udiAlpha = 0;        // Udiα in pixels
     float yUdi = 0;            // row of the Udiα line
+    float xFire = 40;          // column of V1's first firing
     std::string alphaText, betaText;
     Load load = Load::Resistive;   // of M3C (F5); entering starts resistive
     bool answersShown = false;     // F9 has completed the M3C text
@@ -106,10 +107,11 @@ public:
                                 Load load = Load::Resistive);
 
     M3Globals m;
-    // The lower diagram of the M3C page with its bar and pulse strips.
-    static const TimeDiagram kM3CLower;
-    // The same with inductive load: zero line on row 270, half the scale.
-    static const TimeDiagram kM3CLowerInductive;
+    // Origin of the circuit diagram; the winding rows are 20 above and below it.
+    static constexpr Point kCircuit = {467, 157};
+    // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
+    // pulse strips, and of M3C with inductive load (zero line on row 270, half the scale).
+    static const TimeDiagram kM3ULower, kM3CLower, kM3CLowerInductive;
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.

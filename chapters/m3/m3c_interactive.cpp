@@ -102,10 +102,10 @@ float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi, Load load)
 
 void M3Chapter::IncreaseAlpha() {
     m.alphaRaised = 1;
-    g_.alpha = std::min(150.0f, g_.alpha + 1.0f);
+    g_.alpha.Step(+1);
 }
 
-void M3Chapter::DecreaseAlpha() { g_.alpha = std::max(0.0f, g_.alpha - 1.0f); }
+void M3Chapter::DecreaseAlpha() { g_.alpha.Step(-1); }
 
 void M3Chapter::RunM3CInteractive() {
     Runtime& rt = p_.rt;
@@ -113,7 +113,7 @@ void M3Chapter::RunM3CInteractive() {
         // A key served from here on, trapped or not, ends the wait below.
         const std::uint64_t served = rt.HandlerRuns();
         DrawM3CPass();
-        if (g_.alpha == 0) {
+        if (g_.alpha.value == 0) {
             if (!PromptRightArrow()) return;
             DrawM3CLowerAxes();
             continue;
@@ -133,14 +133,14 @@ void M3Chapter::RunM3CInteractive() {
 }
 
 void M3Chapter::WriteAlphaField() {
-    m.alphaText = FormatWhole(g_.alpha);
+    m.alphaText = FormatWhole(g_.alpha.value);
     p_.canvas.FillBox(568, 219, 593, 230, g_.colBackground);
     p_.GTEXT(219, 574, g_.colPrompt, 31, 1, m.alphaText);
 }
 
 void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
-    const float alpha = g_.alpha;
+    const float alpha = g_.alpha.value;
     WriteAlphaField();
     if (Inductive())
         tp_.PlotPhaseVoltages(kInductiveZero, 645, 3, m.uHat * kInductiveScale);
@@ -155,7 +155,7 @@ void M3Chapter::DrawM3CPass() {
 
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
-    g_.xFire = 2 * alpha / 3 + 40;
+    m.xFire = 2 * alpha / 3 + 40;
     d_.DrawConductionBars(kM3CLower, kThyristorTable.WithLoad(m.load), alpha, kBarWindow,
                           kBarHeight, kBarInset);
 
@@ -172,14 +172,14 @@ void M3Chapter::DrawM3CPass() {
 // The output voltage of the circuit for the load, one pixel per degree up to column 450.
 void M3Chapter::PlotM3COutput() {
     if (Inductive())
-        d_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha, kOutputCurveInductive);
+        d_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha.value, kOutputCurveInductive);
     else
-        d_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha, kOutputCurve);
+        d_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha.value, kOutputCurve);
 }
 
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
-    m.udiAlpha = UdiAlphaPixels(g_.alpha, m.uHat, g_.PI, m.load);
+    m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI, m.load);
     m.yUdi = Inductive() ? kInductiveZero - kInductiveScale * m.udiAlpha : 300 - m.udiAlpha;
     p_.canvas.DrawLine(20, m.yUdi, 495, m.yUdi, g_.colVoltage, LineForm::Line, kDotted);
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
@@ -188,7 +188,7 @@ void M3Chapter::DrawUdiAlpha() {
 }
 
 void M3Chapter::DrawM3CFlanks() {
-    const float alpha = g_.alpha;
+    const float alpha = g_.alpha.value;
     if (Inductive()) {
         // From the phase handing over, negative or not, at every firing within the plot.
         const float peak = m.uHat * kInductiveScale;
@@ -224,7 +224,7 @@ void M3Chapter::DrawM3CFlanks() {
 }
 
 void M3Chapter::DrawM3CPulses() {
-    const float xf = g_.xFire;
+    const float xf = m.xFire;
     for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
     for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
 
@@ -232,7 +232,7 @@ void M3Chapter::DrawM3CPulses() {
     // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
     float columns[3];
     for (int i = 0; i < 3; ++i) columns[i] = xf + kSecondPeriodPulses[i].offset;
-    if (g_.alpha >= 90) columns[2] = 2 * (g_.alpha - 90) / 3 + 20;
+    if (g_.alpha.value >= 90) columns[2] = 2 * (g_.alpha.value - 90) / 3 + 20;
     for (int i = 0; i < 3; ++i) {
         const Pulse& p = kSecondPeriodPulses[i];
         if (i == 0 || columns[i] <= kLastPlotColumn)
@@ -247,7 +247,7 @@ void M3Chapter::DrawM3CPulses() {
 void M3Chapter::DrawM3CKeyHelp() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void M3Chapter::DrawAngleDimensions() {
-    const float xf = g_.xFire;
+    const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
     d_.DrawLines(std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
@@ -258,7 +258,7 @@ void M3Chapter::DrawAngleDimensions() {
     // With inductive load ß is one whole conduction interval of 120° at every α.
     const float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
     d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
-    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha, m.load);
+    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value, m.load);
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));

@@ -16,7 +16,11 @@ using C = Colours;
 constexpr TimeAxes kLowerAxes{240, 414, 260, 410, 10, 450, 1, 0, 20, 220, 440, {9, 245},
                               342, kThreePhaseAngleLabels, 255, 277, 337};
 constexpr Rect kLowerClear[] = {{1, 244, 456, 415}};
-constexpr TimeDiagram kLowerDiagram{340, 20, 645, kLowerClear, 0, &kLowerAxes};
+}  // namespace
+
+const TimeDiagram M3Chapter::kM3ULower{340, 20, 645, kLowerClear, 0, &kLowerAxes};
+
+namespace {
 
 constexpr PlacedText kHeading[] = {
     {19, 461, &C::colAxis, 31, "M3U =  ungesteuert"_cp},
@@ -73,11 +77,11 @@ constexpr PlacedText kMeanValueTexts[] = {
     {290, 470, &C::colVoltage, 32, "Udi   = 1,170∙230V = 269V"_cp},
 };
 
-// The diodes' conduction: each conducts for 120° while its phase voltage is the highest,
-// V1 from 30°, V2 from 150°, V3 from 270° (and up to 30° from the period before).
-constexpr ConductionInterval kV1Intervals[] = {{{30}, {150}}, {{390}, {510}}};
-constexpr ConductionInterval kV2Intervals[] = {{{150}, {270}}, {{510}, {630}}};
-constexpr ConductionInterval kV3Intervals[] = {{{-90}, {30}}, {{270}, {390}}, {{630}, {750}}};
+// The diodes' conduction: the thyristors' at α = 0, each for 120° while its phase voltage
+// is the highest.
+constexpr auto kV1Intervals = ValveIntervals<3>(kM3Circuit, 1, kWindowPeriods);
+constexpr auto kV2Intervals = ValveIntervals<3>(kM3Circuit, 2, kWindowPeriods);
+constexpr auto kV3Intervals = ValveIntervals<3>(kM3Circuit, 3, kWindowPeriods);
 constexpr Valve kDiodes[] = {
     {"V1"_cp, &C::colValve1, 1, kV1Intervals, 417},
     {"V2"_cp, &C::colPower, 1, kV2Intervals, 425},
@@ -86,6 +90,8 @@ constexpr Valve kDiodes[] = {
 constexpr ValveTable kDiodeTable{kDiodes};
 // The bars run to column 450 (645°), on rows of 7 between dotted lines.
 constexpr float kBarWindow = 645, kBarHeight = 7;
+// The output, one point per degree up to 650°.
+constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, 650};
 
 // The key caps are an arrow (code 24 left, 23 right) drawn into an empty frame (code 18).
 constexpr PlacedText kKeyHelp[] = {
@@ -111,7 +117,7 @@ void M3Chapter::DrawM3ULowerAxes() {
     RedrawM3ULowerAxes();
 }
 
-void M3Chapter::RedrawM3ULowerAxes() { d_.DrawAxes(kLowerDiagram); }
+void M3Chapter::RedrawM3ULowerAxes() { d_.DrawAxes(kM3ULower); }
 
 void M3Chapter::DrawM3UPageText() {
     Canvas& c = p_.canvas;
@@ -135,20 +141,7 @@ void M3Chapter::ShowM3UAnswers() {
     DrawFillInText(kPageText, true);
 }
 
-void M3Chapter::PlotM3UOutput() {
-    Canvas& c = p_.canvas;
-    auto plot = [&](float from, float to, int phase) {
-        for (float t = from; t <= to; t += 1)
-            c.SetPixel(ThreePhase::Column(t), 340 - tp_.PhaseVoltage(phase, t, m.uHat),
-                       g_.colVoltage);
-    };
-    plot(0, 30, 3);
-    for (int k = 1; k <= 5; ++k) {
-        const float start = 30.0f + 120.0f * static_cast<float>(k - 1);
-        plot(start, start + 120, (k - 1) % 3 + 1);
-    }
-    plot(630, 650, 3);
-}
+void M3Chapter::PlotM3UOutput() { d_.PlotOutput(kM3ULower, kM3Circuit, 0, kOutputCurve); }
 
 void M3Chapter::DrawM3UOutput() {
     Runtime& rt = p_.rt;
@@ -174,7 +167,7 @@ void M3Chapter::DrawM3UMeanValuesAndBars() {
     d_.DrawTexts(kMeanValueTexts, 0);
     for (float y : {416.0f, 424.0f, 432.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
-    d_.DrawConductionBars(ThreePhase::kTimeBase, kDiodeTable, 0, kBarWindow, kBarHeight);
+    d_.DrawConductionBars(kM3ULower, kDiodeTable, 0, kBarWindow, kBarHeight);
 }
 
 void M3Chapter::DrawM3UKeyHelp() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }

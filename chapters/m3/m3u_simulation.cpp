@@ -12,6 +12,9 @@ namespace {
 
 using C = Colours;
 
+// The simulation runs to the end of the output curve.
+constexpr float kSimulationEnd = 650;
+
 // A valve of the M3U circuit as the simulation lights it.
 struct SimValve {
     float row;                // winding and valve row
@@ -25,13 +28,6 @@ constexpr SimValve kSimValves[] = {
     {157, &C::colPower, "BM467,157R120R40D10L5D30R10U30L5BD30D12L160U52", "V2"_cp, "L2"_cp},
     {177, &C::colPulse, "BM467,177R120U20R40D10L5D30R10U30L5BD30D12L160U32", "V3"_cp, "L3"_cp},
 };
-
-// The line-to-line voltage a six-pulse bridge puts out, one 60° interval each, starting at
-// -30°: the phase pair (a, b) of ua - ub.
-struct PhasePair {
-    int a, b;
-};
-constexpr PhasePair kB6Pairs[] = {{3, 2}, {1, 2}, {1, 3}, {2, 3}, {2, 1}, {3, 1}};
 
 constexpr PlacedText kComparisonLabels[] = {
     {218, 162, &C::colCompare, 32, "B6U zum Vergleich"_cp},
@@ -59,29 +55,22 @@ void M3Chapter::StartM3USimulation() {
 void M3Chapter::RunM3USimulation() {
     Canvas& c = p_.canvas;
     Runtime& rt = p_.rt;
-    // One step: the cursor at the step's column, the three phases in their colours (the one
-    // given as `onOutput` in colVoltage instead), then the output over them, and the pause.
-    auto step = [&](float t, int onOutput, int output) {
-        const float x = ThreePhase::Column(t);
-        m.cursorColumn = x;
-        DrawSimulationCursor();
-        for (int phase = 1; phase <= 3; ++phase)
-            c.SetPixel(x, 340 - tp_.PhaseVoltage(phase, t, m.uHat),
-                       phase == onOutput ? g_.colVoltage : tp_.PhaseColour(phase));
-        if (output > 0) c.SetPixel(x, 340 - tp_.PhaseVoltage(output, t, m.uHat), g_.colVoltage);
-        rt.Pause(m.stepPause);
-    };
-
-    HighlightValve3();
-    for (float t = 0; t <= 30; t += 3) step(t, 3, 0);
-    for (int k = 1; k <= 5; ++k) {
-        const int valve = (k - 1) % 3 + 1;
+    const TimeDiagram& d = kM3ULower;
+    // Each diode's interval in turn, its valve lit, every 3° one step: the cursor at the
+    // step's column, the three phases in their colours, the output over them, the pause.
+    ForEachInterval(kM3Circuit, 0, 0, kSimulationEnd, [&](std::size_t k, float start, float next) {
+        const int valve = kM3Circuit.steps[k].valves[0];
         HighlightValve(valve);
-        const float start = 30.0f + 120.0f * static_cast<float>(k - 1);
-        for (float t = start; t <= start + 120; t += 3) step(t, 0, valve);
-    }
-    HighlightValve3();
-    for (float t = 630; t <= 650; t += 3) step(t, 3, 0);
+        for (float t = std::max(start, 0.0f); t <= std::min(next, kSimulationEnd); t += 3) {
+            const float x = d.Column(t);
+            m.cursorColumn = x;
+            DrawSimulationCursor();
+            for (int phase = 1; phase <= 3; ++phase)
+                c.SetPixel(x, d.Row(tp_.PhaseVoltage(phase, t)), tp_.PhaseColour(phase));
+            c.SetPixel(x, d.Row(tp_.PhaseVoltage(valve, t)), g_.colVoltage);
+            rt.Pause(m.stepPause);
+        }
+    });
 
     PlotM3UOutput();
     // The cursor back at rest beside its legend.
@@ -99,7 +88,7 @@ void M3Chapter::RunM3USimulation() {
     c.DrawPathColour(axis);
     c.DrawPath(v3.path);
     c.SetColours(axis);
-    d_.DrawDiodeRight({558, g_.circuitY + 20});
+    d_.DrawDiodeRight({558, kCircuit.y + 20});
     c.FillBox(482, 172, 512, 182, axis);
     labels();
 
@@ -174,12 +163,8 @@ void M3Chapter::ShowB6UComparison() {
     c.DrawLine(20, 220, 20, 250, axis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, axis);
     p_.GTEXT(237, 1, g_.colVoltage, 32, 1, "500"_cp);
-    for (int degree = 0; degree <= 630; ++degree) {
-        const float t = static_cast<float>(degree);
-        const PhasePair& pair = kB6Pairs[((degree + 30) / 60) % 6];
-        const float u = tp_.PhaseVoltage(pair.a, t, m.uHat) - tp_.PhaseVoltage(pair.b, t, m.uHat);
-        c.SetPixel(ThreePhase::Column(t), 340 - u, g_.colCompare);
-    }
+    // The bridge's output, each degree once (the later pair at a commutation).
+    d_.PlotOutput(kM3ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, false});
     d_.DrawTexts(kComparisonLabels);
     d_.DrawLines(kComparisonLines);
     d_.DrawTexts(kComparisonValues, 0);
