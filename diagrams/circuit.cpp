@@ -16,7 +16,7 @@ float CosDeg(float t, float pi) { return std::cos(t * 2.0f * pi / 360.0f); }
 ConductingStep StepAt(const Circuit& c, float t, float alpha, Load load) {
     for (float period : kPeriodsSearched) {
         for (std::size_t k = 0; k < c.steps.size(); ++k) {
-            const ConductionInterval i = StepInterval(c, k, period);
+            const ConductionInterval i = StepInterval(c, k, period, load);
             const float from = i.From(alpha);
             if ((c.conductsAtFiring ? t >= from : t > from) && t < i.To(alpha, load))
                 return {static_cast<int>(k), period};
@@ -90,8 +90,8 @@ float CurrentFlowAngle(const Circuit& c, int valve, float alpha, Load load) {
     float angle = 0;
     for (std::size_t k = 0; k < c.steps.size(); ++k) {
         if (!StepHolds(c.steps[k], valve)) continue;
-        const ConductionInterval i = StepInterval(c, k);
-        angle += std::max(0.0f, i.To(alpha, load) - i.From(alpha));
+        const ConductionInterval i = StepInterval(c, k, 0, load);
+        angle += std::max(0.0f, i.To(alpha) - i.From(alpha));
     }
     return angle;
 }

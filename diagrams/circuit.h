@@ -97,16 +97,17 @@ constexpr float UnwrappedStart(const Circuit& c, std::size_t k) {
 }
 
 // The conduction interval of step k in the period starting at `period` degrees: from its
-// firing to the next firing, cut at its voltage's zero (the limit, which only the resistive
-// load obeys).
-constexpr ConductionInterval StepInterval(const Circuit& c, std::size_t k, float period = 0) {
+// firing to the next firing; the load decides whether it is cut earlier (resistive: at its
+// voltage's zero, the limit).
+constexpr ConductionInterval StepInterval(const Circuit& c, std::size_t k, float period = 0,
+                                          Load load = Load::Resistive) {
     const std::size_t n = c.steps.size();
     const OutputStep& step = c.steps[k % n];
     const float start = UnwrappedStart(c, k) + period;
-    const float zero = VoltageZeroAfter(c.supply, step.voltage, start);
-    return {{start, step.perAlpha},
-            {UnwrappedStart(c, k + 1) + period, c.steps[(k + 1) % n].perAlpha},
-            {zero, 0}};
+    ConductionInterval i{{start, step.perAlpha},
+                         {UnwrappedStart(c, k + 1) + period, c.steps[(k + 1) % n].perAlpha}};
+    if (load == Load::Resistive) i.limit = {VoltageZeroAfter(c.supply, step.voltage, start), 0};
+    return i;
 }
 
 constexpr bool StepHolds(const OutputStep& s, int valve) {

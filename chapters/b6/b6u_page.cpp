@@ -139,7 +139,6 @@ void B6Chapter::DrawB6UConductionBars() {
 }
 
 void B6Chapter::DrawB6UOutputVoltage() {
-    Canvas& c = p_.canvas;
     d_.PlotOutput(kB6ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, true, false});
     DrawB6UOutputLevels();
 }
