@@ -27,20 +27,24 @@ struct Chapters {
 void RegisterChapters(Program& p) {
     auto c = std::make_shared<Chapters>(p);
     // Key, title column and title (the inner runs of blanks and the closing blank belong to
-    // it), entry.
+    // it), entry, and on the pages with F5 the title with inductive load ("induktiver" for
+    // "ohmscher", the blanks around the name shortened so that the arrows keep their places).
     p.chapters = {
         {"1", 40, ">>>>>          Einweggleichrichterschaltung  M1 bei ohmscher Last            <<<<< "_cp,
          [c] { c->m1.Run(); }},
         {"2", 50, ">>>>>      Zweiweg-Brückengleichrichterschaltung B2 bei ohmscher Last        <<<<< "_cp,
-         [c] { c->b2.Run(); }},
+         [c] { c->b2.Run(); },
+         ">>>>>     Zweiweg-Brückengleichrichterschaltung B2 bei induktiver Last       <<<<< "_cp},
         {"3", 40, ">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< "_cp,
          [c] { c->m3.RunM3U(); }},
         {"4", 40, ">>>>>    Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei ohmscher Last    <<<<< "_cp,
-         [c] { c->m3.RunM3C(); }},
+         [c] { c->m3.RunM3C(); },
+         ">>>>>   Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei induktiver Last   <<<<< "_cp},
         {"5", 40, ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< "_cp,
          [c] { c->b6.RunB6U(); }},
         {"6", 40, ">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< "_cp,
-         [c] { c->b6.RunB6C(); }},
+         [c] { c->b6.RunB6C(); },
+         ">>>>>    Sechspuls-Brückenschaltung - gesteuert - B6C , bei induktiver Last    <<<<< "_cp},
     };
 }
 

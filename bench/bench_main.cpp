@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/chapter_table.h"
+#include "chapters/b2/b2_chapter.h"
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 #include "chapters/m3/m3_chapter.h"
@@ -181,6 +182,50 @@ void M3CRedrawPass(benchmark::State& state) {
     }
 }
 BENCHMARK(M3CRedrawPass);
+
+// The same passes with the inductive load (F5), at angles in the inverter range: the B2C
+// pass (with its clearing redraw of the lower diagram at its own zero line) beside the same
+// pass with resistive load, the M3C pass at 120° and the B6C lower panel at 120°.
+void B2CPass(benchmark::State& state, sr::Load load) {
+    auto p = MakeProgram();
+    p->g.menuChoice = 2;
+    sr::B2Chapter b(*p);
+    sr::Diagrams d(*p);
+    b.load = load;
+    p->g.alpha.value = 120;
+    for (auto _ : state) {
+        b.DrawB2CPass();
+        d.DrawAxes(b.Lower());
+    }
+}
+void B2CResistivePass(benchmark::State& state) { B2CPass(state, sr::Load::Resistive); }
+BENCHMARK(B2CResistivePass);
+void B2CInductivePass(benchmark::State& state) { B2CPass(state, sr::Load::Inductive); }
+BENCHMARK(B2CInductivePass);
+
+void M3CInductivePass(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->g.menuChoice = 4;
+    sr::M3Chapter m(*p);
+    m.m.uHat = sr::ThreePhase::kPeakPixels;
+    m.m.load = sr::Load::Inductive;
+    p->g.alpha.value = 120;
+    for (auto _ : state) {
+        m.DrawM3CPass();
+        m.DrawM3CLowerAxes();
+    }
+}
+BENCHMARK(M3CInductivePass);
+
+void B6CInductiveRedrawPass(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->g.menuChoice = 6;
+    sr::B6Chapter b(*p);
+    b.b6Load = sr::Load::Inductive;
+    b.b6Alpha.value = 120;
+    for (auto _ : state) b.DrawB6CLowerPanel();
+}
+BENCHMARK(B6CInductiveRedrawPass);
 
 // One pass of a repeating page, from two whole runs that stay on it for different times:
 // the extra time over the extra passes (two waited frames per pass).

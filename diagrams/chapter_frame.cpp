@@ -29,6 +29,15 @@ void Diagrams::DrawChapterFrame() {
     p_.GTEXT(466, 555, g_.colText, 31, 1, g_.versionStamp);
 }
 
+void Diagrams::DrawChapterTitle(Load load) {
+    p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
+    if (const Program::Chapter* shown = p_.shown) {
+        const bool inductive = load == Load::Inductive && !shown->inductiveTitle.empty();
+        p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1,
+                 inductive ? shown->inductiveTitle : shown->title);
+    }
+}
+
 void Diagrams::DrawPageDividers() {
     p_.canvas.DrawLine(457, 16, 457, 463, g_.colText);
     p_.canvas.DrawLine(1, 215, 638, 215, g_.colText);
@@ -57,14 +66,14 @@ void Diagrams::ShowPageEnded() {
     shell_.DrawProgramLabel();
 }
 
-bool Diagrams::EndOfPass() {
+bool Diagrams::EndOfPass(const TimeDiagram& lower) {
     Runtime& rt = p_.rt;
     if (rt.KeyPending()) {
         while (rt.KeyPending()) rt.ReadKey();
         ChapterEnd(EndFrom::ProgramLabel);
         return true;
     }
-    DrawLowerTimeDiagram();
+    DrawAxes(lower);
     return false;
 }
 

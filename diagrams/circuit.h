@@ -37,11 +37,16 @@ struct OutputStep {
     float naturalStart;
     LoadVoltage voltage;
     std::array<int, 2> valves = {0, 0};
+    // How far the firing moves with α: 1 for a step that thyristors take over at their
+    // firing, 0 for one that diodes take over at the natural instant (a free-wheeling path).
+    float perAlpha = 1;
 };
+// The voltage of a free-wheeling path: none (the current circulates through one leg of a
+// bridge). Under resistive load no current flows there: its step ends where it begins.
+inline constexpr LoadVoltage kNoVoltage = {1, 0, 0};
 
-// The load decides how a step ends: resistive, the current follows the voltage and stops
-// at its zero.
-enum class Load { Resistive };
+// The load (valves.h) decides how a step ends: resistive, the current follows the voltage and
+// stops at its zero; inductive, the current goes on to the next firing.
 
 // The mean value of the output for α (as a multiple of Udi, the mean at α = 0): the current
 // flows without gaps up to gapFrom, Udiα = Udi·cos α; above, each step conducts from its
@@ -64,6 +69,7 @@ struct Circuit {
 // The angle where a step's voltage falls through zero first after `from` (degrees): a
 // difference of two phases is a sine as well, ψ its phase, sign·(u_a − u_b) = A·sin(t − ψ).
 constexpr float VoltageZeroAfter(const Supply& s, const LoadVoltage& v, float from) {
+    if (v.sign == 0) return from;
     const float spacing = 360.0f / static_cast<float>(s.phases);
     const float phiA = spacing * static_cast<float>(v.a - 1);
     float psi = phiA;
@@ -92,13 +98,15 @@ constexpr float UnwrappedStart(const Circuit& c, std::size_t k) {
 
 // The conduction interval of step k in the period starting at `period` degrees: from its
 // firing to the next firing; the load decides whether it is cut earlier (resistive: at its
-// voltage's zero).
+// voltage's zero, the limit).
 constexpr ConductionInterval StepInterval(const Circuit& c, std::size_t k, float period = 0,
                                           Load load = Load::Resistive) {
+    const std::size_t n = c.steps.size();
+    const OutputStep& step = c.steps[k % n];
     const float start = UnwrappedStart(c, k) + period;
-    ConductionInterval i{{start, 1}, {UnwrappedStart(c, k + 1) + period, 1}};
-    if (load == Load::Resistive)
-        i.limit = {VoltageZeroAfter(c.supply, c.steps[k % c.steps.size()].voltage, start), 0};
+    ConductionInterval i{{start, step.perAlpha},
+                         {UnwrappedStart(c, k + 1) + period, c.steps[(k + 1) % n].perAlpha}};
+    if (load == Load::Resistive) i.limit = {VoltageZeroAfter(c.supply, step.voltage, start), 0};
     return i;
 }
 

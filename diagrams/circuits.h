@@ -20,6 +20,18 @@ inline constexpr OutputStep kB2OutputSteps[] = {
     {180, {1, 0, -1}, {3, 4}},
 };
 inline constexpr Circuit kB2Circuit{{1, 1}, kB2OutputSteps, {0, 2}};
+// B2H, half-controlled: V1 and V3 thyristors, V2 and V4 diodes. From each zero of the supply
+// to the next firing the current (under inductive load) free-wheels through the leg whose
+// thyristor still conducts and whose diode has taken over: V3 with V2 from 0°, V1 with V4
+// from 180°; the load sees no voltage there. Under resistive load no current flows then, and
+// the half-controlled bridge draws the same as B2C.
+inline constexpr OutputStep kB2HOutputSteps[] = {
+    {0, kNoVoltage, {3, 2}, 0},
+    {0, {1, 0, 1}, {1, 2}},
+    {180, kNoVoltage, {1, 4}, 0},
+    {180, {1, 0, -1}, {3, 4}},
+};
+inline constexpr Circuit kB2HCircuit{{1, 1}, kB2HOutputSteps, {0, 2}};
 
 // M3: each valve conducts while its phase is the highest: V1 (L1) from 30°, V2 (L2) from
 // 150°, V3 (L3) from 270°. Above α = 30° the current has gaps.

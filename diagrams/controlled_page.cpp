@@ -38,7 +38,7 @@ constexpr PlacedText kFiringAngleDisplay[] = {
 };
 
 // Peak values in pixels: voltage û, current, power (72·54/43.2).
-constexpr float kVoltagePeak = 80, kCurrentPeak = 64;
+constexpr float kVoltagePeak = 80, kCurrentPeak = 64, kPowerPeak = 90;
 
 }  // namespace
 
@@ -84,10 +84,42 @@ void Diagrams::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
             if (!curve.bothEndsDrawn && t >= next) break;
             const float x = d.Column(t);
             if (x > curve.lastColumn) continue;
-            p_.canvas.SetPixel(x, std::min(blocked, d.zeroRow - StepVoltage(circuit, v, t, g_.PI)),
-                               colour);
+            p_.canvas.SetPixel(
+                x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
+                colour);
         }
     });
+}
+
+void Diagrams::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
+                                  const float& alpha, float idRel) {
+    const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
+    ForEachAngle(d, 0.5f, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        const float u = OutputAt(circuit, t, a, g_.PI, Load::Inductive);
+        p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
+        p_.canvas.SetPixel(x, id, g_.colCurrent);
+    });
+}
+
+void Diagrams::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
+                                 const float& alpha, float idRel, float step, float offset) {
+    ForEachAngle(d, step, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, Load::Inductive);
+        p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
+    });
+}
+
+void Diagrams::DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x,
+                                  float t, float alpha, float idRel) {
+    // Just before the firing the step handing over still conducts.
+    const float before = OutputAt(circuit, t - 0.25f, alpha, g_.PI, Load::Inductive),
+                after = OutputAt(circuit, t, alpha, g_.PI, Load::Inductive);
+    const float power = kPowerPeak * d.scale * idRel, voltage = kVoltagePeak * d.scale;
+    p_.canvas.DrawLine(x, d.zeroRow - power * before, x, d.zeroRow - power * after, g_.colPower);
+    p_.canvas.DrawLine(x, d.zeroRow - voltage * before, x, d.zeroRow - voltage * after,
+                       g_.colVoltage);
 }
 
 void Diagrams::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,
@@ -95,11 +127,11 @@ void Diagrams::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves
     for (const Valve& v : valves.valves) {
         for (const ConductionInterval& i : v.intervals) {
             const float from = std::max(0.0f, i.From(alpha));
-            const float to = std::min(window, i.To(alpha));
+            const float to = std::min(window, i.To(alpha, valves.load));
             if (!(from < to)) continue;
             float right = d.ExactColumn(to);
             // Ended by the next valve (not by its limit): the bar stops short of the next one.
-            if (i.end.At(alpha) <= i.limit.At(alpha) && to < window) right -= endInset;
+            if (i.EndedByFiring(alpha, valves.load) && to < window) right -= endInset;
             p_.canvas.FillBox(d.ExactColumn(from), v.barTop, right, v.barTop + barHeight - 1,
                               g_.*v.colour);
         }

@@ -51,6 +51,12 @@ struct DimensionStyle {
     ColourVar markColour, lineColour, leaderColour;
 };
 // The dimensions of the M1C and B2C pages in the lower diagram (zero row 310).
+// The attribute a cleared canvas holds. A part of a page redrawn for the other load (F5) is
+// erased with it where the first drawing found the canvas cleared, so that the resistive
+// picture comes back byte for byte (colBackground, which erasing fills use, draws attribute
+// 15 in scheme c: the same colour, another value).
+inline constexpr int kClearedCanvas = 0;
+
 inline constexpr DimensionStyle kLowerDimensionStyle{310, 334, 331, 332, &Colours::colAxis,
                                                      &Colours::colAxis, &Colours::colText};
 
@@ -70,6 +76,8 @@ struct MeanValueRules {
     // Labels whose lines are closer than a text height: the lower one (Udi) moves down just
     // below the upper one instead of running into it (B2C).
     bool keepLabelsApart = false;
+    // The highest row a label may take (below the heading of its section).
+    int firstLabelRow = -(1 << 20);
 };
 // What the mean-value step leaves for the page's globals.
 struct MeanValueRows {
@@ -120,6 +128,8 @@ public:
     // armed, the canvas cleared, the chapter frame and the two dividers.
     void EnterChapter(std::span<const Key> traps);
     void DrawChapterFrame();
+    // The title bar cleared and the title of the page for its load drawn again (F5).
+    void DrawChapterTitle(Load load);
     void DrawPageDividers();
     // The chapter-end step, entered at its start (chapter drivers) or at the program label
     // (repeating pages, which discard their pending keys themselves). Returns when the page
@@ -134,7 +144,7 @@ public:
     // The end of one pass of a repeating page: a pending key ends the page (discarded, then
     // the chapter end from the program label; true); otherwise the lower diagram is cleared
     // for the next pass (false).
-    bool EndOfPass();
+    bool EndOfPass(const TimeDiagram& lower = kLowerTimeDiagram);
 
     // --- time diagrams ---
     // A time diagram's axes: its clearing boxes, its axes with ticks, grid and labels, then
@@ -181,6 +191,19 @@ public:
     // blocked row).
     void PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
                     const OutputCurve& curve);
+    // With inductive load: the output voltage of the circuit (relative to its peak, 80
+    // pixels at the diagram's scale) through its negative parts, in steps of 0.5°, and the
+    // constant load current Id (idRel of the current's 64 pixels) as a flat line, colCurrent.
+    void DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
+                            float idRel);
+    // The power p = ud·Id with inductive load (90 pixels for û·î at the diagram's scale),
+    // negative while energy flows back into the supply; `offset` rows below the curve's zero.
+    void DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
+                           float idRel, float step, float offset);
+    // The jump of the output voltage and of the power at a firing instant `t`, from the
+    // value of the step handing over to that of the step taking over.
+    void DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x, float t,
+                            float alpha, float idRel);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of

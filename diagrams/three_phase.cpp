@@ -47,11 +47,11 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
     PlotPhaseVoltages(110, endAngle, 1);
 }
 
-void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step) {
+void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat) {
     Canvas& c = p_.canvas;
     ForEachAngle(TimeDiagram{zeroRow, 20, endAngle}, step, [&](float t, float x) {
         for (int phase = 1; phase <= 3; ++phase)
-            c.SetPixel(x, zeroRow - PhaseVoltage(phase, t), PhaseColour(phase));
+            c.SetPixel(x, zeroRow - PhaseVoltage(phase, t, uHat), PhaseColour(phase));
     });
 }
 

@@ -40,7 +40,8 @@ public:
     void DrawSupplyVoltages(float endAngle);
     // The three phase voltages at `zeroRow` from t = 0 to `endAngle` in steps of `step`
     // degrees, each in its phase colour (dotted at 3°, continuous at 1°).
-    void PlotPhaseVoltages(float zeroRow, float endAngle, float step);
+    // (uHat: the peak in pixels, half of it where a diagram is drawn at half the scale.)
+    void PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat = kPeakPixels);
 
     // The star-connected secondary windings: the star line at column origin.x from row
     // origin.y - 20 to origin.y + 20, three filled winding boxes from origin.x + 15 to

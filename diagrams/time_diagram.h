@@ -59,6 +59,9 @@ struct TimeAxes {
     float unitRow = 0;                 // "U" of the unit fraction; the bar 5, "V" 11 rows lower
     float scaleRow = 0;                // "300"; "200" and "100" 20 and 40 rows lower
     float zeroLabelRow = 0;            // "0" at column 12
+    // The voltage scale: 1 for 0.2 pixel per volt ("300", "200", "100"), 0.5 for half that,
+    // where the diagram shows negative voltages too ("300" and "-300" beside the axis).
+    float scale = 1;
 };
 
 struct TimeDiagram {
@@ -70,6 +73,9 @@ struct TimeDiagram {
     const TimeAxes* axes = nullptr;          // drawn by Diagrams::DrawAxes
     std::span<const PlacedLine> moreLines = {};   // drawn after the axes (a pulse strip)
     std::span<const PlacedText> moreTexts = {};   // drawn after those (more scale labels)
+    // The value scale as a fraction of the page's own (û = 80 pixels on M1 and B2): a diagram
+    // that must show negative voltages below its zero line draws at half the height.
+    float scale = 1;
 
     // Column of the curve point at angle t (degrees): INT(2t/3 + 20), the factor 2/3 as a
     // product and a quotient so that the column comes out exactly.
@@ -85,6 +91,13 @@ struct TimeDiagram {
     constexpr TimeDiagram Ending(float end) const {
         TimeDiagram d = *this;
         d.endAngle = end;
+        return d;
+    }
+    // The same diagram with its zero line at another row and its values at another scale.
+    constexpr TimeDiagram Scaled(float zero, float by) const {
+        TimeDiagram d = *this;
+        d.zeroRow = zero;
+        d.scale = by;
         return d;
     }
     // The same diagram with other axes (a grid of another height).

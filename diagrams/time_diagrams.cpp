@@ -16,6 +16,9 @@ namespace {
 constexpr AxisLabel kUnitLabels[] = {{0, 7, "U"_cp}, {11, 7, "V"_cp}};
 constexpr float kUnitBarRow = 5, kUnitBarColumn = 3;
 constexpr AxisLabel kScaleLabels[] = {{0, 2, "300"_cp}, {20, 2, "200"_cp}, {40, 2, "100"_cp}};
+// At half the scale: the positive peak's label left of the axis, the negative one right of
+// it, where the minus sign has room.
+constexpr AxisLabel kHalfScaleLabels[] = {{0, 2, "300"_cp}, {60, 23, "-300"_cp}};
 
 // Legend letters in the canvas's own character cells, from the diagram's legend row down.
 struct LegendLetter {
@@ -56,7 +59,9 @@ void Diagrams::DrawAxes(const TimeDiagram& d) {
             for (const AxisLabel& l : kUnitLabels) p_.GTEXT(a->unitRow + l.dy, l.x, volts, 32, 1, l.text);
             const PlacedText bar{a->unitRow + kUnitBarRow, kUnitBarColumn, &Colours::colVoltage, 32, "──"_cp};
             DrawFormulaTexts(std::span(&bar, 1));
-            for (const AxisLabel& l : kScaleLabels) p_.GTEXT(a->scaleRow + l.dy, l.x, volts, 32, 0, l.text);
+            const std::span<const AxisLabel> scale =
+                a->scale == 1 ? std::span<const AxisLabel>(kScaleLabels) : std::span<const AxisLabel>(kHalfScaleLabels);
+            for (const AxisLabel& l : scale) p_.GTEXT(a->scaleRow + l.dy, l.x, volts, 32, 0, l.text);
             p_.GTEXT(a->zeroLabelRow, 12, volts, 32, 1, "0"_cp);
         }
     }
@@ -103,9 +108,9 @@ void Diagrams::DrawLevelLine(const TimeDiagram& d, float row) {
 }
 
 void Diagrams::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {
-    p_.GTEXT(d.zeroRow - 89, labelColumn, g_.colVoltage, 32, 1, "û = 1,0"_cp);
-    p_.canvas.DrawLine(20, d.zeroRow - 80, lineEnd, d.zeroRow - 80, g_.colVoltage,
-                       LineForm::Line, kDashed);
+    const float peak = d.zeroRow - 80 * d.scale;
+    p_.GTEXT(peak - 9, labelColumn, g_.colVoltage, 32, 1, "û = 1,0"_cp);
+    p_.canvas.DrawLine(20, peak, lineEnd, peak, g_.colVoltage, LineForm::Line, kDashed);
 }
 
 std::string Diagrams::DrawMeanValueLabel(float labelRow, std::string_view label,
@@ -122,12 +127,13 @@ std::string Diagrams::DrawMeanValueLabel(float labelRow, std::string_view label,
 MeanValueRows Diagrams::DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
                                        const MeanValue& udi, const MeanValueRules& rules) {
     MeanValueRows r;
-    r.yUdeff = d.zeroRow - 80 * udeff.value;
-    r.yUdi = d.zeroRow - 80 * udi.value;
+    r.yUdeff = d.zeroRow - 80 * d.scale * udeff.value;
+    r.yUdi = d.zeroRow - 80 * d.scale * udi.value;
     DrawLevelLine(d, r.yUdeff);
     DrawLevelLine(d, r.yUdi);
     if (r.yUdeff > rules.holdLabelAt) r.yUdeff = rules.holdLabelAt;   // the label only
-    const int udeffRow = RoundHalfEven(r.yUdeff - udeff.labelOffset);
+    const int udeffRow =
+        std::max(RoundHalfEven(r.yUdeff - udeff.labelOffset), rules.firstLabelRow);
     int udiRow = RoundHalfEven(r.yUdi - udi.labelOffset);
     // Where the lines are less than a text height apart, the Udi label moves down just below
     // the Udeff label instead of running into it; the Udeff label keeps its row.

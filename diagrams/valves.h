@@ -25,6 +25,14 @@ struct AlphaAngle {
 
 inline constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
+// What the output feeds. A resistive load carries current only while the voltage drives it:
+// a valve stops where its voltage reaches zero (the interval's limit). An inductive load with
+// ideal smoothing keeps its current Id constant: every valve conducts until the next one is
+// fired and takes the current over at once, the limit never ends it, and an interval that
+// exists only under that load (a free-wheeling path, written with end = limit = its start
+// under resistive load) carries the current through the voltage's zero.
+enum class Load { Resistive, Inductive };
+
 // One conduction interval: from its start to the smaller of its end and its limit (a valve
 // fired at `start` conducts until the next one takes over (`end`) or until its voltage
 // reaches zero (`limit`), whichever comes first).
@@ -32,7 +40,14 @@ struct ConductionInterval {
     AlphaAngle start, end;
     AlphaAngle limit = {kNoLimit, 0};
     constexpr float From(float alpha) const { return start.At(alpha); }
-    constexpr float To(float alpha) const { return std::min(end.At(alpha), limit.At(alpha)); }
+    constexpr float To(float alpha, Load load = Load::Resistive) const {
+        if (load == Load::Inductive) return end.At(alpha);
+        return std::min(end.At(alpha), limit.At(alpha));
+    }
+    // Whether the next valve's firing ends it (not its voltage's zero).
+    constexpr bool EndedByFiring(float alpha, Load load) const {
+        return load == Load::Inductive || end.At(alpha) <= limit.At(alpha);
+    }
 };
 
 struct Valve {
@@ -48,10 +63,17 @@ struct ValveTable {
     // Whether a valve conducts at the firing instant itself ([start, end)) or only after it
     // ((start, end)); the end itself never conducts.
     bool conductsAtStart = true;
+    Load load = Load::Resistive;
+
+    constexpr ValveTable WithLoad(Load l) const {
+        ValveTable t = *this;
+        t.load = l;
+        return t;
+    }
 
     bool ValveConducts(const Valve& v, float t, float alpha) const {
         for (const ConductionInterval& i : v.intervals) {
-            const float from = i.From(alpha), to = i.To(alpha);
+            const float from = i.From(alpha), to = i.To(alpha, load);
             if ((conductsAtStart ? t >= from : t > from) && t < to) return true;
         }
         return false;

@@ -37,6 +37,8 @@ struct Program {
         float titleColumn;
         std::string_view title;   // code page 437
         std::function<void()> run;
+        // The title with the inductive load, on the controlled pages that switch it (F5).
+        std::string_view inductiveTitle = {};
     };
     std::vector<Chapter> chapters;
     const Chapter* shown = nullptr;

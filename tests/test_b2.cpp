@@ -29,9 +29,9 @@ using test::TextsIn;
 // Opens chapter B2 (menu key 2), lets the first passes run, then plays `keys` and gives the
 // page time for at least one more full pass. The run ends on the page, at the end of a pass.
 RunResult RunB2(const std::string& keys = "") {
-    std::string script = "2 wait:1 F5";   // F5 is trapped with the do-nothing handler
+    std::string script = "2 wait:1 F4";   // F4 is trapped with the do-nothing handler
     if (!keys.empty()) script += " wait:0.1 " + keys;
-    script += " wait:0.3 F5";
+    script += " wait:0.3 F4";
     return test::RunScript(script);
 }
 
@@ -278,7 +278,7 @@ TEST(B2Variants, DownOnTheMenuDrawsNoB2HHeadingHoweverThePageWasLeft) {
     for (const char* last : {"y", "Enter"}) {
         SCOPED_TRACE(last);
         const RunResult r = test::RunScript(std::string("2 wait:1 x wait:0.3 ") + last +
-                                            " wait:0.5 Down wait:0.3 F5");
+                                            " wait:0.5 Down wait:0.3 F4");
         ASSERT_EQ(r.status, 0);
         std::size_t leftPage = 0;
         for (std::size_t i = 0; i < r.events.size(); ++i)

@@ -26,9 +26,9 @@ using test::TraceEvent;
 // Opens the B6C page (menu key 6, α = 30), plays `keys`, and gives the page time to catch
 // up. The run ends on the page.
 RunResult RunB6C(const std::string& keys = "") {
-    std::string script = "6 wait:1.5 F5";   // F5 is trapped with the do-nothing handler
+    std::string script = "6 wait:1.5 F4";   // F4 is trapped with the do-nothing handler
     if (!keys.empty()) script += " wait:0.1 " + keys;
-    script += " wait:0.5 F5";
+    script += " wait:0.5 F4";
     return test::RunScript(script);
 }
 
@@ -338,6 +338,26 @@ std::set<B6Segment> SegmentsOf(const std::set<int>& valves) {
     return {};
 }
 
+// With inductive load (F5) the current never stops: at every position the pair fired last is
+// lit, the one whose bars the page draws there, also above 60° and up to 150°. The pairs
+// are fired at 30° + α + 60°·j, in the order V1/V6, V1/V2, V3/V2, V3/V4, V5/V4, V5/V6.
+TEST(B6C, InductiveLoadLightsThePairFiredLastAtEveryPosition) {
+    constexpr int kFiredOrder[] = {1, 2, 3, 4, 5, 0};   // rows of the six-step table
+    for (int alpha : {0, 90, 120, 150}) {
+        // Positions off the firings (20 + 2α/3 + 40j), where two bars meet in one column.
+        for (int position : {1, 19, 33, 47, 111, 251, 433}) {
+            SCOPED_TRACE("α = " + std::to_string(alpha) + ", position " + std::to_string(position));
+            const RunResult r =
+                RunB6C("F5 " + ToAlpha(alpha) + " wait:0.2 " + Presses("Right", position));
+            ASSERT_EQ(r.status, 0);
+            const double t = 1.5 * position;
+            const int j = static_cast<int>(std::floor((t - 30 - alpha) / 60));
+            EXPECT_EQ(Lit(r), PairSegments(kFiredOrder[((j % 6) + 6) % 6]));
+            EXPECT_EQ(Lit(r), SegmentsOf(ConductingAt(r, 20 + position)));
+        }
+    }
+}
+
 // A new α during a manual run takes effect at the next step for everything at once: the
 // pair lit at the marker is the one the bars show there, and the texts name the new angle.
 TEST(B6C, ChangingAlphaDuringAManualRunRedrawsThePanelAtTheNextStep) {
@@ -426,12 +446,12 @@ TEST(B6C, OutputFollowsTheDrawnConduction) {
 // F3 runs the positions every 0.1 s; Enter stops it, the page returns to its entry state
 // with a beep; the angle keys and F3 are swallowed while it runs.
 TEST(B6C, AutomaticRunStopsOnEnterAndSwallowsTheAngleKeys) {
-    const RunResult mid = RunB6C(ToAlpha(0) + " wait:0.2 F3 wait:3.05 F5");
+    const RunResult mid = RunB6C(ToAlpha(0) + " wait:0.2 F3 wait:3.05 F4");
     EXPECT_FALSE(Lit(mid).empty()) << "α = 0: current flows during the run";
-    const RunResult none = RunB6C(ToAlpha(120) + " wait:0.2 F3 wait:5 F5");
+    const RunResult none = RunB6C(ToAlpha(120) + " wait:0.2 F3 wait:5 F4");
     EXPECT_TRUE(Lit(none).empty()) << "α = 120: no current during the run";
 
-    const RunResult r = RunB6C("F3 wait:1 Up wait:0.1 Up wait:0.1 F3 wait:1 Enter wait:2 F5");
+    const RunResult r = RunB6C("F3 wait:1 Up wait:0.1 Up wait:0.1 F3 wait:1 Enter wait:2 F4");
     const auto beeps = r.OfKind("beep");
     ASSERT_EQ(beeps.size(), 1u);
     double enterTime = 0;
@@ -451,7 +471,7 @@ TEST(B6C, AutomaticRunStopsOnEnterAndSwallowsTheAngleKeys) {
 
 // Any key that has no trap ends the page; one more key returns to the menu.
 TEST(B6C, AnyOtherKeyEndsThePageAndOneMoreKeyReturnsToTheMenu) {
-    const RunResult r = test::RunScript("6 wait:1.5 x wait:0.5 y wait:1.5 F5");
+    const RunResult r = test::RunScript("6 wait:1.5 x wait:0.5 y wait:1.5 F4");
     const TraceEvent* label = nullptr;
     for (const TraceEvent& e : r.events)
         if (!label && e.kind == "gtext" && e.text == "ein »wellenkunde♪« -Programm" &&

@@ -176,8 +176,18 @@ constexpr std::array<NamedPage, 7> kNamedPages = {{
     {"m3c-", "M3C = gesteuert mit α", 1},
     {"b6u-",
      ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< ", 0},
-    {"b6c-",
-     ">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< ", 2},
+    // (The first line of its text: the title names the load too.)
+    {"b6c-", "Die Schaltung ist die modifizerte B6U.", 2},
+}};
+
+// The load a picture's name may name, and the words of the title that show it.
+struct NamedLoad {
+    const char* inName;
+    const char* inTitle;
+};
+constexpr std::array<NamedLoad, 2> kNamedLoads = {{
+    {"-resistive", "bei ohmscher Last"},
+    {"-inductive", "bei induktiver Last"},
 }};
 
 // The beginnings of the texts that show a page's firing angle, each followed by the angle and
@@ -287,6 +297,13 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
             if (name.find(page.inName) == std::string::npos) continue;
             named = &page;
             EXPECT_TRUE(Visible(texts, page.heading)) << "\"" << page.heading << "\" not shown";
+        }
+        for (const NamedLoad& load : kNamedLoads) {
+            if (name.find(load.inName) == std::string::npos) continue;
+            const bool shown = std::any_of(texts.begin(), texts.end(), [&](const VisibleText& t) {
+                return t.y == 2 && t.text.find(load.inTitle) != std::string::npos;
+            });
+            EXPECT_TRUE(shown) << "the title does not say \"" << load.inTitle << "\"";
         }
         const auto promised = AngleInName(name);
         if (!promised) continue;
@@ -451,7 +468,10 @@ TEST(Recipes, APictureThatBreaksItsNamesPromiseIsFound) {
         {"6 wait:3 shot:m3c-alpha30.png",
          {"\"M3C = gesteuert mit α\" not shown", "firing-angle texts visible"}},
         {"5 wait:3 shot:b6c-alpha30.png",
-         {"B6C , bei ohmscher Last", "firing-angle texts visible"}},
+         {"\"Die Schaltung ist die modifizerte B6U.\" not shown", "firing-angle texts visible"}},
+        // A picture named for the inductive load shows the page with its resistive one.
+        {"6 wait:3 shot:b6c-alpha30-inductive.png", {"bei induktiver Last"}},
+        {"2 wait:2 F5 wait:1 shot:b2c-alpha45-resistive.png", {"bei ohmscher Last"}},
         {"3 wait:3 shot:m3u-alpha30.png", {"has no firing angle"}},
         {"3 wait:3 shot:sim-alpha30.png", {"names its page too"}},
         // F3 typed before the page is drawn ends the page instead of starting the run.

@@ -80,8 +80,8 @@ std::vector<CursorStep> CursorSteps(const RunResult& r) {
 // ---------------------------------------------------------------------------------------- M3U
 
 // Opens M3U (menu key 3); the run ends on the waiting page after `keys`.
-RunResult RunM3U(const std::string& keys = "", const std::string& trail = "wait:1 F5") {
-    return RunScript("3 wait:2 F5 " + keys + " " + trail);
+RunResult RunM3U(const std::string& keys = "", const std::string& trail = "wait:1 F4") {
+    return RunScript("3 wait:2 F4 " + keys + " " + trail);
 }
 
 TEST(M3UPage, TitleTextsCircuitLabelsAndKeyHelp) {
@@ -308,7 +308,7 @@ TEST(M3USimulation, TheLitValveIsThePhaseOfTheOutputAtTheCursor) {
         shots.push_back(test::TempPath(".png"));
         keys += " wait:" + std::string(i == 0 ? "1.1" : "3") + " shot:" + shots.back();
     }
-    const RunResult r = RunM3U(keys, "wait:30 F5");
+    const RunResult r = RunM3U(keys, "wait:30 F4");
     const GlobalState& g = G(r);
     const int highlight[] = {g.colValve1 & 15, g.colPower & 15, g.colPulse & 15};
     const int rows[] = {137, 157, 177};
@@ -370,7 +370,7 @@ TEST(M3USimulation, TheCursorLegendStaysDuringTheRunAndTheCursorRestsNextToIt) {
         during.push_back(test::TempPath(".png"));
         keys += std::string(" wait:") + gap + " shot:" + during.back();
     }
-    const RunResult r = RunM3U(keys, "wait:10 F5");
+    const RunResult r = RunM3U(keys, "wait:10 F4");
     const Picture pic = test::TakeShot(before);
     ASSERT_EQ(CursorSteps(r).size(), 223u);
     const int prompt = G(r).colPrompt & 15;
@@ -403,7 +403,7 @@ TEST(M3USimulation, TheCursorLegendStaysDuringTheRunAndTheCursorRestsNextToIt) {
 }
 
 TEST(M3USimulation, TwoHundredTwentyThreeStepsOfThreeTicksAndF3DuringTheRunIsIgnored) {
-    const RunResult r = RunM3U("F3 wait:5 F3 wait:3 F3", "wait:40 F5");
+    const RunResult r = RunM3U("F3 wait:5 F3 wait:3 F3", "wait:40 F4");
     const auto steps = CursorSteps(r);
     ASSERT_EQ(steps.size(), 223u);
     // 0°..30° step 3, five segments of 41 steps, 630°..648°: the columns in order.
@@ -427,7 +427,7 @@ TEST(M3USimulation, TwoHundredTwentyThreeStepsOfThreeTicksAndF3DuringTheRunIsIgn
 }
 
 TEST(M3USimulation, F9AndF6DrawAtOnceDuringTheRunAndTheRunGoesOn) {
-    const RunResult r = RunM3U("F3 wait:3 F9 wait:2 F6 wait:2 Up", "wait:40 F5");
+    const RunResult r = RunM3U("F3 wait:3 F9 wait:2 F6 wait:2 Up", "wait:40 F4");
     const auto steps = CursorSteps(r);
     ASSERT_EQ(steps.size(), 223u);
     std::size_t answer = 0, comparison = 0;
@@ -459,7 +459,7 @@ TEST(M3USimulation, LeftSlowsAndRightSpeedsUpTheRunningSimulation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        const RunResult r = RunM3U(std::string("F3 wait:2 ") + c.keys, "wait:200 F5");
+        const RunResult r = RunM3U(std::string("F3 wait:2 ") + c.keys, "wait:200 F4");
         const auto steps = CursorSteps(r);
         ASSERT_EQ(steps.size(), 223u);
         const double gap = steps[222].time - steps[221].time;
@@ -472,7 +472,7 @@ TEST(M3USimulation, LeftSlowsAndRightSpeedsUpTheRunningSimulation) {
 
 // Opens M3C (menu key 4) and sets α with the arrow keys from the entry angle 60.
 std::string ToAlpha(int alpha) { return test::ToAlpha(60, alpha); }
-RunResult RunM3C(const std::string& keys = "", const std::string& trail = "wait:1 F5") {
+RunResult RunM3C(const std::string& keys = "", const std::string& trail = "wait:1 F4") {
     return RunScript("4 wait:2 " + keys + " " + trail);
 }
 
@@ -598,7 +598,7 @@ TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alpha);
-        const RunResult r = RunM3C(ToAlpha(c.alpha), "wait:1 F5");
+        const RunResult r = RunM3C(ToAlpha(c.alpha), "wait:1 F4");
         EXPECT_FLOAT_EQ(G(r).alpha.value, static_cast<float>(c.alpha));
         EXPECT_EQ(LastPassText(r, c.labelRow, 470), c.udi);
         EXPECT_EQ(LastPassText(r, 342, 255), c.beta);
@@ -715,7 +715,7 @@ TEST(M3CPage, NegativeOutputIsNeverDrawnBelowTheZeroLine) {
 }
 
 TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
-    const RunResult r = RunM3C(ToAlpha(0) + " wait:1 Left wait:2", "Right wait:1 F5");
+    const RunResult r = RunM3C(ToAlpha(0) + " wait:1 Left wait:2", "Right wait:1 F4");
     const GlobalState& g = G(r);
     // The ← of the script after α reached 0: the last Left before the Right.
     std::size_t lastLeft = r.events.size(), right = IndexOfKey(r, "Right");
@@ -748,7 +748,7 @@ TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
 TEST(M3CPage, EveryTrappedKeyGivesExactlyOnePass) {
     const RunResult r = RunM3C("Right wait:0.3 Left wait:0.3 F12 wait:0.3 F1 wait:0.3 F2 wait:0.3 F9");
     int passes = 0;
-    const std::size_t first = IndexOfKey(r, "Right"), last = IndexOfKey(r, "F5");
+    const std::size_t first = IndexOfKey(r, "Right"), last = IndexOfKey(r, "F4");
     for (std::size_t i = first; i < last; ++i) passes += IsFill(r.events[i], 18, 217, 456, 450);
     // Six keys, six redraws, and the page still waits.
     EXPECT_EQ(passes, 6);

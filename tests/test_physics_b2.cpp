@@ -72,13 +72,13 @@ TEST(PhysicsB2, LevelLinesAreMeanAndRmsOfTheDrawnOutputForEveryFiringAngle) {
     std::vector<std::string> shots;
     // From the entry angle 45 down to 0, then one degree per step up to 180, a shot of the
     // page after each step (time enough for a full pass).
-    std::string keys = "2 wait:1 F5 wait:0.05 Left*45";
+    std::string keys = "2 wait:1 F4 wait:0.05 Left*45";
     for (int alpha = 0; alpha <= 180; ++alpha) {
         if (alpha > 0) keys += " wait:0.05 Right";
         shots.push_back(test::TempPath(".png"));
         keys += " wait:0.2 shot:" + shots.back();
     }
-    const test::RunResult r = test::RunScript(keys + " wait:0.1 F5");
+    const test::RunResult r = test::RunScript(keys + " wait:0.1 F4");
     ASSERT_EQ(r.status, 0);
     const int voltage = r.program->g.colVoltage, current = r.program->g.colCurrent;
     const float pi = 3.1415927f;

@@ -158,7 +158,7 @@ TEST(PhysicsB6C, UdiAlphaLabelShowsAndMarksItsLineForEveryFiringAngle) {
         shots.push_back(test::TempPath(".png"));
         keys += " wait:0.2 shot:" + shots.back();
     }
-    const test::RunResult r = test::RunScript(keys + " wait:0.1 F5");
+    const test::RunResult r = test::RunScript(keys + " wait:0.1 F4");
     ASSERT_EQ(r.status, 0);
     std::vector<test::Picture> pictures(shots.size());
     for (std::size_t i = 0; i < shots.size(); ++i) {

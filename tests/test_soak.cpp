@@ -41,8 +41,9 @@ constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4", "
 constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
 // The keys the chapter pages take without ending (F3 runs the M3U and B6 simulations, F6
 // draws the M3U comparison, → steps the B6 simulations by hand).
-constexpr std::array<const char*, 8> kPageKeys = {"Left", "Right", "Up", "Down",
-                                                  "F3", "F6", "F9", "F12"};
+// F5 switches the load of the controlled pages.
+constexpr std::array<const char*, 9> kPageKeys = {"Left", "Right", "Up", "Down", "F3",
+                                                  "F5", "F6", "F9", "F12"};
 // The chapter pages that get a stretch of their own keys after their menu digit.
 constexpr int kLastStretchDigit = 6;
 
@@ -232,6 +233,7 @@ TraceFacts ReadTrace(const std::string& path) {
     // Help pages open on the menu screen: handlers inside the menu loop, which F1 and F2 can
     // nest. "Enter n" closes two of them; with more open the program is still at the menu.
     int helpPages = 0;
+    bool inductive = false;   // the last title drawn names the inductive load
     auto missed = [&] {
         if (waitingForMenu && helpPages == 0) f.missingMenu.push_back(pairTime);
     };
@@ -298,10 +300,16 @@ TraceFacts ReadTrace(const std::string& path) {
                 simulating = column != kCursorRest;
             }
             if (text == "-> Weiter mit beliebiger Taste !") ++helpPages;
-            // The B6C page's angle text (row 218, column 29) goes up to 120° only.
+            // The title names the load: the B6C page goes up to 150° with inductive load.
+            if (line.compare(b + 1, 2, "2 ") == 0) {
+                if (text.find("bei induktiver Last") != std::string_view::npos) inductive = true;
+                if (text.find("bei ohmscher Last") != std::string_view::npos) inductive = false;
+            }
+            // The B6C page's angle text (row 218, column 29) goes up to 120° only, with
+            // inductive load to 150°.
             const bool b6cAngle = line.compare(b + 1, 7, "218 29 ") == 0;
             for (const AngleText& a : kAngleTexts) {
-                const int maximum = b6cAngle ? 120 : a.maximum;
+                const int maximum = b6cAngle ? (inductive ? 150 : 120) : a.maximum;
                 if (text.substr(0, a.prefix.size()) != a.prefix) continue;
                 const std::string digits(text.substr(a.prefix.size(), 3));
                 if (digits.find_first_not_of(' ') == std::string::npos) continue;

@@ -8,7 +8,8 @@ namespace sr {
 namespace {
 
 // The keys the chapter uses.
-constexpr Key kChapterTraps[] = {Key::F9, Key::Up, Key::Left, Key::Right, Key::Down, Key::F12};
+constexpr Key kChapterTraps[] = {Key::F9, Key::Up,   Key::Left, Key::Right,
+                                 Key::Down, Key::F12, Key::F5};
 
 struct VariantTexts {
     std::string_view heading, subHeading;
@@ -25,6 +26,22 @@ constexpr Rect kVariantAreas[] = {{460, 218, 638, 230}, {460, 234, 638, 246}, {4
 constexpr PlacedText kFreeWheelingNote[] = {
     {406, 461, &Colours::colText, 32, "Vorteil: V2 und V4 wirken als"_cp},
     {415, 461, &Colours::colText, 32, "Freilaufdioden bei indukt. Last."_cp},
+};
+// With inductive load, in the same place: why the current never stops, and for B2H where it
+// free-wheels. The inverter line below them follows Udiα (B2C only).
+constexpr PlacedText kContinuousNote[] = {
+    {406, 461, &Colours::colText, 32, "Die Drossel hält Id konstant:"_cp},
+    {415, 461, &Colours::colText, 32, "ud = ±u1 bis zur Zündung."_cp},
+};
+constexpr PlacedText kFreeWheelingNoteInductive[] = {
+    {406, 461, &Colours::colText, 32, "Id läuft frei über V1+V4 bzw."_cp},
+    {415, 461, &Colours::colText, 32, "V3+V2: ud = 0 statt negativ."_cp},
+};
+constexpr Rect kInverterLineArea = {460, 423, 638, 431};
+// Below the variant's note: the inverter line's last row, which nothing else erases.
+constexpr Rect kBelowVariantNote = {460, 431, 638, 431};
+constexpr PlacedText kInverterLine[] = {
+    {424, 461, &Colours::colPrompt, 32, "Wechselrichterbetrieb: Energie→Netz"_cp},
 };
 
 // The valves whose gate the variant switch draws or erases: V4, then V2.
@@ -81,6 +98,7 @@ void B2Chapter::SelectB2H() {
 void B2Chapter::SelectVariantParts() {
     Canvas& c = p_.canvas;
     const bool halfControlled = b2Variant == 1;
+    variantSwitched = true;
     for (const Rect& a : kVariantAreas) c.FillBox(a, g_.colBackground);
     const VariantTexts& v = kVariantTexts[halfControlled ? 1 : 0];
     p_.GTEXT(219, 461, g_.colAxis, 31, 1, v.heading);
@@ -90,7 +108,39 @@ void B2Chapter::SelectVariantParts() {
     for (const SwitchedValve& valve : kSwitchedValves)
         d_.DrawValveUp({cx + valve.offset.x, cy + valve.offset.y}, g_.*valve.colour,
                        halfControlled ? Gate::Erased : Gate::Drawn);
-    if (halfControlled) d_.DrawTexts(kFreeWheelingNote);
+    DrawB2CLoadNote();
+    // The formulas differ between B2C and B2H only with inductive load.
+    if (Inductive()) DrawB2CFormulas();
+}
+
+void B2Chapter::DrawB2CLoadNote() {
+    const bool halfControlled = b2Variant == 1;
+    if (!Inductive()) {
+        if (halfControlled) d_.DrawTexts(kFreeWheelingNote);
+        return;
+    }
+    d_.DrawTexts(halfControlled ? std::span<const PlacedText>(kFreeWheelingNoteInductive) : std::span<const PlacedText>(kContinuousNote));
+}
+
+// While Udiα is negative (it rounds to less than zero) the bridge feeds energy back.
+void B2Chapter::DrawB2CInverterLine() {
+    p_.canvas.FillBox(kInverterLineArea, g_.colBackground);
+    if (udiText.find('-') != std::string::npos) d_.DrawTexts(kInverterLine, 0);
+}
+
+// F5: the other load. The title, the upper half's curves (Id flat or the sine current), the
+// variant's note and the formula boxes are redrawn here; the next pass draws the lower
+// diagram for the new load.
+void B2Chapter::ToggleB2Load() {
+    load = Inductive() ? Load::Resistive : Load::Inductive;
+    d_.DrawChapterTitle(load);
+    DrawB2UPanel();
+    // Erased as the resistive picture has it: by the variant switch once one was pressed,
+    // otherwise never since the canvas was cleared.
+    p_.canvas.FillBox(kVariantAreas[2], variantSwitched ? g_.colBackground : kClearedCanvas);
+    p_.canvas.FillBox(kBelowVariantNote, kClearedCanvas);
+    DrawB2CLoadNote();
+    DrawB2CFormulas();
 }
 
 }  // namespace sr

@@ -12,6 +12,8 @@ namespace sr {
 struct B2Globals {
     float bridgeControlled = 0;   // 0: diodes, 1: thyristors (diodes with gate leads)
     float b2Variant = 0;          // 0: B2C, 1: B2H
+    Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
+    bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
     float yUdeff = 0, yUdi = 0;
@@ -48,6 +50,7 @@ public:
     void RunB2CPage();
     void SelectB2C();   // handler of the up arrow
     void SelectB2H();   // handler of the down arrow
+    void ToggleB2Load();   // handler of F5: resistive <-> inductive load
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawB2CPass();
@@ -67,9 +70,33 @@ public:
     // The two diagrams of the B2 screen: curves to 638°.
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(638);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(638);
+    // The lower diagram with inductive load: ud runs down to -û, so the zero line moves up
+    // to row 270 (the angles under it) and the values are drawn at half the height (û = 40
+    // pixels), clear of the dimension lines and texts below.
+    static constexpr TimeAxes kLowerAxesInductive = [] {
+        TimeAxes a = kSinglePhaseLowerAxes;
+        a.angleRow = 274;
+        return a;
+    }();
+    static constexpr TimeDiagram kLowerInductive =
+        kLower.Scaled(270, 0.5f).WithAxes(&kLowerAxesInductive);
+    // The constant load current Id relative to the current's peak: the mean current of the
+    // uncontrolled bridge, 2/π.
+    static constexpr float kIdRel = 0.63662f;
+
+    // The circuit shown (B2H free-wheels only under inductive load) and the lower diagram
+    // for the load.
+    const Circuit& ShownCircuit() const;
+    const TimeDiagram& Lower() const;
+    bool Inductive() const { return load == Load::Inductive; }
 
 private:
-    void DrawB2CFlanks();   // the three jump flanks at xFire
+    void DrawB2CFlanks(float angle);   // the jump flanks at xFire, the firing at `angle`
+    void DrawB2UPanel();    // the left part of the upper half: diagram, curves, formulas
+    void DrawB2UCurveLabels();
+    void DrawB2UCurves();   // curves, peak line, mean values, half-wave notes
+    void DrawB2CLoadNote(); // the right column's note below the circuit for the load
+    void DrawB2CInverterLine();
     void PlotB2UFullWave(float amplitude, float step, int colour);
     void SelectVariantParts();
 
@@ -82,5 +109,10 @@ private:
 // (pi as the program's single-precision constant).
 float B2CUdiRel(float alphaDeg, float pi);
 float B2CUdeffRel(float alphaDeg, float pi);
+// The same with inductive load: Udiα from the circuit model (B2C Udi·cos α; B2H, which
+// free-wheels where B2C goes negative, Udi·(1 + cos α)/2); Udeffα of B2C û/√2 (ud² = u² at
+// every instant), of B2H that of the resistive load.
+float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled);
+float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled);
 
 }  // namespace sr

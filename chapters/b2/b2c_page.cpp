@@ -31,8 +31,10 @@ constexpr PlacedText kUdeffFormula[] = {
     {451, 242, &C::colAxis, 32, "               2     360°     4π  "_cp},
 };
 
-// Beyond the key help of the firing-angle pages: the variant switch with the ↑ ↓ key caps.
+// Beyond the key help of the firing-angle pages: the variant switch with the ↑ ↓ key caps,
+// and the load switch.
 constexpr PlacedText kVariantKeyHelp[] = {
+    {466, 250, &C::colKeyHelp, 31, "Last=F5"_cp},
     {466, 129, &C::colKeyHelp, 31, "B2C<-->B2H="_cp},
     {468, 216, &C::colKeyHelp, 31, "\x15"_cp},
     {466, 214, &C::colKeyHelp, 31, "\x12"_cp},
@@ -59,6 +61,26 @@ constexpr float kLastFiringColumn = 446;
 // The bridge's flanks all end on the zero line.
 constexpr FlankFeet kB2CFlankFeet{0, 0, 0};
 
+// With inductive load: the formulas of Udiα (B2C, B2H) and of Udeffα (B2C; B2H keeps the
+// resistive one), the α and ß dimensions' marks from the zero line, the ß text's second line,
+// the label of Id, the negative peak line and the inverter line.
+constexpr PlacedText kUdiFormulaInductive[] = {
+    {433, 28, &C::colAxis, 32, "Udiα = Udi∙cos α"_cp},
+    {446, 28, &C::colAxis, 32, "mit Udi = 2∙û/π"_cp},
+};
+constexpr PlacedText kUdiFormulaInductiveB2H[] = {
+    {433, 28, &C::colAxis, 32, "Udiα = Udi∙(1+cos α)/2"_cp},
+    {446, 28, &C::colAxis, 32, "mit Udi = 2∙û/π"_cp},
+};
+constexpr PlacedText kUdeffFormulaInductive[] = {
+    {433, 228, &C::colAxis, 32, "ud² = u² zu jeder Zeit:"_cp},
+    {446, 228, &C::colAxis, 32, "Udeffα = û/√2"_cp},
+};
+constexpr Rect kUdiBox = {20, 428, 170, 461}, kUdeffBox = {220, 428, 440, 461};
+constexpr DimensionStyle kInductiveDimensionStyle{
+    B2Chapter::kLowerInductive.zeroRow, 334, 331, 332, &C::colAxis, &C::colAxis, &C::colText};
+constexpr float kNegativePeakLabelColumn = 428;
+
 // One pass of the page, in drawing order.
 constexpr void (B2Chapter::*const kB2CPass[])() = {
     &B2Chapter::DrawB2CLegend,
@@ -73,6 +95,21 @@ constexpr void (B2Chapter::*const kB2CPass[])() = {
 }  // namespace
 
 float B2CUdiRel(float alphaDeg, float pi) { return MeanOutput(kB2Circuit, 2.0f / pi, alphaDeg, pi); }
+
+float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled) {
+    return MeanOutput(halfControlled ? kB2HCircuit : kB2Circuit, 2.0f / pi, alphaDeg, pi, load);
+}
+
+float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
+    if (load == Load::Resistive || halfControlled) return B2CUdeffRel(alphaDeg, pi);
+    return 1.0f / std::sqrt(2.0f);
+}
+
+const Circuit& B2Chapter::ShownCircuit() const {
+    return Inductive() && b2Variant == 1 ? kB2HCircuit : kB2Circuit;
+}
+
+const TimeDiagram& B2Chapter::Lower() const { return Inductive() ? kLowerInductive : kLower; }
 
 float B2CUdeffRel(float alphaDeg, float pi) {
     const float twoAlpha = 2.0f * alphaDeg * 2.0f * pi / 360.0f;
@@ -92,7 +129,22 @@ void B2Chapter::DrawB2CStatic() {
 }
 
 void B2Chapter::DrawB2CFormulas() {
-    d_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
+    if (!Inductive()) {
+        d_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
+        return;
+    }
+    const bool half = b2Variant == 1;
+    d_.DrawFormulaBox(kUdiBox);
+    d_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H) : std::span<const PlacedText>(kUdiFormulaInductive));
+    d_.DrawFormulaBox(kUdeffBox);
+    if (half) {
+        d_.DrawFormulaTexts(kUdeffFormula);
+        p_.canvas.DrawPathColour(g_.colAxis);
+        p_.canvas.DrawPath("BM300,439");
+        p_.canvas.DrawPath("R2D20TA80R28TA0R120");
+    } else {
+        d_.DrawFormulaTexts(kUdeffFormulaInductive);
+    }
 }
 
 void B2Chapter::RunB2CPage() {
@@ -105,7 +157,8 @@ void B2Chapter::RunB2CPage() {
         rt.SetKeyHandler(Key::Right, [this] { d_.IncreaseAlpha(); });
         rt.SetKeyHandler(Key::Up, [this] { SelectB2C(); });
         rt.SetKeyHandler(Key::Down, [this] { SelectB2H(); });
-        if (d_.EndOfPass()) return;
+        rt.SetKeyHandler(Key::F5, [this] { ToggleB2Load(); });
+        if (d_.EndOfPass(Lower())) return;
     }
 }
 
@@ -115,55 +168,110 @@ void B2Chapter::DrawB2CPass() { RunSteps(*this, kB2CPass); }
 void B2Chapter::DrawB2CLegend() { d_.DrawLegend(kLower); }
 
 void B2Chapter::DrawB2CSupply() {
-    p_.GTEXT(355, 170, g_.colVoltage, 31, 1, "U1"_cp);
-    d_.PlotSine(kLower, 80, 3, g_.colVoltage);
+    const TimeDiagram& d = Lower();
+    // With inductive load the label stands below the supply's trough at half height.
+    p_.GTEXT(Inductive() ? 313 : 355, 170, g_.colVoltage, 31, 1, "U1"_cp);
+    d_.PlotSine(d, 80 * d.scale, 3, g_.colVoltage);
 }
 
-void B2Chapter::DrawB2CPower() { d_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha.value, 0.5f, 0); }
+void B2Chapter::DrawB2CPower() {
+    if (Inductive())
+        d_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel, 0.5f, 0);
+    else
+        d_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha.value, 0.5f, 0);
+}
 
-void B2Chapter::DrawB2CPeakLine() { d_.DrawPeakLine(kLower, 370, 440); }
+void B2Chapter::DrawB2CPeakLine() {
+    d_.DrawPeakLine(Lower(), 370, 440);
+    if (!Inductive()) return;
+    // The scale below the zero line: -û, dashed like û.
+    const float row = kLowerInductive.zeroRow + 80 * kLowerInductive.scale;
+    p_.canvas.DrawLine(20, row, 440, row, g_.colVoltage, LineForm::Line, kDashed);
+    p_.GTEXT(row + 3, kNegativePeakLabelColumn, g_.colVoltage, 32, 1, "-û"_cp);
+}
 
-void B2Chapter::DrawB2COutput() { d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value); }
+void B2Chapter::DrawB2COutput() {
+    if (!Inductive()) {
+        d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value);
+        return;
+    }
+    d_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel);
+    const float idRow = kLowerInductive.zeroRow - 64 * kLowerInductive.scale * kIdRel;
+    p_.GTEXT(RoundHalfEven(idRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
+}
 
-// The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha.
-void B2Chapter::DrawB2CFlanks() { d_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet); }
+// The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha; with inductive load
+// ud jumps from the voltage of the pair handing over to that of the pair taking over.
+void B2Chapter::DrawB2CFlanks(float angle) {
+    if (Inductive())
+        d_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, g_.alpha.value, kIdRel);
+    else
+        d_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet);
+}
 
 void B2Chapter::DrawB2CAlphaMarks() {
-    const AngleMarks marks = d_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
-    alphaText = marks.text;
-    xFire = marks.column;
+    if (!Inductive()) {
+        const AngleMarks marks =
+            d_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+        alphaText = marks.text;
+        xFire = marks.column;
+        return;
+    }
+    xFire = kLowerInductive.FireColumn(g_.alpha.value);
+    DrawB2CFlanks(g_.alpha.value);
+    d_.DrawAngleDimension({20, xFire, false, true, {60, 350}}, kInductiveDimensionStyle);
+    alphaText = FormatWhole(g_.alpha.value);
+    d_.DrawAlphaTexts(alphaText, AlphaDisplay::NumberOnly);
 }
 
 void B2Chapter::DrawB2CSecondFiring() {
     xFire = kLower.FireColumn(180 + g_.alpha.value);
-    DrawB2CFlanks();
+    DrawB2CFlanks(180 + g_.alpha.value);
 }
 
-// The current-flow angle beta, from the third firing instant up to the zero at 540°.
+// The current-flow angle beta, from the third firing instant up to the zero at 540°; with
+// inductive load each thyristor conducts 180°, up to the next firing of its pair (the
+// dimension cut at the end of the plot).
 void B2Chapter::DrawB2CBetaMarks() {
     const float a = g_.alpha.value;
-    beta = 180.0f - a;
-    const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
-    betaText = marks.text;
-    xFire = marks.column;
+    if (!Inductive()) {
+        beta = 180.0f - a;
+        const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+        betaText = marks.text;
+        xFire = marks.column;
+        return;
+    }
+    beta = 180;
+    xFire = kLowerInductive.FireColumn(360 + a);
+    DrawB2CFlanks(360 + a);
+    const float end = kLowerInductive.FireColumn(540 + a);
+    d_.DrawAngleDimension({xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn,
+                           {320, 350}, true},
+                          kInductiveDimensionStyle);
+    betaText = FormatWhole(beta);
+    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
+    p_.GTEXT(361, 243, g_.colText, 32, 1, "ß=180° bei jedem α: Id lückt nie"_cp);
 }
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.
 void B2Chapter::DrawB2CFourthFiring() {
     xFire = kLower.FireColumn(540 + g_.alpha.value);
-    if (xFire <= kLastFiringColumn) DrawB2CFlanks();
+    if (xFire <= kLastFiringColumn) DrawB2CFlanks(540 + g_.alpha.value);
 }
 
 void B2Chapter::DrawB2CMeanValues() {
-    udiRel = B2CUdiRel(g_.alpha.value, g_.PI);
-    udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI);
-    const MeanValueRows rows =
-        d_.DrawMeanValues(kLower, {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533},
-                          {300, true});
+    const bool half = b2Variant == 1;
+    udiRel = B2CUdiRel(g_.alpha.value, g_.PI, load, half);
+    udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
+    // With inductive load the labels keep below the sub-heading.
+    const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow};
+    const MeanValueRows rows = d_.DrawMeanValues(
+        Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, rules);
     yUdeff = rows.yUdeff;
     yUdi = rows.yUdi;
     udeffText = rows.udeffText;
     udiText = rows.udiText;
+    if (Inductive()) DrawB2CInverterLine();
 }
 
 // Reads xFire (the fourth firing column), alpha and b2Variant.

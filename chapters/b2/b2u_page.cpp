@@ -17,6 +17,12 @@ constexpr PlacedText kCurveLabels[] = {
     {150, 170, &C::colVoltage, 31, "U1"_cp},
     {35, 80, &C::colCurrent, 31, "i"_cp},
 };
+// With inductive load the current is the flat Id, labelled at its left end.
+constexpr PlacedText kIdLabel[] = {
+    {59, 24, &C::colCurrent, 32, "Id"_cp},
+};
+// The part of the upper half that the load changes: the diagram left of the divider.
+constexpr Rect kUpperPanel = {1, 17, 456, 214};
 
 constexpr PlacedText kHeading[] = {
     {19, 461, &C::colAxis, 31, "B2U =  ungesteuert"_cp},
@@ -67,12 +73,40 @@ constexpr float kUdeffLabelOffset = 4, kUdiLabelOffset = 2;
 
 void B2Chapter::DrawB2UPage() {
     Canvas& c = p_.canvas;
-    const TimeDiagram& d = kUpper;
-    d_.DrawLegends(d, kLower);
-    d_.DrawTexts(kCurveLabels);
+    d_.DrawLegends(kUpper, kLower);
+    DrawB2UCurveLabels();
     d_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
+    DrawB2UCurves();
 
+    for (const ExerciseLine& l : kExercise)
+        p_.GTEXT(l.text.y, l.text.x, g_.*l.text.colour, l.text.font, l.spacing, l.text.text);
+    p_.rt.SetKeyHandler(Key::F9, [this] { ShowB2UAnswers(); });
+}
+
+void B2Chapter::DrawB2UCurveLabels() {
+    const std::span labels(kCurveLabels);
+    if (!Inductive()) {
+        d_.DrawTexts(labels);
+        return;
+    }
+    d_.DrawTexts(labels.first(3));
+    d_.DrawTexts(kIdLabel);
+}
+
+// F5 draws the diagram of the upper half again for the load, in the order of its first
+// drawing, so that the resistive picture comes back as it was.
+void B2Chapter::DrawB2UPanel() {
+    p_.canvas.FillBox(kUpperPanel, kClearedCanvas);   // as the chapter entry left it
+    d_.DrawUpperTimeDiagram();
+    d_.DrawLegend(kUpper);
+    DrawB2UCurveLabels();
+    DrawB2UCurves();
+    DrawB2UFormulas();
+}
+
+void B2Chapter::DrawB2UCurves() {
+    const TimeDiagram& d = kUpper;
     udeffRel = 1.0f / std::sqrt(2.0f);
     udiRel = 2.0f / g_.PI;
 
@@ -95,16 +129,15 @@ void B2Chapter::DrawB2UPage() {
 
     d_.DrawTexts(kHalfWaveNotes);
     d_.DrawLines(kHalfWaveLeaders);
-
-    for (const ExerciseLine& l : kExercise)
-        p_.GTEXT(l.text.y, l.text.x, g_.*l.text.colour, l.text.font, l.spacing, l.text.text);
-    p_.rt.SetKeyHandler(Key::F9, [this] { ShowB2UAnswers(); });
 }
 
-// The diodes are the thyristors fired at 0°.
+// The diodes are the thyristors fired at 0°; with inductive load p = ud·Id.
 void B2Chapter::DrawB2UPower() {
     const float diodeAlpha = 0;
-    d_.DrawPowerCurve(kUpper, kB2Circuit, diodeAlpha, 1, 1);
+    if (Inductive())
+        d_.DrawSmoothedPower(kUpper, kB2Circuit, diodeAlpha, kIdRel, 1, 1);
+    else
+        d_.DrawPowerCurve(kUpper, kB2Circuit, diodeAlpha, 1, 1);
 }
 
 // The magnitude of a sine curve: its negative half-waves mirrored above the zero line.
@@ -119,7 +152,14 @@ void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
 
 void B2Chapter::DrawB2UOutput() { PlotB2UFullWave(80, 0.5f, g_.colVoltage); }
 
-void B2Chapter::DrawB2UCurrent() { PlotB2UFullWave(64, 1, g_.colCurrent); }
+void B2Chapter::DrawB2UCurrent() {
+    if (!Inductive()) {
+        PlotB2UFullWave(64, 1, g_.colCurrent);
+        return;
+    }
+    const float row = kUpper.zeroRow - 64 * kIdRel;
+    ForEachAngle(kUpper, 1, [&](float, float x) { p_.canvas.SetPixel(x, row, g_.colCurrent); });
+}
 
 void B2Chapter::ShowB2UAnswers() {
     for (const Answer& a : kAnswers) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/cp437.h"
+#include "chapters/b6/b6c_model.h"
 
 namespace sr {
 
@@ -23,10 +24,18 @@ constexpr TimeAxes kLowerAxesU{240, 344, 260, 340, 10, 454, 1, 0, 20, 220, 410, 
                                342, kThreePhaseAngleLabels, 255, 277, 337};
 constexpr TimeAxes kLowerAxesC{240, 344, 260, 340, 10, 454, 1, 0, 20, 226, 452, {9, 245},
                                342, kThreePhaseAngleLabels, 255, 277, 337};
+// B6C with inductive load: the output runs down to -563 V, so the zero line moves up to row
+// 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between the angle
+// texts on row 218 and the bar strip from row 354.
+constexpr TimeAxes kLowerAxesInductive{226, 352, 236, 346, 10, 454, 1, 0, 20, 226, 452, {9, 222},
+                                       298, kThreePhaseAngleLabels, 232, 263, 293, 0.5f};
+// Left of the axis, which the lower panel's clearing leaves alone.
+constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
 // The keys each page arms after the trap reset.
 constexpr Key kB6UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right};
-constexpr Key kB6CTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Up, Key::Right, Key::Down};
+constexpr Key kB6CTraps[] = {Key::F1, Key::F2,    Key::F3,   Key::F9,
+                             Key::Up, Key::Right, Key::Down, Key::F5};
 constexpr PlacedText kLowerScaleTop[] = {
     {218, 2, &C::colVoltage, 32, "600"_cp, 0},
     {237, 2, &C::colVoltage, 32, "500"_cp, 0},
@@ -36,6 +45,9 @@ constexpr PlacedText kLowerScaleTop[] = {
 
 const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kLowerAxesU, {}, kLowerScaleTop};
 const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kLowerAxesC, {}, kLowerScaleTop};
+const TimeDiagram B6Chapter::kB6CLowerInductive =
+    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kLowerAxesInductive}.Scaled(kB6CInductiveZero,
+                                                                             kB6CInductiveScale);
 
 // ---------------------------------------------------------------------------- entries
 
@@ -66,6 +78,8 @@ void B6Chapter::RunB6C() {
     b6SimPos = 0;
     b6ManualMode = 0;
     b6AnswersShown = 0;
+    b6AnswersToggled = 0;
+    b6Load = Load::Resistive;
     DrawB6KeyHelpC();
     DrawB6UpperAxes();
     DrawB6LowerAxes();
@@ -92,7 +106,12 @@ void B6Chapter::DrawB6LowerAxes() {
     DrawB6LowerGrid();
 }
 
-void B6Chapter::DrawB6LowerGrid() { d_.DrawAxes(g_.menuChoice == 6 ? kB6CLower : kB6ULower); }
+void B6Chapter::DrawB6LowerGrid() {
+    if (g_.menuChoice != 6) d_.DrawAxes(kB6ULower);
+    else d_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
+}
+
+void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
 
 void B6Chapter::DrawB6SupplyVoltages() {
     uHatPx = ThreePhase::kPeakPixels;
@@ -101,6 +120,21 @@ void B6Chapter::DrawB6SupplyVoltages() {
 
 void B6Chapter::DrawLineVoltages() {
     Canvas& c = p_.canvas;
+    if (g_.menuChoice == 6 && Inductive()) {
+        // The three line-to-line voltages and their opposites at half the scale: the output
+        // follows one of the six below zero too.
+        const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;
+        for (int t = 0; t <= 654; t += 2) {
+            const float tf = static_cast<float>(t), x = kB6CLower.Column(tf);
+            const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
+            for (float sign : {1.0f, -1.0f}) {
+                c.SetPixel(x, zero - sign * scale * (u1 - u2), g_.colPrompt);
+                c.SetPixel(x, zero - sign * scale * (u2 - u3), g_.colPulse);
+                c.SetPixel(x, zero - sign * scale * (u3 - u1), g_.colPower);
+            }
+        }
+        return;
+    }
     c.DrawLine(20, 220, 20, 250, g_.colAxis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, g_.colAxis);
     for (int t = 0; t <= 654; t += 2) {

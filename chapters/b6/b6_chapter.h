@@ -114,6 +114,8 @@ public:
     // The lower diagrams of the two pages: the grid through the bars of B6U, through the bars
     // and pulses of B6C.
     static const TimeDiagram kB6ULower, kB6CLower;
+    // B6C's with inductive load: zero line on row 296, half the scale.
+    static const TimeDiagram kB6CLowerInductive;
 
     // Chapter globals of the B6U page.
     float b6CursorPos = 0;      // simulation position p, 0..435
@@ -132,7 +134,18 @@ public:
     float b6MarkerX = 17;
     float b6ManualMode = 0;
     std::string b6AlphaText;    // "###°" of b6Alpha.value, made by DrawB6CUdi
+    std::string b6UdiText;      // "###" of Udiα in volts, made by DrawB6CUdi
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
+    Load b6Load = Load::Resistive;   // F5; entering starts resistive
+    float b6AnswersToggled = 0;      // F9 was pressed (the blanks come back in their F9 form)
+    void ToggleB6CLoad();            // F5
+    bool Inductive() const { return b6Load == Load::Inductive; }
+    // The text panel's lines that speak of the current gaps, for the load.
+    void DrawB6CLoadTexts();
+    void DrawB6CFormulas();
+    void DrawB6CInverterNote();   // while Udiα < 0 (inductive load)
+    void DrawB6CAnglesInductive();
+    void ClearB6ScaleLabels();
 
 private:
     void DrawSegment(B6Segment segment, int colour);

@@ -59,6 +59,7 @@ constexpr DimensionMark kDimensionMarks[] = {
 // Where the leaders of the ß dimension point: the ß text.
 constexpr float kBetaLeaderX = 331, kBetaLeaderY = 226;
 constexpr float kDimensionRow = 290;
+constexpr float kInductiveDimensionRow = 234, kInductiveMarkTop = 230;
 // Dimension lines and leaders in colText; their end marks come from the table above.
 constexpr DimensionStyle kDimensionStyle{0, 0, kDimensionRow, kDimensionRow, &Colours::colText,
                                          &Colours::colText, &Colours::colText};
@@ -78,7 +79,8 @@ void B6Chapter::DrawB6CBarGrid() {
 // with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
     const float alpha = b6Alpha.value;
-    d_.DrawConductionBars(kB6CLower, kB6CThyristors, alpha, kB6CWindowEnd, kB6CBarHeight);
+    d_.DrawConductionBars(kB6CLower, kB6CThyristors.WithLoad(b6Load), alpha, kB6CWindowEnd,
+                          kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];
         const int colour = g_.*row.colour;
@@ -95,7 +97,31 @@ void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
     d_.DrawPulseTail(PulseRow(base), xp, colour);
 }
 
+// With inductive load the output fills the rows below the angle texts: the dimension lines
+// run on row 234 between the texts and the curve's top, their marks from there to the zero
+// line; ß is one piece of 120°, the conduction of V1 in its second period.
+void B6Chapter::DrawB6CAnglesInductive() {
+    Canvas& c = p_.canvas;
+    const float alpha = b6Alpha.value;
+    const int colour = g_.colText;
+    const float xf = kB6CLower.ExactColumn(alpha + 30.0f), xa = xf + 240.0f, xe = xa + 80.0f;
+    const DimensionStyle style{kInductiveMarkTop, kB6CInductiveZero, kInductiveDimensionRow,
+                               kInductiveDimensionRow, &Colours::colText, &Colours::colText,
+                               &Colours::colText};
+    c.DrawLine(40, kInductiveMarkTop, 40, kB6CInductiveZero, colour, LineForm::Line, kDotted);
+    d_.DrawAngleDimension({40, xf, false, true, {85, 225}}, style);
+    p_.GTEXT(218, 29, colour, 32, 1, Compose({"Steuerwinkel α ="_cp, b6AlphaText}));
+    d_.DrawAngleDimension({xa, std::min(xe, kStripRight), true, xe <= kStripRight,
+                           {kBetaLeaderX, kBetaLeaderY}},
+                          style);
+    p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(alpha, b6Load));
+}
+
 void B6Chapter::DrawB6CAngles() {
+    if (Inductive()) {
+        DrawB6CAnglesInductive();
+        return;
+    }
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;
     const int colour = g_.colText;

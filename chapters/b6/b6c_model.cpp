@@ -35,12 +35,14 @@ const std::array<B6CPulseRow, 6> kB6CPulseRows = {{
     {451, 445, "ZV6"_cp, &C::colVoltage},
 }};
 
-float B6CUdiAlphaPx(float alpha, float pi) { return MeanOutput(kB6Circuit, kB6CUdiPx, alpha, pi); }
+float B6CUdiAlphaPx(float alpha, float pi, Load load) {
+    return MeanOutput(kB6Circuit, kB6CUdiPx, alpha, pi, load);
+}
 
-float B6CBetaHalf(float alpha) { return CurrentFlowAngle(kB6Circuit, 1, alpha) / 2; }
+float B6CBetaHalf(float alpha, Load load) { return CurrentFlowAngle(kB6Circuit, 1, alpha, load) / 2; }
 
-std::string B6CBetaText(float alpha) {
-    const float h = B6CBetaHalf(alpha);
+std::string B6CBetaText(float alpha, Load load) {
+    const float h = B6CBetaHalf(alpha, load);
     return Compose({"Stromflusswinkel pro Ventil ß = 2∙"_cp, FormatWhole(h, 2), "° = "_cp,
                     FormatWhole(2.0f * h), "°"_cp});
 }

@@ -25,6 +25,9 @@ inline constexpr float kB6CWindowEnd = 654;
 // over, or until that step's voltage reaches zero. Up to 60° the two make one bar of 120°;
 // above, two bars of 120° − α each. Each piece begins with a pulse: piece A with the main
 // pulse, piece B with the follow pulse.
+// The lower diagram with inductive load: zero row and scale (of 0.2 pixel per volt).
+inline constexpr float kB6CInductiveZero = 296, kB6CInductiveScale = 0.5f;
+
 // The thyristors in the order of the bar rows (V1, V3, V5, V2, V4, V6), each with its bar
 // colour and the first row of its 7-pixel bar.
 extern const ValveTable kB6CThyristors;
@@ -46,13 +49,14 @@ inline constexpr float kB6CUdiPx = 46.0f * 2.35f;
 // gaps and Udiα = Udi·cos α. Above, each line-to-line voltage conducts from its firing at
 // 60° + α (counted from its own zero) to its zero at 180°, so the mean over one sixth of the
 // period is Udi·(1 + cos(α + 60°)); both give Udi/2 at 60° and 0 at 120°.
-float B6CUdiAlphaPx(float alpha, float pi);
+float B6CUdiAlphaPx(float alpha, float pi, Load load = Load::Resistive);
 
 // Half the current-flow angle of one valve: 60° up to α = 60°, 120° - α above.
-float B6CBetaHalf(float alpha);
+// (With inductive load 60° at every α.)
+float B6CBetaHalf(float alpha, Load load = Load::Resistive);
 
 // "Stromflusswinkel pro Ventil ß = 2∙" h " = " 2h, the angles as "##°" and "###°".
-std::string B6CBetaText(float alpha);
+std::string B6CBetaText(float alpha, Load load = Load::Resistive);
 
 // Above 60° no current flows from the zero of a line-to-line voltage (positions 20, 60, ...,
 // 420) until the next firing: whether the position (1.5° each) lies in such a gap at α.

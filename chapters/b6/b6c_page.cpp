@@ -18,6 +18,9 @@ namespace {
 
 using C = Colours;
 
+constexpr float kMaxAlpha = 120;
+// With inductive load the inverter range up to 150° (a margin before 180°).
+constexpr float kMaxAlphaInductive = 150;
 
 // Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
 // (code 18).
@@ -27,13 +30,14 @@ constexpr PlacedText kKeyHelpC[] = {
     {468, 127, &C::colKeyHelp, 31, "\x16"_cp},
     {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
     {468, 142, &C::colKeyHelp, 31, "\x15"_cp},
-    {466, 160, &C::colKeyHelp, 31, "Simulation automat. = F3 ,  manuell ="_cp},
-    {466, 408, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 410, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 160, &C::colKeyHelp, 31, "Sim. automat.=F3, manuell="_cp},
+    {466, 338, &C::colKeyHelp, 31, "\x12"_cp},
+    {468, 340, &C::colKeyHelp, 31, "\x17"_cp},
+    {466, 360, &C::colKeyHelp, 31, "Last=F5"_cp},
     {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
     {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
-constexpr std::array<float, 4> kKeyHelpSeparatorsC = {155, 425, 485, 552};
+constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
 
 // The text panel with its blanks, font 32 in the narrow spacing.
 constexpr PlacedText kPageTextC[] = {
@@ -81,6 +85,34 @@ constexpr PlacedText kFormulasC[] = {
     {452, 462, &C::colAxis, 32, "→ Udiα=Udi∙(1+cos(α+60°))"_cp, 0},
 };
 
+// With inductive load: the lines about the current gaps (from row 257 of the column beside
+// the labels, and the last two about the follow pulses) speak of the continuous current;
+// while Udiα < 0 four lines on inverter operation follow.
+constexpr PlacedText kGapTextInductive[] = {
+    {257, 526, &C::colAxis, 32, "Kommutierung erfolgt"_cp, 0},
+    {266, 526, &C::colAxis, 32, "bei jedem α alle 60°."_cp, 0},
+    {275, 526, &C::colAxis, 32, "Jedes Ventil bleibt"_cp, 0},
+    {284, 526, &C::colAxis, 32, "120° stromführend, die"_cp, 0},
+    {293, 526, &C::colAxis, 32, "Drossel hält Id kon-"_cp, 0},
+    {302, 526, &C::colAxis, 32, "stant: Id lückt nie."_cp, 0},
+    {401, 460, &C::colAxis, 32, "sichern nur den Anlauf: mit Drossel"_cp, 0},
+    {410, 460, &C::colAxis, 32, "lückt Id nicht, kein Ventil erlischt."_cp, 0},
+};
+constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
+constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
+constexpr PlacedText kInverterNoteC[] = {
+    {311, 526, &C::colAxis, 32, "Ab α = 90° ist Udiα<0:"_cp, 0},
+    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb,"_cp, 0},
+    {329, 526, &C::colAxis, 32, "Energie fließt zurück"_cp, 0},
+    {338, 526, &C::colAxis, 32, "ins Netz."_cp, 0},
+};
+constexpr PlacedText kFormulasInductiveC[] = {
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
+    {442, 462, &C::colAxis, 32, "mit Drossel kein Lückbetrieb,"_cp, 0},
+    {452, 462, &C::colAxis, 32, "ab α > 90° ist Udiα < 0"_cp, 0},
+};
+
 // Titles of the current-flow table.
 constexpr PlacedText kTableTitlesC[] = {
     {177, 2, &C::colCurrent, 35, "Stromfluss"_cp, 0},
@@ -114,8 +146,7 @@ void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
 
 void B6Chapter::DrawB6CPageText() {
     d_.DrawTexts(kPageTextC);
-    d_.DrawFormulaBox(kFormulaBoxC);
-    d_.DrawTexts(kFormulasC);
+    DrawB6CFormulas();
     d_.DrawTexts(kTableTitlesC);
     // The row labels of the bars and of the pulses, both in the valve's bar colour.
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
@@ -125,14 +156,67 @@ void B6Chapter::DrawB6CPageText() {
     }
 }
 
+void B6Chapter::DrawB6CFormulas() {
+    d_.DrawFormulaBox(kFormulaBoxC);
+    d_.DrawTexts(Inductive() ? std::span<const PlacedText>(kFormulasInductiveC)
+                             : std::span<const PlacedText>(kFormulasC));
+}
+
+// With inductive load only the lines still shown take the answers; the others follow when
+// the load returns.
 void B6Chapter::ToggleB6CAnswers() {
     const bool show = b6AnswersShown == 0;
     for (const AnswerLine& line : kAnswerLinesC) {
+        if (Inductive() && line.row > 257) continue;
         p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
         p_.GTEXT(line.row, line.column, g_.colAxis, 32, 0, show ? line.answer : line.blank);
     }
     b6AnswersShown = show ? 1 : 0;
+    b6AnswersToggled = 1;
     p_.rt.Beep();
+}
+
+// The areas are erased as the resistive picture has them: never since the entry, except the
+// boxes of the lines F9 has rewritten.
+void B6Chapter::DrawB6CLoadTexts() {
+    for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
+    if (Inductive()) {
+        d_.DrawTexts(kGapTextInductive);
+        return;
+    }
+    if (b6AnswersToggled == 1)
+        for (const AnswerLine& line : kAnswerLinesC)
+            if (line.row > 257) p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
+    // The page's own lines there, each with its blank, its answer or its blank as F9 left it.
+    for (const PlacedText& t : kPageTextC) {
+        const bool inArea = (t.x == 526 && t.y >= 257) || t.y >= 401;
+        if (!inArea) continue;
+        std::string_view text = t.text;
+        for (const AnswerLine& line : kAnswerLinesC)
+            if (line.row == t.y && line.column == t.x)
+                text = b6AnswersShown == 1 ? line.answer : b6AnswersToggled == 1 ? line.blank : t.text;
+        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, text);
+    }
+}
+
+void B6Chapter::DrawB6CInverterNote() {
+    p_.canvas.FillBox(kInverterNoteArea, g_.colBackground);
+    if (b6UdiText.find('-') != std::string::npos) d_.DrawTexts(kInverterNoteC);
+}
+
+// F5: the other load, ignored during a simulation run (the automatic run's handlers swallow
+// it, a manual run is left alone: the lit pair would no longer match the drawn bars). Back
+// to resistive load α returns into its range of 0° to 120°.
+void B6Chapter::ToggleB6CLoad() {
+    if (b6ManualMode == 1) return;
+    b6Load = Inductive() ? Load::Resistive : Load::Inductive;
+    b6Alpha.max = Inductive() ? kMaxAlphaInductive : kMaxAlpha;
+    b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
+    d_.DrawChapterTitle(b6Load);
+    ClearB6ScaleLabels();
+    DrawB6CLoadTexts();
+    DrawB6CFormulas();
+    b6DrawnAlpha = -1;
 }
 
 void B6Chapter::RaiseB6Alpha() { b6Alpha.Step(+1); }
@@ -159,6 +243,7 @@ void B6Chapter::RunB6CPage() {
         rt.SetKeyHandler(Key::Down, [this] { LowerB6Alpha(); });
         rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
         rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
+        rt.SetKeyHandler(Key::F5, [this] { ToggleB6CLoad(); });
         if (rt.KeyPending()) {
             while (rt.KeyPending()) rt.ReadKey();
             return;
@@ -205,6 +290,15 @@ void B6Chapter::DrawB6CCurrentTable() {
 // (the firing instants drawn for both pairs), negative values on the zero line, within 0°
 // to 655°.
 void B6Chapter::DrawB6COutput() {
+    if (Inductive()) {
+        // Through the negative parts, at half the scale; the Udmax mark there.
+        d_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
+                      {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
+        DrawB6CFlanks();
+        const float udmax = kB6CInductiveZero - kB6CInductiveScale * 113.0f;
+        p_.canvas.DrawLine(420, udmax, 464, udmax, g_.colVoltage, LineForm::Line, kDotted);
+        return;
+    }
     d_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
     DrawB6CFlanks();
     p_.canvas.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
@@ -216,8 +310,15 @@ void B6Chapter::DrawB6COutput() {
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;
-    yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
-    yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
+    if (Inductive()) {
+        // From the pair handing over, negative or not.
+        const float peak = kB6CInductiveScale * 113.0f;
+        yFlankTop = kB6CInductiveZero - peak * d_.SinDeg(alpha + 60.0f);
+        yFlankBottom = kB6CInductiveZero - peak * d_.SinDeg(alpha + 120.0f);
+    } else {
+        yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
+        yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
+    }
     for (float k = -90; k <= 630; k += 60) {
         const float x = kB6CLower.ExactColumn(alpha + k);
         if (x < 20.0f || x > 456.0f) continue;
@@ -229,14 +330,20 @@ void B6Chapter::DrawB6CUdi() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;
     c.FillBox(458, 229, 524, 345, g_.colBackground);
-    const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI);
-    const float y = 340.0f - udiAlpha;
-    c.DrawLine(20, y, 464, y, g_.colVoltage, LineForm::Line, kDotted);
-    p_.GTEXT(RoundHalfEven(y - 3), 467, g_.colVoltage, 32, 1,
-             Compose({"Udiα="_cp, FormatWhole(5.0f * udiAlpha), "V"_cp}));
+    const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI, b6Load);
+    const float y = Inductive() ? kB6CInductiveZero - kB6CInductiveScale * udiAlpha
+                                : 340.0f - udiAlpha;
+    // With inductive load a minus sign makes the label wider: it starts at the divider and
+    // the line stops there, the label kept above the row where the panel's text goes on, 347.
+    c.DrawLine(20, y, Inductive() ? 456 : 464, y, g_.colVoltage, LineForm::Line, kDotted);
+    b6UdiText = FormatWhole(5.0f * udiAlpha);
+    const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
+    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, 1,
+             Compose({"Udiα="_cp, b6UdiText, "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
+    if (Inductive()) DrawB6CInverterNote();
 }
 
 }  // namespace sr

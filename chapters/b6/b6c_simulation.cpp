@@ -48,6 +48,13 @@ void B6Chapter::EraseB6Marker() {
 void B6Chapter::StepB6CSimulation() {
     DrawB6Marker();
     const float p = b6SimPos, alpha = b6Alpha.value, s = b6AlphaPx;
+    if (Inductive()) {
+        // The current never stops: at every position (1.5° each) the pair of the bridge's
+        // step that conducts then, from the circuit; the steps are in the six-step order.
+        if (const ConductingStep step = StepAt(kB6Circuit, 1.5f * p, alpha, b6Load))
+            ShowConduction(step.step, false);
+        return;
+    }
     if (p == 1) ShowB6CInitialPair();
     if (alpha > 60) {
         if (B6CInCurrentGap(p, alpha)) {
@@ -95,7 +102,7 @@ void B6Chapter::ManualB6CStep() {
 // gives them their handlers again on its next pass.
 void B6Chapter::StartB6CSimulation() {
     Runtime& rt = p_.rt;
-    for (Key key : {Key::F3, Key::Up, Key::Right, Key::Down}) rt.SetKeyHandler(key, [] {});
+    for (Key key : {Key::F3, Key::Up, Key::Right, Key::Down, Key::F5}) rt.SetKeyHandler(key, [] {});
     b6ManualMode = 1;
     EraseB6Marker();
     DimAllPaths();

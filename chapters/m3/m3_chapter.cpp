@@ -13,7 +13,8 @@ using C = Colours;
 // The trapped keys of the two pages.
 constexpr Key kM3UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F6,
                              Key::F9, Key::Left, Key::Right, Key::F12};
-constexpr Key kM3CTraps[] = {Key::F1, Key::F2, Key::F9, Key::Left, Key::Right, Key::F12};
+constexpr Key kM3CTraps[] = {Key::F1,    Key::F2,  Key::F9, Key::Left,
+                             Key::Right, Key::F12, Key::F5};
 
 
 constexpr TimeAxes kUpperAxes{20, 184, 30, 180, 10, 450, 20, 440, 20, 20, 184, {13, 20},

@@ -26,6 +26,11 @@ struct M3Globals {
     float yUdi = 0;            // row of the Udiα line
     float xFire = 40;          // column of V1's first firing
     std::string alphaText, betaText;
+    Load load = Load::Resistive;   // of M3C (F5); entering starts resistive
+    bool answersShown = false;     // F9 has completed the M3C text
+    int loadSwitches = 0;          // F5 presses, so that the α = 0 hint hands over a redraw
+    int axesSwitches = 0;          // loadSwitches when the lower axes were last drawn
+    Load scaleLabelsFor = Load::Resistive;   // the load the axis's scale labels show
 };
 
 // A line of a fill-in text (font 32, colAxis): with its blanks, and as the answers (F9)
@@ -88,20 +93,25 @@ public:
     void DrawM3CKeyHelp();
     void DrawAngleDimensions();
     void DrawUdiAlpha();
+    void PlotM3COutput();      // the output voltage of the pass, for the load
     // The blinking hint at α = 0; false when Enter left the firing-angle loop.
     bool PromptRightArrow();
     void IncreaseAlpha();      // →
     void DecreaseAlpha();      // ←
+    void ToggleM3CLoad();      // F5
+    bool Inductive() const { return m.load == Load::Inductive; }
 
     // Udiα in pixels for the firing angle α (degrees) and the peak phase voltage uHat.
-    static float UdiAlphaPixels(float alphaDeg, float uHat, float pi);
+    // With inductive load the current never stops: Udi·cos α at every α.
+    static float UdiAlphaPixels(float alphaDeg, float uHat, float pi,
+                                Load load = Load::Resistive);
 
     M3Globals m;
     // Origin of the circuit diagram; the winding rows are 20 above and below it.
     static constexpr Point kCircuit = {467, 157};
     // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
-    // pulse strips.
-    static const TimeDiagram kM3ULower, kM3CLower;
+    // pulse strips, and of M3C with inductive load (zero line on row 270, half the scale).
+    static const TimeDiagram kM3ULower, kM3CLower, kM3CLowerInductive;
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.
@@ -114,6 +124,11 @@ private:
     // The legend of the running cursor, right of its rest position.
     void DrawCursorLegend();
     void WriteAlphaField();
+    // The M3C texts for the load: the right-hand panel and the bottom panel (with blanks or
+    // answers under resistive load), and the formula box.
+    void DrawM3CLoadTexts();
+    void DrawM3CFormulas();
+    void DrawM3CInverterNote();   // inside the formula box while Udiα < 0 (inductive load)
     // The lines of a fill-in text, with their blanks or with the answers.
     void DrawFillInText(std::span<const FillInLine> lines, bool answers);
     // The chapter close of both pages: program label, one more key.

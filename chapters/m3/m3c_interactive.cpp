@@ -43,8 +43,11 @@ constexpr Flank kFlanks[] = {
 
 constexpr float kLastPlotColumn = 450;
 // The output, one point per degree to the diagram's last column; while the voltage would be
-// negative the valve is off and the curve lies one row above the zero line.
+// negative the valve is off and the curve lies one row above the zero line. With inductive
+// load the valve conducts on: the curve follows the voltage below zero.
 constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn, 1};
+constexpr OutputCurve kOutputCurveInductive{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn,
+                                            -kNoLimit};
 
 // Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
 // baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
@@ -73,22 +76,28 @@ constexpr Pulse kSecondPeriodPulses[] = {
 constexpr float kDimensionLineRow = 320, kDimensionMarkBottom = 323;
 constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, kDotted};
 
+// With inductive load: the zero row and the scale of the lower diagram (half of 0.2 pixel per
+// volt), and the natural commutation mark from the crossing of the phases at half height.
+constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
+constexpr PlacedLine kNaturalCommutationMarkInductive = {40, 254, 40, 323, &C::colText, kDotted};
+
 constexpr PlacedText kKeyHelp[] = {
     {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <> ="_cp},
     {468, 142, &C::colKeyHelp, 31, "\x18"_cp},
     {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
     {468, 157, &C::colKeyHelp, 31, "\x17"_cp},
     {466, 155, &C::colKeyHelp, 31, "\x12"_cp},
+    {466, 340, &C::colKeyHelp, 31, "Last=F5"_cp},
     {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
     {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
 };
-constexpr float kKeyHelpSeparators[] = {260, 425, 485, 552};
+constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 
 }  // namespace
 
-float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi) {
+float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi, Load load) {
     const float ustr = uHat / std::sqrt(2.0f);
-    return MeanOutput(kM3Circuit, ustr * 1.17f, alphaDeg, pi);
+    return MeanOutput(kM3Circuit, ustr * 1.17f, alphaDeg, pi, load);
 }
 
 void M3Chapter::IncreaseAlpha() {
@@ -111,6 +120,7 @@ void M3Chapter::RunM3CInteractive() {
         }
         rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
         while (!rt.KeyPending() && rt.HandlerRuns() == served) {
         }
         if (!rt.KeyPending()) {
@@ -132,40 +142,65 @@ void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
     const float alpha = g_.alpha.value;
     WriteAlphaField();
-    tp_.PlotPhaseVoltages(300, 645, 3);
+    if (Inductive())
+        tp_.PlotPhaseVoltages(kInductiveZero, 645, 3, m.uHat * kInductiveScale);
+    else
+        tp_.PlotPhaseVoltages(300, 645, 3);
+    PlotM3COutput();
 
-    d_.PlotOutput(kM3CLower, kM3Circuit, alpha, kOutputCurve);
-
-    c.DrawLine(20, 234, 450, 234, g_.colVoltage, LineForm::Line, kDotted);
+    const float umaxRow = Inductive() ? kInductiveZero - m.uHat * kInductiveScale : 234;
+    c.DrawLine(20, umaxRow, 450, umaxRow, g_.colVoltage, LineForm::Line, kDotted);
     p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
     DrawUdiAlpha();
 
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
     m.xFire = 2 * alpha / 3 + 40;
-    d_.DrawConductionBars(kM3CLower, kThyristorTable, alpha, kBarWindow, kBarHeight, kBarInset);
+    d_.DrawConductionBars(kM3CLower, kThyristorTable.WithLoad(m.load), alpha, kBarWindow,
+                          kBarHeight, kBarInset);
 
     if (alpha > 0)
         DrawM3CFlanks();
     else
-        m.yFlankBottom = 268;
+        m.yFlankBottom = Inductive() ? kInductiveZero - m.uHat * kInductiveScale * d_.SinDeg(30) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
     p_.rt.SetKeyHandler(Key::F9, [this] { ShowM3CAnswers(); });
 }
 
+// The output voltage of the circuit for the load, one pixel per degree up to column 450.
+void M3Chapter::PlotM3COutput() {
+    if (Inductive())
+        d_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha.value, kOutputCurveInductive);
+    else
+        d_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha.value, kOutputCurve);
+}
+
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
-    m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI);
-    m.yUdi = 300 - m.udiAlpha;
+    m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI, m.load);
+    m.yUdi = Inductive() ? kInductiveZero - kInductiveScale * m.udiAlpha : 300 - m.udiAlpha;
     p_.canvas.DrawLine(20, m.yUdi, 495, m.yUdi, g_.colVoltage, LineForm::Line, kDotted);
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
+    if (Inductive()) DrawM3CInverterNote();
 }
 
 void M3Chapter::DrawM3CFlanks() {
     const float alpha = g_.alpha.value;
+    if (Inductive()) {
+        // From the phase handing over, negative or not, at every firing within the plot.
+        const float peak = m.uHat * kInductiveScale;
+        const float yTop = kInductiveZero - peak * d_.SinDeg(30 + alpha);
+        m.yFlankBottom = kInductiveZero - peak * d_.SinDeg(150 + alpha);
+        for (float o = -120; o <= 600; o += 120) {
+            const float x = 0.667f * (o + alpha) + 40;
+            if (x <= 20 || x > kLastPlotColumn) continue;
+            p_.canvas.DrawLine(x, yTop, x, m.yFlankBottom, g_.colVoltage);
+        }
+        return;
+    }
     const float yTop = 300 - m.uHat * d_.SinDeg(30 + alpha);
     m.yFlankBottom = std::min(299.0f, 300 - m.uHat * d_.SinDeg(150 + alpha));
     for (const Flank& f : kFlanks) {
@@ -215,14 +250,15 @@ void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
-    d_.DrawLines(std::span(&kNaturalCommutationMark, 1));
+    d_.DrawLines(std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
     d_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
 
-    const float xEnd = std::min(xf + 320, 380.0f);
+    // With inductive load ß is one whole conduction interval of 120° at every α.
+    const float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
     d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
-    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value);
+    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value, m.load);
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
@@ -251,8 +287,10 @@ bool M3Chapter::PromptRightArrow() {
         rt.Pause(0.2);
         hint(g_.colBlink);
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
         if (rt.ReadKey() == "\r") return false;
-        if (m.alphaRaised == 1) {
+        // F5 changed the load: the diagram is drawn again for it, still at α = 0.
+        if (m.alphaRaised == 1 || m.loadSwitches != m.axesSwitches) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
             return true;

@@ -15,6 +15,10 @@ using C = Colours;
 // row lower, beside the "V".
 constexpr TimeAxes kLowerAxes{226, 402, 230, 370, 10, 450, 1, 0, 20, 230, 430, {13, 227},
                               302, kThreePhaseAngleLabels, 218, 237, 297};
+// With inductive load the zero line moves up to row 270 and the voltages are drawn at half
+// the scale (0.1 pixel per volt), so that -325 V stays above the bar strip.
+constexpr TimeAxes kLowerAxesInductive{226, 402, 230, 310, 10, 450, 1, 0, 20, 230, 430, {13, 227},
+                                       272, kThreePhaseAngleLabels, 218, 237, 267, 0.5f};
 constexpr Rect kLowerClear[] = {{18, 217, 456, 450}};
 // The pulse strip under the bar strip.
 constexpr PlacedLine kPulseStrip[] = {
@@ -27,6 +31,8 @@ constexpr PlacedLine kPulseStrip[] = {
 }  // namespace
 
 const TimeDiagram M3Chapter::kM3CLower{300, 20, 645, kLowerClear, 0, &kLowerAxes, kPulseStrip};
+const TimeDiagram M3Chapter::kM3CLowerInductive =
+    kM3CLower.Scaled(270, 0.5f).WithAxes(&kLowerAxesInductive);
 
 namespace {
 
@@ -56,6 +62,29 @@ constexpr FillInLine kBottomPanel[] = {
      "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird, erlischt das Ventil."_cp},
 };
 
+// With inductive load: why the current never stops (no blanks to fill in).
+constexpr PlacedText kRightPanelInductive[] = {
+    {36, 461, &C::colAxis, 32, "Die einzelnen Ventile werden"_cp},
+    {46, 460, &C::colAxis, 32, "zu den dargestellten Impulszeit"_cp},
+    {56, 461, &C::colAxis, 32, "punkten gezündet. Die Drossel"_cp},
+    {66, 461, &C::colAxis, 32, "hält den Strom Id konstant:"_cp},
+    {76, 461, &C::colAxis, 32, "jedes Ventil führt ihn 120°,"_cp},
+    {86, 461, &C::colAxis, 32, "bis das nächste gezündet ist,"_cp},
+    {96, 461, &C::colAxis, 32, "auch wenn seine Spannung"_cp},
+    {106, 460, &C::colAxis, 32, "negativ wird. Id lückt nie,"_cp},
+    {116, 461, &C::colAxis, 32, "Udiα sinkt mit cos α unter 0."_cp},
+};
+constexpr PlacedText kBottomPanelInductive[] = {
+    {187, 4, &C::colAxis, 32,
+     "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
+    {196, 4, &C::colAxis, 32,
+     "punkt an. Mit Glättungsdrossel führt jedes Ventil 120°: der Strom lückt nicht."_cp},
+    {205, 4, &C::colAxis, 32,
+     "Ab α = 90° wird Udiα negativ: der Stromrichter arbeitet als Wechselrichter."_cp},
+};
+constexpr Rect kScaleLabelArea = {1, 230, 17, 310};
+constexpr Rect kRightPanelArea = {460, 34, 638, 125}, kBottomPanelArea = {2, 185, 456, 214};
+
 constexpr PlacedText kFiringAngleField[] = {
     {219, 461, &C::colAxis, 31, "Steuerwinkel α ="_cp},
     {217, 595, &C::colAxis, 31, "°"_cp},
@@ -75,6 +104,20 @@ constexpr PlacedText kFormulas[] = {
     {365, 465, &C::colAxis, 32, "        √3"_cp},
 };
 
+constexpr PlacedText kFormulasInductive[] = {
+    {305, 465, &C::colAxis, 32, "bei α=0° ist: Udi = 1,170∙Ustr"_cp},
+    {319, 461, &C::colAxis, 32, " von 0° <= α <= 150° gilt:"_cp},
+    {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
+};
+// The lower part of the box, while Udiα < 0.
+constexpr Rect kInverterNoteArea = {461, 339, 635, 374};
+constexpr PlacedText kInverterNote[] = {
+    {342, 465, &C::colAxis, 32, "Wechselrichterbetrieb:"_cp},
+    {353, 465, &C::colAxis, 32, "Energie fließt vom Gleich-"_cp},
+    {362, 465, &C::colAxis, 32, "stromkreis ins Netz zurück."_cp},
+};
+constexpr Rect kFormulaBox = {460, 302, 636, 375};
+
 constexpr PlacedText kLegends[] = {
     {377, 6, &C::colPrompt, 32, "V1"_cp},
     {385, 6, &C::colPower, 32, "V2"_cp},
@@ -89,7 +132,14 @@ constexpr PlacedText kLegends[] = {
 
 }  // namespace
 
-void M3Chapter::DrawM3CLowerAxes() { d_.DrawAxes(kM3CLower); }
+void M3Chapter::DrawM3CLowerAxes() {
+    // The load these axes are drawn for: F5 from here on asks for another drawing.
+    m.axesSwitches = m.loadSwitches;
+    // The scale labels left of the axis differ with the load (the clearing leaves them).
+    if (m.scaleLabelsFor != m.load) p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
+    m.scaleLabelsFor = m.load;
+    d_.DrawAxes(Inductive() ? kM3CLowerInductive : kM3CLower);
+}
 
 void M3Chapter::DrawM3CPageText() {
     Canvas& c = p_.canvas;
@@ -97,7 +147,7 @@ void M3Chapter::DrawM3CPageText() {
     c.DrawLine(458, 33, 639, 33, g_.colText);
     DrawFillInText(kRightPanel, false);
     DrawFillInText(kBottomPanel, false);
-    d_.DrawFormulaBox({460, 302, 636, 375});
+    d_.DrawFormulaBox(kFormulaBox);
     d_.DrawLines(kFormulaBoxRules);
     d_.DrawTexts(kFiringAngleField);
     c.DrawLine(458, 232, 638, 232, g_.colText);
@@ -107,12 +157,54 @@ void M3Chapter::DrawM3CPageText() {
 }
 
 void M3Chapter::ShowM3CAnswers() {
-    p_.canvas.FillBox(460, 34, 638, 125, g_.colBackground);
-    DrawFillInText(kRightPanel, true);
+    m.answersShown = true;
+    // With inductive load the text has no blanks; the answers show when the load returns.
+    if (!Inductive()) DrawM3CLoadTexts();
+}
+
+// The panels are erased as the resistive picture has them: by F9 once it was pressed, else
+// never since the chapter entry.
+void M3Chapter::DrawM3CLoadTexts() {
+    const int erase = m.answersShown ? g_.colBackground : kClearedCanvas;
+    p_.canvas.FillBox(kRightPanelArea, erase);
+    if (Inductive())
+        d_.DrawTexts(kRightPanelInductive);
+    else
+        DrawFillInText(kRightPanel, m.answersShown);
     // The bottom panel's box stops above the page divider on row 215, which it would
     // otherwise wipe for the rest of the visit.
-    p_.canvas.FillBox(2, 185, 456, 214, g_.colBackground);
-    DrawFillInText(kBottomPanel, true);
+    p_.canvas.FillBox(kBottomPanelArea, erase);
+    if (Inductive())
+        d_.DrawTexts(kBottomPanelInductive);
+    else
+        DrawFillInText(kBottomPanel, m.answersShown);
+}
+
+void M3Chapter::DrawM3CFormulas() {
+    d_.DrawFormulaBox(kFormulaBox);
+    d_.DrawLines(kFormulaBoxRules);
+    if (Inductive()) {
+        d_.DrawTexts(kFormulasInductive);
+        return;
+    }
+    d_.DrawTexts(kFormulas);
+    p_.canvas.DrawLine(503, 362, 523, 362, g_.colAxis);
+}
+
+void M3Chapter::DrawM3CInverterNote() {
+    p_.canvas.FillBox(kInverterNoteArea, g_.colFormulaBox);
+    if (m.udiAlpha < 0 && FormatWhole(5 * m.udiAlpha).find('-') != std::string::npos)
+        d_.DrawTexts(kInverterNote);
+}
+
+// F5: the other load. The title, the texts and the formula box change here; the firing-angle
+// loop then draws the lower diagram for the new load.
+void M3Chapter::ToggleM3CLoad() {
+    m.load = Inductive() ? Load::Resistive : Load::Inductive;
+    ++m.loadSwitches;
+    d_.DrawChapterTitle(m.load);
+    DrawM3CLoadTexts();
+    DrawM3CFormulas();
 }
 
 void M3Chapter::DrawControlGenerator() {
