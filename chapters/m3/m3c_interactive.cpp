@@ -80,6 +80,10 @@ constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, k
 // volt), and the natural commutation mark from the crossing of the phases at half height.
 constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
 constexpr PlacedLine kNaturalCommutationMarkInductive = {40, 254, 40, 323, &C::colText, kDotted};
+// The constant load current Id beside the output (the page has no current scale): a flat
+// line 20 rows above the zero line, labelled at its left end.
+constexpr PlacedLine kIdLine = {21, kInductiveZero - 20, 446, kInductiveZero - 20, &C::colCurrent};
+constexpr PlacedText kIdLabel = {kInductiveZero - 30, 24, &C::colCurrent, 32, "Id"_cp};
 
 constexpr PlacedText kKeyHelp[] = {
     {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <> ="_cp},
@@ -146,6 +150,10 @@ void M3Chapter::DrawM3CPass() {
         tp_.PlotPhaseVoltages(kInductiveZero, 645, 3, m.uHat * kInductiveScale);
     else
         tp_.PlotPhaseVoltages(300, 645, 3);
+    if (Inductive()) {
+        d_.DrawLines(std::span(&kIdLine, 1));
+        d_.DrawTexts(std::span(&kIdLabel, 1));
+    }
     PlotM3COutput();
 
     const float umaxRow = Inductive() ? kInductiveZero - m.uHat * kInductiveScale : 234;
