@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
+#include "tests/support/time_axis_shown.h"
 
 namespace sr {
 namespace {
@@ -257,42 +257,6 @@ TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {
 
 // --- the time axis as the picture shows it
 
-// The time axis of a diagram read from a finished run of the M1 pages: the columns of its
-// ticks (their lower ends, in the axis colour, right of the voltage axis; the upper ends may
-// lie under a firing flank) and, for each angle label, the one tick under it. From the
-// labels 90 and 360 it gives the place of any angle on the axis, so that marks and curves
-// are held against the axis's own labels and not against a formula for columns.
-struct TimeAxisAsShown {
-    std::map<int, int> tickUnder;   // label (degrees) -> column of the tick under it
-
-    static TimeAxisAsShown Read(const test::RunResult& r, const TimeDiagram& d) {
-        const Program& p = *r.program;
-        const int axis = p.g.colAxis & 15;
-        const int zero = static_cast<int>(d.zeroRow);
-        std::vector<int> ticks;
-        for (int x = 21; x <= static_cast<int>(d.axes->timeAxisEnd); ++x)
-            if (p.canvas.At(x, zero + 2) == axis) ticks.push_back(x);
-        TimeAxisAsShown shown;
-        for (const auto& e : r.events) {
-            if (e.kind != "gtext" || e.Field(0) != static_cast<int>(d.axes->angleRow)) continue;
-            for (int label : {90, 180, 270, 360}) {
-                if (e.text != std::to_string(label)) continue;
-                int under = 0, found = 0;
-                for (int x : ticks)
-                    if (x >= e.Field(1) && x <= e.Field(5)) under = x, ++found;
-                EXPECT_EQ(found, 1) << "ticks under the label " << label;
-                shown.tickUnder[label] = under;
-            }
-        }
-        return shown;
-    }
-    // The place of an angle on the axis, a fraction of a column, from the labels 90 and 360.
-    double Place(double angle) const {
-        const double at90 = tickUnder.at(90), at360 = tickUnder.at(360);
-        return at90 + (angle - 90) * (at360 - at90) / 270;
-    }
-};
-
 test::RunResult RunM1C(int alpha) {
     return test::RunScript("1 wait:1.5 F5 wait:0.1 " + test::ToAlpha(30, alpha) + " wait:0.5 F5");
 }
@@ -303,7 +267,7 @@ TEST(TimeAxis, AngleLabelsStandOverEvenlySpacedTicks) {
     ASSERT_EQ(r.status, 0);
     for (const TimeDiagram& d : {kUpperTimeDiagram, kLowerTimeDiagram}) {
         SCOPED_TRACE(d.zeroRow);
-        const TimeAxisAsShown axis = TimeAxisAsShown::Read(r, d);
+        const test::TimeAxisAsShown axis = test::TimeAxisAsShown::Read(r, d);
         ASSERT_EQ(axis.tickUnder.size(), 4u);
         for (int label : {180, 270})
             EXPECT_EQ(axis.tickUnder.at(label), axis.Place(label)) << label;
@@ -322,7 +286,7 @@ TEST(TimeAxis, FiringFlanksStandWhereTheAxisShowsTheFiringInstants) {
         ASSERT_EQ(r.program->g.alpha.value, static_cast<float>(alpha));
         const Program& p = *r.program;
         const TimeDiagram& d = kLowerTimeDiagram;
-        const TimeAxisAsShown axis = TimeAxisAsShown::Read(r, d);
+        const test::TimeAxisAsShown axis = test::TimeAxisAsShown::Read(r, d);
         // A flank: current on at least 12 of the 16 rows above the zero row (the level lines
         // of the mean values cross it; the curve itself climbs less than 2 rows per column).
         std::vector<int> flanks;
@@ -349,7 +313,7 @@ TEST(TimeAxis, CurvesRunFromTheZeroPlaceToThePlaceOf630) {
     const int current = p.g.colCurrent & 15, axisColour = p.g.colAxis & 15;
     for (const TimeDiagram& d : {kUpperTimeDiagram, kLowerTimeDiagram}) {
         SCOPED_TRACE(d.zeroRow);
-        const TimeAxisAsShown axis = TimeAxisAsShown::Read(r, d);
+        const test::TimeAxisAsShown axis = test::TimeAxisAsShown::Read(r, d);
         const int zero = static_cast<int>(d.zeroRow);
         const int first = static_cast<int>(std::lround(axis.Place(0)));
         const int last = static_cast<int>(std::lround(axis.Place(630)));
@@ -360,7 +324,7 @@ TEST(TimeAxis, CurvesRunFromTheZeroPlaceToThePlaceOf630) {
     }
     const int zero = static_cast<int>(kUpperTimeDiagram.zeroRow);
     const int first =
-        static_cast<int>(std::lround(TimeAxisAsShown::Read(r, kUpperTimeDiagram).Place(0)));
+        static_cast<int>(std::lround(test::TimeAxisAsShown::Read(r, kUpperTimeDiagram).Place(0)));
     EXPECT_EQ(p.canvas.At(first, zero - 1), current);
 }
 
