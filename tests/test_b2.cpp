@@ -13,6 +13,7 @@
 #include "base/cp437.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
+#include "tests/support/time_axis_shown.h"
 #include "tests/support/trace_queries.h"
 
 namespace sr {
@@ -109,9 +110,10 @@ TEST(B2CPage, FourthFiringInstantOnlyWhileItsColumnIsAtMost446) {
         const auto pass = LastPass(r);
         EXPECT_EQ(TextsIn(pass, "V3").size(), c.fourth ? 2u : 1u);
         EXPECT_EQ(TextsIn(pass, "V4").size(), c.fourth ? 2u : 1u);
-        // The fourth firing instant 540° + α on the time base (2/3 column per degree from
-        // column 20), where its needle stands when it is drawn.
-        const double instant = 2.0 * (540 + c.alpha) / 3.0 + 20;
+        // The fourth firing instant 540° + α where the time axis shows it, read from its
+        // ticks and labels: there its needle stands when it is drawn.
+        const double instant =
+            test::TimeAxisAsShown::Read(r, kLowerTimeDiagram).Place(540 + c.alpha);
         if (instant > 456) continue;   // beyond the lower diagram panel
         int column = static_cast<int>(std::lround(instant));
         for (int x = column - 1; x <= column + 1; ++x)

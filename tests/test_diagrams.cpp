@@ -3,13 +3,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/chapter_table.h"
 #include "diagrams/diagrams.h"
 #include "base/cp437.h"
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/key_presses.h"
+#include "tests/support/time_axis_shown.h"
 
 namespace sr {
 namespace {
@@ -251,15 +255,77 @@ TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {
     }
 }
 
-TEST_F(Toolkit, PlotColumnIsTheFloorAndFiringColumnUsesTheRoundedFactor) {
+// --- the time axis as the picture shows it
+
+test::RunResult RunM1C(int alpha) {
+    return test::RunScript("1 wait:1.5 F5 wait:0.1 " + test::ToAlpha(30, alpha) + " wait:0.5 F5");
+}
+
+// The labels stand over ticks evenly spaced: the axis itself is a linear scale of angles.
+TEST(TimeAxis, AngleLabelsStandOverEvenlySpacedTicks) {
+    const test::RunResult r = RunM1C(30);
+    ASSERT_EQ(r.status, 0);
     for (const TimeDiagram& d : {kUpperTimeDiagram, kLowerTimeDiagram}) {
-        EXPECT_EQ(d.Column(0), 20);
-        EXPECT_EQ(d.Column(0.5f), 20);
-        EXPECT_EQ(d.Column(1.5f), 21);
-        EXPECT_EQ(d.Column(630), 440);
-        EXPECT_NEAR(d.FireColumn(30), 40.01f, 1e-4);
-        EXPECT_NEAR(d.FireColumn(390), 280.13f, 1e-4);
+        SCOPED_TRACE(d.zeroRow);
+        const test::TimeAxisAsShown axis = test::TimeAxisAsShown::Read(r, d);
+        ASSERT_EQ(axis.tickUnder.size(), 4u);
+        for (int label : {180, 270})
+            EXPECT_EQ(axis.tickUnder.at(label), axis.Place(label)) << label;
+        EXPECT_GT(axis.tickUnder.at(360), axis.tickUnder.at(90));
     }
+}
+
+// The firing flanks of M1C (the current jumping up from the zero row) stand where the time
+// axis shows α and 360° + α, to within a column, for every angle of the table; there are no
+// others.
+TEST(TimeAxis, FiringFlanksStandWhereTheAxisShowsTheFiringInstants) {
+    for (int alpha : {30, 61, 90, 135, 161}) {
+        SCOPED_TRACE(alpha);
+        const test::RunResult r = RunM1C(alpha);
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(r.program->g.alpha.value, static_cast<float>(alpha));
+        const Program& p = *r.program;
+        const TimeDiagram& d = kLowerTimeDiagram;
+        const test::TimeAxisAsShown axis = test::TimeAxisAsShown::Read(r, d);
+        // A flank: current on at least 12 of the 16 rows above the zero row (the level lines
+        // of the mean values cross it; the curve itself climbs less than 2 rows per column).
+        std::vector<int> flanks;
+        for (int x = 21; x <= static_cast<int>(d.axes->timeAxisEnd); ++x) {
+            int ink = 0;
+            for (int y = static_cast<int>(d.zeroRow) - 16; y < d.zeroRow; ++y)
+                ink += p.canvas.At(x, y) == (p.g.colCurrent & 15);
+            if (ink >= 12) flanks.push_back(x);
+        }
+        ASSERT_EQ(flanks.size(), 2u);
+        EXPECT_LT(std::abs(flanks[0] - axis.Place(alpha)), 1.0) << flanks[0];
+        EXPECT_LT(std::abs(flanks[1] - axis.Place(360 + alpha)), 1.0) << flanks[1];
+    }
+}
+
+// The curves run from the place of 0° to the place of 630° on the axis: the current, at
+// zero from 540° on, lies on the zero row up to that column, the bare axis after it. A
+// column holds the angles from its own place up to the next one: the upper current's point
+// at 1° (1.1 pixels up) stands in the column of 0°.
+TEST(TimeAxis, CurvesRunFromTheZeroPlaceToThePlaceOf630) {
+    const test::RunResult r = RunM1C(30);
+    ASSERT_EQ(r.status, 0);
+    const Program& p = *r.program;
+    const int current = p.g.colCurrent & 15, axisColour = p.g.colAxis & 15;
+    for (const TimeDiagram& d : {kUpperTimeDiagram, kLowerTimeDiagram}) {
+        SCOPED_TRACE(d.zeroRow);
+        const test::TimeAxisAsShown axis = test::TimeAxisAsShown::Read(r, d);
+        const int zero = static_cast<int>(d.zeroRow);
+        const int first = static_cast<int>(std::lround(axis.Place(0)));
+        const int last = static_cast<int>(std::lround(axis.Place(630)));
+        EXPECT_EQ(p.canvas.At(first, zero), current);
+        EXPECT_EQ(p.canvas.At(last, zero), current);
+        for (int x = last + 1; x <= static_cast<int>(d.axes->timeAxisEnd); ++x)
+            EXPECT_EQ(p.canvas.At(x, zero), axisColour) << x;
+    }
+    const int zero = static_cast<int>(kUpperTimeDiagram.zeroRow);
+    const int first =
+        static_cast<int>(std::lround(test::TimeAxisAsShown::Read(r, kUpperTimeDiagram).Place(0)));
+    EXPECT_EQ(p.canvas.At(first, zero - 1), current);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // formula boxes are unbroken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/cp437.h"
 #include "tests/support/headless_run.h"
@@ -90,6 +92,24 @@ TEST(PicturesWhole, TimeAxisArrowsJoinShaftAndHead) {
     }
 }
 
+// The runs of ink of one colour along a pixel row, from column x1 to x2: their lengths, left
+// to right.
+std::vector<int> InkRuns(const Canvas& c, int y, int x1, int x2, int colour) {
+    std::vector<int> runs;
+    for (int x = x1, run = 0; x <= x2 + 1; ++x) {
+        if (x <= x2 && c.At(x, y) == colour) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+// Read from the picture: on every ink row of the bar glyph, each run of "─" in a formula is
+// one line at least as long as its glyphs side by side with the spacing between them closed,
+// and nothing else on that row of the formula is longer than one glyph.
 TEST(PicturesWhole, FractionBarsAreUnbroken) {
     for (const Screen& s : kScreens) {
         auto r = test::RunScript(s.keys);
@@ -100,27 +120,30 @@ TEST(PicturesWhole, FractionBarsAreUnbroken) {
         ASSERT_NE(font, nullptr);
         const auto& bar = font->glyphs[0xC4];
         for (const auto& f : s.formulas) {
-            if (f.text.empty()) continue;
-            // Each run of "─": from its first pixel to its last, every ink row of the glyph is
-            // set in every column, the spacing between the glyphs included.
+            SCOPED_TRACE(std::string(s.name) + " formula at row " + std::to_string(f.y) +
+                         ", column " + std::to_string(f.x));
+            // Where the formula was drawn: its first and last column from the trace.
+            const test::TraceEvent* drawn = nullptr;
+            for (const auto& e : r.events)
+                if (e.kind == "gtext" && e.Field(0) == f.y && e.Field(1) == f.x) drawn = &e;
+            ASSERT_NE(drawn, nullptr);
+            // The bars the text holds: the least length of each, from its number of glyphs.
+            std::vector<int> least;
             for (std::size_t i = 0; i < f.text.size();) {
-                if (static_cast<unsigned char>(f.text[i]) != 0xC4) {
-                    ++i;
-                    continue;
-                }
                 std::size_t j = i;
                 while (j < f.text.size() && static_cast<unsigned char>(f.text[j]) == 0xC4) ++j;
-                const int x1 = f.x + (i ? p.text.TextWidth(32, 1, f.text.substr(0, i)) + 1 : 0);
-                const int x2 = x1 + p.text.TextWidth(32, 1, f.text.substr(i, j - i)) - 1;
-                ASSERT_GT(x2 - x1, 10);
-                for (int row = 0; row < bar.height; ++row) {
-                    if (!bar.Ink(0, row)) continue;
-                    int gaps = 0;
-                    for (int x = x1; x <= x2; ++x) gaps += p.canvas.At(x, f.y + row) != colour;
-                    EXPECT_EQ(gaps, 0) << s.name << ": bar from " << x1 << " to " << x2
-                                       << " on row " << f.y + row;
-                }
-                i = j;
+                if (j > i) least.push_back(static_cast<int>(j - i) * (bar.width + 1) - 1);
+                i = std::max(j, i + 1);
+            }
+            ASSERT_FALSE(least.empty());
+            for (int row = 0; row < bar.height; ++row) {
+                if (!bar.Ink(0, row)) continue;
+                std::vector<int> lines;
+                for (int run : InkRuns(p.canvas, f.y + row, f.x, drawn->Field(5), colour))
+                    if (run > bar.width) lines.push_back(run);
+                ASSERT_EQ(lines.size(), least.size()) << "on row " << f.y + row;
+                for (std::size_t k = 0; k < least.size(); ++k)
+                    EXPECT_GE(lines[k], least[k]) << "bar " << k << " on row " << f.y + row;
             }
         }
     }
