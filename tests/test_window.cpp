@@ -371,7 +371,13 @@ TEST(WindowFullScreen, EveryToggleFitsThePictureToTheWindowsRealSize) {
     o.mute = true;
     o.scale = 1;
     std::string error;
-    auto window = MakeSdlPlatform(o, &error);
+    // The test's own X server may refuse its first connections on a loaded machine although
+    // it has named its display: a few tries, a fifth of a second apart.
+    std::unique_ptr<Platform> window;
+    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
+        if (attempt > 0) usleep(200000);
+        window = MakeSdlPlatform(o, &error);
+    }
     ASSERT_TRUE(window) << error;
     WindowProbe* probe = ProbeWindow(*window);
     EXPECT_EQ(probe->RendererName(), "software");
