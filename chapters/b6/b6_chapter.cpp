@@ -52,7 +52,7 @@ const TimeDiagram B6Chapter::kB6CLowerInductive =
 // ---------------------------------------------------------------------------- entries
 
 void B6Chapter::RunB6U() {
-    d_.EnterChapter(kB6UTraps);
+    page_.EnterChapter(kB6UTraps);
     b6CursorPos = 0;
     b6CursorX = 20;
     b6PrevCursorX = 19;
@@ -68,11 +68,11 @@ void B6Chapter::RunB6U() {
     DrawB6UConductionBars();
     DrawLineVoltages();
     RunB6UOutput();
-    d_.ChapterEnd(Diagrams::EndFrom::ProgramLabel);
+    page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel);
 }
 
 void B6Chapter::RunB6C() {
-    d_.EnterChapter(kB6CTraps);
+    page_.EnterChapter(kB6CTraps);
     b6Alpha = {30, 0, 120};
     b6MarkerX = 17;
     b6SimPos = 0;
@@ -99,7 +99,7 @@ float B6Chapter::PhaseVoltage(int phase, float t) const {
 
 // ---------------------------------------------------------------------------- diagrams
 
-void B6Chapter::DrawB6UpperAxes() { d_.DrawAxes(kUpperDiagram); }
+void B6Chapter::DrawB6UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
 
 void B6Chapter::DrawB6LowerAxes() {
     p_.canvas.FillBox(20, 216, 456, 454, g_.colBackground);
@@ -107,8 +107,8 @@ void B6Chapter::DrawB6LowerAxes() {
 }
 
 void B6Chapter::DrawB6LowerGrid() {
-    if (g_.menuChoice != 6) d_.DrawAxes(kB6ULower);
-    else d_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
+    if (g_.menuChoice != 6) plot_.DrawAxes(kB6ULower);
+    else plot_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
 }
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }

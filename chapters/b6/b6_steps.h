@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "diagrams/circuits.h"
-#include "diagrams/diagrams.h"
+#include "diagrams/time_plot.h"
 #include "base/cp437.h"
 
 namespace sr {
