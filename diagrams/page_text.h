@@ -15,6 +15,24 @@
 
 namespace sr {
 
+// A row of a fill-in text: the line as the page first draws it, with its blanks, and where it
+// has blanks the answer that completes it (F9), in the line's font and spacing. An answer
+// written over its blank alone goes into a box cleared first.
+struct FillInRow {
+    PlacedText blank;
+    std::string_view answer = {};       // empty: a line without blanks
+    ColourVar answerColour = nullptr;   // nullptr: the line's colour
+    float answerX = 0;                  // 0: the line's column
+    Rect clear = {};                    // the box cleared under the answer or the blank again
+    std::string_view blankAgain = {};   // the blank drawn over the answer, where it differs
+};
+// What a fill-in text shows: its blanks as first drawn, the answers, or the blanks drawn
+// again over the answers.
+enum class FillInShown { Blanks, Answers, BlanksAgain };
+// Which rows a drawing takes: the whole text (the page draws it, or has cleared its panel),
+// or the rows with an answer alone, each over its cleared box.
+enum class FillInRows { All, WithAnswer };
+
 class PageText {
 public:
     explicit PageText(Program& p) : p_(p), g_(p.g) {}
@@ -23,6 +41,11 @@ public:
     void DrawTexts(std::span<const PlacedText> texts);
     void DrawTexts(std::span<const PlacedText> texts, int spacing);
     void DrawLines(std::span<const PlacedLine> lines);
+    // A fill-in text in table order, each row as `shown` has it.
+    void DrawFillIn(std::span<const FillInRow> rows, FillInShown shown,
+                    FillInRows which = FillInRows::All);
+    // The clearing boxes of the rows with an answer, in table order.
+    void ClearFillInAnswers(std::span<const FillInRow> rows);
 
     // Formula texts in table order; the fraction bars (runs of "─") drawn unbroken.
     void DrawFormulaTexts(std::span<const PlacedText> texts);

@@ -1,6 +1,7 @@
 // The diagram toolkit: number formats, chapter frame and end, time diagrams, symbols.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "diagrams/chapter_page.h"
 #include "diagrams/circuit_symbols.h"
 #include "diagrams/controlled_page.h"
+#include "diagrams/page_text.h"
 #include "diagrams/time_plot.h"
 #include "base/cp437.h"
 #include "platform/trace.h"
@@ -49,6 +51,7 @@ protected:
     TimePlot plot_{p_};
     ControlledPage controlled_{p_};
     CircuitSymbols symbols_{p_};
+    PageText text_{p_};
     Trace trace_;
     std::string path_;
 };
@@ -245,6 +248,59 @@ TEST_F(Toolkit, LoadCircuitFillsTheWindingButNotTheResistor) {
         }
     }
     EXPECT_EQ(labels, 3);
+}
+
+// A fill-in text patched row by row (the answered rows over their cleared boxes) shows the
+// same picture as the whole text drawn in that state on a cleared canvas, and an answer stands
+// in its own colour from its own column.
+TEST_F(Toolkit, FillInRowsPatchedShowWhatTheWholeTextShows) {
+    p_.g.colBackground = 0;
+    p_.g.colAxis = 7;
+    p_.g.colPrompt = 14;
+    constexpr FillInRow kRows[] = {
+        {{100, 461, &Colours::colAxis, 32, "Der Stromflusswinkel eines"_cp}},
+        {{110, 461, &Colours::colAxis, 32, "jeden Ventils beträgt ......°."_cp},
+         "jeden Ventils beträgt 120°."_cp, nullptr, 0, {460, 110, 638, 118}},
+        {{120, 471, &Colours::colAxis, 32, " ................ werden."_cp, 0},
+         "gezündet werden."_cp, &Colours::colPrompt, 490, {460, 120, 638, 128},
+         "....... werden."_cp},
+    };
+    auto picture = [&] {
+        return std::vector<std::uint8_t>(p_.canvas.Pixels(), p_.canvas.Pixels() + 640 * 480);
+    };
+    auto whole = [&](FillInShown shown) {
+        p_.canvas.ClearCanvas();
+        text_.DrawFillIn(kRows, shown);
+        return picture();
+    };
+    const auto blanks = whole(FillInShown::Blanks);
+    const auto answers = whole(FillInShown::Answers);
+    const auto blanksAgain = whole(FillInShown::BlanksAgain);
+    EXPECT_NE(blanks, answers);
+    EXPECT_NE(blanks, blanksAgain);   // the last row's second blank is shorter
+
+    p_.canvas.ClearCanvas();
+    text_.DrawFillIn(kRows, FillInShown::Blanks);
+    EXPECT_EQ(picture(), blanks);
+    text_.DrawFillIn(kRows, FillInShown::Answers, FillInRows::WithAnswer);
+    EXPECT_EQ(picture(), answers);
+    text_.DrawFillIn(kRows, FillInShown::BlanksAgain, FillInRows::WithAnswer);
+    EXPECT_EQ(picture(), blanksAgain);
+
+    // The answer of the last row: colPrompt, its first ink at column 490 or right of it,
+    // nothing of the line's colour left in its box.
+    p_.canvas.ClearCanvas();
+    text_.DrawFillIn(kRows, FillInShown::Blanks);
+    text_.DrawFillIn(kRows, FillInShown::Answers, FillInRows::WithAnswer);
+    int first = 640, axis = 0;
+    for (int y = 120; y <= 128; ++y)
+        for (int x = 460; x <= 638; ++x) {
+            if (At(x, y) == 14) first = std::min(first, x);
+            axis += At(x, y) == 7;
+        }
+    EXPECT_GE(first, 490);
+    EXPECT_LT(first, 495);
+    EXPECT_EQ(axis, 0);
 }
 
 TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {

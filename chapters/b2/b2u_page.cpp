@@ -39,31 +39,20 @@ constexpr PlacedLine kHalfWaveLeaders[] = {
     {287, 128, 249, 133, &C::colVoltage, kDotted},
 };
 
-// The exercise: which valves carry the current in each half-wave. The two questions are
-// written without character spacing to fit the column.
-struct ExerciseLine {
-    PlacedText text;
-    int spacing;
-};
-constexpr ExerciseLine kExercise[] = {
-    {{66, 461, &C::colText, 32, "Stromwege in der 1. und 2. Halbwelle:"_cp}, 0},
-    {{75, 461, &C::colText, 32, "-> 1. Halbwelle = positive Hw. an (A):"_cp}, 0},
-    {{84, 471, &C::colText, 32, " ...................................."_cp}, 1},
-    {{93, 461, &C::colText, 32, "-> 2. Halbwelle = positive Hw. an (B):"_cp}, 0},
-    {{102, 471, &C::colText, 32, " ...................................."_cp}, 1},
-    {{111, 461, &C::colPrompt, 32, "Merke: Im RL fließt der Strom"_cp}, 1},
-    {{120, 461, &C::colPrompt, 32, "immer ................... Richtung."_cp}, 1},
-};
-
-// The answers, each over a cleared blank.
-struct Answer {
-    Rect blank;
-    PlacedText text;
-};
-constexpr Answer kAnswers[] = {
-    {{461, 83, 638, 92}, {84, 475, &C::colText, 32, "  (A) - V1 - RL - V2 - (B)"_cp}},
-    {{461, 101, 638, 110}, {102, 475, &C::colText, 32, "  (B) - V3 - RL - V4 - (A)"_cp}},
-    {{461, 119, 638, 128}, {120, 461, &C::colPrompt, 32, "immer in die gleiche Richtung."_cp}},
+// The exercise: which valves carry the current in each half-wave, and the answers, each
+// over its cleared blank. The two questions are written without character spacing to fit
+// the column.
+constexpr FillInRow kExercise[] = {
+    {{66, 461, &C::colText, 32, "Stromwege in der 1. und 2. Halbwelle:"_cp, 0}},
+    {{75, 461, &C::colText, 32, "-> 1. Halbwelle = positive Hw. an (A):"_cp, 0}},
+    {{84, 471, &C::colText, 32, " ...................................."_cp},
+     "  (A) - V1 - RL - V2 - (B)"_cp, nullptr, 475, {461, 83, 638, 92}},
+    {{93, 461, &C::colText, 32, "-> 2. Halbwelle = positive Hw. an (B):"_cp, 0}},
+    {{102, 471, &C::colText, 32, " ...................................."_cp},
+     "  (B) - V3 - RL - V4 - (A)"_cp, nullptr, 475, {461, 101, 638, 110}},
+    {{111, 461, &C::colPrompt, 32, "Merke: Im RL fließt der Strom"_cp}},
+    {{120, 461, &C::colPrompt, 32, "immer ................... Richtung."_cp},
+     "immer in die gleiche Richtung."_cp, nullptr, 0, {461, 119, 638, 128}},
 };
 
 // Mean-value labels: the label row lies this far above the line.
@@ -79,8 +68,7 @@ void B2Chapter::DrawB2UPage() {
     c.DrawLine(458, 33, 639, 33, g_.colText);
     DrawB2UCurves();
 
-    for (const ExerciseLine& l : kExercise)
-        p_.GTEXT(l.text.y, l.text.x, g_.*l.text.colour, l.text.font, l.spacing, l.text.text);
+    text_.DrawFillIn(kExercise, FillInShown::Blanks);
     p_.rt.SetKeyHandler(Key::F9, [this] { ShowB2UAnswers(); });
 }
 
@@ -162,10 +150,7 @@ void B2Chapter::DrawB2UCurrent() {
 }
 
 void B2Chapter::ShowB2UAnswers() {
-    for (const Answer& a : kAnswers) {
-        p_.canvas.FillBox(a.blank, g_.colBackground);
-        text_.DrawTexts(std::span(&a.text, 1));
-    }
+    text_.DrawFillIn(kExercise, FillInShown::Answers, FillInRows::WithAnswer);
 }
 
 void B2Chapter::DrawB2UFormulas() { text_.DrawUpperFormulaBoxes("2"_cp, "√2"_cp); }

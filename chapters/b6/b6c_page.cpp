@@ -39,40 +39,59 @@ constexpr PlacedText kKeyHelpC[] = {
 };
 constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
 
-// The text panel with its blanks, font 32 in the narrow spacing.
-constexpr PlacedText kPageTextC[] = {
-    {19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizerte B6U."_cp, 0},
-    {29, 460, &C::colAxis, 32, "Anstelle der Dioden sind Thyristoren"_cp, 0},
-    {39, 460, &C::colAxis, 32, "eingesetzt. Wie bei der B6U sind je-"_cp, 0},
-    {154, 460, &C::colAxis, 32, "weils nur ...... Ventile offen und zwar"_cp, 0},
-    {164, 460, &C::colAxis, 32, "diese, die zwischen den Phasen mit "_cp, 0},
-    {174, 460, &C::colAxis, 32, "der augenblicklich max. Differenz-"_cp, 0},
-    {184, 460, &C::colAxis, 32, "spannung liegen und gezündet sind."_cp, 0},
-    {194, 460, &C::colAxis, 32, "Die Thyristoren zünden beim jeweili-"_cp, 0},
-    {204, 460, &C::colAxis, 32, "gen positiven Impuls an den Gates."_cp, 0},
-    {220, 467, &C::colVoltage, 32, "Udmax=√3∙√2∙230V=563V"_cp, 1},
-    {230, 526, &C::colAxis, 32, "Udiα wird nach den"_cp, 0},
-    {239, 526, &C::colAxis, 32, "unten angegebenen"_cp, 0},
-    {248, 526, &C::colAxis, 32, "Formeln berechnet. Die"_cp, 0},
-    {257, 526, &C::colAxis, 32, "Kommutierung erfolgt"_cp, 0},
-    {266, 526, &C::colAxis, 32, "bis α = 60° bei jeweils"_cp, 0},
-    {275, 526, &C::colAxis, 32, "60°. Jedes Ventil bleibt"_cp, 0},
-    {284, 526, &C::colAxis, 32, "über .......° stromführ-"_cp, 0},
-    {293, 526, &C::colAxis, 32, "end. Von α =....° - ....°"_cp, 0},
-    {302, 526, &C::colAxis, 32, "lückt der Strom => I=0."_cp, 0},
-    {311, 526, &C::colAxis, 32, "Die stromführenden"_cp, 0},
-    {320, 526, &C::colAxis, 32, "Thyristoren verlösch-"_cp, 0},
-    {329, 526, &C::colAxis, 32, "en und müssen neu"_cp, 0},
-    {338, 526, &C::colAxis, 32, "....................... werden."_cp, 0},
-    {347, 460, &C::colAxis, 32, "Nebenstehend bei variabl. α die Zeit-"_cp, 0},
-    {356, 460, &C::colAxis, 32, "räume der durchgesteuerten Ventile."_cp, 0},
-    {365, 460, &C::colAxis, 32, "Zeitrichtig darunter die Doppelimpul-"_cp, 0},
-    {374, 460, &C::colAxis, 32, "se zum Ansteuern der Thyristoren."_cp, 0},
-    {383, 460, &C::colAxis, 32, "Die Hauptimpulse zünden zum Kommu-"_cp, 0},
-    {392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimulse"_cp, 0},
-    {401, 460, &C::colAxis, 32, "zünden ab α = ....° die durch I = 0"_cp, 0},
-    {410, 460, &C::colAxis, 32, "gelöschten Thyristoren erneut."_cp, 0},
+// The text panel with its blanks and their answers (F9), font 32 in the narrow spacing, in
+// four parts: the two that speak of the current gaps (the column beside the labels from row
+// 257, and the two lines on the follow pulses) are rewritten for the other load (F5). The
+// restored "werden." line has 16 dots where the first drawing has 23.
+constexpr FillInRow kTextAboveGapsC[] = {
+    {{19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizerte B6U."_cp, 0}},
+    {{29, 460, &C::colAxis, 32, "Anstelle der Dioden sind Thyristoren"_cp, 0}},
+    {{39, 460, &C::colAxis, 32, "eingesetzt. Wie bei der B6U sind je-"_cp, 0}},
+    {{154, 460, &C::colAxis, 32, "weils nur ...... Ventile offen und zwar"_cp, 0},
+     "weils nur zwei Ventile offen und zwar"_cp, nullptr, 0, {460, 154, 638, 162}},
+    {{164, 460, &C::colAxis, 32, "diese, die zwischen den Phasen mit "_cp, 0}},
+    {{174, 460, &C::colAxis, 32, "der augenblicklich max. Differenz-"_cp, 0}},
+    {{184, 460, &C::colAxis, 32, "spannung liegen und gezündet sind."_cp, 0}},
+    {{194, 460, &C::colAxis, 32, "Die Thyristoren zünden beim jeweili-"_cp, 0}},
+    {{204, 460, &C::colAxis, 32, "gen positiven Impuls an den Gates."_cp, 0}},
+    {{220, 467, &C::colVoltage, 32, "Udmax=√3∙√2∙230V=563V"_cp, 1}},
+    {{230, 526, &C::colAxis, 32, "Udiα wird nach den"_cp, 0}},
+    {{239, 526, &C::colAxis, 32, "unten angegebenen"_cp, 0}},
+    {{248, 526, &C::colAxis, 32, "Formeln berechnet. Die"_cp, 0}},
 };
+constexpr FillInRow kGapColumnTextC[] = {
+    {{257, 526, &C::colAxis, 32, "Kommutierung erfolgt"_cp, 0}},
+    {{266, 526, &C::colAxis, 32, "bis α = 60° bei jeweils"_cp, 0}},
+    {{275, 526, &C::colAxis, 32, "60°. Jedes Ventil bleibt"_cp, 0}},
+    {{284, 526, &C::colAxis, 32, "über .......° stromführ-"_cp, 0},
+     "über 120° stromführ-"_cp, nullptr, 0, {526, 284, 638, 292}},
+    {{293, 526, &C::colAxis, 32, "end. Von α =....° - ....°"_cp, 0},
+     "end. Von α = 60°-120°"_cp, nullptr, 0, {526, 293, 638, 301}},
+    {{302, 526, &C::colAxis, 32, "lückt der Strom => I=0."_cp, 0}},
+    {{311, 526, &C::colAxis, 32, "Die stromführenden"_cp, 0}},
+    {{320, 526, &C::colAxis, 32, "Thyristoren verlösch-"_cp, 0}},
+    {{329, 526, &C::colAxis, 32, "en und müssen neu"_cp, 0}},
+    {{338, 526, &C::colAxis, 32, "....................... werden."_cp, 0},
+     "gezündet werden."_cp, nullptr, 0, {526, 338, 638, 346}, "................ werden."_cp},
+};
+constexpr FillInRow kBarTextC[] = {
+    {{347, 460, &C::colAxis, 32, "Nebenstehend bei variabl. α die Zeit-"_cp, 0}},
+    {{356, 460, &C::colAxis, 32, "räume der durchgesteuerten Ventile."_cp, 0}},
+    {{365, 460, &C::colAxis, 32, "Zeitrichtig darunter die Doppelimpul-"_cp, 0}},
+    {{374, 460, &C::colAxis, 32, "se zum Ansteuern der Thyristoren."_cp, 0}},
+    {{383, 460, &C::colAxis, 32, "Die Hauptimpulse zünden zum Kommu-"_cp, 0}},
+    {{392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimulse"_cp, 0}},
+};
+constexpr FillInRow kFollowPulseTextC[] = {
+    {{401, 460, &C::colAxis, 32, "zünden ab α = ....° die durch I = 0"_cp, 0},
+     "zünden ab α = 60° die durch I = 0"_cp, nullptr, 0, {460, 401, 638, 409}},
+    {{410, 460, &C::colAxis, 32, "gelöschten Thyristoren erneut."_cp, 0}},
+};
+constexpr std::span<const FillInRow> kPageTextC[] = {kTextAboveGapsC, kGapColumnTextC, kBarTextC,
+                                                     kFollowPulseTextC};
+constexpr std::span<const FillInRow> kGapTextC[] = {kGapColumnTextC, kFollowPulseTextC};
+constexpr std::span<const FillInRow> kTextBesideGapsC[] = {kTextAboveGapsC, kBarTextC};
+
 
 // The formula box and its four lines (code 26 is a right arrow in font 32). Above 60° the
 // current has gaps: each line-to-line voltage conducts from its firing to its zero, which
@@ -120,23 +139,6 @@ constexpr PlacedText kTableTitlesC[] = {
     {203, 1, &C::colCurrent, 35, "nach"_cp, 0},
 };
 
-// The five lines with a blank: the box that clears the line, its place, the answer and the
-// blank again (the restored "werden." line has 16 dots where the first drawing has 23).
-struct AnswerLine {
-    float x1, y1, x2, y2;
-    float row, column;
-    std::string_view answer, blank;
-};
-constexpr AnswerLine kAnswerLinesC[] = {
-    {460, 154, 638, 162, 154, 460, "weils nur zwei Ventile offen und zwar"_cp,
-     "weils nur ...... Ventile offen und zwar"_cp},
-    {526, 284, 638, 292, 284, 526, "über 120° stromführ-"_cp, "über .......° stromführ-"_cp},
-    {526, 293, 638, 301, 293, 526, "end. Von α = 60°-120°"_cp, "end. Von α =....° - ....°"_cp},
-    {526, 338, 638, 346, 338, 526, "gezündet werden."_cp, "................ werden."_cp},
-    {460, 401, 638, 409, 401, 460, "zünden ab α = 60° die durch I = 0"_cp,
-     "zünden ab α = ....° die durch I = 0"_cp},
-};
-
 }  // namespace
 
 void B6Chapter::DrawB6KeyHelpC() { page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
@@ -145,7 +147,7 @@ void B6Chapter::DrawB6KeyHelpC() { page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparato
 void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
 
 void B6Chapter::DrawB6CPageText() {
-    text_.DrawTexts(kPageTextC);
+    for (std::span<const FillInRow> part : kPageTextC) text_.DrawFillIn(part, FillInShown::Blanks);
     DrawB6CFormulas();
     text_.DrawTexts(kTableTitlesC);
     // The row labels of the bars and of the pulses, both in the valve's bar colour.
@@ -166,11 +168,10 @@ void B6Chapter::DrawB6CFormulas() {
 // the load returns.
 void B6Chapter::ToggleB6CAnswers() {
     const bool show = b6AnswersShown == 0;
-    for (const AnswerLine& line : kAnswerLinesC) {
-        if (Inductive() && line.row > 257) continue;
-        p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
-        p_.GTEXT(line.row, line.column, g_.colAxis, 32, 0, show ? line.answer : line.blank);
-    }
+    const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
+    using Parts = std::span<const std::span<const FillInRow>>;
+    for (std::span<const FillInRow> part : Inductive() ? Parts(kTextBesideGapsC) : Parts(kPageTextC))
+        text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
     b6AnswersShown = show ? 1 : 0;
     b6AnswersToggled = 1;
     p_.rt.Beep();
@@ -185,18 +186,12 @@ void B6Chapter::DrawB6CLoadTexts() {
         return;
     }
     if (b6AnswersToggled == 1)
-        for (const AnswerLine& line : kAnswerLinesC)
-            if (line.row > 257) p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
+        for (std::span<const FillInRow> part : kGapTextC) text_.ClearFillInAnswers(part);
     // The page's own lines there, each with its blank, its answer or its blank as F9 left it.
-    for (const PlacedText& t : kPageTextC) {
-        const bool inArea = (t.x == 526 && t.y >= 257) || t.y >= 401;
-        if (!inArea) continue;
-        std::string_view text = t.text;
-        for (const AnswerLine& line : kAnswerLinesC)
-            if (line.row == t.y && line.column == t.x)
-                text = b6AnswersShown == 1 ? line.answer : b6AnswersToggled == 1 ? line.blank : t.text;
-        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, text);
-    }
+    const FillInShown shown = b6AnswersShown == 1   ? FillInShown::Answers
+                              : b6AnswersToggled == 1 ? FillInShown::BlanksAgain
+                                                      : FillInShown::Blanks;
+    for (std::span<const FillInRow> part : kGapTextC) text_.DrawFillIn(part, shown);
 }
 
 void B6Chapter::DrawB6CInverterNote() {

@@ -46,35 +46,28 @@ constexpr PlacedText kTextAboveBox[] = {
     {229, 470, &C::colCompare, 32, "Udeff≈Udi=2,350∙230V=541V"_cp, 1},
     {239, 460, &C::colAxis, 32, "Allgemein gilt:"_cp, 0},
 };
-constexpr PlacedText kTextFromBox[] = {
-    {251, 485, &C::colVoltage, 32, "Udmax=√3∙√2∙Ueff"_cp, 1},
-    {261, 485, &C::colVoltage, 32, "Udeff≈Udi=(3∙√2/π)∙Ustr"_cp, 1},
-    {271, 540, &C::colVoltage, 32, "=2,350∙Ustr"_cp, 1},
-    {282, 461, &C::colAxis, 32, "Abgebildet sind die Differenz-"_cp, 1},
-    {291, 461, &C::colAxis, 32, "Spannungen zwisch d. Phasen."_cp, 1},
-    {301, 461, &C::colAxis, 32, "Die Kommutierung (= Strom-"_cp, 1},
-    {311, 461, &C::colAxis, 32, "übergang von einem Ventil zum"_cp, 1},
-    {321, 461, &C::colAxis, 32, "anderen) erfolgt immer nach"_cp, 1},
-    {331, 461, &C::colAxis, 32, ".....°.   Jedes Ventil bleibt"_cp, 1},
-    {341, 461, &C::colAxis, 32, "jedoch wie bei der M3U über"_cp, 1},
-    {351, 461, &C::colAxis, 32, ".....° stromführend.       "_cp, 1},
-    {361, 461, &C::colAxis, 32, "←(V1)  Nebenstehend die Zeiträume"_cp, 0},
-    {369, 461, &C::colAxis, 32, "←(V3) der jeweils durchgesteuerten"_cp, 0},
-    {377, 461, &C::colAxis, 32, "←(V5) Ventile. Nur die Ventile, die"_cp, 0},
-    {385, 461, &C::colAxis, 32, "←(V2) zwischen der größten Udiff"_cp, 0},
-    {393, 461, &C::colAxis, 32, "←(V4) liegen, steuern durch und "_cp, 0},
-    {401, 461, &C::colAxis, 32, "←(V6) sperren automatisch die"_cp, 0},
-    {409, 490, &C::colAxis, 32, "anderen Ventile."_cp, 0},
-};
-
-// The two blanks and their answers.
-struct Answer {
-    float x1, y1, x2, y2;   // the blank's line, cleared first
-    PlacedText text;
-};
-constexpr Answer kAnswers[] = {
-    {460, 331, 638, 340, {331, 461, &C::colAxis, 32, "60°.   Jedes Ventil bleibt"_cp, 1}},
-    {460, 351, 620, 360, {351, 461, &C::colAxis, 32, "120° stromführend."_cp, 1}},
+// From the box on, with the two blanks and their answers (F9), each over its cleared blank.
+constexpr FillInRow kTextFromBox[] = {
+    {{251, 485, &C::colVoltage, 32, "Udmax=√3∙√2∙Ueff"_cp, 1}},
+    {{261, 485, &C::colVoltage, 32, "Udeff≈Udi=(3∙√2/π)∙Ustr"_cp, 1}},
+    {{271, 540, &C::colVoltage, 32, "=2,350∙Ustr"_cp, 1}},
+    {{282, 461, &C::colAxis, 32, "Abgebildet sind die Differenz-"_cp, 1}},
+    {{291, 461, &C::colAxis, 32, "Spannungen zwisch d. Phasen."_cp, 1}},
+    {{301, 461, &C::colAxis, 32, "Die Kommutierung (= Strom-"_cp, 1}},
+    {{311, 461, &C::colAxis, 32, "übergang von einem Ventil zum"_cp, 1}},
+    {{321, 461, &C::colAxis, 32, "anderen) erfolgt immer nach"_cp, 1}},
+    {{331, 461, &C::colAxis, 32, ".....°.   Jedes Ventil bleibt"_cp, 1},
+     "60°.   Jedes Ventil bleibt"_cp, nullptr, 0, {460, 331, 638, 340}},
+    {{341, 461, &C::colAxis, 32, "jedoch wie bei der M3U über"_cp, 1}},
+    {{351, 461, &C::colAxis, 32, ".....° stromführend.       "_cp, 1},
+     "120° stromführend."_cp, nullptr, 0, {460, 351, 620, 360}},
+    {{361, 461, &C::colAxis, 32, "←(V1)  Nebenstehend die Zeiträume"_cp, 0}},
+    {{369, 461, &C::colAxis, 32, "←(V3) der jeweils durchgesteuerten"_cp, 0}},
+    {{377, 461, &C::colAxis, 32, "←(V5) Ventile. Nur die Ventile, die"_cp, 0}},
+    {{385, 461, &C::colAxis, 32, "←(V2) zwischen der größten Udiff"_cp, 0}},
+    {{393, 461, &C::colAxis, 32, "←(V4) liegen, steuern durch und "_cp, 0}},
+    {{401, 461, &C::colAxis, 32, "←(V6) sperren automatisch die"_cp, 0}},
+    {{409, 490, &C::colAxis, 32, "anderen Ventile."_cp, 0}},
 };
 
 // The conduction-interval diagram: one row of 7 pixels per valve in the valve table's
@@ -107,16 +100,13 @@ void B6Chapter::DrawB6TableSeparators() {
 void B6Chapter::DrawB6UPageText() {
     text_.DrawTexts(kTextAboveBox);
     text_.DrawFormulaBox({480, 248, 633, 279});
-    text_.DrawTexts(kTextFromBox);
+    text_.DrawFillIn(kTextFromBox, FillInShown::Blanks);
     p_.rt.SetKeyHandler(Key::F9, [this] { ShowB6UAnswers(); });
     p_.rt.ArmKeyTrap(Key::F9);
 }
 
 void B6Chapter::ShowB6UAnswers() {
-    for (const Answer& a : kAnswers) {
-        p_.canvas.FillBox(a.x1, a.y1, a.x2, a.y2, g_.colBackground);
-        text_.DrawTexts(std::span(&a.text, 1));
-    }
+    text_.DrawFillIn(kTextFromBox, FillInShown::Answers, FillInRows::WithAnswer);
 }
 
 void B6Chapter::DrawB6UConductionBars() {

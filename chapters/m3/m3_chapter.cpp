@@ -77,15 +77,6 @@ void M3Chapter::RunM3C() {
 // more key (Enter there also resets the traps).
 void M3Chapter::CloseChapter() { page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel); }
 
-void M3Chapter::DrawFillInText(std::span<const FillInLine> lines, bool answers) {
-    for (const FillInLine& l : lines) {
-        if (answers && !l.answer.empty())
-            p_.GTEXT(l.y, l.answerX > 0 ? l.answerX : l.x, g_.*l.answerColour, 32, 1, l.answer);
-        else
-            p_.GTEXT(l.y, l.x, g_.colAxis, 32, 1, l.text);
-    }
-}
-
 void M3Chapter::DrawM3UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
 
 void M3Chapter::DrawM3SupplyVoltages() {

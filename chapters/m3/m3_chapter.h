@@ -38,16 +38,6 @@ struct M3Globals {
     Load scaleLabelsFor = Load::Resistive;   // the load the axis's scale labels show
 };
 
-// A line of a fill-in text (font 32, colAxis): with its blanks, and as the answers (F9)
-// complete it, where they differ, in their own colour and column where they have one.
-struct FillInLine {
-    float y, x;
-    std::string_view text;
-    std::string_view answer = {};         // empty: the line stays as it is
-    ColourVar answerColour = &Colours::colAxis;
-    float answerX = 0;                    // 0: the line's own column
-};
-
 class M3Chapter {
 public:
     explicit M3Chapter(Program& p)
@@ -136,8 +126,6 @@ private:
     void DrawM3CLoadTexts();
     void DrawM3CFormulas();
     void DrawM3CInverterNote();   // inside the formula box while Udiα < 0 (inductive load)
-    // The lines of a fill-in text, with their blanks or with the answers.
-    void DrawFillInText(std::span<const FillInLine> lines, bool answers);
     // The chapter close of both pages: program label, one more key.
     void CloseChapter();
 

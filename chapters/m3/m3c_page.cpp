@@ -42,23 +42,28 @@ constexpr PlacedText kHeading[] = {
 
 // The text with blanks, as drawn and as F9 completes it: the right-hand panel, then the
 // panel under the upper diagram.
-constexpr FillInLine kRightPanel[] = {
-    {36, 461, "Die einzelnen Ventile werden"_cp},
-    {46, 460, "zu den dargestellten Impulszeit"_cp},
-    {56, 461, "punkten gezündet und bleiben"_cp},
-    {66, 461, "durchgesteuert, bis entweder"_cp},
-    {76, 461, "das folgend gezündete Ventil"_cp},
-    {86, 461, "den Strom übernimmt, das gilt"_cp},
-    {96, 461, "bis α = ....° oder, bis Udiα u."_cp, "bis α = 30° oder, bis Udiα und"_cp},
-    {106, 460, "Idiα zu ........ geworden sind."_cp, "Idiα zu Null geworden sind."_cp},
-    {116, 461, "Das Ventil erlischt dann."_cp},
+constexpr FillInRow kRightPanel[] = {
+    {{36, 461, &C::colAxis, 32, "Die einzelnen Ventile werden"_cp}},
+    {{46, 460, &C::colAxis, 32, "zu den dargestellten Impulszeit"_cp}},
+    {{56, 461, &C::colAxis, 32, "punkten gezündet und bleiben"_cp}},
+    {{66, 461, &C::colAxis, 32, "durchgesteuert, bis entweder"_cp}},
+    {{76, 461, &C::colAxis, 32, "das folgend gezündete Ventil"_cp}},
+    {{86, 461, &C::colAxis, 32, "den Strom übernimmt, das gilt"_cp}},
+    {{96, 461, &C::colAxis, 32, "bis α = ....° oder, bis Udiα u."_cp},
+     "bis α = 30° oder, bis Udiα und"_cp},
+    {{106, 460, &C::colAxis, 32, "Idiα zu ........ geworden sind."_cp},
+     "Idiα zu Null geworden sind."_cp},
+    {{116, 461, &C::colAxis, 32, "Das Ventil erlischt dann."_cp}},
 };
-constexpr FillInLine kBottomPanel[] = {
-    {187, 4, "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen ...................-Zeit-"_cp,
+constexpr FillInRow kBottomPanel[] = {
+    {{187, 4, &C::colAxis, 32,
+      "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen ...................-Zeit-"_cp},
      "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
-    {196, 4, "punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp,
+    {{196, 4, &C::colAxis, 32,
+      "punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp},
      "punkt an. Der maximale Steuerwinkel ist 150°. Ab einem Steuerwinkel von 30°"_cp},
-    {205, 4, "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird,..............das Ventil."_cp,
+    {{205, 4, &C::colAxis, 32,
+      "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird,..............das Ventil."_cp},
      "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird, erlischt das Ventil."_cp},
 };
 
@@ -145,8 +150,8 @@ void M3Chapter::DrawM3CPageText() {
     Canvas& c = p_.canvas;
     text_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
-    DrawFillInText(kRightPanel, false);
-    DrawFillInText(kBottomPanel, false);
+    text_.DrawFillIn(kRightPanel, FillInShown::Blanks);
+    text_.DrawFillIn(kBottomPanel, FillInShown::Blanks);
     text_.DrawFormulaBox(kFormulaBox);
     text_.DrawLines(kFormulaBoxRules);
     text_.DrawTexts(kFiringAngleField);
@@ -166,18 +171,19 @@ void M3Chapter::ShowM3CAnswers() {
 // never since the chapter entry.
 void M3Chapter::DrawM3CLoadTexts() {
     const int erase = m.answersShown ? g_.colBackground : kClearedCanvas;
+    const FillInShown shown = m.answersShown ? FillInShown::Answers : FillInShown::Blanks;
     p_.canvas.FillBox(kRightPanelArea, erase);
     if (Inductive())
         text_.DrawTexts(kRightPanelInductive);
     else
-        DrawFillInText(kRightPanel, m.answersShown);
+        text_.DrawFillIn(kRightPanel, shown);
     // The bottom panel's box stops above the page divider on row 215, which it would
     // otherwise wipe for the rest of the visit.
     p_.canvas.FillBox(kBottomPanelArea, erase);
     if (Inductive())
         text_.DrawTexts(kBottomPanelInductive);
     else
-        DrawFillInText(kBottomPanel, m.answersShown);
+        text_.DrawFillIn(kBottomPanel, shown);
 }
 
 void M3Chapter::DrawM3CFormulas() {

@@ -28,24 +28,32 @@ constexpr PlacedText kHeading[] = {
 
 // The fill-in text: upper panel (rows 36 to 116) and lower panel (rows 333 to 403), each
 // line with its blanks and as F9 completes it.
-constexpr FillInLine kPageText[] = {
-    {36, 461, "Geöffnet ist immer nur das"_cp},
-    {46, 461, "Ventil, dessen Phase die "_cp},
-    {56, 461, "......... Augenblicksspannung"_cp, "größte Augenblicksspannung"_cp},
-    {66, 461, "gegen den ..........leiter ... hat."_cp, "gegen den Neutralleiter N hat."_cp},
-    {76, 461, "Der Stromflusswinkel eines"_cp},
-    {86, 461, "jeden Ventils beträgt ......°."_cp, "jeden Ventils beträgt 120°."_cp},
-    {96, 461, "Der Stromübergang von einem"_cp},
-    {106, 460, "Ventil zum anderen heißt:"_cp},
-    {116, 461, "......................."_cp, "Kommutierung.          "_cp, &C::colPrompt},
-    {333, 461, "Welche Spannungen werden "_cp, "Gleichgerichtet werden die "_cp},
-    {343, 460, "gleichgerichtet -> Strang-"_cp, "Strangspannungen"_cp, &C::colPrompt},
-    {353, 461, "oder Leiterspannungen ?"_cp, "           -> U1N-U2N-U3N."_cp, &C::colPrompt, 460},
-    {363, 461, "Die Brummfrequenz beträgt"_cp},
-    {373, 460, ".....Hz gegenüber ....Hz bei M1"_cp, "150Hz gegenüber 50Hz bei M1."_cp},
-    {383, 461, "Glättungs- und Siebmittel"_cp},
-    {393, 461, "können daher um den Faktor"_cp},
-    {403, 461, ".... kleiner sein als bei M1."_cp, "3 kleiner sein als bei M1."_cp},
+constexpr FillInRow kPageText[] = {
+    {{36, 461, &C::colAxis, 32, "Geöffnet ist immer nur das"_cp}},
+    {{46, 461, &C::colAxis, 32, "Ventil, dessen Phase die "_cp}},
+    {{56, 461, &C::colAxis, 32, "......... Augenblicksspannung"_cp},
+     "größte Augenblicksspannung"_cp},
+    {{66, 461, &C::colAxis, 32, "gegen den ..........leiter ... hat."_cp},
+     "gegen den Neutralleiter N hat."_cp},
+    {{76, 461, &C::colAxis, 32, "Der Stromflusswinkel eines"_cp}},
+    {{86, 461, &C::colAxis, 32, "jeden Ventils beträgt ......°."_cp},
+     "jeden Ventils beträgt 120°."_cp},
+    {{96, 461, &C::colAxis, 32, "Der Stromübergang von einem"_cp}},
+    {{106, 460, &C::colAxis, 32, "Ventil zum anderen heißt:"_cp}},
+    {{116, 461, &C::colAxis, 32, "......................."_cp},
+     "Kommutierung.          "_cp, &C::colPrompt},
+    {{333, 461, &C::colAxis, 32, "Welche Spannungen werden "_cp}, "Gleichgerichtet werden die "_cp},
+    {{343, 460, &C::colAxis, 32, "gleichgerichtet -> Strang-"_cp},
+     "Strangspannungen"_cp, &C::colPrompt},
+    {{353, 461, &C::colAxis, 32, "oder Leiterspannungen ?"_cp},
+     "           -> U1N-U2N-U3N."_cp, &C::colPrompt, 460},
+    {{363, 461, &C::colAxis, 32, "Die Brummfrequenz beträgt"_cp}},
+    {{373, 460, &C::colAxis, 32, ".....Hz gegenüber ....Hz bei M1"_cp},
+     "150Hz gegenüber 50Hz bei M1."_cp},
+    {{383, 461, &C::colAxis, 32, "Glättungs- und Siebmittel"_cp}},
+    {{393, 461, &C::colAxis, 32, "können daher um den Faktor"_cp}},
+    {{403, 461, &C::colAxis, 32, ".... kleiner sein als bei M1."_cp},
+     "3 kleiner sein als bei M1."_cp},
 };
 
 // The two formula boxes and their texts (spacing 0).
@@ -123,7 +131,7 @@ void M3Chapter::DrawM3UPageText() {
     Canvas& c = p_.canvas;
     text_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
-    DrawFillInText(kPageText, false);
+    text_.DrawFillIn(kPageText, FillInShown::Blanks);
     for (const Rect& b : kFormulaBoxes) text_.DrawFormulaBox(b);
     text_.DrawTexts(kFormulas, 0);
     text_.DrawTexts(kBarLegend);
@@ -138,7 +146,7 @@ void M3Chapter::DrawCursorLegend() {
 void M3Chapter::ShowM3UAnswers() {
     p_.canvas.FillBox(460, 34, 638, 125, g_.colBackground);
     p_.canvas.FillBox(460, 332, 638, 415, g_.colBackground);
-    DrawFillInText(kPageText, true);
+    text_.DrawFillIn(kPageText, FillInShown::Answers);
 }
 
 void M3Chapter::PlotM3UOutput() { plot_.PlotOutput(kM3ULower, kM3Circuit, 0, kOutputCurve); }
