@@ -6,24 +6,17 @@
 #include <cmath>
 
 #include "diagrams/controlled_page.h"
+#include "diagrams/key_help.h"
 #include "base/cp437.h"
 
 namespace sr {
 
 namespace {
 
-// The two key caps are an arrow (code 24 left, 23 right in font 31) drawn into an empty
-// frame (code 18). The F9 cap stands only where F9 acts.
-constexpr std::array<PlacedText, 6> kFiringAngleKeyHelp = {{
-    {466, 5, &Colours::colKeyHelp, 31, "Ändern:"_cp},
-    {466, 60, &Colours::colKeyHelp, 31, "α<>="_cp},
-    {468, 95, &Colours::colKeyHelp, 31, "\x18"_cp},
-    {466, 93, &Colours::colKeyHelp, 31, "\x12"_cp},
-    {468, 110, &Colours::colKeyHelp, 31, "\x17"_cp},
-    {466, 108, &Colours::colKeyHelp, 31, "\x12"_cp},
-}};
-constexpr PlacedText kTextKeyHelp[] = {{466, 430, &Colours::colKeyHelp, 31, "Text=F9"_cp}};
-constexpr PlacedText kMenuKeyHelp[] = {{466, 490, &Colours::colKeyHelp, 31, "<┘=Menü"_cp}};
+// The F9 text stands only where F9 acts.
+constexpr auto kFiringAngleKeyHelp =
+    KeyHelpRows(KeyText(5, "Ändern:"_cp), KeyText(60, "α<>="_cp), ArrowCap(Arrow::Left, 93),
+                ArrowCap(Arrow::Right, 108));
 constexpr std::array<float, 5> kKeyHelpSeparators = {124, 245, 425, 485, 552};
 // Without the F9 cap the bar keeps only the cells that hold something.
 constexpr std::array<float, 3> kKeyHelpSeparatorsWithoutText = {124, 485, 552};
@@ -111,8 +104,8 @@ void ControlledPage::DrawFiringAngleStatic(float firstAlpha) {
 
 void ControlledPage::DrawFiringAngleKeyHelp(bool withTextKey) {
     page_.DrawKeyHelp(kFiringAngleKeyHelp, {});
-    if (withTextKey) text_.DrawTexts(kTextKeyHelp);
-    text_.DrawTexts(kMenuKeyHelp);
+    if (withTextKey) text_.DrawTexts(kTextKeyText);
+    text_.DrawTexts(kMenuKeyText);
     const std::span<const float> separators =
         withTextKey ? std::span<const float>(kKeyHelpSeparators) : kKeyHelpSeparatorsWithoutText;
     for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);

@@ -12,6 +12,7 @@
 #include "diagrams/chapter_page.h"
 #include "diagrams/circuit_symbols.h"
 #include "diagrams/controlled_page.h"
+#include "diagrams/key_help.h"
 #include "diagrams/page_text.h"
 #include "diagrams/time_plot.h"
 #include "base/cp437.h"
@@ -301,6 +302,59 @@ TEST_F(Toolkit, FillInRowsPatchedShowWhatTheWholeTextShows) {
     EXPECT_GE(first, 490);
     EXPECT_LT(first, 495);
     EXPECT_EQ(axis, 0);
+}
+
+// A key cap on the status bar: its frame of 11 x 11 pixels from its column and row 466, the
+// arrow inside it without touching it, the tip on the side the arrow points and the shaft of
+// three pixels on the other, in colKeyHelp; drawn in either order, one picture.
+TEST_F(Toolkit, KeyCapsDrawTheirArrowInsideTheFrameAtTheirColumn) {
+    p_.g.colKeyHelp = 11;
+    struct Case {
+        Arrow arrow;
+        int dx, dy;   // the way it points
+    };
+    const Case cases[] = {{Arrow::Up, 0, -1}, {Arrow::Down, 0, 1}, {Arrow::Right, 1, 0},
+                          {Arrow::Left, -1, 0}};
+    for (const Case& c : cases) {
+        for (int column : {93, 375}) {
+            p_.canvas.ClearCanvas();
+            text_.DrawTexts(ArrowCap(c.arrow, column, CapOrder::FrameFirst));
+            const std::vector<std::uint8_t> frameFirst(p_.canvas.Pixels(),
+                                                       p_.canvas.Pixels() + 640 * 480);
+            p_.canvas.ClearCanvas();
+            text_.DrawTexts(ArrowCap(c.arrow, column));
+            EXPECT_TRUE(std::equal(frameFirst.begin(), frameFirst.end(), p_.canvas.Pixels()));
+            const int left = column, right = column + 10, top = 466, bottom = 476;
+            int outside = 0, wrong = 0;
+            for (int y = 460; y < 480; ++y)
+                for (int x = column - 5; x <= column + 15; ++x) {
+                    const bool inFrame = x >= left && x <= right && y >= top && y <= bottom;
+                    const bool onFrame = inFrame && (x == left || x == right || y == top || y == bottom);
+                    const bool ring = inFrame && !onFrame &&
+                                      (x == left + 1 || x == right - 1 || y == top + 1 || y == bottom - 1);
+                    const int v = At(x, y);
+                    if (v != 0 && v != 11) ++wrong;
+                    if (onFrame) EXPECT_EQ(v, 11) << x << "," << y;
+                    if (!inFrame || ring) outside += v != 0;
+                }
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(wrong, 0);
+            // The arrow's ink on its outermost line towards the tip and away from it.
+            const int cx = column + 5, cy = 471;
+            auto inkAcross = [&](int step) {   // step 3: the tip's line, -3: the shaft's
+                int n = 0;
+                for (int k = -3; k <= 3; ++k) {
+                    const int x = c.dx != 0 ? cx + c.dx * step : cx + k;
+                    const int y = c.dy != 0 ? cy + c.dy * step : cy + k;
+                    n += At(x, y) != 0;
+                }
+                return n;
+            };
+            EXPECT_EQ(inkAcross(3), 1);
+            EXPECT_EQ(At(cx + 3 * c.dx, cy + 3 * c.dy), 11);
+            EXPECT_EQ(inkAcross(-3), 3);
+        }
+    }
 }
 
 TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chapters/b2/b2_chapter.h"
+#include "diagrams/key_help.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -33,14 +34,9 @@ constexpr PlacedText kUdeffFormula[] = {
 
 // Beyond the key help of the firing-angle pages: the variant switch with the ↑ ↓ key caps,
 // and the load switch.
-constexpr PlacedText kVariantKeyHelp[] = {
-    {466, 250, &C::colKeyHelp, 31, "Last=F5"_cp},
-    {466, 129, &C::colKeyHelp, 31, "B2C<-->B2H="_cp},
-    {468, 216, &C::colKeyHelp, 31, "\x15"_cp},
-    {466, 214, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 231, &C::colKeyHelp, 31, "\x16"_cp},
-    {466, 229, &C::colKeyHelp, 31, "\x12"_cp},
-};
+constexpr auto kVariantKeyHelp =
+    KeyHelpRows(KeyText(250, "Last=F5"_cp), KeyText(129, "B2C<-->B2H="_cp),
+                ArrowCap(Arrow::Up, 214), ArrowCap(Arrow::Down, 229));
 
 // Control pulses, one per firing instant, at offsets from the fourth firing column: needle
 // column, label column, colour; the last one only while it lies within the plot.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chapters/b6/b6_chapter.h"
+#include "diagrams/key_help.h"
 #include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
 
@@ -22,21 +23,11 @@ constexpr float kMaxAlpha = 120;
 // With inductive load the inverter range up to 150° (a margin before 180°).
 constexpr float kMaxAlphaInductive = 150;
 
-// Key help: the ↓ ↑ and → key caps are an arrow (codes 22, 21, 23) drawn into an empty frame
-// (code 18).
-constexpr PlacedText kKeyHelpC[] = {
-    {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <>"_cp},
-    {466, 125, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 127, &C::colKeyHelp, 31, "\x16"_cp},
-    {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 142, &C::colKeyHelp, 31, "\x15"_cp},
-    {466, 160, &C::colKeyHelp, 31, "Sim. automat.=F3, manuell="_cp},
-    {466, 338, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 340, &C::colKeyHelp, 31, "\x17"_cp},
-    {466, 360, &C::colKeyHelp, 31, "Last=F5"_cp},
-    {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
-};
+constexpr auto kKeyHelpC = KeyHelpRows(
+    KeyText(5, "Steuerwinkel α <>"_cp), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
+    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim. automat.=F3, manuell="_cp),
+    ArrowCap(Arrow::Right, 338, CapOrder::FrameFirst), KeyText(360, "Last=F5"_cp), kTextKeyText,
+    kMenuKeyText);
 constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
 
 // The text panel with its blanks and their answers (F9), font 32 in the narrow spacing, in

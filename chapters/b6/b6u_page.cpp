@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chapters/b6/b6_chapter.h"
+#include "diagrams/key_help.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -12,15 +13,10 @@ namespace {
 
 using C = Colours;
 
-// The → key cap is glyph 23 (right arrow) drawn into the key-cap frame, glyph 18.
-constexpr PlacedText kKeyHelp[] = {
-    {466, 5, &C::colKeyHelp, 31, "Simulation automat.= F3  <┘=Ende"_cp},
-    {466, 234, &C::colKeyHelp, 31, "Simulation manuell ="_cp},
-    {466, 375, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 377, &C::colKeyHelp, 31, "\x17"_cp},
-    {466, 395, &C::colKeyHelp, 31, "Lück.Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
-};
+constexpr auto kKeyHelp = KeyHelpRows(
+    KeyText(5, "Simulation automat.= F3  <┘=Ende"_cp), KeyText(234, "Simulation manuell ="_cp),
+    ArrowCap(Arrow::Right, 375, CapOrder::FrameFirst), KeyText(395, "Lück.Text=F9"_cp),
+    kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {229, 390, 485, 552};
 
 constexpr PlacedText kTableTitles[] = {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "chapters/m3/m3_chapter.h"
+#include "diagrams/key_help.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -85,16 +86,11 @@ constexpr PlacedLine kNaturalCommutationMarkInductive = {40, 254, 40, 323, &C::c
 constexpr PlacedLine kIdLine = {21, kInductiveZero - 20, 446, kInductiveZero - 20, &C::colCurrent};
 constexpr PlacedText kIdLabel = {kInductiveZero - 30, 24, &C::colCurrent, 32, "Id"_cp};
 
-constexpr PlacedText kKeyHelp[] = {
-    {466, 5, &C::colKeyHelp, 31, "Steuerwinkel α <> ="_cp},
-    {468, 142, &C::colKeyHelp, 31, "\x18"_cp},
-    {466, 140, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 157, &C::colKeyHelp, 31, "\x17"_cp},
-    {466, 155, &C::colKeyHelp, 31, "\x12"_cp},
-    {466, 340, &C::colKeyHelp, 31, "Last=F5"_cp},
-    {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
-};
+// The → cap blinks while the page waits for it at α = 0.
+constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
+constexpr auto kKeyHelp =
+    KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
+                KeyText(340, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 
 }  // namespace
@@ -271,13 +267,6 @@ void M3Chapter::DrawAngleDimensions() {
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
 }
-
-namespace {
-constexpr PlacedText kRightKeyCap[] = {
-    {468, 157, &C::colKeyHelp, 31, "\x17"_cp},
-    {466, 155, &C::colKeyHelp, 31, "\x12"_cp},
-};
-}  // namespace
 
 bool M3Chapter::PromptRightArrow() {
     Runtime& rt = p_.rt;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chapters/m3/m3_chapter.h"
+#include "diagrams/key_help.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -101,18 +102,10 @@ constexpr float kBarWindow = 645, kBarHeight = 7;
 // The output, one point per degree up to 650°.
 constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, 650};
 
-// The key caps are an arrow (code 24 left, 23 right) drawn into an empty frame (code 18).
-constexpr PlacedText kKeyHelp[] = {
-    {466, 5, &C::colKeyHelp, 31, "Simulation = F3"_cp},
-    {466, 120, &C::colKeyHelp, 31, "langsamer-schneller ="_cp},
-    {468, 272, &C::colKeyHelp, 31, "\x18"_cp},
-    {466, 270, &C::colKeyHelp, 31, "\x12"_cp},
-    {468, 287, &C::colKeyHelp, 31, "\x17"_cp},
-    {466, 285, &C::colKeyHelp, 31, "\x12"_cp},
-    {466, 307, &C::colKeyHelp, 31, "Vergleich B6U=F6"_cp},
-    {466, 430, &C::colKeyHelp, 31, "Text=F9"_cp},
-    {466, 490, &C::colKeyHelp, 31, "<┘=Menü"_cp},
-};
+constexpr auto kKeyHelp = KeyHelpRows(
+    KeyText(5, "Simulation = F3"_cp), KeyText(120, "langsamer-schneller ="_cp),
+    ArrowCap(Arrow::Left, 270), ArrowCap(Arrow::Right, 285), KeyText(307, "Vergleich B6U=F6"_cp),
+    kTextKeyText, kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {111, 302, 425, 485, 552};
 
 }  // namespace
