@@ -64,12 +64,7 @@ void ThreePhase::DrawStarWindings(Point o) {
         c.DrawLine(o.x + 45, r, o.x + 70, r, axis);
         c.FillBox(o.x + 15, r - 5, o.x + 45, r + 5, axis);
     }
-    DrawConnectionDot({o.x + 1, o.y});
-}
-
-void ThreePhase::DrawConnectionDot(Point at) {
-    p_.canvas.SetPixel(at.x, at.y, g_.colAxis);
-    p_.canvas.DrawPath("U1L2D2R2U1");
+    symbols_.DrawJunctionDot(o);
 }
 
 }  // namespace sr

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "diagrams/circuit_symbols.h"
 #include "diagrams/circuits.h"
 #include "diagrams/page_text.h"
 #include "diagrams/time_diagram.h"
@@ -25,7 +26,7 @@ public:
     // Peak phase voltage in pixels.
     static constexpr float kPeakPixels = kThreePhasePeakPixels;
 
-    explicit ThreePhase(Program& p) : p_(p), g_(p.g), text_(p) {}
+    explicit ThreePhase(Program& p) : p_(p), g_(p.g), text_(p), symbols_(p) {}
 
     // Phase voltage of phase 1, 2 or 3 in pixels at the angle t in degrees: uHat times
     // sin(t - (phase - 1)·2π/3), with the program's single-precision π.
@@ -46,16 +47,15 @@ public:
 
     // The star-connected secondary windings: the star line at column origin.x from row
     // origin.y - 20 to origin.y + 20, three filled winding boxes from origin.x + 15 to
-    // origin.x + 45 with their leads out to origin.x + 70, and the star point's dot at
-    // (origin.x + 1, origin.y). Lines in colAxis, the dot in the drawing colour.
+    // origin.x + 45 with their leads out to origin.x + 70, and the star point's junction dot
+    // at origin. Lines in colAxis, the dot in the drawing colour.
     void DrawStarWindings(Point origin);
-    // A junction dot: a pixel in colAxis and a 3 x 3 ring around it in the drawing colour.
-    void DrawConnectionDot(Point at);
 
 private:
     Program& p_;
     GlobalState& g_;
     PageText text_;
+    CircuitSymbols symbols_;
 };
 
 }  // namespace sr

@@ -14,6 +14,7 @@
 #include "diagrams/controlled_page.h"
 #include "diagrams/key_help.h"
 #include "diagrams/page_text.h"
+#include "diagrams/three_phase.h"
 #include "diagrams/time_plot.h"
 #include "base/cp437.h"
 #include "platform/trace.h"
@@ -218,6 +219,32 @@ TEST_F(Toolkit, DiodeAndThyristorAnchors) {
     EXPECT_EQ(At(106, 111), 2);
     EXPECT_EQ(At(107, 96), 2);
     EXPECT_EQ(p_.canvas.CurrentColour(), 2);
+}
+
+// A junction dot is a solid 3 x 3 block centred on its point, in the drawing colour, even where
+// no wire runs through it; the pen stays at the centre. The star point of the three-phase
+// windings has it centred on the star line.
+TEST_F(Toolkit, JunctionDotIsASolidBlockOnItsPoint) {
+    p_.canvas.SetColours(5);
+    p_.canvas.DrawPathColour(5);
+    symbols_.DrawJunctionDot({200, 100});
+    EXPECT_EQ(p_.canvas.PenX(), 200);
+    EXPECT_EQ(p_.canvas.PenY(), 100);
+    for (int y = 97; y <= 103; ++y)
+        for (int x = 197; x <= 203; ++x) {
+            const bool inside = std::abs(x - 200) <= 1 && std::abs(y - 100) <= 1;
+            EXPECT_EQ(At(x, y), inside ? 5 : 0) << x << "," << y;
+        }
+    p_.canvas.ClearCanvas();
+    p_.g.colAxis = 7;
+    p_.canvas.DrawPathColour(5);
+    ThreePhase(p_).DrawStarWindings({300, 300});
+    for (int x = 299; x <= 301; ++x) {
+        EXPECT_EQ(At(x, 299), 5) << x;   // the dot around the star line at column 300
+        EXPECT_EQ(At(x, 301), 5) << x;
+    }
+    EXPECT_EQ(At(298, 299), 0);
+    EXPECT_EQ(At(298, 301), 0);
 }
 
 TEST_F(Toolkit, LoadCircuitFillsTheWindingButNotTheResistor) {

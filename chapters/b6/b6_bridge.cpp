@@ -22,8 +22,8 @@ constexpr PlacedLine kBridgeLines[] = {
     {70, 20, 130, 20, &C::colAxis},
 };
 // Junctions of the wiring, relative to the origin.
-constexpr float kJunctions[][2] = {{131, -50}, {131, 20}, {131, 50}, {101, -50},
-                                   {101, 0},   {101, 50}, {71, -20}};
+constexpr float kJunctions[][2] = {{130, -50}, {130, 20}, {130, 50}, {100, -50},
+                                   {100, 0},   {100, 50}, {70, -20}};
 
 // Valve symbols: upper ones with the cathode bar at row 60, lower ones at row 129.
 constexpr float kUpperAnchorRow = 60, kLowerAnchorRow = 129;
@@ -61,7 +61,7 @@ void B6Chapter::DrawB6Bridge() {
     draw(lines.first(5));
     p_.canvas.DrawBox(kX0 + 155, kY0 - 15, kX0 + 165, kY0 + 15, g_.colAxis);
     draw(lines.subspan(5));
-    for (const auto& j : kJunctions) tp_.DrawConnectionDot({kX0 + j[0], kY0 + j[1]});
+    for (const auto& j : kJunctions) symbols_.DrawJunctionDot({kX0 + j[0], kY0 + j[1]});
 }
 
 void B6Chapter::DrawB6Valves(bool thyristors) {

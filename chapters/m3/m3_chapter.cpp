@@ -90,8 +90,8 @@ void M3Chapter::DrawM3Circuit() {
     c.DrawPathColour(g_.colAxis);
     c.SetColours(g_.colAxis);
     DrawStarWindings();
-    tp_.DrawConnectionDot({kCircuit.x + 121, kCircuit.y});
-    tp_.DrawConnectionDot({kCircuit.x + 1, kCircuit.y + 20});
+    symbols_.DrawJunctionDot({kCircuit.x + 120, kCircuit.y});
+    symbols_.DrawJunctionDot({kCircuit.x, kCircuit.y + 20});
     for (const Wire& w : kWires)
         c.DrawLine(kCircuit.x + w.x1, kCircuit.y + w.y1, kCircuit.x + w.x2, kCircuit.y + w.y2,
                    g_.colAxis);
