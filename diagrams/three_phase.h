@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "base/cp437.h"
 #include "diagrams/circuit_symbols.h"
 #include "diagrams/circuits.h"
 #include "diagrams/page_text.h"
 #include "diagrams/time_diagram.h"
+#include "diagrams/time_plot.h"
 #include "graphics/canvas/geometry.h"
 
 namespace sr {
@@ -20,6 +22,14 @@ namespace sr {
 inline constexpr AxisLabel kThreePhaseAngleLabels[] = {
     {0, 22, "0"}, {0, 75, "90"}, {0, 132, "180"}, {0, 190, "270"}, {0, 250, "360"},
 };
+
+// The levels of the six-pulse bridge's output on a three-phase lower diagram: its crest
+// Udmax = √3·û (113 pixels, a short line at the right end) and its mean value Udi (108
+// pixels), and their values, for the B6U page and the comparison on M3U.
+inline constexpr OutputLevel kB6OutputLevels[] = {{113, 420, 465, &Colours::colCompare},
+                                                  {108, 20, 465, &Colours::colCompare}};
+inline constexpr std::string_view kB6UdmaxText = "Udmax=√3∙√2∙230V=563V"_cp;
+inline constexpr std::string_view kB6UdiText = "Udeff≈Udi=2,350∙230V=541V"_cp;
 
 class ThreePhase {
 public:

@@ -123,6 +123,16 @@ std::string TimePlot::DrawMeanValueLabel(float labelRow, std::string_view label,
     return formatted;
 }
 
+float TimePlot::DrawOutputLevel(const TimeDiagram& d, const OutputLevel& level) {
+    const float row = d.zeroRow - d.scale * level.value;
+    p_.canvas.DrawLine(level.from, row, level.to, row, g_.*level.colour, LineForm::Line, kDotted);
+    return row;
+}
+
+void TimePlot::DrawOutputLevels(const TimeDiagram& d, std::span<const OutputLevel> levels) {
+    for (const OutputLevel& l : levels) DrawOutputLevel(d, l);
+}
+
 MeanValueRows TimePlot::DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
                                        const MeanValue& udi, const MeanValueRules& rules) {
     MeanValueRows r;

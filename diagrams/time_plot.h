@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,13 @@ struct OutputCurve {
     bool stepFiredAtEndDrawn = true;
 };
 
+// A level of the output on a diagram: a dotted line `value` pixels above the zero line (at
+// the diagram's scale) from column `from` to `to`, a crest or a mean value.
+struct OutputLevel {
+    float value, from, to;
+    ColourVar colour = &Colours::colVoltage;
+};
+
 class TimePlot {
 public:
     explicit TimePlot(Program& p) : p_(p), g_(p.g), text_(p) {}
@@ -89,6 +97,9 @@ public:
     // colVoltage. Returns the formatted value.
     std::string DrawMeanValueLabel(float labelRow, std::string_view label, float valueColumn,
                                    float value);
+    // Output levels in table order; the single one returns its row.
+    float DrawOutputLevel(const TimeDiagram& d, const OutputLevel& level);
+    void DrawOutputLevels(const TimeDiagram& d, std::span<const OutputLevel> levels);
     // Both mean values: their level lines (Udeff first), then their labels by the rules.
     MeanValueRows DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
                                  const MeanValue& udi, const MeanValueRules& rules = {});

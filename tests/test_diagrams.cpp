@@ -247,6 +247,42 @@ TEST_F(Toolkit, JunctionDotIsASolidBlockOnItsPoint) {
     EXPECT_EQ(At(298, 301), 0);
 }
 
+// An output level lies its value above the zero line at the diagram's scale, dotted from its
+// first column to its last, and the call gives its row.
+TEST_F(Toolkit, OutputLevelsStandTheirValueAboveTheZeroLine) {
+    p_.g.colVoltage = 12;
+    for (const TimeDiagram& d : {kLowerTimeDiagram, kLowerTimeDiagram.Scaled(270, 0.5f)}) {
+        p_.canvas.ClearCanvas();
+        const float row = plot_.DrawOutputLevel(d, {40, 20, 120});
+        EXPECT_EQ(row, d.zeroRow - 40 * d.scale);
+        const int y = RoundHalfEven(row);
+        int set = 0;
+        for (int x = 0; x < 640; ++x) {
+            set += At(x, y) == 12;
+            EXPECT_EQ(At(x, y - 1), 0);
+            EXPECT_EQ(At(x, y + 1), 0);
+        }
+        EXPECT_EQ(At(20, y), 12);
+        EXPECT_EQ(At(21, y), 0);
+        EXPECT_EQ(At(120, y), 12);
+        EXPECT_EQ(At(122, y), 0);
+        EXPECT_EQ(set, 51);   // every second column of 20..120
+    }
+}
+
+// The six-pulse bridge's levels are its output's crest and mean, within the row rounding.
+TEST(OutputLevels, TheBridgeLevelsAreTheCrestAndTheMeanOfItsOutput) {
+    float crest = 0, sum = 0;
+    int n = 0;
+    for (float t = 0; t < 360; t += 0.25f, ++n) {
+        const float u = OutputAt(kB6Circuit, t, 0, 3.1415927f);
+        crest = std::max(crest, u);
+        sum += u;
+    }
+    EXPECT_NEAR(kB6OutputLevels[0].value, crest, 0.5f);
+    EXPECT_NEAR(kB6OutputLevels[1].value, sum / static_cast<float>(n), 0.5f);
+}
+
 TEST_F(Toolkit, LoadCircuitFillsTheWindingButNotTheResistor) {
     p_.canvas.DrawPath("BM475,200");
     symbols_.DrawLoadCircuit({465, 120});
@@ -361,7 +397,9 @@ TEST_F(Toolkit, KeyCapsDrawTheirArrowInsideTheFrameAtTheirColumn) {
                                       (x == left + 1 || x == right - 1 || y == top + 1 || y == bottom - 1);
                     const int v = At(x, y);
                     if (v != 0 && v != 11) ++wrong;
-                    if (onFrame) EXPECT_EQ(v, 11) << x << "," << y;
+                    if (onFrame) {
+                        EXPECT_EQ(v, 11) << x << "," << y;
+                    }
                     if (!inFrame || ring) outside += v != 0;
                 }
             EXPECT_EQ(outside, 0);

@@ -123,6 +123,9 @@ constexpr PlacedText kFormulasInductiveC[] = {
     {452, 462, &C::colAxis, 32, "ab α > 90° ist Udiα < 0"_cp, 0},
 };
 
+// The crest of the output, Udmax = √3·û, a short line up to the right column.
+constexpr OutputLevel kUdmaxLevelC{113, 420, 464};
+
 // Titles of the current-flow table.
 constexpr PlacedText kTableTitlesC[] = {
     {177, 2, &C::colCurrent, 35, "Stromfluss"_cp, 0},
@@ -285,13 +288,12 @@ void B6Chapter::DrawB6COutput() {
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
                       {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
         DrawB6CFlanks();
-        const float udmax = kB6CInductiveZero - kB6CInductiveScale * 113.0f;
-        p_.canvas.DrawLine(420, udmax, 464, udmax, g_.colVoltage, LineForm::Line, kDotted);
+        plot_.DrawOutputLevel(kB6CLowerInductive, kUdmaxLevelC);
         return;
     }
     plot_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
     DrawB6CFlanks();
-    p_.canvas.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
+    plot_.DrawOutputLevel(kB6CLower, kUdmaxLevelC);
 }
 
 // A flank at every firing instant α + 30° + 60°·m in the window, from the line-to-line
@@ -321,11 +323,10 @@ void B6Chapter::DrawB6CUdi() {
     const float alpha = b6Alpha.value;
     c.FillBox(458, 229, 524, 345, g_.colBackground);
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI, b6Load);
-    const float y = Inductive() ? kB6CInductiveZero - kB6CInductiveScale * udiAlpha
-                                : 340.0f - udiAlpha;
     // With inductive load a minus sign makes the label wider: it starts at the divider and
     // the line stops there, the label kept above the row where the panel's text goes on, 347.
-    c.DrawLine(20, y, Inductive() ? 456 : 464, y, g_.colVoltage, LineForm::Line, kDotted);
+    const float y = plot_.DrawOutputLevel(Inductive() ? kB6CLowerInductive : kB6CLower,
+                                          {udiAlpha, 20, Inductive() ? 456.0f : 464.0f});
     b6UdiText = FormatWhole(5.0f * udiAlpha);
     const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
     p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, 1,

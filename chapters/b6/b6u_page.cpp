@@ -38,8 +38,8 @@ constexpr PlacedText kTextAboveBox[] = {
     {184, 461, &C::colAxis, 32, "der augenblicklich maximalen"_cp, 1},
     {194, 459, &C::colAxis, 32, "Differenzspannung Udiff liegen"_cp, 1},
     {204, 461, &C::colAxis, 32, " Udiff = Gleichspannungswert. "_cp, 1},
-    {219, 470, &C::colCompare, 32, "Udmax=√3∙√2∙230V=563V"_cp, 1},
-    {229, 470, &C::colCompare, 32, "Udeff≈Udi=2,350∙230V=541V"_cp, 1},
+    {219, 470, &C::colCompare, 32, kB6UdmaxText, 1},
+    {229, 470, &C::colCompare, 32, kB6UdiText, 1},
     {239, 460, &C::colAxis, 32, "Allgemein gilt:"_cp, 0},
 };
 // From the box on, with the two blanks and their answers (F9), each over its cleared blank.
@@ -129,11 +129,7 @@ void B6Chapter::DrawB6UOutputVoltage() {
     DrawB6UOutputLevels();
 }
 
-void B6Chapter::DrawB6UOutputLevels() {
-    Canvas& c = p_.canvas;
-    c.DrawLine(420, 227, 465, 227, g_.colCompare, LineForm::Line, kDotted);
-    c.DrawLine(20, 232, 465, 232, g_.colCompare, LineForm::Line, kDotted);
-}
+void B6Chapter::DrawB6UOutputLevels() { plot_.DrawOutputLevels(kB6ULower, kB6OutputLevels); }
 
 void B6Chapter::RunB6UOutput() {
     Runtime& rt = p_.rt;

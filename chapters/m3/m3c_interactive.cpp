@@ -152,8 +152,9 @@ void M3Chapter::DrawM3CPass() {
     }
     PlotM3COutput();
 
-    const float umaxRow = Inductive() ? kInductiveZero - m.uHat * kInductiveScale : 234;
-    c.DrawLine(20, umaxRow, 450, umaxRow, g_.colVoltage, LineForm::Line, kDotted);
+    // The resistive picture has Umax one row above û.
+    plot_.DrawOutputLevel(Inductive() ? kM3CLowerInductive : kM3CLower,
+                          {Inductive() ? m.uHat : m.uHat + 1, 20, 450});
     p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
     DrawUdiAlpha();
 
@@ -184,8 +185,7 @@ void M3Chapter::PlotM3COutput() {
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
     m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI, m.load);
-    m.yUdi = Inductive() ? kInductiveZero - kInductiveScale * m.udiAlpha : 300 - m.udiAlpha;
-    p_.canvas.DrawLine(20, m.yUdi, 495, m.yUdi, g_.colVoltage, LineForm::Line, kDotted);
+    m.yUdi = plot_.DrawOutputLevel(Inductive() ? kM3CLowerInductive : kM3CLower, {m.udiAlpha, 20, 495});
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
     if (Inductive()) DrawM3CInverterNote();

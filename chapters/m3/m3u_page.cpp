@@ -75,10 +75,10 @@ constexpr PlacedText kBarLegend[] = {
     {433, 461, &C::colAxis, 32, "←V3) gesteuerten Ventile."_cp},
 };
 
-constexpr PlacedLine kMeanValueLines[] = {
-    {400, 275, 465, 275, &C::colVoltage, kDotted},   // crest
-    {20, 285, 465, 285, &C::colVoltage, kDotted},    // Udeff
-    {20, 287, 465, 287, &C::colVoltage, kDotted},    // Udi
+constexpr OutputLevel kMeanValueLevels[] = {
+    {ThreePhase::kPeakPixels, 400, 465},   // crest
+    {55, 20, 465},                         // Udeff
+    {53, 20, 465},                         // Udi
 };
 constexpr PlacedText kMeanValueTexts[] = {
     {270, 470, &C::colVoltage, 32, "Umax = √2∙230V = 325V"_cp},
@@ -164,7 +164,7 @@ void M3Chapter::DrawM3UOutput() {
 
 void M3Chapter::DrawM3UMeanValuesAndBars() {
     Canvas& c = p_.canvas;
-    text_.DrawLines(kMeanValueLines);
+    plot_.DrawOutputLevels(kM3ULower, kMeanValueLevels);
     text_.DrawTexts(kMeanValueTexts, 0);
     for (float y : {416.0f, 424.0f, 432.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);

@@ -33,13 +33,9 @@ constexpr PlacedText kComparisonLabels[] = {
     {218, 162, &C::colCompare, 32, "B6U zum Vergleich"_cp},
     {266, 162, &C::colVoltage, 32, "M3U"_cp},
 };
-constexpr PlacedLine kComparisonLines[] = {
-    {420, 227, 465, 227, &C::colCompare, kDotted},   // B6U crest
-    {20, 232, 465, 232, &C::colCompare, kDotted},    // B6U mean value
-};
 constexpr PlacedText kComparisonValues[] = {
-    {224, 470, &C::colCompare, 32, "Udmax=√3∙√2∙230V=563V"_cp},
-    {234, 470, &C::colCompare, 32, "Udeff≈Udi=2,350∙230V=541V"_cp},
+    {224, 470, &C::colCompare, 32, kB6UdmaxText},
+    {234, 470, &C::colCompare, 32, kB6UdiText},
 };
 
 }  // namespace
@@ -166,7 +162,7 @@ void M3Chapter::ShowB6UComparison() {
     // The bridge's output, each degree once (the later pair at a commutation).
     plot_.PlotOutput(kM3ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, false});
     text_.DrawTexts(kComparisonLabels);
-    text_.DrawLines(kComparisonLines);
+    plot_.DrawOutputLevels(kM3ULower, kB6OutputLevels);
     text_.DrawTexts(kComparisonValues, 0);
 }
 
