@@ -25,8 +25,8 @@ void PageText::DrawFillIn(std::span<const FillInRow> rows, FillInShown shown, Fi
         }
         const PlacedText& t = r.blank;
         if (shown == FillInShown::Answers && answered) {
-            p_.GTEXT(t.y, r.answerX > 0 ? r.answerX : t.x, g_.*(r.answerColour ? r.answerColour : t.colour),
-                     t.font, t.spacing, r.answer);
+            const ColourVar colour = r.answerColour ? r.answerColour : t.colour;
+            p_.GTEXT(t.y, r.answerX > 0 ? r.answerX : t.x, g_.*colour, t.font, t.spacing, r.answer);
             continue;
         }
         const bool again = shown == FillInShown::BlanksAgain && !r.blankAgain.empty();
@@ -36,7 +36,8 @@ void PageText::DrawFillIn(std::span<const FillInRow> rows, FillInShown shown, Fi
 
 void PageText::ClearFillInAnswers(std::span<const FillInRow> rows) {
     for (const FillInRow& r : rows)
-        if (!r.answer.empty() && r.clear.x2 > r.clear.x1) p_.canvas.FillBox(r.clear, g_.colBackground);
+        if (!r.answer.empty() && r.clear.x2 > r.clear.x1)
+            p_.canvas.FillBox(r.clear, g_.colBackground);
 }
 
 }  // namespace sr

@@ -392,9 +392,11 @@ TEST_F(Toolkit, KeyCapsDrawTheirArrowInsideTheFrameAtTheirColumn) {
             for (int y = 460; y < 480; ++y)
                 for (int x = column - 5; x <= column + 15; ++x) {
                     const bool inFrame = x >= left && x <= right && y >= top && y <= bottom;
-                    const bool onFrame = inFrame && (x == left || x == right || y == top || y == bottom);
+                    const bool onFrame =
+                        inFrame && (x == left || x == right || y == top || y == bottom);
                     const bool ring = inFrame && !onFrame &&
-                                      (x == left + 1 || x == right - 1 || y == top + 1 || y == bottom - 1);
+                                      (x == left + 1 || x == right - 1 || y == top + 1 ||
+                                       y == bottom - 1);
                     const int v = At(x, y);
                     if (v != 0 && v != 11) ++wrong;
                     if (onFrame) {

@@ -164,7 +164,8 @@ void B6Chapter::ToggleB6CAnswers() {
     const bool show = b6AnswersShown == 0;
     const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
     using Parts = std::span<const std::span<const FillInRow>>;
-    for (std::span<const FillInRow> part : Inductive() ? Parts(kTextBesideGapsC) : Parts(kPageTextC))
+    const Parts parts = Inductive() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
+    for (std::span<const FillInRow> part : parts)
         text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
     b6AnswersShown = show ? 1 : 0;
     b6AnswersToggled = 1;

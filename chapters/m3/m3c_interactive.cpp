@@ -185,7 +185,8 @@ void M3Chapter::PlotM3COutput() {
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
     m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI, m.load);
-    m.yUdi = plot_.DrawOutputLevel(Inductive() ? kM3CLowerInductive : kM3CLower, {m.udiAlpha, 20, 495});
+    m.yUdi =
+        plot_.DrawOutputLevel(Inductive() ? kM3CLowerInductive : kM3CLower, {m.udiAlpha, 20, 495});
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
     if (Inductive()) DrawM3CInverterNote();
