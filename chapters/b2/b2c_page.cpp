@@ -106,7 +106,7 @@ float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
 }
 
 const Circuit& B2Chapter::ShownCircuit() const {
-    return Inductive() && b2Variant == 1 ? kB2HCircuit : kB2Circuit;
+    return Inductive() && b2Variant == B2Variant::B2H ? kB2HCircuit : kB2Circuit;
 }
 
 const TimeDiagram& B2Chapter::Lower() const { return Inductive() ? kLowerInductive : kLower; }
@@ -133,7 +133,7 @@ void B2Chapter::DrawB2CFormulas() {
         d_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
         return;
     }
-    const bool half = b2Variant == 1;
+    const bool half = b2Variant == B2Variant::B2H;
     d_.DrawFormulaBox(kUdiBox);
     d_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H) : std::span<const PlacedText>(kUdiFormulaInductive));
     d_.DrawFormulaBox(kUdeffBox);
@@ -260,7 +260,7 @@ void B2Chapter::DrawB2CFourthFiring() {
 }
 
 void B2Chapter::DrawB2CMeanValues() {
-    const bool half = b2Variant == 1;
+    const bool half = b2Variant == B2Variant::B2H;
     udiRel = B2CUdiRel(g_.alpha.value, g_.PI, load, half);
     udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
     // With inductive load the labels keep below the sub-heading.
@@ -288,7 +288,7 @@ void B2Chapter::DrawB2CPulses() {
         d_.DrawPulseNeedle(kPulseStrip, needle, colour);
         d_.DrawPulseTail(kPulseStrip, needle, colour);
         p_.GTEXT(393, labelX, colour, 32, 1, pulse.valve);
-        if (b2Variant == 0) p_.GTEXT(401, labelX, colour, 32, 1, pulse.partner);
+        if (b2Variant == B2Variant::B2C) p_.GTEXT(401, labelX, colour, 32, 1, pulse.partner);
     }
 }
 

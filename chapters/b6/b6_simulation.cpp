@@ -41,25 +41,25 @@ void B6Chapter::TraceB6UOutput() {
 // drawn again instead, so that after a run or a wrap the page shows what it showed before.
 void B6Chapter::RedrawB6UOutput() {
     p_.canvas.FillBox(20, 216, 456, kLowerDiagramBottom, g_.colBackground);
-    DrawB6LowerGrid();
+    DrawB6LowerGrid(B6Page::Uncontrolled);
     DrawB6UConductionBars();
-    DrawLineVoltages();
+    DrawLineVoltages(B6Page::Uncontrolled);
     DrawB6UOutputVoltage();
-    b6WrapFlag = 0;
+    b6Wrapped = false;
 }
 
 void B6Chapter::ShowB6UStep() {
-    const unsigned runs = b6URuns_;
+    const unsigned runs = b6URuns;
     // Back at position 0 after the last manual step: position 0 lights no pair, and the
     // trace starts again on the page's own picture.
-    if (b6WrapFlag == 1) {
+    if (b6Wrapped) {
         DimAllPaths();
         RedrawB6UOutput();
     }
     DrawB6Cursor();
-    ShowConductionAt(b6CursorPos, 0, false);
+    ShowConductionAt(B6Page::Uncontrolled, b6CursorPos, 0, false);
     TraceB6UOutput();
-    if (b6URuns_ != runs) {
+    if (b6URuns != runs) {
         // An automatic run was served in the middle of this pass, which then drew on with
         // the position it had read before: back to the state the run left.
         DimAllPaths();
@@ -74,7 +74,7 @@ void B6Chapter::StepB6USimulation() {
     b6CursorPos = b6CursorPos + 1;
     if (b6CursorPos > kLastManualPosition) {
         b6CursorPos = 0;
-        b6WrapFlag = 1;
+        b6Wrapped = true;
     }
     b6CursorX = b6CursorPos + 20;
 }
@@ -98,7 +98,7 @@ void B6Chapter::StartB6USimulation() {
         EraseB6Cursor();
         DrawB6Cursor();
         TraceB6UOutput();
-        ShowConductionAt(static_cast<float>(p), 0, true);
+        ShowConductionAt(B6Page::Uncontrolled, static_cast<float>(p), 0, true);
         if (rt.ReadKey() == "\r") break;
         rt.Pause(kStepPause);
     }
@@ -111,7 +111,7 @@ void B6Chapter::StartB6USimulation() {
     ClearB6Hint();
     DimAllPaths();
     rt.Beep();
-    ++b6URuns_;
+    ++b6URuns;
 }
 
 }  // namespace sr

@@ -165,14 +165,14 @@ void B6Chapter::DrawB6CFormulas() {
 // With inductive load only the lines still shown take the answers; the others follow when
 // the load returns.
 void B6Chapter::ToggleB6CAnswers() {
-    const bool show = b6AnswersShown == 0;
+    const bool show = !b6AnswersShown;
     for (const AnswerLine& line : kAnswerLinesC) {
         if (Inductive() && line.row > 257) continue;
         p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
         p_.GTEXT(line.row, line.column, g_.colAxis, 32, 0, show ? line.answer : line.blank);
     }
-    b6AnswersShown = show ? 1 : 0;
-    b6AnswersToggled = 1;
+    b6AnswersShown = show;
+    b6AnswersToggled = true;
     p_.rt.Beep();
 }
 
@@ -184,7 +184,7 @@ void B6Chapter::DrawB6CLoadTexts() {
         d_.DrawTexts(kGapTextInductive);
         return;
     }
-    if (b6AnswersToggled == 1)
+    if (b6AnswersToggled)
         for (const AnswerLine& line : kAnswerLinesC)
             if (line.row > 257) p_.canvas.FillBox(line.x1, line.y1, line.x2, line.y2, g_.colBackground);
     // The page's own lines there, each with its blank, its answer or its blank as F9 left it.
@@ -194,7 +194,7 @@ void B6Chapter::DrawB6CLoadTexts() {
         std::string_view text = t.text;
         for (const AnswerLine& line : kAnswerLinesC)
             if (line.row == t.y && line.column == t.x)
-                text = b6AnswersShown == 1 ? line.answer : b6AnswersToggled == 1 ? line.blank : t.text;
+                text = b6AnswersShown ? line.answer : b6AnswersToggled ? line.blank : t.text;
         p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, text);
     }
 }
@@ -208,7 +208,7 @@ void B6Chapter::DrawB6CInverterNote() {
 // it, a manual run is left alone: the lit pair would no longer match the drawn bars). Back
 // to resistive load α returns into its range of 0° to 120°.
 void B6Chapter::ToggleB6CLoad() {
-    if (b6ManualMode == 1) return;
+    if (b6ManualMode) return;
     b6Load = Inductive() ? Load::Resistive : Load::Inductive;
     b6Alpha.max = Inductive() ? kMaxAlphaInductive : kMaxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
@@ -232,7 +232,7 @@ void B6Chapter::RunB6CPage() {
     b6DrawnAlpha = -1;
     while (true) {
         b6AlphaPx = 2 * b6Alpha.value / 3;
-        if (b6ManualMode != 1 && b6Alpha.value != b6DrawnAlpha) {
+        if (!b6ManualMode && b6Alpha.value != b6DrawnAlpha) {
             b6DrawnAlpha = b6Alpha.value;
             DrawB6CLowerPanel();
         }
@@ -253,8 +253,8 @@ void B6Chapter::RunB6CPage() {
 
 void B6Chapter::DrawB6CLowerPanel() {
     DrawB6CCurrentTable();
-    DrawB6LowerAxes();
-    DrawLineVoltages();
+    DrawB6LowerAxes(B6Page::Controlled);
+    DrawLineVoltages(B6Page::Controlled);
     DrawB6COutput();
     DrawB6CBarGrid();
     DrawB6CBarsAndPulses();

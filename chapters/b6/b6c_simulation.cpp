@@ -22,7 +22,7 @@ void EndRun(B6Chapter& b, Runtime& rt) {
     b.EraseB6Marker();
     b.b6SimPos = 0;
     b.b6MarkerX = kMarkerOffset;
-    b.b6ManualMode = 0;
+    b.b6ManualMode = false;
     b.DimAllPaths();
     b.DrawB6Marker();
     rt.Beep();
@@ -66,19 +66,19 @@ void B6Chapter::StepB6CSimulation() {
             return;
         }
     }
-    ShowConductionAt(p, s, true);
+    ShowConductionAt(B6Page::Controlled, p, s, true);
 }
 
 // A step after a change of α draws the lower panel for the new angle first, so that the
 // lit pair and the diagrams always show the same α.
 void B6Chapter::ShowB6CInitialPair() {
     const float alpha = b6Alpha.value;
-    if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6, true);
+    if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6);
     else if (alpha >= 30 && alpha <= 90) ShowConduction(kStepV5V4);
 }
 
 void B6Chapter::ManualB6CStep() {
-    b6ManualMode = 1;
+    b6ManualMode = true;
     b6SimPos = b6SimPos + 1;
     if (b6SimPos > kLastManualPosition) {
         EndRun(*this, p_.rt);
@@ -103,7 +103,7 @@ void B6Chapter::ManualB6CStep() {
 void B6Chapter::StartB6CSimulation() {
     Runtime& rt = p_.rt;
     for (Key key : {Key::F3, Key::Up, Key::Right, Key::Down, Key::F5}) rt.SetKeyHandler(key, [] {});
-    b6ManualMode = 1;
+    b6ManualMode = true;
     EraseB6Marker();
     DimAllPaths();
     for (int p = 0; p <= kLastAutomaticPosition; ++p) {

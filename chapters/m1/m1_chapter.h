@@ -8,8 +8,8 @@
 
 namespace sr {
 
-// The chapter globals: fresh at every chapter entry.
-struct M1Globals {
+// The state of the chapter's page (both halves): fresh at every entry.
+struct M1State {
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
     float yUdeff = 0, yUdi = 0;
@@ -18,7 +18,7 @@ struct M1Globals {
 };
 
 // The program owns one M1Chapter for the whole run; its key handlers capture it.
-class M1Chapter : public M1Globals {
+class M1Chapter : public M1State {
 public:
     explicit M1Chapter(Program& p) : p_(p), g_(p.g), d_(p) {}
     M1Chapter(const M1Chapter&) = delete;

@@ -14,13 +14,16 @@
 
 namespace sr {
 
-// The chapter's globals; they start fresh at each entry.
-struct M3Globals {
+// The two pages of the chapter.
+enum class M3Page : std::uint8_t { Uncontrolled, Controlled };
+
+// The state of a page of the chapter; it starts fresh at each entry.
+struct M3State {
     float uHat = 0;            // peak phase voltage in pixels, set by DrawM3SupplyVoltages
     float stepPause = 0;       // pause after each simulation step, seconds
     float cursorColumn = 18;   // where the running cursor stands
     float beta = 0;            // current-flow angle of one valve, degrees
-    float alphaRaised = 0;     // 1 after → raised α
+    bool alphaRaised = false;  // → has raised α since the last pass
     float yFlankBottom = 0;    // lower end of the flanks
     float udiAlpha = 0;        // Udiα in pixels
     float yUdi = 0;            // row of the Udiα line
@@ -57,7 +60,7 @@ public:
     // Shared by both pages.
     void DrawM3UpperAxes();
     void DrawM3SupplyVoltages();
-    void DrawM3Circuit();
+    void DrawM3Circuit(M3Page page);   // with the page's valves
     void DrawStarWindings();
     void DrawM3Diodes();
     void DrawM3Thyristors();
@@ -106,7 +109,7 @@ public:
     static float UdiAlphaPixels(float alphaDeg, float uHat, float pi,
                                 Load load = Load::Resistive);
 
-    M3Globals m;
+    M3State m;
     // Origin of the circuit diagram; the winding rows are 20 above and below it.
     static constexpr Point kCircuit = {467, 157};
     // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
