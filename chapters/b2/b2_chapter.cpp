@@ -125,7 +125,7 @@ void B2Chapter::DrawB2CLoadNote() {
 // While Udiα is negative (it rounds to less than zero) the bridge feeds energy back.
 void B2Chapter::DrawB2CInverterLine() {
     p_.canvas.FillBox(kInverterLineArea, g_.colBackground);
-    if (udiText.find('-') != std::string::npos) d_.DrawTexts(kInverterLine, 0);
+    if (lowerMeans.udiText.find('-') != std::string::npos) d_.DrawTexts(kInverterLine, 0);
 }
 
 // F5: the other load. The title, the upper half's curves (Id flat or the sine current), the

@@ -20,9 +20,9 @@ struct B2State {
     bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
-    float yUdeff = 0, yUdi = 0;
+    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
     float xFire = 0;   // column of the firing instant last marked (the fourth, for the pulses)
-    std::string alphaText, betaText, udeffText, udiText;
+    std::string alphaText, betaText;
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.

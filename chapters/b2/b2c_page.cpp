@@ -265,12 +265,8 @@ void B2Chapter::DrawB2CMeanValues() {
     udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
     // With inductive load the labels keep below the sub-heading.
     const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow};
-    const MeanValueRows rows = d_.DrawMeanValues(
+    lowerMeans = d_.DrawMeanValues(
         Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, rules);
-    yUdeff = rows.yUdeff;
-    yUdi = rows.yUdi;
-    udeffText = rows.udeffText;
-    udiText = rows.udiText;
     if (Inductive()) DrawB2CInverterLine();
 }
 

@@ -119,13 +119,8 @@ void B2Chapter::DrawB2UCurves() {
 
     d_.DrawPeakLine(d, 370, 448);
 
-    const MeanValueRows rows =
-        d_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539, kUdeffLabelOffset},
-                          {udiRel, " Udi = û·"_cp, 526, kUdiLabelOffset});
-    yUdeff = rows.yUdeff;
-    yUdi = rows.yUdi;
-    udeffText = rows.udeffText;
-    udiText = rows.udiText;
+    upperMeans = d_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539, kUdeffLabelOffset},
+                                   {udiRel, " Udi = û·"_cp, 526, kUdiLabelOffset});
 
     d_.DrawTexts(kHalfWaveNotes);
     d_.DrawLines(kHalfWaveLeaders);

@@ -12,9 +12,9 @@ namespace sr {
 struct M1State {
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
-    float yUdeff = 0, yUdi = 0;
+    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
     float xFire = 0;   // column of the last firing instant marked (the second, for the pulses)
-    std::string alphaText, betaText, udeffText, udiText;
+    std::string alphaText, betaText;
 };
 
 // The program owns one M1Chapter for the whole run; its key handlers capture it.
