@@ -121,12 +121,8 @@ void B6Chapter::ShowConduction(int step, bool hintCheck) {
         ShowB6Hint();
         b6HintShown = true;
     }
-    for (const B6PathOp& op : kB6Steps[static_cast<std::size_t>(step)].sequence) {
-        if (op.light)
-            LightPath(op.segment);
-        else
-            DimPath(op.segment);
-    }
+    ShowPathOps<B6Segment>(kB6Steps[static_cast<std::size_t>(step)].sequence,
+                           [this](B6Segment s, bool light) { light ? LightPath(s) : DimPath(s); });
 }
 
 void B6Chapter::ShowConductionAt(B6Page page, float p, float s, bool firstRowFromZero) {
