@@ -133,7 +133,7 @@ BENCHMARK(DrawingLanguagePath);
 void M1CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M1Chapter m(*p);
-    sr::Diagrams d(*p);
+    sr::TimePlot d(*p);
     p->g.alpha.value = 30;
     for (auto _ : state) {
         m.DrawM1CPass();
@@ -190,7 +190,7 @@ void B2CPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 2;
     sr::B2Chapter b(*p);
-    sr::Diagrams d(*p);
+    sr::TimePlot d(*p);
     b.load = load;
     p->g.alpha.value = 120;
     for (auto _ : state) {

@@ -1,12 +1,12 @@
 // The small line drawings the circuit diagrams are built from: diodes, thyristor, gate lead,
 // valves, junction dots and the load circuit with winding, resistor RL and the voltage
 // arrows U1 and Ud. Each takes its anchor as an argument.
-#include "diagrams/diagrams.h"
+#include "diagrams/circuit_symbols.h"
 #include "base/cp437.h"
 
 namespace sr {
 
-void Diagrams::DrawDiodeRight(Point a) {
+void CircuitSymbols::DrawDiodeRight(Point a) {
     Canvas& c = p_.canvas;
     const float x = a.x, y = a.y;
     c.DrawLine(x, y - 6, x, y + 6);             // cathode bar
@@ -15,7 +15,7 @@ void Diagrams::DrawDiodeRight(Point a) {
     c.DrawLine(x - 11, y + 6, x, y);
 }
 
-void Diagrams::DrawDiodeUp(Point a) {
+void CircuitSymbols::DrawDiodeUp(Point a) {
     Canvas& c = p_.canvas;
     const float x = a.x, y = a.y;
     c.DrawLine(x - 6, y, x + 6, y);             // cathode bar
@@ -24,14 +24,14 @@ void Diagrams::DrawDiodeUp(Point a) {
     c.DrawLine(x + 6, y + 11, x, y);
 }
 
-void Diagrams::DrawGateLead(Point a) {
+void CircuitSymbols::DrawGateLead(Point a) {
     Canvas& c = p_.canvas;
     const float x = a.x, y = a.y;
     c.DrawLine(x, y, x + 3, y - 4);
     c.DrawLine(x + 3, y - 4, x + 7, y - 4);
 }
 
-void Diagrams::DrawThyristorRight(Point a) {
+void CircuitSymbols::DrawThyristorRight(Point a) {
     Canvas& c = p_.canvas;
     const float x = a.x, y = a.y;
     c.SetColours(g_.colAxis);
@@ -42,7 +42,7 @@ void Diagrams::DrawThyristorRight(Point a) {
     c.DrawLine(x + 17, y + 3, x + 17, y + 6);   // end of the gate lead
 }
 
-void Diagrams::DrawValveUp(Point anchor, int colour, Gate gate) {
+void CircuitSymbols::DrawValveUp(Point anchor, int colour, Gate gate) {
     Canvas& c = p_.canvas;
     if (gate == Gate::Erased) {
         c.SetColours(g_.colBackground);
@@ -56,12 +56,12 @@ void Diagrams::DrawValveUp(Point anchor, int colour, Gate gate) {
     if (gate == Gate::Drawn) DrawGateLead(anchor);
 }
 
-void Diagrams::DrawJunctionDot(Point centre) {
+void CircuitSymbols::DrawJunctionDot(Point centre) {
     p_.canvas.DrawCircle(centre.x, centre.y, 1);
     p_.canvas.DrawPath("D1L1U2R2D2L1U1");
 }
 
-void Diagrams::DrawVoltageArrow(float a, float b) {
+void CircuitSymbols::DrawVoltageArrow(float a, float b) {
     Canvas& c = p_.canvas;
     c.DrawLine(a, b - 70, a, b);
     c.DrawLine(a, b, a - 2, b - 7);
@@ -70,7 +70,7 @@ void Diagrams::DrawVoltageArrow(float a, float b) {
     c.DrawLine(a - 1, b - 6, a + 1, b - 6);
 }
 
-void Diagrams::DrawLoadCircuit(Point origin) {
+void CircuitSymbols::DrawLoadCircuit(Point origin) {
     Canvas& c = p_.canvas;
     const float cx = origin.x, cy = origin.y;
     c.SetColours(g_.colAxis);

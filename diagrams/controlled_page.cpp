@@ -1,11 +1,11 @@
-// The pieces of the pages that are redrawn for a firing angle alpha: curves read from a
-// valve table, jump flanks, angle dimensions with their texts, the firing-angle prompt and
-// display, the pulse strip, the key help and the arrow-key handlers.
+// The pieces of the pages that are redrawn for a firing angle alpha: jump flanks, angle
+// dimensions with their texts, the firing-angle prompt and display, the pulse strip, the key
+// help and the arrow-key handlers.
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "diagrams/diagrams.h"
+#include "diagrams/controlled_page.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -37,119 +37,20 @@ constexpr PlacedText kFiringAngleDisplay[] = {
     {446, 465, &Colours::colPrompt, 31, "= Zündwinkel"_cp},
 };
 
-// Peak values in pixels: voltage û, current, power (72·54/43.2).
-constexpr float kVoltagePeak = 80, kCurrentPeak = 64, kPowerPeak = 90;
-
 }  // namespace
-
-// --- curves of a circuit ---
-
-void Diagrams::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
-                              const float& alpha, float step, float conductingOffset) {
-    ForEachAngle(d, step, [&](float t, float x) {
-        const float a = alpha;   // once per point: see the header
-        const float s = SinDeg(t);
-        const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
-                                                : d.zeroRow + 1;
-        p_.canvas.SetPixel(x, row, g_.colPower);
-    });
-}
-
-void Diagrams::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
-                                const float& alpha) {
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
-        const float a = alpha;   // once per point: see the header
-        float ru = d.zeroRow - 1, ri = d.zeroRow;
-        if (const ConductingStep on = StepAt(circuit, t, a)) {
-            const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
-            const float s = StepVoltage(circuit, v, t, g_.PI);
-            ru = d.zeroRow - kVoltagePeak * s;
-            ri = d.zeroRow - kCurrentPeak * s;
-        }
-        p_.canvas.SetPixel(x, ru, g_.colVoltage);
-        p_.canvas.SetPixel(x, ri, g_.colCurrent);
-    });
-}
-
-void Diagrams::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
-                          const OutputCurve& curve) {
-    const int colour = g_.*curve.colour;
-    const float blocked = d.zeroRow - curve.blockedRows;
-    ForEachInterval(circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
-        if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
-        const LoadVoltage& v = circuit.steps[k].voltage;
-        const float last = std::min(next, curve.to);
-        for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
-            if (!curve.bothEndsDrawn && t >= next) break;
-            const float x = d.Column(t);
-            if (x > curve.lastColumn) continue;
-            p_.canvas.SetPixel(
-                x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
-                colour);
-        }
-    });
-}
-
-void Diagrams::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
-                                  const float& alpha, float idRel) {
-    const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
-        const float a = alpha;   // once per point: see the header
-        const float u = OutputAt(circuit, t, a, g_.PI, Load::Inductive);
-        p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
-        p_.canvas.SetPixel(x, id, g_.colCurrent);
-    });
-}
-
-void Diagrams::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
-                                 const float& alpha, float idRel, float step, float offset) {
-    ForEachAngle(d, step, [&](float t, float x) {
-        const float a = alpha;   // once per point: see the header
-        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, Load::Inductive);
-        p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
-    });
-}
-
-void Diagrams::DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x,
-                                  float t, float alpha, float idRel) {
-    // Just before the firing the step handing over still conducts.
-    const float before = OutputAt(circuit, t - 0.25f, alpha, g_.PI, Load::Inductive),
-                after = OutputAt(circuit, t, alpha, g_.PI, Load::Inductive);
-    const float power = kPowerPeak * d.scale * idRel, voltage = kVoltagePeak * d.scale;
-    p_.canvas.DrawLine(x, d.zeroRow - power * before, x, d.zeroRow - power * after, g_.colPower);
-    p_.canvas.DrawLine(x, d.zeroRow - voltage * before, x, d.zeroRow - voltage * after,
-                       g_.colVoltage);
-}
-
-void Diagrams::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,
-                                  float window, float barHeight, float endInset) {
-    for (const Valve& v : valves.valves) {
-        for (const ConductionInterval& i : v.intervals) {
-            const float from = std::max(0.0f, i.From(alpha));
-            const float to = std::min(window, i.To(alpha, valves.load));
-            if (!(from < to)) continue;
-            float right = d.ExactColumn(to);
-            // Ended by the next valve (not by its limit): the bar stops short of the next one.
-            if (i.EndedByFiring(alpha, valves.load) && to < window) right -= endInset;
-            p_.canvas.FillBox(d.ExactColumn(from), v.barTop, right, v.barTop + barHeight - 1,
-                              g_.*v.colour);
-        }
-    }
-}
 
 // --- firing instants and angles ---
 
-void Diagrams::DrawFiringFlanks(const TimeDiagram& d, float x, float alpha,
+void ControlledPage::DrawFiringFlanks(const TimeDiagram& d, float x, float alpha,
                                 const FlankFeet& feet) {
     Canvas& c = p_.canvas;
-    const float s = SinDeg(alpha), zero = d.zeroRow;
+    const float s = plot_.SinDeg(alpha), zero = d.zeroRow;
     c.DrawLine(x, zero - 90 * s * s, x, zero + feet.power, g_.colPower);
     c.DrawLine(x, zero - kVoltagePeak * s, x, zero + feet.voltage, g_.colVoltage);
     c.DrawLine(x, zero - kCurrentPeak * s, x, zero + feet.current, g_.colCurrent);
 }
 
-void Diagrams::DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s) {
+void ControlledPage::DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s) {
     Canvas& c = p_.canvas;
     const int mark = g_.*s.markColour;
     if (a.markFrom) c.DrawLine(a.from, s.markTop, a.from, s.markBottom, mark, LineForm::Line, kDotted);
@@ -160,7 +61,7 @@ void Diagrams::DrawAngleDimension(const AngleDimension& a, const DimensionStyle&
                LineForm::Line, kDotted);
 }
 
-AngleMarks Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
+AngleMarks ControlledPage::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
                                     AlphaDisplay form) {
     const float x = d.FireColumn(0 + alpha);
     DrawFiringFlanks(d, x, alpha, feet);
@@ -170,7 +71,7 @@ AngleMarks Diagrams::DrawAlphaMarks(const TimeDiagram& d, float alpha, const Fla
     return {alphaText, x};
 }
 
-AngleMarks Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
+AngleMarks ControlledPage::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
                                     std::string_view alphaText, const FlankFeet& feet) {
     const float x = d.FireColumn(360 + alpha);
     DrawFiringFlanks(d, x, alpha, feet);
@@ -181,7 +82,7 @@ AngleMarks Diagrams::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta
     return {betaText, x};
 }
 
-void Diagrams::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
+void ControlledPage::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
     p_.GTEXT(352, 29, g_.colText, 32, 1, Compose({"Zündwinkel α ="_cp, alphaText, "°"_cp}));
     p_.GTEXT(361, 29, g_.colText, 32, 1, "=Steuerwinkel"_cp);
     if (form == AlphaDisplay::WithCaption)
@@ -192,52 +93,46 @@ void Diagrams::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
     p_.GTEXT(433, 609, g_.colPrompt, 31, 1, "°"_cp);
 }
 
-void Diagrams::DrawBetaTexts(std::string_view alphaText, std::string_view betaText) {
+void ControlledPage::DrawBetaTexts(std::string_view alphaText, std::string_view betaText) {
     p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
     p_.GTEXT(361, 243, g_.colText, 32, 1,
              Compose({"ß=180°-α= 180°-"_cp, alphaText, "°= "_cp, betaText, "°"_cp}));
 }
 
-void Diagrams::DrawFiringAngleStatic(float firstAlpha) {
+void ControlledPage::DrawFiringAngleStatic(float firstAlpha) {
     Canvas& c = p_.canvas;
-    DrawTexts(kPrompt);
+    text_.DrawTexts(kPrompt);
     for (float x : kPromptSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
-    DrawTexts(kFiringAngleDisplay);
+    text_.DrawTexts(kFiringAngleDisplay);
     c.SetColours(g_.colPrompt);
     g_.alpha = {firstAlpha, 0, 180};
     c.SetColours(g_.colAxis);
 }
 
-void Diagrams::DrawKeyHelp(std::span<const PlacedText> texts, std::span<const float> separators) {
-    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
-    DrawTexts(texts);
-    for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
-}
-
-void Diagrams::DrawFiringAngleKeyHelp(bool withTextKey) {
-    DrawKeyHelp(kFiringAngleKeyHelp, {});
-    if (withTextKey) DrawTexts(kTextKeyHelp);
-    DrawTexts(kMenuKeyHelp);
+void ControlledPage::DrawFiringAngleKeyHelp(bool withTextKey) {
+    page_.DrawKeyHelp(kFiringAngleKeyHelp, {});
+    if (withTextKey) text_.DrawTexts(kTextKeyHelp);
+    text_.DrawTexts(kMenuKeyHelp);
     const std::span<const float> separators =
         withTextKey ? std::span<const float>(kKeyHelpSeparators) : kKeyHelpSeparatorsWithoutText;
     for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
 }
 
-void Diagrams::DecreaseAlpha() {
+void ControlledPage::DecreaseAlpha() {
     g_.alpha.Step(-1);
 }
 
-void Diagrams::IncreaseAlpha() {
+void ControlledPage::IncreaseAlpha() {
     g_.alpha.Step(+1);
 }
 
 // --- pulses ---
 
-void Diagrams::DrawPulseNeedle(const PulseStrip& s, float x, int colour) {
+void ControlledPage::DrawPulseNeedle(const PulseStrip& s, float x, int colour) {
     p_.canvas.DrawLine(x, s.baseRow, x, s.needleTop, colour);
 }
 
-void Diagrams::DrawPulseTail(const PulseStrip& s, float x, int colour) {
+void ControlledPage::DrawPulseTail(const PulseStrip& s, float x, int colour) {
     // s = 0 to tailLength in steps of 0.2, the single-precision sum of the steps.
     for (float step = 0.0f; step <= s.tailLength; step += 0.2f) {
         if (RoundHalfEven(x + step) > s.lastColumn) continue;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "diagrams/diagrams.h"
+#include "diagrams/page_text.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -39,7 +39,7 @@ constexpr std::array<PlacedText, 1> kLowerCaptionRight = {{
 
 }  // namespace
 
-void Diagrams::DrawFormulaTexts(std::span<const PlacedText> texts) {
+void PageText::DrawFormulaTexts(std::span<const PlacedText> texts) {
     constexpr unsigned char kBar = 0xC4;   // "─"
     for (const PlacedText& t : texts) {
         p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 1, t.text);
@@ -65,12 +65,12 @@ void Diagrams::DrawFormulaTexts(std::span<const PlacedText> texts) {
     }
 }
 
-void Diagrams::DrawFormulaBox(const Rect& r) {
+void PageText::DrawFormulaBox(const Rect& r) {
     p_.canvas.FillBox(r, g_.colFormulaBox);
     p_.canvas.DrawBox(r, g_.colPrompt);
 }
 
-void Diagrams::DrawUpperFormulaBoxes(std::string_view udiNumerator,
+void PageText::DrawUpperFormulaBoxes(std::string_view udiNumerator,
                                      std::string_view udeffDenominator) {
     DrawTexts(kUpperCaptionsLeft);
     DrawFormulaBox({45, 159, 125, 183});
@@ -82,7 +82,7 @@ void Diagrams::DrawUpperFormulaBoxes(std::string_view udiNumerator,
     p_.GTEXT(174, 338, g_.*kFormula, 32, 1, udeffDenominator);
 }
 
-void Diagrams::DrawLowerFormulaBoxes(std::span<const PlacedText> udiFormula,
+void PageText::DrawLowerFormulaBoxes(std::span<const PlacedText> udiFormula,
                                      std::span<const PlacedText> udeffFormula,
                                      std::string_view rootSignStart) {
     DrawTexts(kLowerCaptionLeft);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "diagrams/diagrams.h"
+#include "diagrams/number_format.h"
 
 namespace sr {
 

@@ -42,7 +42,7 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
         c.LocateText(4, l.column);
         c.PrintText(l.text);
     }
-    d_.DrawTexts(kSupplyCaptions, 0);
+    text_.DrawTexts(kSupplyCaptions, 0);
     c.DrawPathColour(g_.colAxis);
     PlotPhaseVoltages(110, endAngle, 1);
 }

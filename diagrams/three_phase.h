@@ -8,8 +8,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "diagrams/diagrams.h"
 #include "diagrams/circuits.h"
+#include "diagrams/page_text.h"
+#include "diagrams/time_diagram.h"
 #include "graphics/canvas/geometry.h"
 
 namespace sr {
@@ -24,7 +25,7 @@ public:
     // Peak phase voltage in pixels.
     static constexpr float kPeakPixels = kThreePhasePeakPixels;
 
-    explicit ThreePhase(Program& p) : p_(p), g_(p.g), d_(p) {}
+    explicit ThreePhase(Program& p) : p_(p), g_(p.g), text_(p) {}
 
     // Phase voltage of phase 1, 2 or 3 in pixels at the angle t in degrees: uHat times
     // sin(t - (phase - 1)·2π/3), with the program's single-precision π.
@@ -54,7 +55,7 @@ public:
 private:
     Program& p_;
     GlobalState& g_;
-    Diagrams d_;
+    PageText text_;
 };
 
 }  // namespace sr

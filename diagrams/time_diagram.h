@@ -70,7 +70,7 @@ struct TimeDiagram {
     float endAngle = 630;           // the curves run from 0° to here (end included)
     std::span<const Rect> clearBoxes = {};   // what a redraw clears before the axes
     int legendRow = 0;              // text row of the legend letter P (U and I below it)
-    const TimeAxes* axes = nullptr;          // drawn by Diagrams::DrawAxes
+    const TimeAxes* axes = nullptr;          // drawn by TimePlot::DrawAxes
     std::span<const PlacedLine> moreLines = {};   // drawn after the axes (a pulse strip)
     std::span<const PlacedText> moreTexts = {};   // drawn after those (more scale labels)
     // The value scale as a fraction of the page's own (û = 80 pixels on M1 and B2): a diagram

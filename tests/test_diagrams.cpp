@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/chapter_table.h"
-#include "diagrams/diagrams.h"
+#include "diagrams/chapter_page.h"
+#include "diagrams/circuit_symbols.h"
+#include "diagrams/controlled_page.h"
+#include "diagrams/time_plot.h"
 #include "base/cp437.h"
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
@@ -42,7 +45,10 @@ protected:
     int At(int x, int y) const { return p_.canvas.At(x, y); }
 
     Program p_;
-    Diagrams d_{p_};
+    ChapterPage page_{p_};
+    TimePlot plot_{p_};
+    ControlledPage controlled_{p_};
+    CircuitSymbols symbols_{p_};
     Trace trace_;
     std::string path_;
 };
@@ -90,10 +96,10 @@ TEST_F(Toolkit, ChapterTitleFromTheChapterTable) {
         for (const Program::Chapter& chapter : p_.chapters)
             if (chapter.key == c.key) p_.shown = &chapter;
         ASSERT_NE(p_.shown, nullptr) << c.key;
-        d_.DrawChapterFrame();
+        page_.DrawChapterFrame();
     }
     p_.shown = nullptr;
-    d_.DrawChapterFrame();
+    page_.DrawChapterFrame();
     const std::vector<TraceEvent> events = Events();
     std::vector<const TraceEvent*> titles, stamps;
     for (const auto& e : events) {
@@ -118,7 +124,7 @@ TEST_F(Toolkit, ChapterTitleFromTheChapterTable) {
 }
 
 TEST_F(Toolkit, ChapterFrameWithoutTitleWithoutAChapter) {
-    d_.DrawChapterFrame();
+    page_.DrawChapterFrame();
     int ink = 0;
     for (int y = 1; y <= 15; ++y)
         for (int x = 1; x <= 638; ++x) ink += At(x, y) != (p_.g.colBackground & 15);
@@ -130,7 +136,7 @@ TEST_F(Toolkit, ChapterFrameWithoutTitleWithoutAChapter) {
 }
 
 TEST_F(Toolkit, UpperDiagramGridStopsAtTheZeroLineAndTicksEndAt182) {
-    d_.DrawUpperTimeDiagram();
+    plot_.DrawUpperTimeDiagram();
     const int axis = p_.g.colAxis & 15;
     for (int y = 20; y <= 110; ++y) EXPECT_EQ(At(40, y) == axis, y % 2 == 0 || y >= 108) << y;
     for (int y = 113; y <= 184; ++y) EXPECT_NE(At(40, y), axis) << y;
@@ -146,7 +152,7 @@ TEST_F(Toolkit, UpperDiagramGridStopsAtTheZeroLineAndTicksEndAt182) {
 
 TEST_F(Toolkit, LowerDiagramRunsThroughThePulseStripAndClearsOnlyItsBoxes) {
     p_.canvas.FillBox(0, 0, 639, 479, 5);   // stale drawing everywhere
-    d_.DrawLowerTimeDiagram();
+    plot_.DrawLowerTimeDiagram();
     const int axis = p_.g.colAxis & 15, bg = p_.g.colBackground & 15;
     for (int y = 220; y <= 413; ++y)
         // Drawn from row 411 upwards: the dots stand on the odd rows.
@@ -185,14 +191,14 @@ TEST_F(Toolkit, ChapterEndClearsTheStatusBarOnlyToColumn553) {
 
 TEST_F(Toolkit, DiodeAndThyristorAnchors) {
     p_.canvas.SetColours(3);
-    d_.DrawDiodeRight({550, 120});
+    symbols_.DrawDiodeRight({550, 120});
     EXPECT_EQ(p_.canvas.CurrentColour(), 3);
     for (int y = 114; y <= 126; ++y) {
         EXPECT_EQ(At(550, y), 3);   // cathode bar
         EXPECT_EQ(At(539, y), 3);   // anode side of the triangle
     }
     EXPECT_EQ(At(545, 114), 0);
-    d_.DrawThyristorRight({530, 340});
+    symbols_.DrawThyristorRight({530, 340});
     EXPECT_EQ(p_.canvas.CurrentColour(), p_.g.colAxis & 15);
     const int axis = p_.g.colAxis & 15;
     for (int y = 334; y <= 346; ++y) {
@@ -202,8 +208,8 @@ TEST_F(Toolkit, DiodeAndThyristorAnchors) {
     EXPECT_EQ(At(547, 346), axis);   // end of the gate lead
     EXPECT_EQ(At(547, 343), axis);
     p_.canvas.SetColours(2);
-    d_.DrawDiodeUp({100, 100});
-    d_.DrawGateLead({100, 100});
+    symbols_.DrawDiodeUp({100, 100});
+    symbols_.DrawGateLead({100, 100});
     EXPECT_EQ(At(94, 100), 2);
     EXPECT_EQ(At(106, 111), 2);
     EXPECT_EQ(At(107, 96), 2);
@@ -212,7 +218,7 @@ TEST_F(Toolkit, DiodeAndThyristorAnchors) {
 
 TEST_F(Toolkit, LoadCircuitFillsTheWindingButNotTheResistor) {
     p_.canvas.DrawPath("BM475,200");
-    d_.DrawLoadCircuit({465, 120});
+    symbols_.DrawLoadCircuit({465, 120});
     const int axis = p_.g.colAxis & 15;
     EXPECT_EQ(At(477, 180), axis);   // inside the winding 469..481 x 135..185
     EXPECT_EQ(At(470, 140), axis);
@@ -250,7 +256,7 @@ TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {
     for (const Case& c : {Case{30, true, 31}, Case{30, false, 29}, Case{0, false, 0},
                           Case{180, true, 180}, Case{179, true, 180}, Case{1, false, 0}}) {
         p_.g.alpha.value = c.from;
-        c.up ? d_.IncreaseAlpha() : d_.DecreaseAlpha();
+        c.up ? controlled_.IncreaseAlpha() : controlled_.DecreaseAlpha();
         EXPECT_EQ(p_.g.alpha.value, c.to) << c.from << (c.up ? " up" : " down");
     }
 }

@@ -80,7 +80,7 @@ const Case kCases[] = {
     {"M1C pass, F9 drawing valves into the right column", Key::F9,
      [](Program& p, PressingObserver* observer, int& runs) {
          M1Chapter m(p);
-         Diagrams d(p);
+         CircuitSymbols d(p);
          p.g.alpha.value = 30;
          if (observer) {
              p.rt.SetKeyHandler(Key::F9, [&] {

@@ -227,13 +227,14 @@ std::unique_ptr<Program> FreshProgram() { return test::FreshProgram(1); }
 
 // The chapter driver up to the repeating page.
 void DrawStaticPage(Program& p, M1Chapter& m) {
-    Diagrams d(p);
+    ChapterPage page(p);
+    TimePlot plot(p);
     p.rt.ResetKeyTraps();
     p.canvas.ClearCanvas();
-    d.DrawChapterFrame();
-    d.DrawPageDividers();
-    d.DrawUpperTimeDiagram();
-    d.DrawLowerTimeDiagram();
+    page.DrawChapterFrame();
+    page.DrawPageDividers();
+    plot.DrawUpperTimeDiagram();
+    plot.DrawLowerTimeDiagram();
     m.DrawM1UCircuit();
     m.DrawM1CCircuit();
     m.DrawM1UPage();
@@ -256,7 +257,7 @@ TEST(M1CRedraw, LeavesNothingOfThePreviousAngle) {
             DrawStaticPage(*p, m);
             p->g.alpha.value = variant == 0 ? from : to;   // variant 1 draws `to` twice
             m.DrawM1CPass();
-            Diagrams(*p).DrawLowerTimeDiagram();
+            TimePlot(*p).DrawLowerTimeDiagram();
             p->g.alpha.value = to;
             m.DrawM1CPass();
             pictures[variant].assign(p->canvas.Pixels(), p->canvas.Pixels() + 640 * 480);

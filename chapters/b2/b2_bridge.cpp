@@ -42,17 +42,17 @@ void B2Chapter::DrawB2Bridge(Point origin) {
     c.FillBox(cx + 50, cy, cx + 70, cy + 80, g_.colBackground);
 
     // (A): to the winding's upper terminal, and the left leg from the upper to the lower wire.
-    d_.DrawJunctionDot({cx + 70, cy + 35});
+    symbols_.DrawJunctionDot({cx + 70, cy + 35});
     c.DrawPath("L20NU35BR20NU35D45");
     // (B): to the winding's lower terminal, and the right leg.
-    d_.DrawJunctionDot({cx + 105, cy});
-    d_.DrawJunctionDot({cx + 105, cy + 45});
+    symbols_.DrawJunctionDot({cx + 105, cy});
+    symbols_.DrawJunctionDot({cx + 105, cy + 45});
     c.DrawPath("L55ND35BR55NU45D35");
-    d_.DrawJunctionDot({cx + 105, cy + 80});
+    symbols_.DrawJunctionDot({cx + 105, cy + 80});
 
     const Gate gate = bridgeControlled ? Gate::Drawn : Gate::None;
     for (const BridgeValve& v : kBridgeValves)
-        d_.DrawValveUp({cx + v.offset.x, cy + v.offset.y}, g_.*v.colour, gate);
+        symbols_.DrawValveUp({cx + v.offset.x, cy + v.offset.y}, g_.*v.colour, gate);
 
     for (const BridgeLabel& l : kBridgeLabels)
         p_.GTEXT(RoundHalfEven(cy + l.offset.y), RoundHalfEven(cx + l.offset.x), g_.colAxis, 32,

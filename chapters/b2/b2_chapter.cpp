@@ -59,20 +59,20 @@ constexpr SwitchedValve kSwitchedValves[] = {
 void B2Chapter::Run() {
     static_cast<B2State&>(*this) = {};
     Canvas& c = p_.canvas;
-    d_.EnterChapter(kChapterTraps);
-    d_.DrawUpperTimeDiagram();
-    d_.DrawLowerTimeDiagram();
+    page_.EnterChapter(kChapterTraps);
+    plot_.DrawUpperTimeDiagram();
+    plot_.DrawLowerTimeDiagram();
 
     // The uncontrolled bridge in the upper right section.
     bridgeControlled = false;
     c.DrawPath("BM475,210");
-    d_.DrawLoadCircuit(kUpperCircuit);
+    symbols_.DrawLoadCircuit(kUpperCircuit);
     DrawB2Bridge(kUpperCircuit);
 
     // The controlled bridge in the lower right section, starting as B2C.
     bridgeControlled = true;
     c.DrawPath("BM475,400");
-    d_.DrawLoadCircuit(kLowerCircuit);
+    symbols_.DrawLoadCircuit(kLowerCircuit);
     b2Variant = B2Variant::B2C;
     DrawB2Bridge(kLowerCircuit);
 
@@ -106,7 +106,7 @@ void B2Chapter::SelectVariantParts() {
 
     const float cx = kLowerCircuit.x, cy = kLowerCircuit.y;
     for (const SwitchedValve& valve : kSwitchedValves)
-        d_.DrawValveUp({cx + valve.offset.x, cy + valve.offset.y}, g_.*valve.colour,
+        symbols_.DrawValveUp({cx + valve.offset.x, cy + valve.offset.y}, g_.*valve.colour,
                        halfControlled ? Gate::Erased : Gate::Drawn);
     DrawB2CLoadNote();
     // The formulas differ between B2C and B2H only with inductive load.
@@ -116,16 +116,16 @@ void B2Chapter::SelectVariantParts() {
 void B2Chapter::DrawB2CLoadNote() {
     const bool halfControlled = b2Variant == B2Variant::B2H;
     if (!Inductive()) {
-        if (halfControlled) d_.DrawTexts(kFreeWheelingNote);
+        if (halfControlled) text_.DrawTexts(kFreeWheelingNote);
         return;
     }
-    d_.DrawTexts(halfControlled ? std::span<const PlacedText>(kFreeWheelingNoteInductive) : std::span<const PlacedText>(kContinuousNote));
+    text_.DrawTexts(halfControlled ? std::span<const PlacedText>(kFreeWheelingNoteInductive) : std::span<const PlacedText>(kContinuousNote));
 }
 
 // While Udiα is negative (it rounds to less than zero) the bridge feeds energy back.
 void B2Chapter::DrawB2CInverterLine() {
     p_.canvas.FillBox(kInverterLineArea, g_.colBackground);
-    if (lowerMeans.udiText.find('-') != std::string::npos) d_.DrawTexts(kInverterLine, 0);
+    if (lowerMeans.udiText.find('-') != std::string::npos) text_.DrawTexts(kInverterLine, 0);
 }
 
 // F5: the other load. The title, the upper half's curves (Id flat or the sine current), the
@@ -133,7 +133,7 @@ void B2Chapter::DrawB2CInverterLine() {
 // diagram for the new load.
 void B2Chapter::ToggleB2Load() {
     load = Inductive() ? Load::Resistive : Load::Inductive;
-    d_.DrawChapterTitle(load);
+    page_.DrawChapterTitle(load);
     DrawB2UPanel();
     // Erased as the resistive picture has it: by the variant switch once one was pressed,
     // otherwise never since the canvas was cleared.

@@ -5,7 +5,12 @@
 #include <string>
 
 #include "diagrams/circuits.h"
-#include "diagrams/diagrams.h"
+#include "diagrams/chapter_page.h"
+#include "diagrams/circuit_symbols.h"
+#include "diagrams/controlled_page.h"
+#include "diagrams/page_text.h"
+#include "diagrams/run_steps.h"
+#include "diagrams/time_plot.h"
 
 namespace sr {
 
@@ -28,7 +33,8 @@ struct B2State {
 // The program owns one B2Chapter for the whole run; its key handlers capture it.
 class B2Chapter : public B2State {
 public:
-    explicit B2Chapter(Program& p) : p_(p), g_(p.g), d_(p) {}
+    explicit B2Chapter(Program& p)
+        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p) {}
     B2Chapter(const B2Chapter&) = delete;
     B2Chapter& operator=(const B2Chapter&) = delete;
 
@@ -106,7 +112,11 @@ private:
 
     Program& p_;
     GlobalState& g_;
-    Diagrams d_;
+    ChapterPage page_;
+    TimePlot plot_;
+    PageText text_;
+    ControlledPage controlled_;
+    CircuitSymbols symbols_;
 };
 
 // Mean values of the controlled two-pulse bridge relative to the peak, for alpha in degrees

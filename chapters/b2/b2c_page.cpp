@@ -120,30 +120,30 @@ float B2CUdeffRel(float alphaDeg, float pi) {
 
 void B2Chapter::DrawB2CStatic() {
     const std::span texts(kStaticTexts);
-    d_.DrawTexts(texts.first(2));
+    text_.DrawTexts(texts.first(2));
     p_.canvas.DrawLine(458, 233, 639, 233, g_.colText);
-    d_.DrawTexts(texts.subspan(2));
+    text_.DrawTexts(texts.subspan(2));
     // The first drawing of the supply voltage runs to 630°, like M1C's.
-    d_.PlotSine(kLower.Ending(630), 80, 4, g_.colVoltage);
-    d_.DrawFiringAngleStatic(45);
+    plot_.PlotSine(kLower.Ending(630), 80, 4, g_.colVoltage);
+    controlled_.DrawFiringAngleStatic(45);
 }
 
 void B2Chapter::DrawB2CFormulas() {
     if (!Inductive()) {
-        d_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
+        text_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
         return;
     }
     const bool half = b2Variant == B2Variant::B2H;
-    d_.DrawFormulaBox(kUdiBox);
-    d_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H) : std::span<const PlacedText>(kUdiFormulaInductive));
-    d_.DrawFormulaBox(kUdeffBox);
+    text_.DrawFormulaBox(kUdiBox);
+    text_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H) : std::span<const PlacedText>(kUdiFormulaInductive));
+    text_.DrawFormulaBox(kUdeffBox);
     if (half) {
-        d_.DrawFormulaTexts(kUdeffFormula);
+        text_.DrawFormulaTexts(kUdeffFormula);
         p_.canvas.DrawPathColour(g_.colAxis);
         p_.canvas.DrawPath("BM300,439");
         p_.canvas.DrawPath("R2D20TA80R28TA0R120");
     } else {
-        d_.DrawFormulaTexts(kUdeffFormulaInductive);
+        text_.DrawFormulaTexts(kUdeffFormulaInductive);
     }
 }
 
@@ -153,36 +153,36 @@ void B2Chapter::RunB2CPage() {
         DrawB2CPass();
         rt.SetKeyHandler(Key::F9, [this] { ShowB2UAnswers(); });
         rt.Pause(0);
-        rt.SetKeyHandler(Key::Left, [this] { d_.DecreaseAlpha(); });
-        rt.SetKeyHandler(Key::Right, [this] { d_.IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::Left, [this] { controlled_.DecreaseAlpha(); });
+        rt.SetKeyHandler(Key::Right, [this] { controlled_.IncreaseAlpha(); });
         rt.SetKeyHandler(Key::Up, [this] { SelectB2C(); });
         rt.SetKeyHandler(Key::Down, [this] { SelectB2H(); });
         rt.SetKeyHandler(Key::F5, [this] { ToggleB2Load(); });
-        if (d_.EndOfPass(Lower())) return;
+        if (page_.EndOfPass(Lower())) return;
     }
 }
 
 void B2Chapter::DrawB2CPass() { RunSteps(*this, kB2CPass); }
 
 // The clearing of the lower diagram takes the legend letters with it: they come again first.
-void B2Chapter::DrawB2CLegend() { d_.DrawLegend(kLower); }
+void B2Chapter::DrawB2CLegend() { plot_.DrawLegend(kLower); }
 
 void B2Chapter::DrawB2CSupply() {
     const TimeDiagram& d = Lower();
     // With inductive load the label stands below the supply's trough at half height.
     p_.GTEXT(Inductive() ? 313 : 355, 170, g_.colVoltage, 31, 1, "U1"_cp);
-    d_.PlotSine(d, 80 * d.scale, 3, g_.colVoltage);
+    plot_.PlotSine(d, 80 * d.scale, 3, g_.colVoltage);
 }
 
 void B2Chapter::DrawB2CPower() {
     if (Inductive())
-        d_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel, 0.5f, 0);
+        plot_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel, 0.5f, 0);
     else
-        d_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha.value, 0.5f, 0);
+        plot_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha.value, 0.5f, 0);
 }
 
 void B2Chapter::DrawB2CPeakLine() {
-    d_.DrawPeakLine(Lower(), 370, 440);
+    plot_.DrawPeakLine(Lower(), 370, 440);
     if (!Inductive()) return;
     // The scale below the zero line: -û, dashed like û.
     const float row = kLowerInductive.zeroRow + 80 * kLowerInductive.scale;
@@ -192,10 +192,10 @@ void B2Chapter::DrawB2CPeakLine() {
 
 void B2Chapter::DrawB2COutput() {
     if (!Inductive()) {
-        d_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value);
+        plot_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value);
         return;
     }
-    d_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel);
+    plot_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel);
     const float idRow = kLowerInductive.zeroRow - 64 * kLowerInductive.scale * kIdRel;
     p_.GTEXT(RoundHalfEven(idRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
 }
@@ -204,24 +204,24 @@ void B2Chapter::DrawB2COutput() {
 // ud jumps from the voltage of the pair handing over to that of the pair taking over.
 void B2Chapter::DrawB2CFlanks(float angle) {
     if (Inductive())
-        d_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, g_.alpha.value, kIdRel);
+        plot_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, g_.alpha.value, kIdRel);
     else
-        d_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet);
+        controlled_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet);
 }
 
 void B2Chapter::DrawB2CAlphaMarks() {
     if (!Inductive()) {
         const AngleMarks marks =
-            d_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+            controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
         alphaText = marks.text;
         xFire = marks.column;
         return;
     }
     xFire = kLowerInductive.FireColumn(g_.alpha.value);
     DrawB2CFlanks(g_.alpha.value);
-    d_.DrawAngleDimension({20, xFire, false, true, {60, 350}}, kInductiveDimensionStyle);
+    controlled_.DrawAngleDimension({20, xFire, false, true, {60, 350}}, kInductiveDimensionStyle);
     alphaText = FormatWhole(g_.alpha.value);
-    d_.DrawAlphaTexts(alphaText, AlphaDisplay::NumberOnly);
+    controlled_.DrawAlphaTexts(alphaText, AlphaDisplay::NumberOnly);
 }
 
 void B2Chapter::DrawB2CSecondFiring() {
@@ -236,7 +236,7 @@ void B2Chapter::DrawB2CBetaMarks() {
     const float a = g_.alpha.value;
     if (!Inductive()) {
         beta = 180.0f - a;
-        const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+        const AngleMarks marks = controlled_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
         betaText = marks.text;
         xFire = marks.column;
         return;
@@ -245,7 +245,7 @@ void B2Chapter::DrawB2CBetaMarks() {
     xFire = kLowerInductive.FireColumn(360 + a);
     DrawB2CFlanks(360 + a);
     const float end = kLowerInductive.FireColumn(540 + a);
-    d_.DrawAngleDimension({xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn,
+    controlled_.DrawAngleDimension({xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn,
                            {320, 350}, true},
                           kInductiveDimensionStyle);
     betaText = FormatWhole(beta);
@@ -265,7 +265,7 @@ void B2Chapter::DrawB2CMeanValues() {
     udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
     // With inductive load the labels keep below the sub-heading.
     const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow};
-    lowerMeans = d_.DrawMeanValues(
+    lowerMeans = plot_.DrawMeanValues(
         Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, rules);
     if (Inductive()) DrawB2CInverterLine();
 }
@@ -281,16 +281,16 @@ void B2Chapter::DrawB2CPulses() {
         const int colour = g_.*pulse.colour;
         const float needle = x + pulse.offset;
         const int labelX = RoundHalfEven(x + pulse.labelOffset);
-        d_.DrawPulseNeedle(kPulseStrip, needle, colour);
-        d_.DrawPulseTail(kPulseStrip, needle, colour);
+        controlled_.DrawPulseNeedle(kPulseStrip, needle, colour);
+        controlled_.DrawPulseTail(kPulseStrip, needle, colour);
         p_.GTEXT(393, labelX, colour, 32, 1, pulse.valve);
         if (b2Variant == B2Variant::B2C) p_.GTEXT(401, labelX, colour, 32, 1, pulse.partner);
     }
 }
 
 void B2Chapter::DrawB2CKeyHelp() {
-    d_.DrawFiringAngleKeyHelp(true);
-    d_.DrawTexts(kVariantKeyHelp);
+    controlled_.DrawFiringAngleKeyHelp(true);
+    text_.DrawTexts(kVariantKeyHelp);
 }
 
 }  // namespace sr

@@ -73,9 +73,9 @@ constexpr float kUdeffLabelOffset = 4, kUdiLabelOffset = 2;
 
 void B2Chapter::DrawB2UPage() {
     Canvas& c = p_.canvas;
-    d_.DrawLegends(kUpper, kLower);
+    plot_.DrawLegends(kUpper, kLower);
     DrawB2UCurveLabels();
-    d_.DrawTexts(kHeading);
+    text_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
     DrawB2UCurves();
 
@@ -87,19 +87,19 @@ void B2Chapter::DrawB2UPage() {
 void B2Chapter::DrawB2UCurveLabels() {
     const std::span labels(kCurveLabels);
     if (!Inductive()) {
-        d_.DrawTexts(labels);
+        text_.DrawTexts(labels);
         return;
     }
-    d_.DrawTexts(labels.first(3));
-    d_.DrawTexts(kIdLabel);
+    text_.DrawTexts(labels.first(3));
+    text_.DrawTexts(kIdLabel);
 }
 
 // F5 draws the diagram of the upper half again for the load, in the order of its first
 // drawing, so that the resistive picture comes back as it was.
 void B2Chapter::DrawB2UPanel() {
     p_.canvas.FillBox(kUpperPanel, kClearedCanvas);   // as the chapter entry left it
-    d_.DrawUpperTimeDiagram();
-    d_.DrawLegend(kUpper);
+    plot_.DrawUpperTimeDiagram();
+    plot_.DrawLegend(kUpper);
     DrawB2UCurveLabels();
     DrawB2UCurves();
     DrawB2UFormulas();
@@ -113,33 +113,33 @@ void B2Chapter::DrawB2UCurves() {
     // The bridge conducts in both half-waves: the power needs no blanking, voltage and
     // current have their negative half-waves mirrored above the zero line.
     DrawB2UPower();
-    d_.PlotSine(d, 80, 3, g_.colVoltage);
+    plot_.PlotSine(d, 80, 3, g_.colVoltage);
     DrawB2UOutput();
     DrawB2UCurrent();
 
-    d_.DrawPeakLine(d, 370, 448);
+    plot_.DrawPeakLine(d, 370, 448);
 
-    upperMeans = d_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539, kUdeffLabelOffset},
+    upperMeans = plot_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539, kUdeffLabelOffset},
                                    {udiRel, " Udi = û·"_cp, 526, kUdiLabelOffset});
 
-    d_.DrawTexts(kHalfWaveNotes);
-    d_.DrawLines(kHalfWaveLeaders);
+    text_.DrawTexts(kHalfWaveNotes);
+    text_.DrawLines(kHalfWaveLeaders);
 }
 
 // The diodes are the thyristors fired at 0°; with inductive load p = ud·Id.
 void B2Chapter::DrawB2UPower() {
     const float diodeAlpha = 0;
     if (Inductive())
-        d_.DrawSmoothedPower(kUpper, kB2Circuit, diodeAlpha, kIdRel, 1, 1);
+        plot_.DrawSmoothedPower(kUpper, kB2Circuit, diodeAlpha, kIdRel, 1, 1);
     else
-        d_.DrawPowerCurve(kUpper, kB2Circuit, diodeAlpha, 1, 1);
+        plot_.DrawPowerCurve(kUpper, kB2Circuit, diodeAlpha, 1, 1);
 }
 
 // The magnitude of a sine curve: its negative half-waves mirrored above the zero line.
 void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
     const TimeDiagram& d = kUpper;
     ForEachAngle(d, step, [&](float t, float x) {
-        const float w = -amplitude * d_.SinDeg(t);
+        const float w = -amplitude * plot_.SinDeg(t);
         const bool negativeHalf = (t >= 180 && t <= 360) || (t >= 540 && t <= 650);
         p_.canvas.SetPixel(x, negativeHalf ? d.zeroRow - w : w + d.zeroRow, colour);
     });
@@ -159,10 +159,10 @@ void B2Chapter::DrawB2UCurrent() {
 void B2Chapter::ShowB2UAnswers() {
     for (const Answer& a : kAnswers) {
         p_.canvas.FillBox(a.blank, g_.colBackground);
-        d_.DrawTexts(std::span(&a.text, 1));
+        text_.DrawTexts(std::span(&a.text, 1));
     }
 }
 
-void B2Chapter::DrawB2UFormulas() { d_.DrawUpperFormulaBoxes("2"_cp, "√2"_cp); }
+void B2Chapter::DrawB2UFormulas() { text_.DrawUpperFormulaBoxes("2"_cp, "√2"_cp); }
 
 }  // namespace sr

@@ -67,13 +67,13 @@ void B6Chapter::DrawB6Bridge() {
 void B6Chapter::DrawB6Valves(bool thyristors) {
     for (const B6Valve& v : kB6Valves) {
         const Point anchor{v.column, v.upper ? kUpperAnchorRow : kLowerAnchorRow};
-        d_.DrawDiodeUp(anchor);
-        if (thyristors) d_.DrawGateLead(anchor);
+        symbols_.DrawDiodeUp(anchor);
+        if (thyristors) symbols_.DrawGateLead(anchor);
     }
 }
 
 void B6Chapter::DrawB6CircuitLabels(int valveLabelSpacing) {
-    d_.DrawTexts(kCircuitLabels);
+    text_.DrawTexts(kCircuitLabels);
     for (const B6Valve& v : kB6Valves)
         p_.GTEXT(v.upper ? kUpperLabelRow : kLowerLabelRow, v.column + kLabelOffset,
                  g_.*v.labelColour, 32, valveLabelSpacing, kB6ValveNames[v.number]);

@@ -53,7 +53,7 @@ const TimeDiagram B6Chapter::kB6CLowerInductive =
 
 void B6Chapter::RunB6U() {
     static_cast<B6UState&>(*this) = {};
-    d_.EnterChapter(kB6UTraps);
+    page_.EnterChapter(kB6UTraps);
     DrawB6KeyHelpU();
     DrawB6UpperAxes();
     DrawB6LowerAxes(B6Page::Uncontrolled);
@@ -64,12 +64,12 @@ void B6Chapter::RunB6U() {
     DrawB6UConductionBars();
     DrawLineVoltages(B6Page::Uncontrolled);
     RunB6UOutput();
-    d_.ChapterEnd(Diagrams::EndFrom::ProgramLabel);
+    page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel);
 }
 
 void B6Chapter::RunB6C() {
     static_cast<B6CState&>(*this) = {};
-    d_.EnterChapter(kB6CTraps);
+    page_.EnterChapter(kB6CTraps);
     DrawB6KeyHelpC();
     DrawB6UpperAxes();
     DrawB6LowerAxes(B6Page::Controlled);
@@ -89,7 +89,7 @@ float B6Chapter::PhaseVoltage(int phase, float t) const {
 
 // ---------------------------------------------------------------------------- diagrams
 
-void B6Chapter::DrawB6UpperAxes() { d_.DrawAxes(kUpperDiagram); }
+void B6Chapter::DrawB6UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
 
 void B6Chapter::DrawB6LowerAxes(B6Page page) {
     p_.canvas.FillBox(20, 216, 456, 454, g_.colBackground);
@@ -97,8 +97,8 @@ void B6Chapter::DrawB6LowerAxes(B6Page page) {
 }
 
 void B6Chapter::DrawB6LowerGrid(B6Page page) {
-    if (page == B6Page::Uncontrolled) d_.DrawAxes(kB6ULower);
-    else d_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
+    if (page == B6Page::Uncontrolled) plot_.DrawAxes(kB6ULower);
+    else plot_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
 }
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }

@@ -9,7 +9,12 @@
 
 #include "chapters/b6/b6_steps.h"
 #include "diagrams/circuits.h"
-#include "diagrams/diagrams.h"
+#include "diagrams/chapter_page.h"
+#include "diagrams/circuit_symbols.h"
+#include "diagrams/controlled_page.h"
+#include "diagrams/page_text.h"
+#include "diagrams/run_steps.h"
+#include "diagrams/time_plot.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
@@ -51,7 +56,8 @@ class B6Chapter : public B6UState, public B6CState {
 public:
     // The program holds one B6 object for the run: handlers left behind by a page (they stay
     // in force until the next trap reset) act on it; each entry starts its page's globals.
-    explicit B6Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p) {}
+    explicit B6Chapter(Program& p)
+        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p), tp_(p) {}
     B6Chapter(const B6Chapter&) = delete;
     B6Chapter& operator=(const B6Chapter&) = delete;
 
@@ -171,7 +177,11 @@ private:
     void DrawB6TableSeparators();
     Program& p_;
     GlobalState& g_;
-    Diagrams d_;
+    ChapterPage page_;
+    TimePlot plot_;
+    PageText text_;
+    ControlledPage controlled_;
+    CircuitSymbols symbols_;
     ThreePhase tp_;
 };
 

@@ -11,7 +11,7 @@
 
 #include "diagrams/circuits.h"
 #include "diagrams/current_paths.h"
-#include "diagrams/diagrams.h"
+#include "diagrams/time_plot.h"
 #include "base/cp437.h"
 
 namespace sr {

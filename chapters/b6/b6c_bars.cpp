@@ -79,7 +79,7 @@ void B6Chapter::DrawB6CBarGrid() {
 // with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
     const float alpha = b6Alpha.value;
-    d_.DrawConductionBars(kB6CLower, kB6CThyristors.WithLoad(b6Load), alpha, kB6CWindowEnd,
+    plot_.DrawConductionBars(kB6CLower, kB6CThyristors.WithLoad(b6Load), alpha, kB6CWindowEnd,
                           kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];
@@ -87,14 +87,14 @@ void B6Chapter::DrawB6CBarsAndPulses() {
         for (const ConductionInterval& piece : kB6CThyristors.valves[i].intervals) {
             const float xp = kB6CLower.ExactColumn(piece.From(alpha));
             if (xp < 20.0f || xp > kStripRight) continue;
-            d_.DrawPulseNeedle(PulseRow(row.baseRow), xp, colour);
+            controlled_.DrawPulseNeedle(PulseRow(row.baseRow), xp, colour);
             DrawPulseTail(xp, row.baseRow, colour);
         }
     }
 }
 
 void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
-    d_.DrawPulseTail(PulseRow(base), xp, colour);
+    controlled_.DrawPulseTail(PulseRow(base), xp, colour);
 }
 
 // With inductive load the output fills the rows below the angle texts: the dimension lines
@@ -109,9 +109,9 @@ void B6Chapter::DrawB6CAnglesInductive() {
                                kInductiveDimensionRow, &Colours::colText, &Colours::colText,
                                &Colours::colText};
     c.DrawLine(40, kInductiveMarkTop, 40, kB6CInductiveZero, colour, LineForm::Line, kDotted);
-    d_.DrawAngleDimension({40, xf, false, true, {85, 225}}, style);
+    controlled_.DrawAngleDimension({40, xf, false, true, {85, 225}}, style);
     p_.GTEXT(218, 29, colour, 32, 1, Compose({"Steuerwinkel α ="_cp, b6AlphaText}));
-    d_.DrawAngleDimension({xa, std::min(xe, kStripRight), true, xe <= kStripRight,
+    controlled_.DrawAngleDimension({xa, std::min(xe, kStripRight), true, xe <= kStripRight,
                            {kBetaLeaderX, kBetaLeaderY}},
                           style);
     p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(alpha, b6Load));
@@ -147,7 +147,7 @@ void B6Chapter::DrawB6CAngles() {
     }
 
     // The firing angle from 30° to the first firing, its leader and text.
-    d_.DrawAngleDimension({40, xf, false, false, {85, 225}}, kDimensionStyle);
+    controlled_.DrawAngleDimension({40, xf, false, false, {85, 225}}, kDimensionStyle);
     p_.GTEXT(218, 29, colour, 32, 1, Compose({"Steuerwinkel α ="_cp, b6AlphaText}));
 
     // The current-flow angle: one piece of 120° up to 60°, two equal pieces above, each
@@ -158,9 +158,9 @@ void B6Chapter::DrawB6CAngles() {
             c.DrawLine(kB6CLower.ExactColumn(theta), kDimensionRow, kBetaLeaderX, kBetaLeaderY,
                        colour, LineForm::Line, kDotted);
     } else {
-        d_.DrawAngleDimension({xa, xe - 40.0f, false, false, {kBetaLeaderX, kBetaLeaderY}},
+        controlled_.DrawAngleDimension({xa, xe - 40.0f, false, false, {kBetaLeaderX, kBetaLeaderY}},
                               kDimensionStyle);
-        d_.DrawAngleDimension({xb, xe, false, false, {kBetaLeaderX, kBetaLeaderY}},
+        controlled_.DrawAngleDimension({xb, xe, false, false, {kBetaLeaderX, kBetaLeaderY}},
                               kDimensionStyle);
     }
     p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(alpha));

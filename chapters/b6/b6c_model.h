@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "diagrams/diagrams.h"
+#include "diagrams/time_plot.h"
 #include "diagrams/circuits.h"
 #include "diagrams/valves.h"
 

@@ -139,15 +139,15 @@ constexpr AnswerLine kAnswerLinesC[] = {
 
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpC() { d_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
+void B6Chapter::DrawB6KeyHelpC() { page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
 
 // The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
 void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
 
 void B6Chapter::DrawB6CPageText() {
-    d_.DrawTexts(kPageTextC);
+    text_.DrawTexts(kPageTextC);
     DrawB6CFormulas();
-    d_.DrawTexts(kTableTitlesC);
+    text_.DrawTexts(kTableTitlesC);
     // The row labels of the bars and of the pulses, both in the valve's bar colour.
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const Valve& v = kB6CThyristors.valves[i];
@@ -157,8 +157,8 @@ void B6Chapter::DrawB6CPageText() {
 }
 
 void B6Chapter::DrawB6CFormulas() {
-    d_.DrawFormulaBox(kFormulaBoxC);
-    d_.DrawTexts(Inductive() ? std::span<const PlacedText>(kFormulasInductiveC)
+    text_.DrawFormulaBox(kFormulaBoxC);
+    text_.DrawTexts(Inductive() ? std::span<const PlacedText>(kFormulasInductiveC)
                              : std::span<const PlacedText>(kFormulasC));
 }
 
@@ -181,7 +181,7 @@ void B6Chapter::ToggleB6CAnswers() {
 void B6Chapter::DrawB6CLoadTexts() {
     for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
     if (Inductive()) {
-        d_.DrawTexts(kGapTextInductive);
+        text_.DrawTexts(kGapTextInductive);
         return;
     }
     if (b6AnswersToggled)
@@ -201,7 +201,7 @@ void B6Chapter::DrawB6CLoadTexts() {
 
 void B6Chapter::DrawB6CInverterNote() {
     p_.canvas.FillBox(kInverterNoteArea, g_.colBackground);
-    if (b6UdiText.find('-') != std::string::npos) d_.DrawTexts(kInverterNoteC);
+    if (b6UdiText.find('-') != std::string::npos) text_.DrawTexts(kInverterNoteC);
 }
 
 // F5: the other load, ignored during a simulation run (the automatic run's handlers swallow
@@ -212,7 +212,7 @@ void B6Chapter::ToggleB6CLoad() {
     b6Load = Inductive() ? Load::Resistive : Load::Inductive;
     b6Alpha.max = Inductive() ? kMaxAlphaInductive : kMaxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
-    d_.DrawChapterTitle(b6Load);
+    page_.DrawChapterTitle(b6Load);
     ClearB6ScaleLabels();
     DrawB6CLoadTexts();
     DrawB6CFormulas();
@@ -265,7 +265,7 @@ void B6Chapter::DrawB6CLowerPanel() {
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.
 void B6Chapter::EndB6CPage() {
     Runtime& rt = p_.rt;
-    d_.ShowPageEnded();
+    page_.ShowPageEnded();
     while (!rt.KeyPending()) {
     }
     while (rt.KeyPending()) rt.ReadKey();
@@ -296,14 +296,14 @@ void B6Chapter::DrawB6COutput() {
         // line 20 rows above the zero line, labelled at its left end.
         p_.canvas.DrawLine(21, kB6CInductiveZero - 20, 454, kB6CInductiveZero - 20, g_.colCurrent);
         p_.GTEXT(kB6CInductiveZero - 30, 24, g_.colCurrent, 32, 1, "Id"_cp);
-        d_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
+        plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
                       {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
         DrawB6CFlanks();
         const float udmax = kB6CInductiveZero - kB6CInductiveScale * 113.0f;
         p_.canvas.DrawLine(420, udmax, 464, udmax, g_.colVoltage, LineForm::Line, kDotted);
         return;
     }
-    d_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
+    plot_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
     DrawB6CFlanks();
     p_.canvas.DrawLine(420, 227, 464, 227, g_.colVoltage, LineForm::Line, kDotted);
 }
@@ -317,11 +317,11 @@ void B6Chapter::DrawB6CFlanks() {
     if (Inductive()) {
         // From the pair handing over, negative or not.
         const float peak = kB6CInductiveScale * 113.0f;
-        yFlankTop = kB6CInductiveZero - peak * d_.SinDeg(alpha + 60.0f);
-        yFlankBottom = kB6CInductiveZero - peak * d_.SinDeg(alpha + 120.0f);
+        yFlankTop = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 60.0f);
+        yFlankBottom = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 120.0f);
     } else {
-        yFlankTop = 340.0f - 113.0f * d_.SinDeg(alpha + 60.0f);
-        yFlankBottom = std::min(340.0f - 113.0f * d_.SinDeg(alpha + 120.0f), 340.0f);
+        yFlankTop = 340.0f - 113.0f * plot_.SinDeg(alpha + 60.0f);
+        yFlankBottom = std::min(340.0f - 113.0f * plot_.SinDeg(alpha + 120.0f), 340.0f);
     }
     for (float k = -90; k <= 630; k += 60) {
         const float x = kB6CLower.ExactColumn(alpha + k);

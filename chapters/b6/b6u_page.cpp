@@ -84,10 +84,10 @@ constexpr float kBarsFrom = 21, kWindowEnd = 456;
 
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpU() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
+void B6Chapter::DrawB6KeyHelpU() { page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void B6Chapter::DrawB6UCurrentTable() {
-    d_.DrawTexts(kTableTitles);
+    text_.DrawTexts(kTableTitles);
     for (int k = 0; k < 12; ++k) {
         const B6Step& s = kB6Steps[static_cast<std::size_t>(B6IntervalStep(k))];
         p_.GTEXT(189, kTableColumns[k], g_.colAxis, 31, 1, kB6PhaseNames[s.fromPhase]);
@@ -105,9 +105,9 @@ void B6Chapter::DrawB6TableSeparators() {
 }
 
 void B6Chapter::DrawB6UPageText() {
-    d_.DrawTexts(kTextAboveBox);
-    d_.DrawFormulaBox({480, 248, 633, 279});
-    d_.DrawTexts(kTextFromBox);
+    text_.DrawTexts(kTextAboveBox);
+    text_.DrawFormulaBox({480, 248, 633, 279});
+    text_.DrawTexts(kTextFromBox);
     p_.rt.SetKeyHandler(Key::F9, [this] { ShowB6UAnswers(); });
     p_.rt.ArmKeyTrap(Key::F9);
 }
@@ -115,7 +115,7 @@ void B6Chapter::DrawB6UPageText() {
 void B6Chapter::ShowB6UAnswers() {
     for (const Answer& a : kAnswers) {
         p_.canvas.FillBox(a.x1, a.y1, a.x2, a.y2, g_.colBackground);
-        d_.DrawTexts(std::span(&a.text, 1));
+        text_.DrawTexts(std::span(&a.text, 1));
     }
 }
 
@@ -139,7 +139,7 @@ void B6Chapter::DrawB6UConductionBars() {
 }
 
 void B6Chapter::DrawB6UOutputVoltage() {
-    d_.PlotOutput(kB6ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, true, false});
+    plot_.PlotOutput(kB6ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, true, false});
     DrawB6UOutputLevels();
 }
 

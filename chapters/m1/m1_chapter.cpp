@@ -14,9 +14,9 @@ constexpr Key kChapterTraps[] = {Key::F9, Key::Left, Key::Right, Key::F12};
 
 void M1Chapter::Run() {
     static_cast<M1State&>(*this) = {};
-    d_.EnterChapter(kChapterTraps);
-    d_.DrawUpperTimeDiagram();
-    d_.DrawLowerTimeDiagram();
+    page_.EnterChapter(kChapterTraps);
+    plot_.DrawUpperTimeDiagram();
+    plot_.DrawLowerTimeDiagram();
     DrawM1UCircuit();
     DrawM1CCircuit();
     DrawM1UPage();
@@ -31,15 +31,15 @@ void M1Chapter::Run() {
 void M1Chapter::DrawM1UCircuit() {
     Canvas& c = p_.canvas;
     c.SetColours(g_.colAxis);
-    d_.DrawDiodeRight({550, 120});
+    symbols_.DrawDiodeRight({550, 120});
     c.DrawPath("BM475,200");
-    d_.DrawLoadCircuit({465, 120});
+    symbols_.DrawLoadCircuit({465, 120});
 }
 
 void M1Chapter::DrawM1CCircuit() {
     Canvas& c = p_.canvas;
     c.SetColours(g_.colAxis);
-    d_.DrawThyristorRight({530, 340});
+    symbols_.DrawThyristorRight({530, 340});
     // Gate line and control-unit box, in the drawing colour colAxis of the load circuit.
     c.DrawPath("BM547,346");
     c.DrawPath("D20L15D30R30U30L15");
@@ -50,7 +50,7 @@ void M1Chapter::DrawM1CCircuit() {
         c.SetPixel(544 + s, 388 - 15 * std::exp(-s / 2), g_.colPulse);
     c.SetColours(g_.colVoltage);
     c.DrawPath("BM475,420");
-    d_.DrawLoadCircuit({465, 340});
+    symbols_.DrawLoadCircuit({465, 340});
 }
 
 }  // namespace sr

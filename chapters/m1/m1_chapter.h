@@ -4,7 +4,12 @@
 #include <string>
 
 #include "diagrams/circuits.h"
-#include "diagrams/diagrams.h"
+#include "diagrams/chapter_page.h"
+#include "diagrams/circuit_symbols.h"
+#include "diagrams/controlled_page.h"
+#include "diagrams/page_text.h"
+#include "diagrams/run_steps.h"
+#include "diagrams/time_plot.h"
 
 namespace sr {
 
@@ -20,7 +25,8 @@ struct M1State {
 // The program owns one M1Chapter for the whole run; its key handlers capture it.
 class M1Chapter : public M1State {
 public:
-    explicit M1Chapter(Program& p) : p_(p), g_(p.g), d_(p) {}
+    explicit M1Chapter(Program& p)
+        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p) {}
     M1Chapter(const M1Chapter&) = delete;
     M1Chapter& operator=(const M1Chapter&) = delete;
 
@@ -62,7 +68,11 @@ public:
 private:
     Program& p_;
     GlobalState& g_;
-    Diagrams d_;
+    ChapterPage page_;
+    TimePlot plot_;
+    PageText text_;
+    ControlledPage controlled_;
+    CircuitSymbols symbols_;
 };
 
 }  // namespace sr

@@ -24,10 +24,10 @@ constexpr std::array<PlacedText, 3> kM1CUdeffFormula = {{
 
 }  // namespace
 
-void M1Chapter::DrawM1UFormulas() { d_.DrawUpperFormulaBoxes("1"_cp, "2"_cp); }
+void M1Chapter::DrawM1UFormulas() { text_.DrawUpperFormulaBoxes("1"_cp, "2"_cp); }
 
 void M1Chapter::DrawM1CFormulas() {
-    d_.DrawLowerFormulaBoxes(kM1CUdiFormula, kM1CUdeffFormula, "BM308,439");
+    text_.DrawLowerFormulaBoxes(kM1CUdiFormula, kM1CUdeffFormula, "BM308,439");
 }
 
 }  // namespace sr

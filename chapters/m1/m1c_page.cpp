@@ -33,11 +33,11 @@ constexpr void (M1Chapter::*const kM1CPass[])() = {
 }  // namespace
 
 void M1Chapter::DrawM1CStatic() {
-    d_.DrawTexts(std::span(kM1CHeading).first(1));
+    text_.DrawTexts(std::span(kM1CHeading).first(1));
     p_.canvas.DrawLine(458, 233, 639, 233, g_.colText);
-    d_.DrawTexts(std::span(kM1CHeading).subspan(1));
-    d_.PlotSine(kLower, 80, 4, g_.colVoltage);
-    d_.DrawFiringAngleStatic(30);
+    text_.DrawTexts(std::span(kM1CHeading).subspan(1));
+    plot_.PlotSine(kLower, 80, 4, g_.colVoltage);
+    controlled_.DrawFiringAngleStatic(30);
 }
 
 void M1Chapter::RunM1CPage() {
@@ -46,30 +46,30 @@ void M1Chapter::RunM1CPage() {
         DrawM1CPass();
         rt.Pause(0);
         rt.SetKeyHandler(Key::F9, [] {});   // no text to show on this page
-        rt.SetKeyHandler(Key::Left, [this] { d_.DecreaseAlpha(); });
-        rt.SetKeyHandler(Key::Right, [this] { d_.IncreaseAlpha(); });
-        if (d_.EndOfPass()) return;
+        rt.SetKeyHandler(Key::Left, [this] { controlled_.DecreaseAlpha(); });
+        rt.SetKeyHandler(Key::Right, [this] { controlled_.IncreaseAlpha(); });
+        if (page_.EndOfPass()) return;
     }
 }
 
 void M1Chapter::DrawM1CPass() { RunSteps(*this, kM1CPass); }
 
 // The clearing of the lower diagram takes the legend letters with it: they come again first.
-void M1Chapter::DrawM1CLegend() { d_.DrawLegend(kLower); }
+void M1Chapter::DrawM1CLegend() { plot_.DrawLegend(kLower); }
 
 void M1Chapter::DrawM1CSupply() {
     p_.GTEXT(355, 170, g_.colVoltage, 31, 1, "U1"_cp);
-    d_.PlotSine(kLower, 80, 3, g_.colVoltage);
+    plot_.PlotSine(kLower, 80, 3, g_.colVoltage);
 }
 
-void M1Chapter::DrawM1CPower() { d_.DrawPowerCurve(kLower, kM1Circuit, g_.alpha.value, 1, 1); }
+void M1Chapter::DrawM1CPower() { plot_.DrawPowerCurve(kLower, kM1Circuit, g_.alpha.value, 1, 1); }
 
-void M1Chapter::DrawM1CPeakLine() { d_.DrawPeakLine(kLower, 400, 440); }
+void M1Chapter::DrawM1CPeakLine() { plot_.DrawPeakLine(kLower, 400, 440); }
 
-void M1Chapter::DrawM1COutput() { d_.DrawOutputCurves(kLower, kM1Circuit, g_.alpha.value); }
+void M1Chapter::DrawM1COutput() { plot_.DrawOutputCurves(kLower, kM1Circuit, g_.alpha.value); }
 
 void M1Chapter::DrawM1CAlphaMarks() {
-    const AngleMarks marks = d_.DrawAlphaMarks(kLower, g_.alpha.value, kM1CFlankFeet, AlphaDisplay::WithCaption);
+    const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kM1CFlankFeet, AlphaDisplay::WithCaption);
     alphaText = marks.text;
     xFire = marks.column;
 }
@@ -77,32 +77,32 @@ void M1Chapter::DrawM1CAlphaMarks() {
 void M1Chapter::DrawM1CBetaMarks() {
     const float a = g_.alpha.value;
     beta = 180 - a;
-    const AngleMarks marks = d_.DrawBetaMarks(kLower, a, beta, alphaText, kM1CFlankFeet);
+    const AngleMarks marks = controlled_.DrawBetaMarks(kLower, a, beta, alphaText, kM1CFlankFeet);
     betaText = marks.text;
     xFire = marks.column;
 }
 
 void M1Chapter::DrawM1CMeanValues() {
     const float a = g_.alpha.value;
-    udiRel = ((1 + d_.CosDeg(a)) / 2) / g_.PI;
+    udiRel = ((1 + plot_.CosDeg(a)) / 2) / g_.PI;
     // At α = 180 the bracket comes out a hair below zero in single precision: clamp it.
-    const float bracket = std::max(0.0f, 1.0f / 2 - a / 360 + d_.SinDeg(2 * a) / (4 * g_.PI));
+    const float bracket = std::max(0.0f, 1.0f / 2 - a / 360 + plot_.SinDeg(2 * a) / (4 * g_.PI));
     udeffRel = (1 / std::sqrt(2.0f)) * std::sqrt(bracket);
-    lowerMeans = d_.DrawMeanValues(kLower, {udeffRel, " Udeffα = û·"_cp, 546},
+    lowerMeans = plot_.DrawMeanValues(kLower, {udeffRel, " Udeffα = û·"_cp, 546},
                                    {udiRel, " Udiα = û·"_cp, 533}, {300});
 }
 
 void M1Chapter::DrawM1CPulses() {
     const float x = xFire;
     for (float needle : {x, x - kPeriodColumns}) {
-        d_.DrawPulseNeedle(kPulseStrip, needle, g_.colPulse);
-        d_.DrawPulseTail(kPulseStrip, needle, g_.colPulse);
+        controlled_.DrawPulseNeedle(kPulseStrip, needle, g_.colPulse);
+        controlled_.DrawPulseTail(kPulseStrip, needle, g_.colPulse);
     }
     const int column = RoundHalfEven(g_.alpha.value <= 105 ? x - 230 : x - 85);
     p_.GTEXT(393, column, g_.colPulse, 32, 1, "Steuerimpulse"_cp);
 }
 
 // Nothing on M1 answers to F9: its key help names only the keys that act.
-void M1Chapter::DrawM1CKeyHelp() { d_.DrawFiringAngleKeyHelp(false); }
+void M1Chapter::DrawM1CKeyHelp() { controlled_.DrawFiringAngleKeyHelp(false); }
 
 }  // namespace sr

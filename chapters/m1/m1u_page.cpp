@@ -21,28 +21,28 @@ constexpr std::array<PlacedText, 4> kM1UTexts = {{
 void M1Chapter::DrawM1UPage() {
     Canvas& c = p_.canvas;
     const TimeDiagram& d = kUpper;
-    d_.DrawLegends(d, kLower);
-    d_.DrawTexts(kM1UTexts);
+    plot_.DrawLegends(d, kLower);
+    text_.DrawTexts(kM1UTexts);
     c.DrawLine(458, 33, 639, 33, g_.colText);
     udeffRel = 1.0f / 2.0f;
     udiRel = 1.0f / g_.PI;
     // Supply voltage (dotted), rectified voltage (one row above the zero line while the
     // diode blocks), current and power (one row below).
-    d_.PlotSine(d, 80, 3, g_.colVoltage);
+    plot_.PlotSine(d, 80, 3, g_.colVoltage);
     DrawM1UOutput();
     DrawM1UCurrent();
     DrawM1UPower();
     c.SetColours(g_.colVoltage);
-    d_.DrawPeakLine(d, 400, 440);
+    plot_.DrawPeakLine(d, 400, 440);
     upperMeans =
-        d_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539}, {udiRel, " Udi = û·"_cp, 526});
+        plot_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539}, {udiRel, " Udi = û·"_cp, 526});
     c.SetColours(g_.colAxis);
 }
 
 void M1Chapter::DrawM1UOutput() {
     const TimeDiagram& d = kUpper;
     ForEachAngle(d, 0.5f, [&](float t, float x) {
-        float r = d.zeroRow - 80 * d_.SinDeg(t);
+        float r = d.zeroRow - 80 * plot_.SinDeg(t);
         if (r > d.zeroRow) r = d.zeroRow - 1;
         p_.canvas.SetPixel(x, r, g_.colVoltage);
     });
@@ -51,7 +51,7 @@ void M1Chapter::DrawM1UOutput() {
 void M1Chapter::DrawM1UCurrent() {
     const TimeDiagram& d = kUpper;
     ForEachAngle(d, 1, [&](float t, float x) {
-        float r = d.zeroRow - 64 * d_.SinDeg(t);
+        float r = d.zeroRow - 64 * plot_.SinDeg(t);
         if (r > d.zeroRow) r = d.zeroRow;
         p_.canvas.SetPixel(x, r, g_.colCurrent);
     });
@@ -60,7 +60,7 @@ void M1Chapter::DrawM1UCurrent() {
 // The diode is the thyristor fired at 0°.
 void M1Chapter::DrawM1UPower() {
     const float diodeAlpha = 0;
-    d_.DrawPowerCurve(kUpper, kM1Circuit, diodeAlpha, 1, 1);
+    plot_.DrawPowerCurve(kUpper, kM1Circuit, diodeAlpha, 1, 1);
 }
 
 }  // namespace sr

@@ -48,7 +48,7 @@ constexpr Wire kWires[] = {
 
 void M3Chapter::RunM3U() {
     m = {};
-    d_.EnterChapter(kM3UTraps);
+    page_.EnterChapter(kM3UTraps);
     DrawM3UpperAxes();
     DrawM3ULowerAxes();
     DrawM3UPageText();
@@ -61,7 +61,7 @@ void M3Chapter::RunM3U() {
 
 void M3Chapter::RunM3C() {
     m = {};
-    d_.EnterChapter(kM3CTraps);
+    page_.EnterChapter(kM3CTraps);
     DrawM3UpperAxes();
     DrawM3CLowerAxes();
     DrawM3CPageText();
@@ -75,7 +75,7 @@ void M3Chapter::RunM3C() {
 
 // The pending keys are already gone: the close shows the program label and waits for one
 // more key (Enter there also resets the traps).
-void M3Chapter::CloseChapter() { d_.ChapterEnd(Diagrams::EndFrom::ProgramLabel); }
+void M3Chapter::CloseChapter() { page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel); }
 
 void M3Chapter::DrawFillInText(std::span<const FillInLine> lines, bool answers) {
     for (const FillInLine& l : lines) {
@@ -86,7 +86,7 @@ void M3Chapter::DrawFillInText(std::span<const FillInLine> lines, bool answers) 
     }
 }
 
-void M3Chapter::DrawM3UpperAxes() { d_.DrawAxes(kUpperDiagram); }
+void M3Chapter::DrawM3UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
 
 void M3Chapter::DrawM3SupplyVoltages() {
     m.uHat = ThreePhase::kPeakPixels;
@@ -95,7 +95,7 @@ void M3Chapter::DrawM3SupplyVoltages() {
 
 void M3Chapter::DrawM3Circuit(M3Page page) {
     Canvas& c = p_.canvas;
-    d_.DrawTexts(kCircuitLabels);
+    text_.DrawTexts(kCircuitLabels);
     c.DrawPathColour(g_.colAxis);
     c.SetColours(g_.colAxis);
     DrawStarWindings();
@@ -116,11 +116,11 @@ void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings(kCircuit); }
 // begin).
 void M3Chapter::DrawM3Diodes() {
     p_.canvas.SetColours(g_.colAxis);
-    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawDiodeRight({558, kCircuit.y + dy});
+    for (float dy : {-20.0f, 0.0f, 20.0f}) symbols_.DrawDiodeRight({558, kCircuit.y + dy});
 }
 
 void M3Chapter::DrawM3Thyristors() {
-    for (float dy : {-20.0f, 0.0f, 20.0f}) d_.DrawThyristorRight({547, kCircuit.y + dy});
+    for (float dy : {-20.0f, 0.0f, 20.0f}) symbols_.DrawThyristorRight({547, kCircuit.y + dy});
 }
 
 }  // namespace sr

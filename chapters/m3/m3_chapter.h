@@ -9,7 +9,12 @@
 #include <string_view>
 
 #include "diagrams/circuits.h"
-#include "diagrams/diagrams.h"
+#include "diagrams/chapter_page.h"
+#include "diagrams/circuit_symbols.h"
+#include "diagrams/controlled_page.h"
+#include "diagrams/page_text.h"
+#include "diagrams/run_steps.h"
+#include "diagrams/time_plot.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
@@ -48,7 +53,9 @@ struct FillInLine {
 
 class M3Chapter {
 public:
-    explicit M3Chapter(Program& p) : p_(p), g_(p.g), d_(p), tp_(p), shell_(p) {}
+    explicit M3Chapter(Program& p)
+        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p), tp_(p),
+          shell_(p) {}
     M3Chapter(const M3Chapter&) = delete;
     M3Chapter& operator=(const M3Chapter&) = delete;
 
@@ -139,7 +146,11 @@ private:
 
     Program& p_;
     GlobalState& g_;
-    Diagrams d_;
+    ChapterPage page_;
+    TimePlot plot_;
+    PageText text_;
+    ControlledPage controlled_;
+    CircuitSymbols symbols_;
     ThreePhase tp_;
     Shell shell_;
 };

@@ -151,8 +151,8 @@ void M3Chapter::DrawM3CPass() {
     else
         tp_.PlotPhaseVoltages(300, 645, 3);
     if (Inductive()) {
-        d_.DrawLines(std::span(&kIdLine, 1));
-        d_.DrawTexts(std::span(&kIdLabel, 1));
+        text_.DrawLines(std::span(&kIdLine, 1));
+        text_.DrawTexts(std::span(&kIdLabel, 1));
     }
     PlotM3COutput();
 
@@ -164,13 +164,13 @@ void M3Chapter::DrawM3CPass() {
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
     m.xFire = 2 * alpha / 3 + 40;
-    d_.DrawConductionBars(kM3CLower, kThyristorTable.WithLoad(m.load), alpha, kBarWindow,
+    plot_.DrawConductionBars(kM3CLower, kThyristorTable.WithLoad(m.load), alpha, kBarWindow,
                           kBarHeight, kBarInset);
 
     if (alpha > 0)
         DrawM3CFlanks();
     else
-        m.yFlankBottom = Inductive() ? kInductiveZero - m.uHat * kInductiveScale * d_.SinDeg(30) : 268;
+        m.yFlankBottom = Inductive() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
@@ -180,9 +180,9 @@ void M3Chapter::DrawM3CPass() {
 // The output voltage of the circuit for the load, one pixel per degree up to column 450.
 void M3Chapter::PlotM3COutput() {
     if (Inductive())
-        d_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha.value, kOutputCurveInductive);
+        plot_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha.value, kOutputCurveInductive);
     else
-        d_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha.value, kOutputCurve);
+        plot_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha.value, kOutputCurve);
 }
 
 void M3Chapter::DrawUdiAlpha() {
@@ -200,8 +200,8 @@ void M3Chapter::DrawM3CFlanks() {
     if (Inductive()) {
         // From the phase handing over, negative or not, at every firing within the plot.
         const float peak = m.uHat * kInductiveScale;
-        const float yTop = kInductiveZero - peak * d_.SinDeg(30 + alpha);
-        m.yFlankBottom = kInductiveZero - peak * d_.SinDeg(150 + alpha);
+        const float yTop = kInductiveZero - peak * plot_.SinDeg(30 + alpha);
+        m.yFlankBottom = kInductiveZero - peak * plot_.SinDeg(150 + alpha);
         for (float o = -120; o <= 600; o += 120) {
             const float x = 0.667f * (o + alpha) + 40;
             if (x <= 20 || x > kLastPlotColumn) continue;
@@ -209,8 +209,8 @@ void M3Chapter::DrawM3CFlanks() {
         }
         return;
     }
-    const float yTop = 300 - m.uHat * d_.SinDeg(30 + alpha);
-    m.yFlankBottom = std::min(299.0f, 300 - m.uHat * d_.SinDeg(150 + alpha));
+    const float yTop = 300 - m.uHat * plot_.SinDeg(30 + alpha);
+    m.yFlankBottom = std::min(299.0f, 300 - m.uHat * plot_.SinDeg(150 + alpha));
     for (const Flank& f : kFlanks) {
         float x = 0.667f * (f.offset + alpha) + 40;
         switch (f.rule) {
@@ -233,8 +233,8 @@ void M3Chapter::DrawM3CFlanks() {
 
 void M3Chapter::DrawM3CPulses() {
     const float xf = m.xFire;
-    for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
-    for (const Pulse& p : kFirstPeriodPulses) d_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
+    for (const Pulse& p : kFirstPeriodPulses) controlled_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
+    for (const Pulse& p : kFirstPeriodPulses) controlled_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
 
     // Second period: St1 always, St2 and St3 while within the plot. From α = 90° on, V3 fired
     // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
@@ -244,28 +244,28 @@ void M3Chapter::DrawM3CPulses() {
     for (int i = 0; i < 3; ++i) {
         const Pulse& p = kSecondPeriodPulses[i];
         if (i == 0 || columns[i] <= kLastPlotColumn)
-            d_.DrawPulseNeedle(p.strip, columns[i], g_.*p.colour);
+            controlled_.DrawPulseNeedle(p.strip, columns[i], g_.*p.colour);
     }
     for (int i = 0; i < 3; ++i) {
         const Pulse& p = kSecondPeriodPulses[i];
-        d_.DrawPulseTail(p.strip, columns[i], g_.*p.colour);
+        controlled_.DrawPulseTail(p.strip, columns[i], g_.*p.colour);
     }
 }
 
-void M3Chapter::DrawM3CKeyHelp() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
+void M3Chapter::DrawM3CKeyHelp() { page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
-    d_.DrawLines(std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
-    d_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
+    text_.DrawLines(std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
+    controlled_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
 
     // With inductive load ß is one whole conduction interval of 120° at every α.
     const float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
-    d_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
+    controlled_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
     m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value, m.load);
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,

@@ -138,22 +138,22 @@ void M3Chapter::DrawM3CLowerAxes() {
     // The scale labels left of the axis differ with the load (the clearing leaves them).
     if (m.scaleLabelsFor != m.load) p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
     m.scaleLabelsFor = m.load;
-    d_.DrawAxes(Inductive() ? kM3CLowerInductive : kM3CLower);
+    plot_.DrawAxes(Inductive() ? kM3CLowerInductive : kM3CLower);
 }
 
 void M3Chapter::DrawM3CPageText() {
     Canvas& c = p_.canvas;
-    d_.DrawTexts(kHeading);
+    text_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
     DrawFillInText(kRightPanel, false);
     DrawFillInText(kBottomPanel, false);
-    d_.DrawFormulaBox(kFormulaBox);
-    d_.DrawLines(kFormulaBoxRules);
-    d_.DrawTexts(kFiringAngleField);
+    text_.DrawFormulaBox(kFormulaBox);
+    text_.DrawLines(kFormulaBoxRules);
+    text_.DrawTexts(kFiringAngleField);
     c.DrawLine(458, 232, 638, 232, g_.colText);
-    d_.DrawTexts(kFormulas);
+    text_.DrawTexts(kFormulas);
     c.DrawLine(503, 362, 523, 362, g_.colAxis);   // the fraction bar Udi / √3
-    d_.DrawTexts(kLegends);
+    text_.DrawTexts(kLegends);
 }
 
 void M3Chapter::ShowM3CAnswers() {
@@ -168,33 +168,33 @@ void M3Chapter::DrawM3CLoadTexts() {
     const int erase = m.answersShown ? g_.colBackground : kClearedCanvas;
     p_.canvas.FillBox(kRightPanelArea, erase);
     if (Inductive())
-        d_.DrawTexts(kRightPanelInductive);
+        text_.DrawTexts(kRightPanelInductive);
     else
         DrawFillInText(kRightPanel, m.answersShown);
     // The bottom panel's box stops above the page divider on row 215, which it would
     // otherwise wipe for the rest of the visit.
     p_.canvas.FillBox(kBottomPanelArea, erase);
     if (Inductive())
-        d_.DrawTexts(kBottomPanelInductive);
+        text_.DrawTexts(kBottomPanelInductive);
     else
         DrawFillInText(kBottomPanel, m.answersShown);
 }
 
 void M3Chapter::DrawM3CFormulas() {
-    d_.DrawFormulaBox(kFormulaBox);
-    d_.DrawLines(kFormulaBoxRules);
+    text_.DrawFormulaBox(kFormulaBox);
+    text_.DrawLines(kFormulaBoxRules);
     if (Inductive()) {
-        d_.DrawTexts(kFormulasInductive);
+        text_.DrawTexts(kFormulasInductive);
         return;
     }
-    d_.DrawTexts(kFormulas);
+    text_.DrawTexts(kFormulas);
     p_.canvas.DrawLine(503, 362, 523, 362, g_.colAxis);
 }
 
 void M3Chapter::DrawM3CInverterNote() {
     p_.canvas.FillBox(kInverterNoteArea, g_.colFormulaBox);
     if (m.udiAlpha < 0 && FormatWhole(5 * m.udiAlpha).find('-') != std::string::npos)
-        d_.DrawTexts(kInverterNote);
+        text_.DrawTexts(kInverterNote);
 }
 
 // F5: the other load. The title, the texts and the formula box change here; the firing-angle
@@ -202,7 +202,7 @@ void M3Chapter::DrawM3CInverterNote() {
 void M3Chapter::ToggleM3CLoad() {
     m.load = Inductive() ? Load::Resistive : Load::Inductive;
     ++m.loadSwitches;
-    d_.DrawChapterTitle(m.load);
+    page_.DrawChapterTitle(m.load);
     DrawM3CLoadTexts();
     DrawM3CFormulas();
 }

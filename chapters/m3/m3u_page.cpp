@@ -117,16 +117,16 @@ void M3Chapter::DrawM3ULowerAxes() {
     RedrawM3ULowerAxes();
 }
 
-void M3Chapter::RedrawM3ULowerAxes() { d_.DrawAxes(kM3ULower); }
+void M3Chapter::RedrawM3ULowerAxes() { plot_.DrawAxes(kM3ULower); }
 
 void M3Chapter::DrawM3UPageText() {
     Canvas& c = p_.canvas;
-    d_.DrawTexts(kHeading);
+    text_.DrawTexts(kHeading);
     c.DrawLine(458, 33, 639, 33, g_.colText);
     DrawFillInText(kPageText, false);
-    for (const Rect& b : kFormulaBoxes) d_.DrawFormulaBox(b);
-    d_.DrawTexts(kFormulas, 0);
-    d_.DrawTexts(kBarLegend);
+    for (const Rect& b : kFormulaBoxes) text_.DrawFormulaBox(b);
+    text_.DrawTexts(kFormulas, 0);
+    text_.DrawTexts(kBarLegend);
     m.cursorColumn = 18;
     DrawSimulationCursor();   // with its legend
 }
@@ -141,7 +141,7 @@ void M3Chapter::ShowM3UAnswers() {
     DrawFillInText(kPageText, true);
 }
 
-void M3Chapter::PlotM3UOutput() { d_.PlotOutput(kM3ULower, kM3Circuit, 0, kOutputCurve); }
+void M3Chapter::PlotM3UOutput() { plot_.PlotOutput(kM3ULower, kM3Circuit, 0, kOutputCurve); }
 
 void M3Chapter::DrawM3UOutput() {
     Runtime& rt = p_.rt;
@@ -163,14 +163,14 @@ void M3Chapter::DrawM3UOutput() {
 
 void M3Chapter::DrawM3UMeanValuesAndBars() {
     Canvas& c = p_.canvas;
-    d_.DrawLines(kMeanValueLines);
-    d_.DrawTexts(kMeanValueTexts, 0);
+    text_.DrawLines(kMeanValueLines);
+    text_.DrawTexts(kMeanValueTexts, 0);
     for (float y : {416.0f, 424.0f, 432.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
-    d_.DrawConductionBars(kM3ULower, kDiodeTable, 0, kBarWindow, kBarHeight);
+    plot_.DrawConductionBars(kM3ULower, kDiodeTable, 0, kBarWindow, kBarHeight);
 }
 
-void M3Chapter::DrawM3UKeyHelp() { d_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
+void M3Chapter::DrawM3UKeyHelp() { page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
 
 // The step pause moves on a grid of 0.05 s between 0 and 0.5 s; a running simulation takes
 // the new pause from its next step on.

@@ -88,7 +88,7 @@ void M3Chapter::RunM3USimulation() {
     c.DrawPathColour(axis);
     c.DrawPath(v3.path);
     c.SetColours(axis);
-    d_.DrawDiodeRight({558, kCircuit.y + 20});
+    symbols_.DrawDiodeRight({558, kCircuit.y + 20});
     c.FillBox(482, 172, 512, 182, axis);
     labels();
 
@@ -131,7 +131,7 @@ void M3Chapter::DrawM3UValve(int valve, int colour, bool highlight) {
         c.DrawPathColour(colour);
         c.DrawPath(v.path);
         c.SetColours(colour);
-        d_.DrawDiodeRight({558, v.row});
+        symbols_.DrawDiodeRight({558, v.row});
     };
     if (highlight) {
         pathAndDiode();
@@ -164,10 +164,10 @@ void M3Chapter::ShowB6UComparison() {
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, axis);
     p_.GTEXT(237, 1, g_.colVoltage, 32, 1, "500"_cp);
     // The bridge's output, each degree once (the later pair at a commutation).
-    d_.PlotOutput(kM3ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, false});
-    d_.DrawTexts(kComparisonLabels);
-    d_.DrawLines(kComparisonLines);
-    d_.DrawTexts(kComparisonValues, 0);
+    plot_.PlotOutput(kM3ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, false});
+    text_.DrawTexts(kComparisonLabels);
+    text_.DrawLines(kComparisonLines);
+    text_.DrawTexts(kComparisonValues, 0);
 }
 
 }  // namespace sr

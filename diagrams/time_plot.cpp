@@ -1,10 +1,9 @@
-// The two time diagrams of the M1 and B2 pages (zero rows 110 and 310, 0° at column 20,
-// 240 pixels per period) and the plotting helpers that put curves and mean values on a
-// time diagram.
+// The axes of a time diagram and what is plotted on it besides a circuit's curves: the time
+// arrow, the legend letters, sine curves, level and peak lines and the mean values.
 #include <algorithm>
 #include <array>
 
-#include "diagrams/diagrams.h"
+#include "diagrams/time_plot.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -37,7 +36,7 @@ constexpr float kLabelHeight = 8;
 
 }  // namespace
 
-void Diagrams::DrawAxes(const TimeDiagram& d) {
+void TimePlot::DrawAxes(const TimeDiagram& d) {
     Canvas& c = p_.canvas;
     for (const Rect& b : d.clearBoxes) c.FillBox(b, g_.colBackground);
     if (const TimeAxes* a = d.axes) {
@@ -58,18 +57,18 @@ void Diagrams::DrawAxes(const TimeDiagram& d) {
             const int volts = g_.colVoltage;
             for (const AxisLabel& l : kUnitLabels) p_.GTEXT(a->unitRow + l.dy, l.x, volts, 32, 1, l.text);
             const PlacedText bar{a->unitRow + kUnitBarRow, kUnitBarColumn, &Colours::colVoltage, 32, "──"_cp};
-            DrawFormulaTexts(std::span(&bar, 1));
+            text_.DrawFormulaTexts(std::span(&bar, 1));
             const std::span<const AxisLabel> scale =
                 a->scale == 1 ? std::span<const AxisLabel>(kScaleLabels) : std::span<const AxisLabel>(kHalfScaleLabels);
             for (const AxisLabel& l : scale) p_.GTEXT(a->scaleRow + l.dy, l.x, volts, 32, 0, l.text);
             p_.GTEXT(a->zeroLabelRow, 12, volts, 32, 1, "0"_cp);
         }
     }
-    DrawLines(d.moreLines);
-    DrawTexts(d.moreTexts);
+    text_.DrawLines(d.moreLines);
+    text_.DrawTexts(d.moreTexts);
 }
 
-void Diagrams::DrawTimeAxisArrow(float row, float column) {
+void TimePlot::DrawTimeAxisArrow(float row, float column) {
     // Shaft and head without a blank column between them: the shaft one column right of
     // where a spaced text would put it, so that head and label keep their places.
     const std::string_view arrow = "─┼"_cp;
@@ -77,7 +76,7 @@ void Diagrams::DrawTimeAxisArrow(float row, float column) {
     p_.GTEXT(row, column + 2 + p_.text.TextWidth(31, 0, arrow), g_.colAxis, 31, 1, " t/°"_cp);
 }
 
-void Diagrams::DrawLegend(const TimeDiagram& d) {
+void TimePlot::DrawLegend(const TimeDiagram& d) {
     Canvas& c = p_.canvas;
     for (const LegendLetter& l : kLegend) {
         c.SetColours(g_.*l.colour);
@@ -86,7 +85,7 @@ void Diagrams::DrawLegend(const TimeDiagram& d) {
     }
 }
 
-void Diagrams::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
+void TimePlot::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
     Canvas& c = p_.canvas;
     for (const LegendLetter& l : kLegend) {
         for (const TimeDiagram* d : {&upper, &lower}) {
@@ -97,23 +96,23 @@ void Diagrams::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
     }
 }
 
-void Diagrams::PlotSine(const TimeDiagram& d, float amplitude, float step, int colour) {
+void TimePlot::PlotSine(const TimeDiagram& d, float amplitude, float step, int colour) {
     ForEachAngle(d, step, [&](float t, float x) {
         p_.canvas.SetPixel(x, d.zeroRow - amplitude * SinDeg(t), colour);
     });
 }
 
-void Diagrams::DrawLevelLine(const TimeDiagram& d, float row) {
+void TimePlot::DrawLevelLine(const TimeDiagram& d, float row) {
     ForEachAngle(d, 3.0f, [&](float, float x) { p_.canvas.SetPixel(x, row, g_.colVoltage); });
 }
 
-void Diagrams::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {
+void TimePlot::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {
     const float peak = d.zeroRow - 80 * d.scale;
     p_.GTEXT(peak - 9, labelColumn, g_.colVoltage, 32, 1, "û = 1,0"_cp);
     p_.canvas.DrawLine(20, peak, lineEnd, peak, g_.colVoltage, LineForm::Line, kDashed);
 }
 
-std::string Diagrams::DrawMeanValueLabel(float labelRow, std::string_view label,
+std::string TimePlot::DrawMeanValueLabel(float labelRow, std::string_view label,
                                          float valueColumn, float value) {
     const int row = RoundHalfEven(labelRow);
     std::string text = "\x1B";
@@ -124,7 +123,7 @@ std::string Diagrams::DrawMeanValueLabel(float labelRow, std::string_view label,
     return formatted;
 }
 
-MeanValueRows Diagrams::DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
+MeanValueRows TimePlot::DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
                                        const MeanValue& udi, const MeanValueRules& rules) {
     MeanValueRows r;
     r.yUdeff = d.zeroRow - 80 * d.scale * udeff.value;
@@ -142,19 +141,6 @@ MeanValueRows Diagrams::DrawMeanValues(const TimeDiagram& d, const MeanValue& ud
     r.udeffText = DrawMeanValueLabel(udeffRow, udeff.label, udeff.valueColumn, udeff.value);
     r.udiText = DrawMeanValueLabel(udiRow, udi.label, udi.valueColumn, udi.value);
     return r;
-}
-
-void Diagrams::DrawTexts(std::span<const PlacedText> texts) {
-    for (const PlacedText& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, t.text);
-}
-
-void Diagrams::DrawTexts(std::span<const PlacedText> texts, int spacing) {
-    for (const PlacedText& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, spacing, t.text);
-}
-
-void Diagrams::DrawLines(std::span<const PlacedLine> lines) {
-    for (const PlacedLine& l : lines)
-        p_.canvas.DrawLine(l.x1, l.y1, l.x2, l.y2, g_.*l.colour, LineForm::Line, l.style);
 }
 
 }  // namespace sr

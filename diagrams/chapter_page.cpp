@@ -1,13 +1,13 @@
-// The chapter page: frame with title and status bars, the two dividers, and the chapter-end
-// step that hands the screen back to the main menu.
+// The chapter page: frame with title and status bars, the two dividers, the key help, and
+// the chapter-end step that hands the screen back to the main menu.
 #include <array>
 
-#include "diagrams/diagrams.h"
+#include "diagrams/chapter_page.h"
 #include "base/cp437.h"
 
 namespace sr {
 
-void Diagrams::EnterChapter(std::span<const Key> traps) {
+void ChapterPage::EnterChapter(std::span<const Key> traps) {
     Runtime& rt = p_.rt;
     rt.ResetKeyTraps();
     for (Key key : traps) rt.ArmKeyTrap(key);
@@ -16,7 +16,7 @@ void Diagrams::EnterChapter(std::span<const Key> traps) {
     DrawPageDividers();
 }
 
-void Diagrams::DrawChapterFrame() {
+void ChapterPage::DrawChapterFrame() {
     Canvas& c = p_.canvas;
     c.SetColours(g_.colText, g_.colBackground);
     c.DrawBox(0, 0, 639, 479, g_.colText);
@@ -29,7 +29,7 @@ void Diagrams::DrawChapterFrame() {
     p_.GTEXT(466, 555, g_.colText, 31, 1, g_.versionStamp);
 }
 
-void Diagrams::DrawChapterTitle(Load load) {
+void ChapterPage::DrawChapterTitle(Load load) {
     p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
     if (const Program::Chapter* shown = p_.shown) {
         const bool inductive = load == Load::Inductive && !shown->inductiveTitle.empty();
@@ -38,12 +38,12 @@ void Diagrams::DrawChapterTitle(Load load) {
     }
 }
 
-void Diagrams::DrawPageDividers() {
+void ChapterPage::DrawPageDividers() {
     p_.canvas.DrawLine(457, 16, 457, 463, g_.colText);
     p_.canvas.DrawLine(1, 215, 638, 215, g_.colText);
 }
 
-void Diagrams::ChapterEnd(EndFrom from) {
+void ChapterPage::ChapterEnd(EndFrom from) {
     Runtime& rt = p_.rt;
     if (from == EndFrom::Start) {
         // Wait for a key, and discard it with any others typed ahead.
@@ -59,22 +59,28 @@ void Diagrams::ChapterEnd(EndFrom from) {
     if (g_.keyText == "\r") rt.ResetKeyTraps();
 }
 
-void Diagrams::ShowPageEnded() {
+void ChapterPage::ShowPageEnded() {
     p_.rt.ResetKeyHandlers();
     // The prompt and key-help area; the version stamp from column 555 stays.
     p_.canvas.FillBox(1, 464, 553, 478, g_.colBackground);
     shell_.DrawProgramLabel();
 }
 
-bool Diagrams::EndOfPass(const TimeDiagram& lower) {
+bool ChapterPage::EndOfPass(const TimeDiagram& lower) {
     Runtime& rt = p_.rt;
     if (rt.KeyPending()) {
         while (rt.KeyPending()) rt.ReadKey();
         ChapterEnd(EndFrom::ProgramLabel);
         return true;
     }
-    DrawAxes(lower);
+    plot_.DrawAxes(lower);
     return false;
+}
+
+void ChapterPage::DrawKeyHelp(std::span<const PlacedText> texts, std::span<const float> separators) {
+    p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
+    text_.DrawTexts(texts);
+    for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
 }
 
 }  // namespace sr

@@ -1,0 +1,104 @@
+// The curves and conduction bars of a circuit on a time diagram, read from the circuit
+// model for a firing angle.
+#include <algorithm>
+#include <cstddef>
+
+#include "diagrams/time_plot.h"
+
+namespace sr {
+
+void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
+                              const float& alpha, float step, float conductingOffset) {
+    ForEachAngle(d, step, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        const float s = SinDeg(t);
+        const float p = (72 * s) * (54 * s) / 43.2f;
+        const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
+                                                : d.zeroRow + 1;
+        p_.canvas.SetPixel(x, row, g_.colPower);
+    });
+}
+
+void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
+                                const float& alpha) {
+    ForEachAngle(d, 0.5f, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        float ru = d.zeroRow - 1, ri = d.zeroRow;
+        if (const ConductingStep on = StepAt(circuit, t, a)) {
+            const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
+            const float s = StepVoltage(circuit, v, t, g_.PI);
+            ru = d.zeroRow - kVoltagePeak * s;
+            ri = d.zeroRow - kCurrentPeak * s;
+        }
+        p_.canvas.SetPixel(x, ru, g_.colVoltage);
+        p_.canvas.SetPixel(x, ri, g_.colCurrent);
+    });
+}
+
+void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                          const OutputCurve& curve) {
+    const int colour = g_.*curve.colour;
+    const float blocked = d.zeroRow - curve.blockedRows;
+    ForEachInterval(circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
+        if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
+        const LoadVoltage& v = circuit.steps[k].voltage;
+        const float last = std::min(next, curve.to);
+        for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
+            if (!curve.bothEndsDrawn && t >= next) break;
+            const float x = d.Column(t);
+            if (x > curve.lastColumn) continue;
+            p_.canvas.SetPixel(
+                x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
+                colour);
+        }
+    });
+}
+
+void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
+                                  const float& alpha, float idRel) {
+    const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
+    ForEachAngle(d, 0.5f, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        const float u = OutputAt(circuit, t, a, g_.PI, Load::Inductive);
+        p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
+        p_.canvas.SetPixel(x, id, g_.colCurrent);
+    });
+}
+
+void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
+                                 const float& alpha, float idRel, float step, float offset) {
+    ForEachAngle(d, step, [&](float t, float x) {
+        const float a = alpha;   // once per point: see the header
+        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, Load::Inductive);
+        p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
+    });
+}
+
+void TimePlot::DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x,
+                                  float t, float alpha, float idRel) {
+    // Just before the firing the step handing over still conducts.
+    const float before = OutputAt(circuit, t - 0.25f, alpha, g_.PI, Load::Inductive),
+                after = OutputAt(circuit, t, alpha, g_.PI, Load::Inductive);
+    const float power = kPowerPeak * d.scale * idRel, voltage = kVoltagePeak * d.scale;
+    p_.canvas.DrawLine(x, d.zeroRow - power * before, x, d.zeroRow - power * after, g_.colPower);
+    p_.canvas.DrawLine(x, d.zeroRow - voltage * before, x, d.zeroRow - voltage * after,
+                       g_.colVoltage);
+}
+
+void TimePlot::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,
+                                  float window, float barHeight, float endInset) {
+    for (const Valve& v : valves.valves) {
+        for (const ConductionInterval& i : v.intervals) {
+            const float from = std::max(0.0f, i.From(alpha));
+            const float to = std::min(window, i.To(alpha, valves.load));
+            if (!(from < to)) continue;
+            float right = d.ExactColumn(to);
+            // Ended by the next valve (not by its limit): the bar stops short of the next one.
+            if (i.EndedByFiring(alpha, valves.load) && to < window) right -= endInset;
+            p_.canvas.FillBox(d.ExactColumn(from), v.barTop, right, v.barTop + barHeight - 1,
+                              g_.*v.colour);
+        }
+    }
+}
+
+}  // namespace sr

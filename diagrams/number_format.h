@@ -1,0 +1,19 @@
+// The number formats of the pages and the composition of texts from fixed parts and
+// formatted numbers.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace sr {
+
+// A text composed of fixed parts and formatted numbers.
+std::string Compose(std::initializer_list<std::string_view> parts);
+
+// Number formats of the pages: "#.###" (mean values relative to the peak) and "###"
+// (angles, volts; "##" with width 2): right-aligned, rounded.
+std::string FormatMean(double v);                   // "#.###"
+std::string FormatWhole(double v, int width = 3);   // "###"
+
+}  // namespace sr

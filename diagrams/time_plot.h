@@ -1,0 +1,142 @@
+// What is drawn on a time diagram: its axes with the time arrow, the legend letters, sine
+// curves, level and peak lines, the mean values with their labels in the right column, and
+// the curves and conduction bars of a circuit.
+//
+// Diagrams, circuits and valve tables are passed as arguments; the plotter keeps no state
+// of its own between calls, and its loops keep their counters local, so a key handler that
+// draws while a loop is interrupted cannot move that loop.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "diagrams/circuit.h"
+#include "diagrams/page_text.h"
+#include "diagrams/time_diagram.h"
+#include "diagrams/valves.h"
+#include "shell/program.h"
+
+namespace sr {
+
+// Peak values of the curves in pixels: voltage û, current, power (72·54/43.2).
+inline constexpr float kVoltagePeak = 80, kCurrentPeak = 64, kPowerPeak = 90;
+
+// A mean value with its label in the right column.
+struct MeanValue {
+    float value;                // relative to the peak
+    std::string_view label;     // " Udeffα = û·" (after the arrow, code 27)
+    float valueColumn;          // where the "#.###" number stands
+    float labelOffset = 3;      // the label's row lies this far above the line
+};
+struct MeanValueRules {
+    float holdLabelAt = kNoLimit;   // the Udeff label's line row held at most here (300)
+    // Labels whose lines are closer than a text height: the lower one (Udi) moves down just
+    // below the upper one instead of running into it (B2C).
+    bool keepLabelsApart = false;
+    // The highest row a label may take (below the heading of its section).
+    int firstLabelRow = -(1 << 20);
+};
+// What the mean-value step leaves for the page's globals.
+struct MeanValueRows {
+    float yUdeff, yUdi;         // rows of the lines (yUdeff after holding)
+    std::string udeffText, udiText;
+};
+
+// How an output curve is drawn: in steps of `step` degrees through each step's interval,
+// from its firing to the next firing, both ends included (so that each firing instant has a
+// point of both steps), within the angles from .. to and up to a last column; a voltage
+// below blockedRows pixels (the resistive load's zero) on the row blockedRows above the zero
+// line.
+struct OutputCurve {
+    float step = 1;
+    ColourVar colour = &Colours::colVoltage;
+    float from = 0, to = kNoLimit;
+    float lastColumn = kNoLimit;
+    float blockedRows = 0;
+    // false: each angle once, the later step at a firing instant.
+    bool bothEndsDrawn = true;
+    // false: a step fired at `to` itself is left out (the curve ends with the one before).
+    bool stepFiredAtEndDrawn = true;
+};
+
+class TimePlot {
+public:
+    explicit TimePlot(Program& p) : p_(p), g_(p.g), text_(p) {}
+
+    // --- axes and furniture ---
+    // A time diagram's axes: its clearing boxes, its axes with ticks, grid and labels, then
+    // the lines and texts that come after them.
+    void DrawAxes(const TimeDiagram& d);
+    void DrawUpperTimeDiagram() { DrawAxes(kUpperTimeDiagram); }
+    void DrawLowerTimeDiagram() { DrawAxes(kLowerTimeDiagram); }
+    // The arrow of a time axis (codes 196 and 197 of font 31, shaft and head joined) and
+    // " t/°" after it, in colAxis; `column` is where the arrow's text starts.
+    void DrawTimeAxisArrow(float row, float column);
+    // The legend letters P, U, I at the diagram's text rows, column 2, in the text cells:
+    // for one diagram, or for both of a screen, letter by letter.
+    void DrawLegend(const TimeDiagram& d);
+    void DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower);
+    // A sine curve zero − amplitude·sin t, dotted or continuous by its step.
+    void PlotSine(const TimeDiagram& d, float amplitude, float step, int colour);
+    // The level line of a mean value at `row`, in steps of 3°, colVoltage.
+    void DrawLevelLine(const TimeDiagram& d, float row);
+    // "û = 1,0" at row zero − 89 and `labelColumn`, and the dashed line at zero − 80 from
+    // column 20 to `lineEnd`, both colVoltage.
+    void DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd);
+    // The label of a mean value in the right column: at row CINT(labelRow), column 465, code
+    // 27 followed by `label`, and `value` formatted "#.###" at `valueColumn`, font 32,
+    // colVoltage. Returns the formatted value.
+    std::string DrawMeanValueLabel(float labelRow, std::string_view label, float valueColumn,
+                                   float value);
+    // Both mean values: their level lines (Udeff first), then their labels by the rules.
+    MeanValueRows DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
+                                 const MeanValue& udi, const MeanValueRules& rules = {});
+
+    // --- curves of a circuit ---
+    // The global `alpha` may change while these loops run (an arrow handler served at a
+    // check point): they read it once per point, so every point is drawn for one angle.
+    //
+    // Power p = 90·sin²t: row zero + conductingOffset − p while a valve conducts, zero + 1
+    // while all block, colPower.
+    void DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
+                        float step, float conductingOffset);
+    // Rectified voltage (80 pixels) and current (64) in steps of 0.5°, the conducting step's
+    // voltage (relative to the peak); blocked rows zero − 1 (voltage) and zero (current).
+    void DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, const float& alpha);
+    // The output of a circuit for α: each step's voltage from its firing to the next
+    // firing, as the curve says (the resistive load putting a negative voltage on its
+    // blocked row).
+    void PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                    const OutputCurve& curve);
+    // With inductive load: the output voltage of the circuit (relative to its peak, 80
+    // pixels at the diagram's scale) through its negative parts, in steps of 0.5°, and the
+    // constant load current Id (idRel of the current's 64 pixels) as a flat line, colCurrent.
+    void DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
+                            float idRel);
+    // The power p = ud·Id with inductive load (90 pixels for û·î at the diagram's scale),
+    // negative while energy flows back into the supply; `offset` rows below the curve's zero.
+    void DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
+                           float idRel, float step, float offset);
+    // The jump of the output voltage and of the power at a firing instant `t`, from the
+    // value of the step handing over to that of the step taking over.
+    void DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x, float t,
+                            float alpha, float idRel);
+    // The conduction bars of a table (pages with a bar strip): each interval, cut to
+    // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
+    // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of
+    // the end where the next valve takes over.
+    void DrawConductionBars(const TimeDiagram& d, const ValveTable& valves, float alpha,
+                            float window, float barHeight, float endInset = 0);
+
+    // sin and cos of an angle in degrees, through the program's single-precision PI.
+    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
+    float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
+
+private:
+    Program& p_;
+    GlobalState& g_;
+    PageText text_;
+};
+
+}  // namespace sr
