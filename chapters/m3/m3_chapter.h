@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "chapters/m3/m3u_paths.h"
 #include "diagrams/circuits.h"
 #include "diagrams/chapter_page.h"
 #include "diagrams/circuit_symbols.h"
@@ -82,10 +83,6 @@ public:
 
     // The M3U simulation (F3) and the B6U comparison (F6).
     void StartM3USimulation();
-    void RunM3USimulation();
-    void HighlightValve1();
-    void HighlightValve2();
-    void HighlightValve3();
     void DrawSimulationCursor();
     void ShowB6UComparison();
     void SlowerSimulation();   // ←
@@ -128,9 +125,9 @@ private:
     void DrawM3UMeanValuesAndBars();
     // The output voltage of M3U, one pixel per degree, at zero row 340.
     void PlotM3UOutput();
-    // A valve of the M3U circuit drawn in a colour (restore or highlight).
-    void DrawM3UValve(int valve, int colour, bool highlight);
-    void HighlightValve(int valve);
+    // The simulation's current paths: a light/dim sequence, and one segment lit or dim.
+    void ShowM3UPaths(std::span<const PathOp<M3Segment>> ops);
+    void DrawM3USegment(M3Segment segment, bool light);
     // The legend of the running cursor, right of its rest position.
     void DrawCursorLegend();
     void WriteAlphaField();
