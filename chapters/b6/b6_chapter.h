@@ -55,7 +55,7 @@ struct B6CState {
 class B6Chapter : public B6UState, public B6CState {
 public:
     // The program holds one B6 object for the run: handlers left behind by a page (they stay
-    // in force until the next trap reset) act on it; each entry starts its page's globals.
+    // in force until the next trap reset) act on it; each entry starts its page's state afresh.
     explicit B6Chapter(Program& p)
         : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p), tp_(p) {}
     B6Chapter(const B6Chapter&) = delete;
