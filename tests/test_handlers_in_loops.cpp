@@ -65,7 +65,7 @@ const Case kCases[] = {
      [](Program& p, PressingObserver* observer, int& runs) {
          B2Chapter b(p);
          p.g.alpha.value = 45;
-         b.b2Variant = 1;   // what the handler selects: the pulse labels stay the same
+         b.b2Variant = B2Variant::B2H;   // what the handler selects: the pulse labels stay the same
          if (observer) {
              p.rt.SetKeyHandler(Key::Down, [&] {
                  observer->inHandler = true;

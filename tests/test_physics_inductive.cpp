@@ -96,7 +96,7 @@ struct Drawn {
 Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
     const std::string name = page.name;
     if (name == "B2C" || name == "B2H") {
-        const float variant = name == "B2H" ? 1.0f : 0.0f;
+        const B2Variant variant = name == "B2H" ? B2Variant::B2H : B2Variant::B2C;
         auto set = [&b2, variant](Program& p, float alpha) {
             b2.load = Load::Inductive;
             b2.b2Variant = variant;
@@ -142,7 +142,6 @@ TEST(PhysicsInductive, DrawnCurveIsTheConductingVoltageAndTheMeanLineItsMean) {
     B6Chapter b6(*p);
     const int voltage = p->g.colVoltage & 15;
     for (const Page& page : kPages) {
-        p->g.menuChoice = std::string(page.name) == "M3C" ? 4 : std::string(page.name) == "B6C" ? 6 : 2;
         const Drawn drawn = DrawnFor(page, b2, m3, b6);
         for (int alpha = 0; alpha <= page.lastAlpha; ++alpha) {
             SCOPED_TRACE(std::string(page.name) + ", α = " + std::to_string(alpha));
@@ -239,7 +238,7 @@ TEST(PhysicsInductive, B2CAndB2HDifferAtEveryAngleButZero) {
     auto p = test::FreshProgram(2);
     B2Chapter b(*p);
     b.load = Load::Inductive;
-    auto picture = [&](float variant, float alpha) {
+    auto picture = [&](B2Variant variant, float alpha) {
         b.b2Variant = variant;
         p->g.alpha.value = alpha;
         p->canvas.ClearCanvas();
@@ -256,7 +255,7 @@ TEST(PhysicsInductive, B2CAndB2HDifferAtEveryAngleButZero) {
         return pixels;
     };
     for (int alpha = 0; alpha < 180; ++alpha) {
-        const bool same = picture(0, alpha) == picture(1, alpha);
+        const bool same = picture(B2Variant::B2C, alpha) == picture(B2Variant::B2H, alpha);
         EXPECT_EQ(same, alpha == 0) << "α = " << alpha;
     }
 }

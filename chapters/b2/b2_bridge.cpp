@@ -50,7 +50,7 @@ void B2Chapter::DrawB2Bridge(Point origin) {
     c.DrawPath("L55ND35BR55NU45D35");
     symbols_.DrawJunctionDot({cx + 105, cy + 80});
 
-    const Gate gate = bridgeControlled == 1 ? Gate::Drawn : Gate::None;
+    const Gate gate = bridgeControlled ? Gate::Drawn : Gate::None;
     for (const BridgeValve& v : kBridgeValves)
         symbols_.DrawValveUp({cx + v.offset.x, cy + v.offset.y}, g_.*v.colour, gate);
 

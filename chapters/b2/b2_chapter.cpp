@@ -14,7 +14,7 @@ constexpr Key kChapterTraps[] = {Key::F9, Key::Up,   Key::Left, Key::Right,
 struct VariantTexts {
     std::string_view heading, subHeading;
 };
-// Index = b2Variant.
+// By variant.
 constexpr VariantTexts kVariantTexts[] = {
     {"B2C = voll gesteuert"_cp, "V1/V2 + V3/V4 sind gesteuert."_cp},
     {"B2H = halb gesteuert"_cp, "nur V1 und V3 sind gesteuert."_cp},
@@ -57,23 +57,23 @@ constexpr SwitchedValve kSwitchedValves[] = {
 }  // namespace
 
 void B2Chapter::Run() {
-    static_cast<B2Globals&>(*this) = B2Globals{};
+    static_cast<B2State&>(*this) = {};
     Canvas& c = p_.canvas;
     page_.EnterChapter(kChapterTraps);
     plot_.DrawUpperTimeDiagram();
     plot_.DrawLowerTimeDiagram();
 
     // The uncontrolled bridge in the upper right section.
-    bridgeControlled = 0;
+    bridgeControlled = false;
     c.DrawPath("BM475,210");
     symbols_.DrawLoadCircuit(kUpperCircuit);
     DrawB2Bridge(kUpperCircuit);
 
     // The controlled bridge in the lower right section, starting as B2C.
-    bridgeControlled = 1;
+    bridgeControlled = true;
     c.DrawPath("BM475,400");
     symbols_.DrawLoadCircuit(kLowerCircuit);
-    b2Variant = 0;
+    b2Variant = B2Variant::B2C;
     DrawB2Bridge(kLowerCircuit);
 
     DrawB2UPage();
@@ -84,12 +84,12 @@ void B2Chapter::Run() {
 }
 
 void B2Chapter::SelectB2C() {
-    b2Variant = 0;
+    b2Variant = B2Variant::B2C;
     SelectVariantParts();
 }
 
 void B2Chapter::SelectB2H() {
-    b2Variant = 1;
+    b2Variant = B2Variant::B2H;
     SelectVariantParts();
 }
 
@@ -97,7 +97,7 @@ void B2Chapter::SelectB2H() {
 // free-wheeling note; the next pass writes the pulse labels for the new variant.
 void B2Chapter::SelectVariantParts() {
     Canvas& c = p_.canvas;
-    const bool halfControlled = b2Variant == 1;
+    const bool halfControlled = b2Variant == B2Variant::B2H;
     variantSwitched = true;
     for (const Rect& a : kVariantAreas) c.FillBox(a, g_.colBackground);
     const VariantTexts& v = kVariantTexts[halfControlled ? 1 : 0];
@@ -114,7 +114,7 @@ void B2Chapter::SelectVariantParts() {
 }
 
 void B2Chapter::DrawB2CLoadNote() {
-    const bool halfControlled = b2Variant == 1;
+    const bool halfControlled = b2Variant == B2Variant::B2H;
     if (!Inductive()) {
         if (halfControlled) text_.DrawTexts(kFreeWheelingNote);
         return;
@@ -125,7 +125,7 @@ void B2Chapter::DrawB2CLoadNote() {
 // While Udiα is negative (it rounds to less than zero) the bridge feeds energy back.
 void B2Chapter::DrawB2CInverterLine() {
     p_.canvas.FillBox(kInverterLineArea, g_.colBackground);
-    if (udiText.find('-') != std::string::npos) text_.DrawTexts(kInverterLine, 0);
+    if (lowerMeans.udiText.find('-') != std::string::npos) text_.DrawTexts(kInverterLine, 0);
 }
 
 // F5: the other load. The title, the upper half's curves (Id flat or the sine current), the

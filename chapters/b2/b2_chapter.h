@@ -1,6 +1,7 @@
 // Chapter B2: the two-pulse bridge, uncontrolled (upper half) and B2C/B2H (lower half).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "diagrams/circuits.h"
@@ -13,21 +14,24 @@
 
 namespace sr {
 
-// The chapter globals: fresh at every chapter entry.
-struct B2Globals {
-    float bridgeControlled = 0;   // 0: diodes, 1: thyristors (diodes with gate leads)
-    float b2Variant = 0;          // 0: B2C, 1: B2H
+// The controlled half's two bridges.
+enum class B2Variant : std::uint8_t { B2C, B2H };   // fully, half controlled
+
+// The state of the chapter's page (both halves): fresh at every entry.
+struct B2State {
+    bool bridgeControlled = false;   // thyristors (diodes with gate leads), not diodes
+    B2Variant b2Variant = B2Variant::B2C;
     Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
     bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
-    float yUdeff = 0, yUdi = 0;
+    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
     float xFire = 0;   // column of the firing instant last marked (the fourth, for the pulses)
-    std::string alphaText, betaText, udeffText, udiText;
+    std::string alphaText, betaText;
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.
-class B2Chapter : public B2Globals {
+class B2Chapter : public B2State {
 public:
     explicit B2Chapter(Program& p)
         : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p) {}

@@ -102,7 +102,7 @@ float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
 }
 
 const Circuit& B2Chapter::ShownCircuit() const {
-    return Inductive() && b2Variant == 1 ? kB2HCircuit : kB2Circuit;
+    return Inductive() && b2Variant == B2Variant::B2H ? kB2HCircuit : kB2Circuit;
 }
 
 const TimeDiagram& B2Chapter::Lower() const { return Inductive() ? kLowerInductive : kLower; }
@@ -129,7 +129,7 @@ void B2Chapter::DrawB2CFormulas() {
         text_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
         return;
     }
-    const bool half = b2Variant == 1;
+    const bool half = b2Variant == B2Variant::B2H;
     text_.DrawFormulaBox(kUdiBox);
     text_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H) : std::span<const PlacedText>(kUdiFormulaInductive));
     text_.DrawFormulaBox(kUdeffBox);
@@ -256,17 +256,13 @@ void B2Chapter::DrawB2CFourthFiring() {
 }
 
 void B2Chapter::DrawB2CMeanValues() {
-    const bool half = b2Variant == 1;
+    const bool half = b2Variant == B2Variant::B2H;
     udiRel = B2CUdiRel(g_.alpha.value, g_.PI, load, half);
     udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
     // With inductive load the labels keep below the sub-heading.
     const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow};
-    const MeanValueRows rows = plot_.DrawMeanValues(
+    lowerMeans = plot_.DrawMeanValues(
         Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, rules);
-    yUdeff = rows.yUdeff;
-    yUdi = rows.yUdi;
-    udeffText = rows.udeffText;
-    udiText = rows.udiText;
     if (Inductive()) DrawB2CInverterLine();
 }
 
@@ -284,7 +280,7 @@ void B2Chapter::DrawB2CPulses() {
         controlled_.DrawPulseNeedle(kPulseStrip, needle, colour);
         controlled_.DrawPulseTail(kPulseStrip, needle, colour);
         p_.GTEXT(393, labelX, colour, 32, 1, pulse.valve);
-        if (b2Variant == 0) p_.GTEXT(401, labelX, colour, 32, 1, pulse.partner);
+        if (b2Variant == B2Variant::B2C) p_.GTEXT(401, labelX, colour, 32, 1, pulse.partner);
     }
 }
 

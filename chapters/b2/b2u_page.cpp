@@ -107,13 +107,8 @@ void B2Chapter::DrawB2UCurves() {
 
     plot_.DrawPeakLine(d, 370, 448);
 
-    const MeanValueRows rows =
-        plot_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539, kUdeffLabelOffset},
-                          {udiRel, " Udi = û·"_cp, 526, kUdiLabelOffset});
-    yUdeff = rows.yUdeff;
-    yUdi = rows.yUdi;
-    udeffText = rows.udeffText;
-    udiText = rows.udiText;
+    upperMeans = plot_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539, kUdeffLabelOffset},
+                                   {udiRel, " Udi = û·"_cp, 526, kUdiLabelOffset});
 
     text_.DrawTexts(kHalfWaveNotes);
     text_.DrawLines(kHalfWaveLeaders);

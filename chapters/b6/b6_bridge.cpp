@@ -116,22 +116,18 @@ void B6Chapter::DimAllPaths() {
     for (B6Segment s : kDimOrder) DimPath(s);
 }
 
-void B6Chapter::ShowConduction(int step, bool firstForm) {
-    if (firstForm && g_.menuChoice == 5 && b6HintShown == 0) {
+void B6Chapter::ShowConduction(int step, bool hintCheck) {
+    if (hintCheck && !b6HintShown) {
         ShowB6Hint();
-        b6HintShown = 1;
+        b6HintShown = true;
     }
-    for (const B6PathOp& op : kB6Steps[static_cast<std::size_t>(step)].sequence) {
-        if (op.light)
-            LightPath(op.segment);
-        else
-            DimPath(op.segment);
-    }
+    ShowPathOps<B6Segment>(kB6Steps[static_cast<std::size_t>(step)].sequence,
+                           [this](B6Segment s, bool light) { light ? LightPath(s) : DimPath(s); });
 }
 
-void B6Chapter::ShowConductionAt(float p, float s, bool firstRowFromZero) {
+void B6Chapter::ShowConductionAt(B6Page page, float p, float s, bool firstRowFromZero) {
     if (const auto pair = B6PairAtPosition(p, s, firstRowFromZero))
-        ShowConduction(pair->step, pair->firstForm);
+        ShowConduction(pair->step, page == B6Page::Uncontrolled && pair->firstForm);
 }
 
 void B6Chapter::ShowB6Hint() { p_.GTEXT(450, 20, g_.colText, 32, 1, kHint); }

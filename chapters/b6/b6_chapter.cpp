@@ -52,37 +52,27 @@ const TimeDiagram B6Chapter::kB6CLowerInductive =
 // ---------------------------------------------------------------------------- entries
 
 void B6Chapter::RunB6U() {
+    static_cast<B6UState&>(*this) = {};
     page_.EnterChapter(kB6UTraps);
-    b6CursorPos = 0;
-    b6CursorX = 20;
-    b6PrevCursorX = 19;
-    b6HintShown = 0;
-    b6WrapFlag = 0;
     DrawB6KeyHelpU();
     DrawB6UpperAxes();
-    DrawB6LowerAxes();
+    DrawB6LowerAxes(B6Page::Uncontrolled);
     DrawB6SupplyVoltages();
     DrawB6UCurrentTable();
     DrawB6UCircuit();
     DrawB6UPageText();
     DrawB6UConductionBars();
-    DrawLineVoltages();
+    DrawLineVoltages(B6Page::Uncontrolled);
     RunB6UOutput();
     page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel);
 }
 
 void B6Chapter::RunB6C() {
+    static_cast<B6CState&>(*this) = {};
     page_.EnterChapter(kB6CTraps);
-    b6Alpha = {30, 0, 120};
-    b6MarkerX = 17;
-    b6SimPos = 0;
-    b6ManualMode = 0;
-    b6AnswersShown = 0;
-    b6AnswersToggled = 0;
-    b6Load = Load::Resistive;
     DrawB6KeyHelpC();
     DrawB6UpperAxes();
-    DrawB6LowerAxes();
+    DrawB6LowerAxes(B6Page::Controlled);
     DrawB6SupplyVoltages();
     DrawB6CCircuit();
     DrawB6CPageText();
@@ -101,13 +91,13 @@ float B6Chapter::PhaseVoltage(int phase, float t) const {
 
 void B6Chapter::DrawB6UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
 
-void B6Chapter::DrawB6LowerAxes() {
+void B6Chapter::DrawB6LowerAxes(B6Page page) {
     p_.canvas.FillBox(20, 216, 456, 454, g_.colBackground);
-    DrawB6LowerGrid();
+    DrawB6LowerGrid(page);
 }
 
-void B6Chapter::DrawB6LowerGrid() {
-    if (g_.menuChoice != 6) plot_.DrawAxes(kB6ULower);
+void B6Chapter::DrawB6LowerGrid(B6Page page) {
+    if (page == B6Page::Uncontrolled) plot_.DrawAxes(kB6ULower);
     else plot_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
 }
 
@@ -118,9 +108,9 @@ void B6Chapter::DrawB6SupplyVoltages() {
     tp_.DrawSupplyVoltages(653);
 }
 
-void B6Chapter::DrawLineVoltages() {
+void B6Chapter::DrawLineVoltages(B6Page page) {
     Canvas& c = p_.canvas;
-    if (g_.menuChoice == 6 && Inductive()) {
+    if (page == B6Page::Controlled && Inductive()) {
         // The three line-to-line voltages and their opposites at half the scale: the output
         // follows one of the six below zero too.
         const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;

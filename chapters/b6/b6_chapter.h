@@ -3,6 +3,7 @@
 // current paths and the simulation machinery; each page has its own key loop.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -18,10 +19,43 @@
 
 namespace sr {
 
-class B6Chapter {
+// The two pages of the chapter.
+enum class B6Page : std::uint8_t { Uncontrolled, Controlled };
+
+// The state of the B6U page: fresh at each entry.
+struct B6UState {
+    float b6CursorPos = 0;      // simulation position p, 0..435
+    float b6CursorX = 20;       // p + 20
+    float b6PrevCursorX = 19;   // where the cursor was last drawn
+    bool b6HintShown = false;   // the observation hint has been written
+    bool b6Wrapped = false;     // the last manual step went back to position 0
+    // Counts the automatic runs: a key-loop pass that a run interrupted puts the page back
+    // into the state the run left.
+    unsigned b6URuns = 0;
+};
+
+// The state of the B6C page: fresh at each entry.
+struct B6CState {
+    FiringAngle b6Alpha{30, 0, 120};
+    float b6AlphaPx = 0;        // 2·b6Alpha.value/3
+    float yFlankTop = 0, yFlankBottom = 0;
+    bool b6AnswersShown = false;
+    bool b6AnswersToggled = false;   // F9 was pressed (the blanks come back in their F9 form)
+    float b6SimPos = 0;
+    float b6MarkerX = 17;
+    bool b6ManualMode = false;  // a simulation (manual or automatic) is under way
+    std::string b6AlphaText;    // "###°" of b6Alpha.value, made by DrawB6CUdi
+    std::string b6UdiText;      // "###" of Udiα in volts, made by DrawB6CUdi
+    float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
+    Load b6Load = Load::Resistive;   // F5; entering starts resistive
+};
+
+// Each page's state is a part of the chapter object (its key handlers act on it), set
+// afresh by assignment at the page's entry.
+class B6Chapter : public B6UState, public B6CState {
 public:
     // The program holds one B6 object for the run: handlers left behind by a page (they stay
-    // in force until the next trap reset) act on it; each entry starts its page's globals.
+    // in force until the next trap reset) act on it; each entry starts its page's state afresh.
     explicit B6Chapter(Program& p)
         : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p), tp_(p) {}
     B6Chapter(const B6Chapter&) = delete;
@@ -33,10 +67,10 @@ public:
 
     // --- shared by both pages ---
     void DrawB6UpperAxes();
-    void DrawB6LowerAxes();   // grid height by menuChoice
-    void DrawB6LowerGrid();   // the same without clearing
+    void DrawB6LowerAxes(B6Page page);   // each page's grid (B6C's for its load)
+    void DrawB6LowerGrid(B6Page page);   // the same without clearing
     void DrawB6SupplyVoltages();
-    void DrawLineVoltages();
+    void DrawLineVoltages(B6Page page);
     void DrawB6Bridge();
     // The six valve symbols of the bridge (diodes, or thyristors: diodes with gate leads) in
     // the current foreground colour, and the circuit labels with the valve labels in the
@@ -54,14 +88,15 @@ public:
     void DimPath(B6Segment segment);
     void DimLoad();
     void DimAllPaths();
-    // The conduction step of a pair of the six-step table; the first form of the V5/V6 pair
-    // (the one at the start of the diagram window) begins with the hint check.
-    void ShowConduction(int step, bool firstForm = false);
+    // The conduction step of a pair of the six-step table; with the hint check (B6U's first
+    // form of the V5/V6 pair, the one at the start of the diagram window) the observation
+    // hint is written first, once a visit.
+    void ShowConduction(int step, bool hintCheck = false);
     void ShowB6Hint();
     void ClearB6Hint();
     // ShowConduction for the position p with the firing offset s, by the position-to-pair
-    // table; positions outside the table leave the picture as it is.
-    void ShowConductionAt(float p, float s, bool firstRowFromZero);
+    // table, on the page's simulation; positions outside the table leave the picture as it is.
+    void ShowConductionAt(B6Page page, float p, float s, bool firstRowFromZero);
 
     // --- the B6U page ---
     void DrawB6KeyHelpU();
@@ -123,27 +158,9 @@ public:
     // B6C's with inductive load: zero line on row 296, half the scale.
     static const TimeDiagram kB6CLowerInductive;
 
-    // Chapter globals of the B6U page.
-    float b6CursorPos = 0;      // simulation position p, 0..435
-    float b6CursorX = 0;        // p + 20
-    float b6PrevCursorX = 0;    // where the cursor was last drawn
-    float b6HintShown = 0;
-    float b6WrapFlag = 0;
+    // The peak phase voltage in pixels, set by DrawB6SupplyVoltages.
     float uHatPx = 65;
 
-    // Chapter globals of the B6C page.
-    FiringAngle b6Alpha{30, 0, 120};
-    float b6AlphaPx = 0;        // 2·b6Alpha.value/3
-    float yFlankTop = 0, yFlankBottom = 0;
-    float b6AnswersShown = 0;
-    float b6SimPos = 0;
-    float b6MarkerX = 17;
-    float b6ManualMode = 0;
-    std::string b6AlphaText;    // "###°" of b6Alpha.value, made by DrawB6CUdi
-    std::string b6UdiText;      // "###" of Udiα in volts, made by DrawB6CUdi
-    float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
-    Load b6Load = Load::Resistive;   // F5; entering starts resistive
-    float b6AnswersToggled = 0;      // F9 was pressed (the blanks come back in their F9 form)
     void ToggleB6CLoad();            // F5
     bool Inductive() const { return b6Load == Load::Inductive; }
     // The text panel's lines that speak of the current gaps, for the load.
@@ -158,10 +175,6 @@ private:
     // The dotted separators of the current-flow table: where the phase the current comes
     // from changes (upper row), and where the one it flows to does (lower row).
     void DrawB6TableSeparators();
-    // Counts the automatic B6U runs: a key-loop pass that a run interrupted puts the page
-    // back into the state the run left.
-    unsigned b6URuns_ = 0;
-
     Program& p_;
     GlobalState& g_;
     ChapterPage page_;

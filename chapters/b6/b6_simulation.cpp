@@ -2,14 +2,20 @@
 // the manual step (→) and the automatic run (F3). Which pair is lit at a position comes from
 // the position-to-pair table of the six-step table (b6_steps.h), which the B6C page uses too.
 #include "chapters/b6/b6_chapter.h"
+#include "diagrams/simulation_run.h"
 
 namespace sr {
 
 namespace {
 
 // The last position the cursor reaches by hand, and the last one of the automatic run.
-constexpr float kLastManualPosition = 433, kLastPosition = 435;
+constexpr ManualSteps kManualSteps{433};
+constexpr int kLastPosition = 435;
 constexpr double kStepPause = 0.1;
+// → and F3 are swallowed while the run goes: the position is the run's own, and a second F3
+// does not queue a second run. F9 acts at once.
+constexpr Key kSwallowed[] = {Key::Right, Key::F3};
+constexpr SimulationRun kRun{kSwallowed};
 // The lower diagram is cleared down to the row above the observation hint.
 constexpr float kLowerDiagramBottom = 449;
 
@@ -33,7 +39,7 @@ void B6Chapter::EraseB6Cursor() {
 void B6Chapter::TraceB6UOutput() {
     const float p = b6CursorPos;
     p_.canvas.SetPixel(20 + p, 340.0f - B6UOutputAt(p), g_.colTrace);
-    if (p == kLastPosition) DrawB6UOutputLevels();
+    if (p == static_cast<float>(kLastPosition)) DrawB6UOutputLevels();
 }
 
 // Drawing the output over the trace would leave the trace's points that lie off the page's
@@ -41,25 +47,25 @@ void B6Chapter::TraceB6UOutput() {
 // drawn again instead, so that after a run or a wrap the page shows what it showed before.
 void B6Chapter::RedrawB6UOutput() {
     p_.canvas.FillBox(20, 216, 456, kLowerDiagramBottom, g_.colBackground);
-    DrawB6LowerGrid();
+    DrawB6LowerGrid(B6Page::Uncontrolled);
     DrawB6UConductionBars();
-    DrawLineVoltages();
+    DrawLineVoltages(B6Page::Uncontrolled);
     DrawB6UOutputVoltage();
-    b6WrapFlag = 0;
+    b6Wrapped = false;
 }
 
 void B6Chapter::ShowB6UStep() {
-    const unsigned runs = b6URuns_;
+    const unsigned runs = b6URuns;
     // Back at position 0 after the last manual step: position 0 lights no pair, and the
     // trace starts again on the page's own picture.
-    if (b6WrapFlag == 1) {
+    if (b6Wrapped) {
         DimAllPaths();
         RedrawB6UOutput();
     }
     DrawB6Cursor();
-    ShowConductionAt(b6CursorPos, 0, false);
+    ShowConductionAt(B6Page::Uncontrolled, b6CursorPos, 0, false);
     TraceB6UOutput();
-    if (b6URuns_ != runs) {
+    if (b6URuns != runs) {
         // An automatic run was served in the middle of this pass, which then drew on with
         // the position it had read before: back to the state the run left.
         DimAllPaths();
@@ -71,47 +77,40 @@ void B6Chapter::ShowB6UStep() {
 
 void B6Chapter::StepB6USimulation() {
     b6PrevCursorX = b6CursorX;
-    b6CursorPos = b6CursorPos + 1;
-    if (b6CursorPos > kLastManualPosition) {
-        b6CursorPos = 0;
-        b6WrapFlag = 1;
-    }
+    if (!kManualSteps.Step(b6CursorPos)) b6Wrapped = true;
     b6CursorX = b6CursorPos + 20;
 }
 
 void B6Chapter::StartB6USimulation() {
-    Runtime& rt = p_.rt;
-    Canvas& c = p_.canvas;
-    // → and F3 are swallowed while the run goes (the key loop gives them their handlers back
-    // on its next pass): the position is the run's own, and a second F3 does not queue a
-    // second run. F9 acts at once.
-    rt.SetKeyHandler(Key::Right, [] {});
-    rt.SetKeyHandler(Key::F3, [] {});
-    b6PrevCursorX = b6PrevCursorX + 1;
-    EraseB6Cursor();
-    RedrawB6UOutput();
-    DimAllPaths();
-    for (int p = 0; p <= static_cast<int>(kLastPosition); ++p) {
+    auto start = [this] {
+        b6PrevCursorX = b6PrevCursorX + 1;
+        EraseB6Cursor();
+        RedrawB6UOutput();
+        DimAllPaths();
+    };
+    auto step = [this](int p) {
         b6CursorPos = static_cast<float>(p);
         b6CursorX = b6CursorPos + 20;
         b6PrevCursorX = b6CursorX - 1;
         EraseB6Cursor();
         DrawB6Cursor();
         TraceB6UOutput();
-        ShowConductionAt(static_cast<float>(p), 0, true);
-        if (rt.ReadKey() == "\r") break;
-        rt.Pause(kStepPause);
-    }
-    b6CursorPos = 0;
-    b6CursorX = 20;
-    b6PrevCursorX = 453;
-    c.FillBox(17, 415, 456, 435, g_.colBackground);
-    RedrawB6UOutput();
-    DrawB6Cursor();
-    ClearB6Hint();
-    DimAllPaths();
-    rt.Beep();
-    ++b6URuns_;
+        ShowConductionAt(B6Page::Uncontrolled, b6CursorPos, 0, true);
+    };
+    // The page's entry state, the cursor at position 0, no current, the beep.
+    auto end = [this] {
+        b6CursorPos = 0;
+        b6CursorX = 20;
+        b6PrevCursorX = 453;
+        p_.canvas.FillBox(17, 415, 456, 435, g_.colBackground);
+        RedrawB6UOutput();
+        DrawB6Cursor();
+        ClearB6Hint();
+        DimAllPaths();
+        p_.rt.Beep();
+        ++b6URuns;
+    };
+    RunAutomatic(p_.rt, kRun, kLastPosition, kStepPause, start, step, end);
 }
 
 }  // namespace sr

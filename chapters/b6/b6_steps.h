@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "diagrams/circuits.h"
+#include "diagrams/current_paths.h"
 #include "diagrams/time_plot.h"
 #include "base/cp437.h"
 
@@ -25,10 +26,7 @@ enum class B6Segment : std::uint8_t {
 inline constexpr int kB6SegmentCount = 10;
 
 // One drawing of a conduction step: a segment lit (colHighlight) or dimmed (colAxis).
-struct B6PathOp {
-    bool light;
-    B6Segment segment;
-};
+using B6PathOp = PathOp<B6Segment>;
 
 // One 60° step: the valve joining the phase with the highest voltage to the + rail, the one
 // joining the phase with the lowest voltage to the - rail, those two phases (1..3; the output
@@ -42,32 +40,30 @@ struct B6Step {
 };
 
 namespace b6 {
-constexpr B6PathOp Light(B6Segment s) { return {true, s}; }
-constexpr B6PathOp Dim(B6Segment s) { return {false, s}; }
 using S = B6Segment;
 }  // namespace b6
 
 // The switch-over sequence of each step of the bridge (diagrams/circuits.h), in the steps'
 // order: step 0 (V5, V6) from −30° to 30°, then every 60° the next.
 inline constexpr std::array<std::array<B6PathOp, 7>, 6> kB6Sequences = {{
-    {b6::Light(b6::S::L3Line), b6::Light(b6::S::V5Path), b6::Light(b6::S::Load),
-     b6::Dim(b6::S::V4Path), b6::Light(b6::S::V6Path), b6::Dim(b6::S::L1Line),
-     b6::Light(b6::S::L2Line)},
-    {b6::Dim(b6::S::L3Line), b6::Light(b6::S::L1Line), b6::Dim(b6::S::V5Path),
-     b6::Light(b6::S::V1Path), b6::Light(b6::S::Load), b6::Light(b6::S::V6Path),
-     b6::Light(b6::S::L2Line)},
-    {b6::Light(b6::S::L1Line), b6::Light(b6::S::V1Path), b6::Light(b6::S::Load),
-     b6::Dim(b6::S::V6Path), b6::Light(b6::S::V2Path), b6::Dim(b6::S::L2Line),
-     b6::Light(b6::S::L3Line)},
-    {b6::Dim(b6::S::L1Line), b6::Light(b6::S::L2Line), b6::Dim(b6::S::V1Path),
-     b6::Light(b6::S::V3Path), b6::Light(b6::S::Load), b6::Light(b6::S::V2Path),
-     b6::Light(b6::S::L3Line)},
-    {b6::Light(b6::S::L2Line), b6::Light(b6::S::V3Path), b6::Light(b6::S::Load),
-     b6::Dim(b6::S::V2Path), b6::Light(b6::S::V4Path), b6::Dim(b6::S::L3Line),
-     b6::Light(b6::S::L1Line)},
-    {b6::Dim(b6::S::L2Line), b6::Light(b6::S::L3Line), b6::Dim(b6::S::V3Path),
-     b6::Light(b6::S::V5Path), b6::Light(b6::S::Load), b6::Light(b6::S::V4Path),
-     b6::Light(b6::S::L1Line)},
+    {Light(b6::S::L3Line), Light(b6::S::V5Path), Light(b6::S::Load),
+     Dim(b6::S::V4Path), Light(b6::S::V6Path), Dim(b6::S::L1Line),
+     Light(b6::S::L2Line)},
+    {Dim(b6::S::L3Line), Light(b6::S::L1Line), Dim(b6::S::V5Path),
+     Light(b6::S::V1Path), Light(b6::S::Load), Light(b6::S::V6Path),
+     Light(b6::S::L2Line)},
+    {Light(b6::S::L1Line), Light(b6::S::V1Path), Light(b6::S::Load),
+     Dim(b6::S::V6Path), Light(b6::S::V2Path), Dim(b6::S::L2Line),
+     Light(b6::S::L3Line)},
+    {Dim(b6::S::L1Line), Light(b6::S::L2Line), Dim(b6::S::V1Path),
+     Light(b6::S::V3Path), Light(b6::S::Load), Light(b6::S::V2Path),
+     Light(b6::S::L3Line)},
+    {Light(b6::S::L2Line), Light(b6::S::V3Path), Light(b6::S::Load),
+     Dim(b6::S::V2Path), Light(b6::S::V4Path), Dim(b6::S::L3Line),
+     Light(b6::S::L1Line)},
+    {Dim(b6::S::L2Line), Light(b6::S::L3Line), Dim(b6::S::V3Path),
+     Light(b6::S::V5Path), Light(b6::S::Load), Light(b6::S::V4Path),
+     Light(b6::S::L1Line)},
 }};
 
 // The six-step table: the valves and phases of each step from the circuit, with its sequence.

@@ -161,14 +161,14 @@ void B6Chapter::DrawB6CFormulas() {
 // With inductive load only the lines still shown take the answers; the others follow when
 // the load returns.
 void B6Chapter::ToggleB6CAnswers() {
-    const bool show = b6AnswersShown == 0;
+    const bool show = !b6AnswersShown;
     const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
     using Parts = std::span<const std::span<const FillInRow>>;
     const Parts parts = Inductive() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
     for (std::span<const FillInRow> part : parts)
         text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
-    b6AnswersShown = show ? 1 : 0;
-    b6AnswersToggled = 1;
+    b6AnswersShown = show;
+    b6AnswersToggled = true;
     p_.rt.Beep();
 }
 
@@ -180,12 +180,12 @@ void B6Chapter::DrawB6CLoadTexts() {
         text_.DrawTexts(kGapTextInductive);
         return;
     }
-    if (b6AnswersToggled == 1)
+    if (b6AnswersToggled)
         for (std::span<const FillInRow> part : kGapTextC) text_.ClearFillInAnswers(part);
     // The page's own lines there, each with its blank, its answer or its blank as F9 left it.
-    const FillInShown shown = b6AnswersShown == 1   ? FillInShown::Answers
-                              : b6AnswersToggled == 1 ? FillInShown::BlanksAgain
-                                                      : FillInShown::Blanks;
+    const FillInShown shown = b6AnswersShown     ? FillInShown::Answers
+                              : b6AnswersToggled ? FillInShown::BlanksAgain
+                                                  : FillInShown::Blanks;
     for (std::span<const FillInRow> part : kGapTextC) text_.DrawFillIn(part, shown);
 }
 
@@ -198,7 +198,7 @@ void B6Chapter::DrawB6CInverterNote() {
 // it, a manual run is left alone: the lit pair would no longer match the drawn bars). Back
 // to resistive load α returns into its range of 0° to 120°.
 void B6Chapter::ToggleB6CLoad() {
-    if (b6ManualMode == 1) return;
+    if (b6ManualMode) return;
     b6Load = Inductive() ? Load::Resistive : Load::Inductive;
     b6Alpha.max = Inductive() ? kMaxAlphaInductive : kMaxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
@@ -222,7 +222,7 @@ void B6Chapter::RunB6CPage() {
     b6DrawnAlpha = -1;
     while (true) {
         b6AlphaPx = 2 * b6Alpha.value / 3;
-        if (b6ManualMode != 1 && b6Alpha.value != b6DrawnAlpha) {
+        if (!b6ManualMode && b6Alpha.value != b6DrawnAlpha) {
             b6DrawnAlpha = b6Alpha.value;
             DrawB6CLowerPanel();
         }
@@ -243,8 +243,8 @@ void B6Chapter::RunB6CPage() {
 
 void B6Chapter::DrawB6CLowerPanel() {
     DrawB6CCurrentTable();
-    DrawB6LowerAxes();
-    DrawLineVoltages();
+    DrawB6LowerAxes(B6Page::Controlled);
+    DrawLineVoltages(B6Page::Controlled);
     DrawB6COutput();
     DrawB6CBarGrid();
     DrawB6CBarsAndPulses();

@@ -2,6 +2,7 @@
 // the circuit lights the current path of the thyristor pair that conducts then for the
 // firing angle α, or nothing in a current gap. → steps by hand, F3 runs it automatically.
 #include "chapters/b6/b6_chapter.h"
+#include "diagrams/simulation_run.h"
 #include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
 
@@ -9,8 +10,13 @@ namespace sr {
 
 namespace {
 
-constexpr float kLastManualPosition = 433;
+constexpr ManualSteps kManualSteps{433};
 constexpr int kLastAutomaticPosition = 432;
+constexpr double kStepPause = 0.1;
+// During the run F9 acts at once; the angle keys, →, F3 and F5 are swallowed (the run keeps
+// its angle, load and position, and a second run does not queue up behind this one).
+constexpr Key kSwallowed[] = {Key::F3, Key::Up, Key::Right, Key::Down, Key::F5};
+constexpr SimulationRun kRun{kSwallowed};
 constexpr float kMarkerOffset = 17;   // the marker's left column at position 0
 
 // Steps of the six-step table used by the simulation.
@@ -22,7 +28,7 @@ void EndRun(B6Chapter& b, Runtime& rt) {
     b.EraseB6Marker();
     b.b6SimPos = 0;
     b.b6MarkerX = kMarkerOffset;
-    b.b6ManualMode = 0;
+    b.b6ManualMode = false;
     b.DimAllPaths();
     b.DrawB6Marker();
     rt.Beep();
@@ -66,21 +72,20 @@ void B6Chapter::StepB6CSimulation() {
             return;
         }
     }
-    ShowConductionAt(p, s, true);
+    ShowConductionAt(B6Page::Controlled, p, s, true);
 }
 
 // A step after a change of α draws the lower panel for the new angle first, so that the
 // lit pair and the diagrams always show the same α.
 void B6Chapter::ShowB6CInitialPair() {
     const float alpha = b6Alpha.value;
-    if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6, true);
+    if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6);
     else if (alpha >= 30 && alpha <= 90) ShowConduction(kStepV5V4);
 }
 
 void B6Chapter::ManualB6CStep() {
-    b6ManualMode = 1;
-    b6SimPos = b6SimPos + 1;
-    if (b6SimPos > kLastManualPosition) {
+    b6ManualMode = true;
+    if (!kManualSteps.Step(b6SimPos)) {
         EndRun(*this, p_.rt);
         return;
     }
@@ -97,24 +102,20 @@ void B6Chapter::ManualB6CStep() {
     b6MarkerX = b6SimPos + kMarkerOffset;
 }
 
-// During the run F9 acts at once; the angle keys, → and F3 are swallowed (the run keeps its
-// angle and position, and a second run does not queue up behind this one). The page loop
-// gives them their handlers again on its next pass.
 void B6Chapter::StartB6CSimulation() {
-    Runtime& rt = p_.rt;
-    for (Key key : {Key::F3, Key::Up, Key::Right, Key::Down, Key::F5}) rt.SetKeyHandler(key, [] {});
-    b6ManualMode = 1;
-    EraseB6Marker();
-    DimAllPaths();
-    for (int p = 0; p <= kLastAutomaticPosition; ++p) {
+    auto start = [this] {
+        b6ManualMode = true;
+        EraseB6Marker();
+        DimAllPaths();
+    };
+    auto step = [this](int p) {
         b6SimPos = static_cast<float>(p);
         b6MarkerX = b6SimPos + kMarkerOffset;
         EraseB6Marker();
         StepB6CSimulation();
-        if (rt.ReadKey() == "\r") break;
-        rt.Pause(0.1);
-    }
-    EndRun(*this, rt);
+    };
+    RunAutomatic(p_.rt, kRun, kLastAutomaticPosition, kStepPause, start, step,
+                 [this] { EndRun(*this, p_.rt); });
 }
 
 }  // namespace sr

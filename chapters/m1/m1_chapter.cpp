@@ -13,7 +13,7 @@ constexpr Key kChapterTraps[] = {Key::F9, Key::Left, Key::Right, Key::F12};
 }  // namespace
 
 void M1Chapter::Run() {
-    static_cast<M1Globals&>(*this) = M1Globals{};
+    static_cast<M1State&>(*this) = {};
     page_.EnterChapter(kChapterTraps);
     plot_.DrawUpperTimeDiagram();
     plot_.DrawLowerTimeDiagram();

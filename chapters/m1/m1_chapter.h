@@ -13,17 +13,17 @@
 
 namespace sr {
 
-// The chapter globals: fresh at every chapter entry.
-struct M1Globals {
+// The state of the chapter's page (both halves): fresh at every entry.
+struct M1State {
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
-    float yUdeff = 0, yUdi = 0;
+    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
     float xFire = 0;   // column of the last firing instant marked (the second, for the pulses)
-    std::string alphaText, betaText, udeffText, udiText;
+    std::string alphaText, betaText;
 };
 
 // The program owns one M1Chapter for the whole run; its key handlers capture it.
-class M1Chapter : public M1Globals {
+class M1Chapter : public M1State {
 public:
     explicit M1Chapter(Program& p)
         : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p) {}

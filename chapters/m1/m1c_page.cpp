@@ -88,12 +88,8 @@ void M1Chapter::DrawM1CMeanValues() {
     // At α = 180 the bracket comes out a hair below zero in single precision: clamp it.
     const float bracket = std::max(0.0f, 1.0f / 2 - a / 360 + plot_.SinDeg(2 * a) / (4 * g_.PI));
     udeffRel = (1 / std::sqrt(2.0f)) * std::sqrt(bracket);
-    const MeanValueRows rows = plot_.DrawMeanValues(kLower, {udeffRel, " Udeffα = û·"_cp, 546},
-                                                 {udiRel, " Udiα = û·"_cp, 533}, {300});
-    yUdeff = rows.yUdeff;
-    yUdi = rows.yUdi;
-    udeffText = rows.udeffText;
-    udiText = rows.udiText;
+    lowerMeans = plot_.DrawMeanValues(kLower, {udeffRel, " Udeffα = û·"_cp, 546},
+                                   {udiRel, " Udiα = û·"_cp, 533}, {300});
 }
 
 void M1Chapter::DrawM1CPulses() {

@@ -34,12 +34,8 @@ void M1Chapter::DrawM1UPage() {
     DrawM1UPower();
     c.SetColours(g_.colVoltage);
     plot_.DrawPeakLine(d, 400, 440);
-    const MeanValueRows rows =
+    upperMeans =
         plot_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539}, {udiRel, " Udi = û·"_cp, 526});
-    yUdeff = rows.yUdeff;
-    yUdi = rows.yUdi;
-    udeffText = rows.udeffText;
-    udiText = rows.udiText;
     c.SetColours(g_.colAxis);
 }
 

@@ -47,12 +47,12 @@ constexpr Wire kWires[] = {
 }  // namespace
 
 void M3Chapter::RunM3U() {
-    m = M3Globals{};
+    m = {};
     page_.EnterChapter(kM3UTraps);
     DrawM3UpperAxes();
     DrawM3ULowerAxes();
     DrawM3UPageText();
-    DrawM3Circuit();
+    DrawM3Circuit(M3Page::Uncontrolled);
     DrawM3SupplyVoltages();
     m.stepPause = 0;
     DrawM3UOutput();
@@ -60,12 +60,12 @@ void M3Chapter::RunM3U() {
 }
 
 void M3Chapter::RunM3C() {
-    m = M3Globals{};
+    m = {};
     page_.EnterChapter(kM3CTraps);
     DrawM3UpperAxes();
     DrawM3CLowerAxes();
     DrawM3CPageText();
-    DrawM3Circuit();
+    DrawM3Circuit(M3Page::Controlled);
     DrawControlGenerator();
     DrawM3SupplyVoltages();
     g_.alpha = {60, 0, 150};
@@ -84,7 +84,7 @@ void M3Chapter::DrawM3SupplyVoltages() {
     tp_.DrawSupplyVoltages(645);
 }
 
-void M3Chapter::DrawM3Circuit() {
+void M3Chapter::DrawM3Circuit(M3Page page) {
     Canvas& c = p_.canvas;
     text_.DrawTexts(kCircuitLabels);
     c.DrawPathColour(g_.colAxis);
@@ -96,8 +96,8 @@ void M3Chapter::DrawM3Circuit() {
         c.DrawLine(kCircuit.x + w.x1, kCircuit.y + w.y1, kCircuit.x + w.x2, kCircuit.y + w.y2,
                    g_.colAxis);
     c.DrawBox(kCircuit.x + 155, kCircuit.y + 10, kCircuit.x + 165, kCircuit.y + 40, g_.colAxis);
-    if (g_.menuChoice == 3) DrawM3Diodes();
-    if (g_.menuChoice == 4) DrawM3Thyristors();
+    if (page == M3Page::Uncontrolled) DrawM3Diodes();
+    else DrawM3Thyristors();
 }
 
 void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings(kCircuit); }

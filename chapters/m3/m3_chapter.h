@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "chapters/m3/m3u_paths.h"
 #include "diagrams/circuits.h"
 #include "diagrams/chapter_page.h"
 #include "diagrams/circuit_symbols.h"
@@ -19,13 +20,16 @@
 
 namespace sr {
 
-// The chapter's globals; they start fresh at each entry.
-struct M3Globals {
+// The two pages of the chapter.
+enum class M3Page : std::uint8_t { Uncontrolled, Controlled };
+
+// The state of a page of the chapter; it starts fresh at each entry.
+struct M3State {
     float uHat = 0;            // peak phase voltage in pixels, set by DrawM3SupplyVoltages
     float stepPause = 0;       // pause after each simulation step, seconds
     float cursorColumn = 18;   // where the running cursor stands
     float beta = 0;            // current-flow angle of one valve, degrees
-    float alphaRaised = 0;     // 1 after → raised α
+    bool alphaRaised = false;  // → has raised α since the last pass
     float yFlankBottom = 0;    // lower end of the flanks
     float udiAlpha = 0;        // Udiα in pixels
     float yUdi = 0;            // row of the Udiα line
@@ -54,7 +58,7 @@ public:
     // Shared by both pages.
     void DrawM3UpperAxes();
     void DrawM3SupplyVoltages();
-    void DrawM3Circuit();
+    void DrawM3Circuit(M3Page page);   // with the page's valves
     void DrawStarWindings();
     void DrawM3Diodes();
     void DrawM3Thyristors();
@@ -69,10 +73,6 @@ public:
 
     // The M3U simulation (F3) and the B6U comparison (F6).
     void StartM3USimulation();
-    void RunM3USimulation();
-    void HighlightValve1();
-    void HighlightValve2();
-    void HighlightValve3();
     void DrawSimulationCursor();
     void ShowB6UComparison();
     void SlowerSimulation();   // ←
@@ -103,7 +103,7 @@ public:
     static float UdiAlphaPixels(float alphaDeg, float uHat, float pi,
                                 Load load = Load::Resistive);
 
-    M3Globals m;
+    M3State m;
     // Origin of the circuit diagram; the winding rows are 20 above and below it.
     static constexpr Point kCircuit = {467, 157};
     // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
@@ -115,9 +115,9 @@ private:
     void DrawM3UMeanValuesAndBars();
     // The output voltage of M3U, one pixel per degree, at zero row 340.
     void PlotM3UOutput();
-    // A valve of the M3U circuit drawn in a colour (restore or highlight).
-    void DrawM3UValve(int valve, int colour, bool highlight);
-    void HighlightValve(int valve);
+    // The simulation's current paths: a light/dim sequence, and one segment lit or dim.
+    void ShowM3UPaths(std::span<const PathOp<M3Segment>> ops);
+    void DrawM3USegment(M3Segment segment, bool light);
     // The legend of the running cursor, right of its rest position.
     void DrawCursorLegend();
     void WriteAlphaField();

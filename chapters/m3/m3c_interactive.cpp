@@ -101,7 +101,7 @@ float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi, Load load)
 }
 
 void M3Chapter::IncreaseAlpha() {
-    m.alphaRaised = 1;
+    m.alphaRaised = true;
     g_.alpha.Step(+1);
 }
 
@@ -275,7 +275,7 @@ bool M3Chapter::PromptRightArrow() {
         for (const PlacedText& t : kRightKeyCap) p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text);
         p_.GTEXT(466, 176, colour, 31, 1, "<- drücken !"_cp);
     };
-    m.alphaRaised = 0;
+    m.alphaRaised = false;
     while (true) {
         // A key that came since the last look is dropped; Enter, though, is never lost: it
         // leaves the loop here as well.
@@ -288,7 +288,7 @@ bool M3Chapter::PromptRightArrow() {
         rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
         if (rt.ReadKey() == "\r") return false;
         // F5 changed the load: the diagram is drawn again for it, still at α = 0.
-        if (m.alphaRaised == 1 || m.loadSwitches != m.axesSwitches) {
+        if (m.alphaRaised || m.loadSwitches != m.axesSwitches) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
             return true;

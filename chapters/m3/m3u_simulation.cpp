@@ -2,8 +2,11 @@
 // the circuit lights the conducting valve's current path, winding, diode and labels; and the
 // comparison with the six-pulse bridge B6U (F6) drawn over the diagram.
 #include <algorithm>
+#include <vector>
 
 #include "chapters/m3/m3_chapter.h"
+#include "chapters/m3/m3u_paths.h"
+#include "diagrams/simulation_run.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -12,8 +15,11 @@ namespace {
 
 using C = Colours;
 
-// The simulation runs to the end of the output curve.
+// The simulation runs to the end of the output curve. Enter does not stop it, and F3 pressed
+// during the run is not kept for a second run.
 constexpr float kSimulationEnd = 650;
+constexpr Key kForgotten[] = {Key::F3};
+constexpr SimulationRun kRun{{}, kForgotten, false};
 
 // A valve of the M3U circuit as the simulation lights it.
 struct SimValve {
@@ -41,102 +47,69 @@ constexpr PlacedText kComparisonValues[] = {
 }  // namespace
 
 void M3Chapter::StartM3USimulation() {
-    m.stepPause = 0.15f;
-    RedrawM3ULowerAxes();
-    RunM3USimulation();
-    // F3 pressed during the run is not kept for a second run.
-    p_.rt.DiscardPendingTrap(Key::F3);
-}
-
-void M3Chapter::RunM3USimulation() {
     Canvas& c = p_.canvas;
-    Runtime& rt = p_.rt;
     const TimeDiagram& d = kM3ULower;
-    // Each diode's interval in turn, its valve lit, every 3° one step: the cursor at the
-    // step's column, the three phases in their colours, the output over them, the pause.
-    ForEachInterval(kM3Circuit, 0, 0, kSimulationEnd, [&](std::size_t k, float start, float next) {
-        const int valve = kM3Circuit.steps[k].valves[0];
-        HighlightValve(valve);
-        for (float t = std::max(start, 0.0f); t <= std::min(next, kSimulationEnd); t += 3) {
-            const float x = d.Column(t);
-            m.cursorColumn = x;
-            DrawSimulationCursor();
-            for (int phase = 1; phase <= 3; ++phase)
-                c.SetPixel(x, d.Row(tp_.PhaseVoltage(phase, t)), tp_.PhaseColour(phase));
-            c.SetPixel(x, d.Row(tp_.PhaseVoltage(valve, t)), g_.colVoltage);
-            rt.Pause(m.stepPause);
-        }
-    });
-
-    PlotM3UOutput();
-    // The cursor back at rest beside its legend.
-    m.cursorColumn = 18;
-    DrawSimulationCursor();
-
-    // V3 back to the axis colour.
-    const SimValve& v3 = kSimValves[2];
-    const int axis = g_.colAxis;
-    auto labels = [&] {
-        p_.GTEXT(169, 562, axis, 32, 1, v3.valveLabel);
-        p_.GTEXT(169, 520, axis, 32, 1, v3.phaseLabel);
+    // Each diode's interval in turn, every 3° one step: at an interval's first step its valve
+    // is lit; each step puts the cursor at its column, the three phases in their colours and
+    // the output over them.
+    struct Step {
+        float t;
+        std::size_t interval;   // the circuit's step
+        bool first;
     };
-    labels();
-    c.DrawPathColour(axis);
-    c.DrawPath(v3.path);
-    c.SetColours(axis);
-    symbols_.DrawDiodeRight({558, kCircuit.y + 20});
-    c.FillBox(482, 172, 512, 182, axis);
-    labels();
-
-    DrawM3UMeanValuesAndBars();
-    DrawM3UKeyHelp();
+    std::vector<Step> steps;
+    ForEachInterval(kM3Circuit, 0, 0, kSimulationEnd, [&](std::size_t k, float start, float next) {
+        for (float t = std::max(start, 0.0f); t <= std::min(next, kSimulationEnd); t += 3)
+            steps.push_back({t, k, steps.empty() || steps.back().interval != k});
+    });
+    auto start = [this] {
+        m.stepPause = 0.15f;
+        RedrawM3ULowerAxes();
+    };
+    auto step = [&](int i) {
+        const Step& s = steps[static_cast<std::size_t>(i)];
+        if (s.first) ShowM3UPaths(kM3Sequences[s.interval]);
+        const float x = d.Column(s.t);
+        m.cursorColumn = x;
+        DrawSimulationCursor();
+        for (int phase = 1; phase <= 3; ++phase)
+            c.SetPixel(x, d.Row(tp_.PhaseVoltage(phase, s.t)), tp_.PhaseColour(phase));
+        c.SetPixel(x, d.Row(tp_.PhaseVoltage(kM3Circuit.steps[s.interval].valves[0], s.t)),
+                   g_.colVoltage);
+    };
+    auto end = [this] {
+        PlotM3UOutput();
+        // The cursor back at rest beside its legend.
+        m.cursorColumn = 18;
+        DrawSimulationCursor();
+        ShowM3UPaths(kM3RunEnd);
+        DrawM3UMeanValuesAndBars();
+        DrawM3UKeyHelp();
+    };
+    RunAutomatic(p_.rt, kRun, static_cast<int>(steps.size()) - 1, m.stepPause, start, step, end);
 }
 
-void M3Chapter::HighlightValve(int valve) {
-    if (valve == 1) HighlightValve1();
-    if (valve == 2) HighlightValve2();
-    if (valve == 3) HighlightValve3();
+void M3Chapter::ShowM3UPaths(std::span<const PathOp<M3Segment>> ops) {
+    ShowPathOps(ops, [this](M3Segment s, bool light) { DrawM3USegment(s, light); });
 }
 
-void M3Chapter::HighlightValve1() {
-    DrawM3UValve(3, g_.colAxis, false);
-    DrawM3UValve(1, g_.*kSimValves[0].highlight, true);
-}
-
-void M3Chapter::HighlightValve2() {
-    DrawM3UValve(1, g_.colAxis, false);
-    DrawM3UValve(2, g_.*kSimValves[1].highlight, true);
-}
-
-void M3Chapter::HighlightValve3() {
-    DrawM3UValve(2, g_.colAxis, false);
-    DrawM3UValve(3, g_.*kSimValves[2].highlight, true);
-}
-
-// A restore draws the labels, the winding, the path and the diode; a highlight the path,
-// the diode, the winding and the labels.
-void M3Chapter::DrawM3UValve(int valve, int colour, bool highlight) {
+void M3Chapter::DrawM3USegment(M3Segment segment, bool light) {
     Canvas& c = p_.canvas;
-    const SimValve& v = kSimValves[valve - 1];
-    auto labels = [&] {
+    const SimValve& v = kSimValves[SegmentValve(segment) - 1];
+    const int colour = light ? g_.*v.highlight : g_.colAxis;
+    switch (SegmentPart(segment)) {
+    case M3Part::Labels:
         p_.GTEXT(v.row - 8, 562, colour, 32, 1, v.valveLabel);
         p_.GTEXT(v.row - 8, 520, colour, 32, 1, v.phaseLabel);
-    };
-    auto winding = [&] { c.FillBox(482, v.row - 5, 512, v.row + 5, colour); };
-    auto pathAndDiode = [&] {
+        break;
+    case M3Part::Winding:
+        c.FillBox(482, v.row - 5, 512, v.row + 5, colour);
+        break;
+    case M3Part::Path:
         c.DrawPathColour(colour);
         c.DrawPath(v.path);
         c.SetColours(colour);
         symbols_.DrawDiodeRight({558, v.row});
-    };
-    if (highlight) {
-        pathAndDiode();
-        winding();
-        labels();
-    } else {
-        labels();
-        winding();
-        pathAndDiode();
     }
 }
 
