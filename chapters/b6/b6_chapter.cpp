@@ -103,10 +103,7 @@ void B6Chapter::DrawB6LowerGrid(B6Page page) {
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
 
-void B6Chapter::DrawB6SupplyVoltages() {
-    uHatPx = ThreePhase::kPeakPixels;
-    tp_.DrawSupplyVoltages(653);
-}
+void B6Chapter::DrawB6SupplyVoltages() { tp_.DrawSupplyVoltages(653); }
 
 void B6Chapter::DrawLineVoltages(B6Page page) {
     Canvas& c = p_.canvas;

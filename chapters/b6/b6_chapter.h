@@ -158,8 +158,8 @@ public:
     // B6C's with inductive load: zero line on row 296, half the scale.
     static const TimeDiagram kB6CLowerInductive;
 
-    // The peak phase voltage in pixels, set by DrawB6SupplyVoltages.
-    float uHatPx = 65;
+    // The peak phase voltage in pixels.
+    float uHatPx = ThreePhase::kPeakPixels;
 
     void ToggleB6CLoad();            // F5
     bool Inductive() const { return b6Load == Load::Inductive; }

@@ -47,14 +47,13 @@ constexpr Wire kWires[] = {
 }  // namespace
 
 void M3Chapter::RunM3U() {
-    m = {};
+    u = {};
     page_.EnterChapter(kM3UTraps);
     DrawM3UpperAxes();
     DrawM3ULowerAxes();
     DrawM3UPageText();
     DrawM3Circuit(M3Page::Uncontrolled);
     DrawM3SupplyVoltages();
-    m.stepPause = 0;
     DrawM3UOutput();
     CloseChapter();
 }
@@ -79,10 +78,7 @@ void M3Chapter::CloseChapter() { page_.ChapterEnd(ChapterPage::EndFrom::ProgramL
 
 void M3Chapter::DrawM3UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
 
-void M3Chapter::DrawM3SupplyVoltages() {
-    m.uHat = ThreePhase::kPeakPixels;
-    tp_.DrawSupplyVoltages(645);
-}
+void M3Chapter::DrawM3SupplyVoltages() { tp_.DrawSupplyVoltages(645); }
 
 void M3Chapter::DrawM3Circuit(M3Page page) {
     Canvas& c = p_.canvas;

@@ -23,11 +23,13 @@ namespace sr {
 // The two pages of the chapter.
 enum class M3Page : std::uint8_t { Uncontrolled, Controlled };
 
-// The state of a page of the chapter; it starts fresh at each entry.
-struct M3State {
-    float uHat = 0;            // peak phase voltage in pixels, set by DrawM3SupplyVoltages
+// The state of each page; it starts fresh at the page's entry.
+struct M3UState {
     float stepPause = 0;       // pause after each simulation step, seconds
     float cursorColumn = 18;   // where the running cursor stands
+};
+struct M3CState {
+    float uHat = ThreePhase::kPeakPixels;   // peak phase voltage in pixels
     float beta = 0;            // current-flow angle of one valve, degrees
     bool alphaRaised = false;  // → has raised α since the last pass
     float yFlankBottom = 0;    // lower end of the flanks
@@ -103,7 +105,8 @@ public:
     static float UdiAlphaPixels(float alphaDeg, float uHat, float pi,
                                 Load load = Load::Resistive);
 
-    M3State m;
+    M3UState u;   // of the M3U page
+    M3CState m;   // of the M3C page
     // Origin of the circuit diagram; the winding rows are 20 above and below it.
     static constexpr Point kCircuit = {467, 157};
     // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and

@@ -128,7 +128,7 @@ void M3Chapter::DrawM3UPageText() {
     for (const Rect& b : kFormulaBoxes) text_.DrawFormulaBox(b);
     text_.DrawTexts(kFormulas, 0);
     text_.DrawTexts(kBarLegend);
-    m.cursorColumn = 18;
+    u.cursorColumn = 18;
     DrawSimulationCursor();   // with its legend
 }
 
@@ -181,8 +181,8 @@ float PauseStep(float pause, float change) {
 }
 }  // namespace
 
-void M3Chapter::SlowerSimulation() { m.stepPause = PauseStep(m.stepPause, 0.05f); }
+void M3Chapter::SlowerSimulation() { u.stepPause = PauseStep(u.stepPause, 0.05f); }
 
-void M3Chapter::FasterSimulation() { m.stepPause = PauseStep(m.stepPause, -0.05f); }
+void M3Chapter::FasterSimulation() { u.stepPause = PauseStep(u.stepPause, -0.05f); }
 
 }  // namespace sr

@@ -63,14 +63,14 @@ void M3Chapter::StartM3USimulation() {
             steps.push_back({t, k, steps.empty() || steps.back().interval != k});
     });
     auto start = [this] {
-        m.stepPause = 0.15f;
+        u.stepPause = 0.15f;
         RedrawM3ULowerAxes();
     };
     auto step = [&](int i) {
         const Step& s = steps[static_cast<std::size_t>(i)];
         if (s.first) ShowM3UPaths(kM3Sequences[s.interval]);
         const float x = d.Column(s.t);
-        m.cursorColumn = x;
+        u.cursorColumn = x;
         DrawSimulationCursor();
         for (int phase = 1; phase <= 3; ++phase)
             c.SetPixel(x, d.Row(tp_.PhaseVoltage(phase, s.t)), tp_.PhaseColour(phase));
@@ -80,13 +80,13 @@ void M3Chapter::StartM3USimulation() {
     auto end = [this] {
         PlotM3UOutput();
         // The cursor back at rest beside its legend.
-        m.cursorColumn = 18;
+        u.cursorColumn = 18;
         DrawSimulationCursor();
         ShowM3UPaths(kM3RunEnd);
         DrawM3UMeanValuesAndBars();
         DrawM3UKeyHelp();
     };
-    RunAutomatic(p_.rt, kRun, static_cast<int>(steps.size()) - 1, m.stepPause, start, step, end);
+    RunAutomatic(p_.rt, kRun, static_cast<int>(steps.size()) - 1, u.stepPause, start, step, end);
 }
 
 void M3Chapter::ShowM3UPaths(std::span<const PathOp<M3Segment>> ops) {
@@ -118,7 +118,7 @@ void M3Chapter::DrawM3USegment(M3Segment segment, bool light) {
 // stands in a gap of its own width cut out of the legend.
 void M3Chapter::DrawSimulationCursor() {
     Canvas& c = p_.canvas;
-    const int x = RoundHalfEven(m.cursorColumn);
+    const int x = RoundHalfEven(u.cursorColumn);
     c.FillBox(17, 443, 456, 454, g_.colBackground);
     DrawCursorLegend();
     c.FillBox(static_cast<float>(std::max(x - 1, 17)), 443, static_cast<float>(std::min(x + 5, 456)),
