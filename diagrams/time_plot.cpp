@@ -123,6 +123,16 @@ std::string TimePlot::DrawMeanValueLabel(float labelRow, std::string_view label,
     return formatted;
 }
 
+void TimePlot::DrawCurrentLabel(float lineRow) {
+    p_.GTEXT(RoundHalfEven(lineRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
+}
+
+void TimePlot::DrawFlatCurrent(const TimeDiagram& d, float rows, float lastColumn) {
+    const float row = d.zeroRow - rows;
+    p_.canvas.DrawLine(21, row, lastColumn, row, g_.colCurrent);
+    DrawCurrentLabel(row);
+}
+
 float TimePlot::DrawOutputLevel(const TimeDiagram& d, const OutputLevel& level) {
     const float row = d.zeroRow - d.scale * level.value;
     p_.canvas.DrawLine(level.from, row, level.to, row, g_.*level.colour, LineForm::Line, kDotted);

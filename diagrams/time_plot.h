@@ -97,6 +97,11 @@ public:
     // colVoltage. Returns the formatted value.
     std::string DrawMeanValueLabel(float labelRow, std::string_view label, float valueColumn,
                                    float value);
+    // The constant load current Id where a page shows it flat: its label "Id" ten rows above
+    // the line's row at column 24, colCurrent; or the line itself, `rows` above the zero line
+    // from column 21 to `lastColumn`, with its label.
+    void DrawCurrentLabel(float lineRow);
+    void DrawFlatCurrent(const TimeDiagram& d, float rows, float lastColumn);
     // Output levels in table order; the single one returns its row.
     float DrawOutputLevel(const TimeDiagram& d, const OutputLevel& level);
     void DrawOutputLevels(const TimeDiagram& d, std::span<const OutputLevel> levels);

@@ -193,7 +193,7 @@ void B2Chapter::DrawB2COutput() {
     }
     plot_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel);
     const float idRow = kLowerInductive.zeroRow - 64 * kLowerInductive.scale * kIdRel;
-    p_.GTEXT(RoundHalfEven(idRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
+    plot_.DrawCurrentLabel(idRow);
 }
 
 // The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha; with inductive load

@@ -18,9 +18,7 @@ constexpr PlacedText kCurveLabels[] = {
     {35, 80, &C::colCurrent, 31, "i"_cp},
 };
 // With inductive load the current is the flat Id, labelled at its left end.
-constexpr PlacedText kIdLabel[] = {
-    {59, 24, &C::colCurrent, 32, "Id"_cp},
-};
+constexpr float kIdRow = B2Chapter::kUpper.zeroRow - 64 * B2Chapter::kIdRel;
 // The part of the upper half that the load changes: the diagram left of the divider.
 constexpr Rect kUpperPanel = {1, 17, 456, 214};
 
@@ -79,7 +77,7 @@ void B2Chapter::DrawB2UCurveLabels() {
         return;
     }
     text_.DrawTexts(labels.first(3));
-    text_.DrawTexts(kIdLabel);
+    plot_.DrawCurrentLabel(kIdRow);
 }
 
 // F5 draws the diagram of the upper half again for the load, in the order of its first
@@ -140,8 +138,7 @@ void B2Chapter::DrawB2UCurrent() {
         PlotB2UFullWave(64, 1, g_.colCurrent);
         return;
     }
-    const float row = kUpper.zeroRow - 64 * kIdRel;
-    ForEachAngle(kUpper, 1, [&](float, float x) { p_.canvas.SetPixel(x, row, g_.colCurrent); });
+    ForEachAngle(kUpper, 1, [&](float, float x) { p_.canvas.SetPixel(x, kIdRow, g_.colCurrent); });
 }
 
 void B2Chapter::ShowB2UAnswers() {

@@ -284,8 +284,7 @@ void B6Chapter::DrawB6COutput() {
         // Through the negative parts, at half the scale; the Udmax mark there.
         // The constant load current Id beside it (the page has no current scale): a flat
         // line 20 rows above the zero line, labelled at its left end.
-        p_.canvas.DrawLine(21, kB6CInductiveZero - 20, 454, kB6CInductiveZero - 20, g_.colCurrent);
-        p_.GTEXT(kB6CInductiveZero - 30, 24, g_.colCurrent, 32, 1, "Id"_cp);
+        plot_.DrawFlatCurrent(kB6CLowerInductive, 20, 454);
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
                       {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
         DrawB6CFlanks();

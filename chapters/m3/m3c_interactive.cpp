@@ -81,10 +81,6 @@ constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, k
 // volt), and the natural commutation mark from the crossing of the phases at half height.
 constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
 constexpr PlacedLine kNaturalCommutationMarkInductive = {40, 254, 40, 323, &C::colText, kDotted};
-// The constant load current Id beside the output (the page has no current scale): a flat
-// line 20 rows above the zero line, labelled at its left end.
-constexpr PlacedLine kIdLine = {21, kInductiveZero - 20, 446, kInductiveZero - 20, &C::colCurrent};
-constexpr PlacedText kIdLabel = {kInductiveZero - 30, 24, &C::colCurrent, 32, "Id"_cp};
 
 // The → cap blinks while the page waits for it at α = 0.
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
@@ -147,8 +143,8 @@ void M3Chapter::DrawM3CPass() {
     else
         tp_.PlotPhaseVoltages(300, 645, 3);
     if (Inductive()) {
-        text_.DrawLines(std::span(&kIdLine, 1));
-        text_.DrawTexts(std::span(&kIdLabel, 1));
+        // Id beside the output (the page has no current scale), 20 rows above the zero line.
+        plot_.DrawFlatCurrent(kM3CLowerInductive, 20, 446);
     }
     PlotM3COutput();
 
