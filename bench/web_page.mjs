@@ -3,7 +3,9 @@
 // processes) on about:blank, on the waiting menu, on the waiting M1 page and during the B6U
 // simulation; whether the audio context sleeps once its tones have ended; and, with the
 // picture reduced to its room (1280 x 800), one redraw of the whole picture, one blink of
-// the menu's prompt on the canvas and the waiting menu's CPU use.
+// the menu's prompt on the canvas and the waiting menu's CPU use. Beside about:blank, a plain
+// canvas that blinks a box at the prompt's rhythm shows what the browser itself takes for such
+// a picture.
 //
 //   node bench/web_page.mjs [build-web/stromrichter.html]
 //
@@ -73,6 +75,19 @@ async function main() {
   await page.goto("about:blank");
   await page.waitForTimeout(2000);
   const blankCpu = await cpuShare(pid, page, 10);
+  // What the browser itself costs for a picture that changes like the menu's prompt: a plain
+  // canvas of the page's size (desynchronized, as the page's) on which a box of one
+  // character cell changes at the prompt's rhythm (a frame, then 0.2 s and 0.2 s).
+  await page.setContent(`<body style="margin:0"><canvas width="1280" height="960"></canvas><script>
+    const c = document.querySelector("canvas").getContext("2d", { alpha: false, desynchronized: true });
+    let on = false, i = 0;
+    (function step() {
+      if (i % 3) { on = !on; c.fillStyle = on ? "#ff0" : "#000"; c.fillRect(600, 700, 16, 28); }
+      setTimeout(step, [17, 200, 200][i++ % 3]);
+    })();
+  </script></body>`);
+  await page.waitForTimeout(2000);
+  const blinkCpu = await cpuShare(pid, page, 10);
 
   // Load: from the start of the navigation to the first picture on the canvas.
   const loads = [];
@@ -142,7 +157,8 @@ async function main() {
     console.log(`M1C pass in the page  not measured: the arrow keys made ${passes} passes`);
   const share = c => `${(c * 100).toFixed(2)} % of one core (${(c / blankCpu).toFixed(1)} x about:blank)`;
   console.log(`CPU, about:blank      ${(blankCpu * 100).toFixed(2)} % of one core (all Chromium processes)`);
-  console.log(`CPU, waiting menu     ${share(menuCpu)}`);
+  console.log(`CPU, a blinking box   ${share(blinkCpu)} (a plain canvas, the prompt's rhythm)`);
+  console.log(`CPU, waiting menu     ${share(menuCpu)}, ${(menuCpu / blinkCpu).toFixed(1)} x the blinking box`);
   console.log(`CPU, waiting M1 page  ${share(m1Cpu)}`);
   console.log(`CPU, B6U simulation   ${share(simCpu)}`);
   console.log(`audio context after the tones: ${audioState}`);
