@@ -133,7 +133,8 @@ async function main() {
   const audioState = await page.evaluate(() => (window.stromrichterPage.audioState || (() => "not reported"))());
 
   // The picture reduced to its room: a whole redraw, and a blink of the menu's prompt (the
-  // changed rows reduced and put), then the waiting menu.
+  // changed rows reduced and put), then the waiting menu (the first page closed).
+  await page.close();
   const reducedPage = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   await reducedPage.goto("file://" + html);
   await reducedPage.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
