@@ -1,12 +1,17 @@
 // Measures the browser page in headless Chromium: file size, load time, the cost of one
 // redraw pass of the M1C page measured in the page, and the CPU use of the browser (all its
 // processes) on about:blank, on the waiting menu, on the waiting M1 page and during the B6U
-// simulation; and whether the audio context sleeps once its tones have ended.
+// simulation; whether the audio context sleeps once its tones have ended; and, with the
+// picture reduced to its room (1280 x 800), one redraw of the whole picture, one blink of
+// the menu's prompt on the canvas and the waiting menu's CPU use. Beside about:blank, a plain
+// canvas that blinks a box at the prompt's rhythm shows what the browser itself takes for such
+// a picture.
 //
 //   node bench/web_page.mjs [build-web/stromrichter.html]
 //
 // The pass cost is the time the program runs between its sleeps, over the number of passes
-// (a pass of a redrawn page ends in two waited frames). Compare it with the native
+// (a pass of a redrawn page ends in two waited frames), while arrow keys change α on the M1C
+// page (a waiting page sleeps: only a key makes it draw). Compare it with the native
 // M1CRedrawPassFromRuns of build/stromrichter-bench, measured in the same session.
 import fs from "node:fs";
 import path from "node:path";
@@ -70,6 +75,19 @@ async function main() {
   await page.goto("about:blank");
   await page.waitForTimeout(2000);
   const blankCpu = await cpuShare(pid, page, 10);
+  // What the browser itself costs for a picture that changes like the menu's prompt: a plain
+  // canvas of the page's size (desynchronized, as the page's) on which a box of one
+  // character cell changes at the prompt's rhythm (a frame, then 0.2 s and 0.2 s).
+  await page.setContent(`<body style="margin:0"><canvas width="1280" height="960"></canvas><script>
+    const c = document.querySelector("canvas").getContext("2d", { alpha: false, desynchronized: true });
+    let on = false, i = 0;
+    (function step() {
+      if (i % 3) { on = !on; c.fillStyle = on ? "#ff0" : "#000"; c.fillRect(600, 700, 16, 28); }
+      setTimeout(step, [17, 200, 200][i++ % 3]);
+    })();
+  </script></body>`);
+  await page.waitForTimeout(2000);
+  const blinkCpu = await cpuShare(pid, page, 10);
 
   // Load: from the start of the navigation to the first picture on the canvas.
   const loads = [];
@@ -87,13 +105,18 @@ async function main() {
   // Some seconds after the start the browser compiles the program's hot code once more, in
   // the background: the waiting page is measured after that.
   await page.waitForTimeout(12000);
-  const s0 = await page.evaluate(() => ({ ...window.stromrichterPage.stats, t: performance.now() }));
   const m1Cpu = await cpuShare(pid, page, 20);
-  const s1 = await page.evaluate(() => ({ ...window.stromrichterPage.stats, t: performance.now() }));
+  // Passes driven by keys: each arrow changes α, and the page redraws until it has settled.
+  const stats = () => page.evaluate(() => ({ ...window.stromrichterPage.stats }));
+  const s0 = await stats();
+  for (let i = 0; i < 60; i++) {
+    await page.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
+    await page.waitForTimeout(150);
+  }
+  const s1 = await stats();
   const passes = (s1.waits - s0.waits) / 2;
   const passMs = (s1.busyMs - s0.busyMs) / passes;
-  // Cross-check: two frames of the 60 Hz grid per pass.
-  const gridPasses = (s1.t - s0.t) / 1000 * 30;
+  const presentMs = (s1.presentMs - s0.presentMs) / Math.max(1, s1.presents - s0.presents);
 
   // Back to the menu (Enter ends the page, the next key leaves it), then the B6U run (F3).
   await page.keyboard.press("Enter");
@@ -109,19 +132,40 @@ async function main() {
   await page.waitForTimeout(3000);
   const audioState = await page.evaluate(() => (window.stromrichterPage.audioState || (() => "not reported"))());
 
+  // The picture reduced to its room: a whole redraw, and a blink of the menu's prompt (the
+  // changed rows reduced and put), then the waiting menu (the first page closed).
+  await page.close();
+  const reducedPage = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await reducedPage.goto("file://" + html);
+  await reducedPage.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
+  await reducedPage.waitForTimeout(12000);
+  const reduced = await reducedPage.evaluate(() => {
+    const p = window.stromrichterPage, t0 = performance.now();
+    for (let i = 0; i < 20; i++) p.redraw();
+    return { scale: p.scale().shown, redrawMs: (performance.now() - t0) / 20 };
+  });
+  const r0 = await reducedPage.evaluate(() => ({ ...window.stromrichterPage.stats }));
+  const reducedMenuCpu = await cpuShare(pid, reducedPage, 10);
+  const r1 = await reducedPage.evaluate(() => ({ ...window.stromrichterPage.stats }));
+  const blinkMs = (r1.presentMs - r0.presentMs) / Math.max(1, r1.presents - r0.presents);
+
   await browser.close();
   console.log(`file size            ${(size / 1024).toFixed(0)} KiB (${size} bytes)`);
   console.log(`load to first picture ${loads[2].toFixed(0)} ms (median of 5; ${loads.map(l => l.toFixed(0)).join(", ")})`);
   if (passes >= 10)
-    console.log(`M1C pass in the page  ${(passMs * 1000).toFixed(0)} µs (${passes} passes by the sleeps, ${gridPasses.toFixed(0)} by the frame grid)`);
+    console.log(`M1C pass in the page  ${(passMs * 1000).toFixed(0)} µs (${passes} passes driven by 60 arrow keys; the picture put on the canvas ${(presentMs * 1000).toFixed(0)} µs a picture)`);
   else
-    console.log(`M1C pass in the page  not measured: the waiting page made ${passes} passes (it sleeps)`);
+    console.log(`M1C pass in the page  not measured: the arrow keys made ${passes} passes`);
   const share = c => `${(c * 100).toFixed(2)} % of one core (${(c / blankCpu).toFixed(1)} x about:blank)`;
   console.log(`CPU, about:blank      ${(blankCpu * 100).toFixed(2)} % of one core (all Chromium processes)`);
-  console.log(`CPU, waiting menu     ${share(menuCpu)}`);
+  console.log(`CPU, a blinking box   ${share(blinkCpu)} (a plain canvas, the prompt's rhythm)`);
+  console.log(`CPU, waiting menu     ${share(menuCpu)}, ${(menuCpu / blinkCpu).toFixed(1)} x the blinking box`);
   console.log(`CPU, waiting M1 page  ${share(m1Cpu)}`);
   console.log(`CPU, B6U simulation   ${share(simCpu)}`);
   console.log(`audio context after the tones: ${audioState}`);
+  console.log(`reduced to ${reduced.scale.toFixed(3)} (1280 x 800): whole redraw ${reduced.redrawMs.toFixed(2)} ms, ` +
+              `a blink of the prompt ${(blinkMs * 1000).toFixed(0)} µs on the canvas`);
+  console.log(`CPU, waiting menu, reduced ${share(reducedMenuCpu)}`);
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

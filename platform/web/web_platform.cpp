@@ -140,7 +140,10 @@ void WebPlatform::WaitUntil(double t) {
 }
 
 void WebPlatform::Show(const Frame& frame) {
-    std::copy(frame.pixels, frame.pixels + Frame::kPixels, gShownFrame.begin());
+    // The rows outside firstRow..lastRow are those already shown.
+    const std::size_t from = static_cast<std::size_t>(frame.firstRow) * Frame::kWidth;
+    const std::size_t to = static_cast<std::size_t>(frame.lastRow + 1) * Frame::kWidth;
+    std::copy(frame.pixels + from, frame.pixels + to, gShownFrame.begin() + from);
     PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
     sr_page_present(frame.rgba, frame.firstRow, frame.lastRow, frame.palette[0].r,
                     frame.palette[0].g, frame.palette[0].b);
