@@ -4,13 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "diagrams/circuits.h"
-#include "diagrams/chapter_page.h"
-#include "diagrams/circuit_symbols.h"
-#include "diagrams/controlled_page.h"
-#include "diagrams/page_text.h"
-#include "diagrams/run_steps.h"
-#include "diagrams/time_plot.h"
+#include "diagrams/chapter_tools.h"
 
 namespace sr {
 
@@ -31,10 +25,9 @@ struct B2State {
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.
-class B2Chapter : public B2State {
+class B2Chapter : public B2State, protected ChapterTools {
 public:
-    explicit B2Chapter(Program& p)
-        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p) {}
+    explicit B2Chapter(Program& p) : ChapterTools(p) {}
     B2Chapter(const B2Chapter&) = delete;
     B2Chapter& operator=(const B2Chapter&) = delete;
 
@@ -109,14 +102,6 @@ private:
     void DrawB2CInverterLine();
     void PlotB2UFullWave(float amplitude, float step, int colour);
     void SelectVariantParts();
-
-    Program& p_;
-    GlobalState& g_;
-    ChapterPage page_;
-    TimePlot plot_;
-    PageText text_;
-    ControlledPage controlled_;
-    CircuitSymbols symbols_;
 };
 
 // Mean values of the controlled two-pulse bridge relative to the peak, for alpha in degrees

@@ -3,13 +3,7 @@
 
 #include <string>
 
-#include "diagrams/circuits.h"
-#include "diagrams/chapter_page.h"
-#include "diagrams/circuit_symbols.h"
-#include "diagrams/controlled_page.h"
-#include "diagrams/page_text.h"
-#include "diagrams/run_steps.h"
-#include "diagrams/time_plot.h"
+#include "diagrams/chapter_tools.h"
 
 namespace sr {
 
@@ -23,10 +17,9 @@ struct M1State {
 };
 
 // The program owns one M1Chapter for the whole run; its key handlers capture it.
-class M1Chapter : public M1State {
+class M1Chapter : public M1State, protected ChapterTools {
 public:
-    explicit M1Chapter(Program& p)
-        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p) {}
+    explicit M1Chapter(Program& p) : ChapterTools(p) {}
     M1Chapter(const M1Chapter&) = delete;
     M1Chapter& operator=(const M1Chapter&) = delete;
 
@@ -64,15 +57,6 @@ public:
     // The two diagrams of the M1 screen: curves to 630°.
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(630);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(630);
-
-private:
-    Program& p_;
-    GlobalState& g_;
-    ChapterPage page_;
-    TimePlot plot_;
-    PageText text_;
-    ControlledPage controlled_;
-    CircuitSymbols symbols_;
 };
 
 }  // namespace sr
