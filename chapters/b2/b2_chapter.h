@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "diagrams/chapter_tools.h"
 
@@ -12,16 +11,11 @@ namespace sr {
 enum class B2Variant : std::uint8_t { B2C, B2H };   // fully, half controlled
 
 // The state of the chapter's page (both halves): fresh at every entry.
-struct B2State {
+struct B2State : ControlledState {
     bool bridgeControlled = false;   // thyristors (diodes with gate leads), not diodes
     B2Variant b2Variant = B2Variant::B2C;
     Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
     bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
-    float beta = 0;
-    float udeffRel = 0, udiRel = 0;
-    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
-    float xFire = 0;   // column of the firing instant last marked (the fourth, for the pulses)
-    std::string alphaText, betaText;
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.

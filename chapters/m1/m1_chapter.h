@@ -1,20 +1,12 @@
 // Chapter M1: the one-pulse midpoint rectifier, uncontrolled (upper half) and controlled.
 #pragma once
 
-#include <string>
-
 #include "diagrams/chapter_tools.h"
 
 namespace sr {
 
 // The state of the chapter's page (both halves): fresh at every entry.
-struct M1State {
-    float beta = 0;
-    float udeffRel = 0, udiRel = 0;
-    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
-    float xFire = 0;   // column of the last firing instant marked (the second, for the pulses)
-    std::string alphaText, betaText;
-};
+struct M1State : ControlledState {};
 
 // The program owns one M1Chapter for the whole run; its key handlers capture it.
 class M1Chapter : public M1State, protected ChapterTools {
