@@ -6,6 +6,7 @@
 #include <span>
 
 #include "chapters/m3/m3_chapter.h"
+#include "chapters/m3/m3_valves.h"
 #include "diagrams/key_help.h"
 #include "base/cp437.h"
 
@@ -15,15 +16,8 @@ namespace {
 
 using C = Colours;
 
-// The thyristors' conduction bars from the circuit, each on its own rows.
-constexpr auto kV1Intervals = ValveIntervals<3>(kM3Circuit, 1, kWindowPeriods);
-constexpr auto kV2Intervals = ValveIntervals<3>(kM3Circuit, 2, kWindowPeriods);
-constexpr auto kV3Intervals = ValveIntervals<3>(kM3Circuit, 3, kWindowPeriods);
-constexpr Valve kThyristors[] = {
-    {"V1"_cp, &C::colValve1, 1, kV1Intervals, 377},
-    {"V2"_cp, &C::colPower, 1, kV2Intervals, 385},
-    {"V3"_cp, &C::colPulse, 1, kV3Intervals, 393},
-};
+// The thyristors' conduction bars from the circuit, from row 377.
+constexpr auto kThyristors = M3Valves(377);
 constexpr ValveTable kThyristorTable{kThyristors};
 // The bars stop one column short where the next valve takes over and run up to column 450;
 // a bar that starts in that last column is still drawn there.
