@@ -157,7 +157,8 @@ void M3Chapter::DrawM3CPass() {
     if (alpha > 0)
         DrawM3CFlanks();
     else
-        m.yFlankBottom = Inductive() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
+        m.yFlankBottom =
+            Inductive() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
@@ -220,8 +221,10 @@ void M3Chapter::DrawM3CFlanks() {
 
 void M3Chapter::DrawM3CPulses() {
     const float xf = m.xFire;
-    for (const Pulse& p : kFirstPeriodPulses) controlled_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
-    for (const Pulse& p : kFirstPeriodPulses) controlled_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
+    for (const Pulse& p : kFirstPeriodPulses)
+        controlled_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
+    for (const Pulse& p : kFirstPeriodPulses)
+        controlled_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
 
     // Second period: St1 always, St2 and St3 while within the plot. From α = 90° on, V3 fired
     // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
@@ -245,7 +248,8 @@ void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
-    text_.DrawLines(std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
+    text_.DrawLines(
+        std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
     controlled_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
