@@ -77,7 +77,8 @@ bool ChapterPage::EndOfPass(const TimeDiagram& lower) {
     return false;
 }
 
-void ChapterPage::DrawKeyHelp(std::span<const PlacedText> texts, std::span<const float> separators) {
+void ChapterPage::DrawKeyHelp(std::span<const PlacedText> texts,
+                              std::span<const float> separators) {
     p_.canvas.FillBox(1, 464, 552, 478, g_.colBackground);
     text_.DrawTexts(texts);
     for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);

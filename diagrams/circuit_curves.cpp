@@ -39,19 +39,20 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
                           const OutputCurve& curve) {
     const int colour = g_.*curve.colour;
     const float blocked = d.zeroRow - curve.blockedRows;
-    ForEachInterval(circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
-        if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
-        const LoadVoltage& v = circuit.steps[k].voltage;
-        const float last = std::min(next, curve.to);
-        for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
-            if (!curve.bothEndsDrawn && t >= next) break;
-            const float x = d.Column(t);
-            if (x > curve.lastColumn) continue;
-            p_.canvas.SetPixel(
-                x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
-                colour);
-        }
-    });
+    ForEachInterval(
+        circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
+            if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
+            const LoadVoltage& v = circuit.steps[k].voltage;
+            const float last = std::min(next, curve.to);
+            for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
+                if (!curve.bothEndsDrawn && t >= next) break;
+                const float x = d.Column(t);
+                if (x > curve.lastColumn) continue;
+                p_.canvas.SetPixel(
+                    x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
+                    colour);
+            }
+        });
 }
 
 void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
@@ -69,7 +70,8 @@ void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
                                  const float& alpha, float idRel, float step, float offset) {
     ForEachAngle(d, step, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
-        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, Load::Inductive);
+        const float p =
+            kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, Load::Inductive);
         p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
     });
 }

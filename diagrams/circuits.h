@@ -40,7 +40,8 @@ inline constexpr OutputStep kM3OutputSteps[] = {
     {150, {2}, {2, 0}},
     {270, {3}, {3, 0}},
 };
-inline constexpr Circuit kM3Circuit{{3, kThreePhasePeakPixels}, kM3OutputSteps, {30, 1.7320508f /* √3 */}};
+inline constexpr Circuit kM3Circuit{
+    {3, kThreePhasePeakPixels}, kM3OutputSteps, {30, 1.7320508f /* √3 */}};
 
 // B6: the pair between the phases with the largest difference: an upper valve (V1, V3, V5
 // on L1, L2, L3) joins the highest phase to the + rail, a lower one (V4, V6, V2 on L1, L2,

@@ -46,10 +46,12 @@ void ControlledPage::DrawFiringFlanks(const TimeDiagram& d, float x, float alpha
 void ControlledPage::DrawAngleDimension(const AngleDimension& a, const DimensionStyle& s) {
     Canvas& c = p_.canvas;
     const int mark = g_.*s.markColour;
-    if (a.markFrom) c.DrawLine(a.from, s.markTop, a.from, s.markBottom, mark, LineForm::Line, kDotted);
+    if (a.markFrom)
+        c.DrawLine(a.from, s.markTop, a.from, s.markBottom, mark, LineForm::Line, kDotted);
     if (a.markTo) c.DrawLine(a.to, s.markTop, a.to, s.markBottom, mark, LineForm::Line, kDotted);
     c.DrawLine(a.from, s.lineRow, a.to, s.lineRow, g_.*s.lineColour);
-    const float middle = a.leaderFromEnd ? a.to - (a.to - a.from) / 2 : (a.to - a.from) / 2 + a.from;
+    const float middle =
+        a.leaderFromEnd ? a.to - (a.to - a.from) / 2 : (a.to - a.from) / 2 + a.from;
     c.DrawLine(middle, s.leaderRow, a.leaderEnd.x, a.leaderEnd.y, g_.*s.leaderColour,
                LineForm::Line, kDotted);
 }

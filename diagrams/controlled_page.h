@@ -61,6 +61,18 @@ struct AngleMarks {
     float column;
 };
 
+// What a single-phase controlled page (M1C, B2C) keeps between its passes: the current-flow
+// angle, the mean values relative to the peak with their rows in both halves, the column of
+// the firing instant last marked (the pulse strip's: M1C the second, B2C the fourth) and the
+// angles as written.
+struct ControlledState {
+    float beta = 0;
+    float udeffRel = 0, udiRel = 0;
+    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
+    float xFire = 0;
+    std::string alphaText, betaText;
+};
+
 class ControlledPage {
 public:
     explicit ControlledPage(Program& p) : p_(p), g_(p.g), text_(p), page_(p), plot_(p) {}

@@ -49,7 +49,7 @@ struct TimeAxes {
     float top, bottom;                 // voltage axis (20, top)-(20, bottom)
     int tickFirst, tickLast, tickPitch;   // voltage ticks (18, y)-(22, y)
     float timeAxisEnd;                 // time axis (20, zero)-(end, zero)
-    int timeTickFirst, timeTickLast;   // time ticks (x, zero - 2)-(x, zero + 2); none when first > last
+    int timeTickFirst, timeTickLast;   // time ticks (x, zero ± 2); none when first > last
     int gridFirst;                     // dotted grid lines from this column to 440
     float gridTop, gridBottom;
     Point arrow;                       // the axis arrow's place (x, y)
@@ -153,7 +153,7 @@ inline constexpr auto kPulseStripLines = [] {
     return lines;
 }();
 inline constexpr TimeDiagram kUpperTimeDiagram{110, 20, 630, {}, 4, &kSinglePhaseUpperAxes};
-inline constexpr TimeDiagram kLowerTimeDiagram{310, 20, 630, kLowerClearBoxes, 17, &kSinglePhaseLowerAxes,
-                                               kPulseStripLines};
+inline constexpr TimeDiagram kLowerTimeDiagram{
+    310, 20, 630, kLowerClearBoxes, 17, &kSinglePhaseLowerAxes, kPulseStripLines};
 
 }  // namespace sr

@@ -43,7 +43,8 @@ void TimePlot::DrawAxes(const TimeDiagram& d) {
         const int axis = g_.colAxis;
         const float zero = d.zeroRow;
         c.DrawLine(20, a->top, 20, a->bottom, axis);
-        for (int y = a->tickFirst; y <= a->tickLast; y += a->tickPitch) c.DrawLine(18, y, 22, y, axis);
+        for (int y = a->tickFirst; y <= a->tickLast; y += a->tickPitch)
+            c.DrawLine(18, y, 22, y, axis);
         c.DrawLine(20, zero, a->timeAxisEnd, zero, axis);
         for (int x = a->timeTickFirst; x <= a->timeTickLast; x += 20)
             c.DrawLine(x, zero - 2, x, zero + 2, axis);
@@ -55,12 +56,16 @@ void TimePlot::DrawAxes(const TimeDiagram& d) {
         DrawTimeAxisArrow(a->angleRow, 410);
         if (a->unitRow > 0) {
             const int volts = g_.colVoltage;
-            for (const AxisLabel& l : kUnitLabels) p_.GTEXT(a->unitRow + l.dy, l.x, volts, 32, 1, l.text);
-            const PlacedText bar{a->unitRow + kUnitBarRow, kUnitBarColumn, &Colours::colVoltage, 32, "──"_cp};
+            for (const AxisLabel& l : kUnitLabels)
+                p_.GTEXT(a->unitRow + l.dy, l.x, volts, 32, 1, l.text);
+            const PlacedText bar{a->unitRow + kUnitBarRow, kUnitBarColumn, &Colours::colVoltage, 32,
+                                 "──"_cp};
             text_.DrawFormulaTexts(std::span(&bar, 1));
             const std::span<const AxisLabel> scale =
-                a->scale == 1 ? std::span<const AxisLabel>(kScaleLabels) : std::span<const AxisLabel>(kHalfScaleLabels);
-            for (const AxisLabel& l : scale) p_.GTEXT(a->scaleRow + l.dy, l.x, volts, 32, 0, l.text);
+                a->scale == 1 ? std::span<const AxisLabel>(kScaleLabels)
+                              : std::span<const AxisLabel>(kHalfScaleLabels);
+            for (const AxisLabel& l : scale)
+                p_.GTEXT(a->scaleRow + l.dy, l.x, volts, 32, 0, l.text);
             p_.GTEXT(a->zeroLabelRow, 12, volts, 32, 1, "0"_cp);
         }
     }

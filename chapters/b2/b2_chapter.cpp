@@ -119,7 +119,8 @@ void B2Chapter::DrawB2CLoadNote() {
         if (halfControlled) text_.DrawTexts(kFreeWheelingNote);
         return;
     }
-    text_.DrawTexts(halfControlled ? std::span<const PlacedText>(kFreeWheelingNoteInductive) : std::span<const PlacedText>(kContinuousNote));
+    text_.DrawTexts(halfControlled ? std::span<const PlacedText>(kFreeWheelingNoteInductive)
+                                   : std::span<const PlacedText>(kContinuousNote));
 }
 
 // While Udiα is negative (it rounds to less than zero) the bridge feeds energy back.

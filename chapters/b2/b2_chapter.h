@@ -2,15 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "diagrams/circuits.h"
-#include "diagrams/chapter_page.h"
-#include "diagrams/circuit_symbols.h"
-#include "diagrams/controlled_page.h"
-#include "diagrams/page_text.h"
-#include "diagrams/run_steps.h"
-#include "diagrams/time_plot.h"
+#include "diagrams/chapter_tools.h"
 
 namespace sr {
 
@@ -18,23 +11,17 @@ namespace sr {
 enum class B2Variant : std::uint8_t { B2C, B2H };   // fully, half controlled
 
 // The state of the chapter's page (both halves): fresh at every entry.
-struct B2State {
+struct B2State : ControlledState {
     bool bridgeControlled = false;   // thyristors (diodes with gate leads), not diodes
     B2Variant b2Variant = B2Variant::B2C;
     Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
     bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
-    float beta = 0;
-    float udeffRel = 0, udiRel = 0;
-    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
-    float xFire = 0;   // column of the firing instant last marked (the fourth, for the pulses)
-    std::string alphaText, betaText;
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.
-class B2Chapter : public B2State {
+class B2Chapter : public B2State, protected ChapterTools {
 public:
-    explicit B2Chapter(Program& p)
-        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p) {}
+    explicit B2Chapter(Program& p) : ChapterTools(p) {}
     B2Chapter(const B2Chapter&) = delete;
     B2Chapter& operator=(const B2Chapter&) = delete;
 
@@ -109,14 +96,6 @@ private:
     void DrawB2CInverterLine();
     void PlotB2UFullWave(float amplitude, float step, int colour);
     void SelectVariantParts();
-
-    Program& p_;
-    GlobalState& g_;
-    ChapterPage page_;
-    TimePlot plot_;
-    PageText text_;
-    ControlledPage controlled_;
-    CircuitSymbols symbols_;
 };
 
 // Mean values of the controlled two-pulse bridge relative to the peak, for alpha in degrees

@@ -90,7 +90,9 @@ constexpr void (B2Chapter::*const kB2CPass[])() = {
 
 }  // namespace
 
-float B2CUdiRel(float alphaDeg, float pi) { return MeanOutput(kB2Circuit, 2.0f / pi, alphaDeg, pi); }
+float B2CUdiRel(float alphaDeg, float pi) {
+    return MeanOutput(kB2Circuit, 2.0f / pi, alphaDeg, pi);
+}
 
 float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled) {
     return MeanOutput(halfControlled ? kB2HCircuit : kB2Circuit, 2.0f / pi, alphaDeg, pi, load);
@@ -131,7 +133,8 @@ void B2Chapter::DrawB2CFormulas() {
     }
     const bool half = b2Variant == B2Variant::B2H;
     text_.DrawFormulaBox(kUdiBox);
-    text_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H) : std::span<const PlacedText>(kUdiFormulaInductive));
+    text_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H)
+                                : std::span<const PlacedText>(kUdiFormulaInductive));
     text_.DrawFormulaBox(kUdeffBox);
     if (half) {
         text_.DrawFormulaTexts(kUdeffFormula);
@@ -200,15 +203,16 @@ void B2Chapter::DrawB2COutput() {
 // ud jumps from the voltage of the pair handing over to that of the pair taking over.
 void B2Chapter::DrawB2CFlanks(float angle) {
     if (Inductive())
-        plot_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, g_.alpha.value, kIdRel);
+        plot_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, g_.alpha.value,
+                                 kIdRel);
     else
         controlled_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet);
 }
 
 void B2Chapter::DrawB2CAlphaMarks() {
     if (!Inductive()) {
-        const AngleMarks marks =
-            controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet, AlphaDisplay::NumberOnly);
+        const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet,
+                                                            AlphaDisplay::NumberOnly);
         alphaText = marks.text;
         xFire = marks.column;
         return;
@@ -232,7 +236,8 @@ void B2Chapter::DrawB2CBetaMarks() {
     const float a = g_.alpha.value;
     if (!Inductive()) {
         beta = 180.0f - a;
-        const AngleMarks marks = controlled_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
+        const AngleMarks marks =
+            controlled_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
         betaText = marks.text;
         xFire = marks.column;
         return;
@@ -241,9 +246,9 @@ void B2Chapter::DrawB2CBetaMarks() {
     xFire = kLowerInductive.FireColumn(360 + a);
     DrawB2CFlanks(360 + a);
     const float end = kLowerInductive.FireColumn(540 + a);
-    controlled_.DrawAngleDimension({xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn,
-                           {320, 350}, true},
-                          kInductiveDimensionStyle);
+    controlled_.DrawAngleDimension(
+        {xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn, {320, 350}, true},
+        kInductiveDimensionStyle);
     betaText = FormatWhole(beta);
     p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
     p_.GTEXT(361, 243, g_.colText, 32, 1, "ß=180° bei jedem α: Id lückt nie"_cp);

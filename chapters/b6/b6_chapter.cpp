@@ -113,7 +113,8 @@ void B6Chapter::DrawLineVoltages(B6Page page) {
         const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;
         for (int t = 0; t <= 654; t += 2) {
             const float tf = static_cast<float>(t), x = kB6CLower.Column(tf);
-            const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
+            const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf),
+                        u3 = PhaseVoltage(3, tf);
             for (float sign : {1.0f, -1.0f}) {
                 c.SetPixel(x, zero - sign * scale * (u1 - u2), g_.colPrompt);
                 c.SetPixel(x, zero - sign * scale * (u2 - u3), g_.colPulse);

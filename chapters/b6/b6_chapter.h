@@ -8,13 +8,7 @@
 #include <string>
 
 #include "chapters/b6/b6_steps.h"
-#include "diagrams/circuits.h"
-#include "diagrams/chapter_page.h"
-#include "diagrams/circuit_symbols.h"
-#include "diagrams/controlled_page.h"
-#include "diagrams/page_text.h"
-#include "diagrams/run_steps.h"
-#include "diagrams/time_plot.h"
+#include "diagrams/chapter_tools.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
@@ -52,12 +46,11 @@ struct B6CState {
 
 // Each page's state is a part of the chapter object (its key handlers act on it), set
 // afresh by assignment at the page's entry.
-class B6Chapter : public B6UState, public B6CState {
+class B6Chapter : public B6UState, public B6CState, protected ChapterTools {
 public:
     // The program holds one B6 object for the run: handlers left behind by a page (they stay
     // in force until the next trap reset) act on it; each entry starts its page's state afresh.
-    explicit B6Chapter(Program& p)
-        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p), tp_(p) {}
+    explicit B6Chapter(Program& p) : ChapterTools(p), tp_(p) {}
     B6Chapter(const B6Chapter&) = delete;
     B6Chapter& operator=(const B6Chapter&) = delete;
 
@@ -175,13 +168,6 @@ private:
     // The dotted separators of the current-flow table: where the phase the current comes
     // from changes (upper row), and where the one it flows to does (lower row).
     void DrawB6TableSeparators();
-    Program& p_;
-    GlobalState& g_;
-    ChapterPage page_;
-    TimePlot plot_;
-    PageText text_;
-    ControlledPage controlled_;
-    CircuitSymbols symbols_;
     ThreePhase tp_;
 };
 

@@ -39,7 +39,9 @@ float B6CUdiAlphaPx(float alpha, float pi, Load load) {
     return MeanOutput(kB6Circuit, kB6CUdiPx, alpha, pi, load);
 }
 
-float B6CBetaHalf(float alpha, Load load) { return CurrentFlowAngle(kB6Circuit, 1, alpha, load) / 2; }
+float B6CBetaHalf(float alpha, Load load) {
+    return CurrentFlowAngle(kB6Circuit, 1, alpha, load) / 2;
+}
 
 std::string B6CBetaText(float alpha, Load load) {
     const float h = B6CBetaHalf(alpha, load);

@@ -125,7 +125,8 @@ void B6Chapter::DrawB6UConductionBars() {
 }
 
 void B6Chapter::DrawB6UOutputVoltage() {
-    plot_.PlotOutput(kB6ULower, kB6Circuit, 0, {1, &C::colCompare, 0, 630, kNoLimit, 0, true, false});
+    plot_.PlotOutput(kB6ULower, kB6Circuit, 0,
+                     {1, &C::colCompare, 0, 630, kNoLimit, 0, true, false});
     DrawB6UOutputLevels();
 }
 

@@ -1,32 +1,17 @@
 // Chapter M1: the one-pulse midpoint rectifier, uncontrolled (upper half) and controlled.
 #pragma once
 
-#include <string>
-
-#include "diagrams/circuits.h"
-#include "diagrams/chapter_page.h"
-#include "diagrams/circuit_symbols.h"
-#include "diagrams/controlled_page.h"
-#include "diagrams/page_text.h"
-#include "diagrams/run_steps.h"
-#include "diagrams/time_plot.h"
+#include "diagrams/chapter_tools.h"
 
 namespace sr {
 
 // The state of the chapter's page (both halves): fresh at every entry.
-struct M1State {
-    float beta = 0;
-    float udeffRel = 0, udiRel = 0;
-    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
-    float xFire = 0;   // column of the last firing instant marked (the second, for the pulses)
-    std::string alphaText, betaText;
-};
+struct M1State : ControlledState {};
 
 // The program owns one M1Chapter for the whole run; its key handlers capture it.
-class M1Chapter : public M1State {
+class M1Chapter : public M1State, protected ChapterTools {
 public:
-    explicit M1Chapter(Program& p)
-        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p) {}
+    explicit M1Chapter(Program& p) : ChapterTools(p) {}
     M1Chapter(const M1Chapter&) = delete;
     M1Chapter& operator=(const M1Chapter&) = delete;
 
@@ -64,15 +49,6 @@ public:
     // The two diagrams of the M1 screen: curves to 630°.
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(630);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(630);
-
-private:
-    Program& p_;
-    GlobalState& g_;
-    ChapterPage page_;
-    TimePlot plot_;
-    PageText text_;
-    ControlledPage controlled_;
-    CircuitSymbols symbols_;
 };
 
 }  // namespace sr

@@ -25,9 +25,10 @@ constexpr float kPeriodColumns = 240;
 
 // One pass of the page, in drawing order.
 constexpr void (M1Chapter::*const kM1CPass[])() = {
-    &M1Chapter::DrawM1CLegend,     &M1Chapter::DrawM1CSupply,     &M1Chapter::DrawM1CPower,      &M1Chapter::DrawM1CPeakLine,
-    &M1Chapter::DrawM1COutput,     &M1Chapter::DrawM1CAlphaMarks, &M1Chapter::DrawM1CBetaMarks,
-    &M1Chapter::DrawM1CMeanValues, &M1Chapter::DrawM1CPulses,     &M1Chapter::DrawM1CKeyHelp,
+    &M1Chapter::DrawM1CLegend,    &M1Chapter::DrawM1CSupply,     &M1Chapter::DrawM1CPower,
+    &M1Chapter::DrawM1CPeakLine,  &M1Chapter::DrawM1COutput,     &M1Chapter::DrawM1CAlphaMarks,
+    &M1Chapter::DrawM1CBetaMarks, &M1Chapter::DrawM1CMeanValues, &M1Chapter::DrawM1CPulses,
+    &M1Chapter::DrawM1CKeyHelp,
 };
 
 }  // namespace
@@ -69,7 +70,8 @@ void M1Chapter::DrawM1CPeakLine() { plot_.DrawPeakLine(kLower, 400, 440); }
 void M1Chapter::DrawM1COutput() { plot_.DrawOutputCurves(kLower, kM1Circuit, g_.alpha.value); }
 
 void M1Chapter::DrawM1CAlphaMarks() {
-    const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kM1CFlankFeet, AlphaDisplay::WithCaption);
+    const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kM1CFlankFeet,
+                                                        AlphaDisplay::WithCaption);
     alphaText = marks.text;
     xFire = marks.column;
 }

@@ -9,13 +9,7 @@
 #include <string_view>
 
 #include "chapters/m3/m3u_paths.h"
-#include "diagrams/circuits.h"
-#include "diagrams/chapter_page.h"
-#include "diagrams/circuit_symbols.h"
-#include "diagrams/controlled_page.h"
-#include "diagrams/page_text.h"
-#include "diagrams/run_steps.h"
-#include "diagrams/time_plot.h"
+#include "diagrams/chapter_tools.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
@@ -44,11 +38,9 @@ struct M3CState {
     Load scaleLabelsFor = Load::Resistive;   // the load the axis's scale labels show
 };
 
-class M3Chapter {
+class M3Chapter : protected ChapterTools {
 public:
-    explicit M3Chapter(Program& p)
-        : p_(p), g_(p.g), page_(p), plot_(p), text_(p), controlled_(p), symbols_(p), tp_(p),
-          shell_(p) {}
+    explicit M3Chapter(Program& p) : ChapterTools(p), tp_(p), shell_(p) {}
     M3Chapter(const M3Chapter&) = delete;
     M3Chapter& operator=(const M3Chapter&) = delete;
 
@@ -132,13 +124,6 @@ private:
     // The chapter close of both pages: program label, one more key.
     void CloseChapter();
 
-    Program& p_;
-    GlobalState& g_;
-    ChapterPage page_;
-    TimePlot plot_;
-    PageText text_;
-    ControlledPage controlled_;
-    CircuitSymbols symbols_;
     ThreePhase tp_;
     Shell shell_;
 };

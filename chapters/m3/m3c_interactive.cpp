@@ -6,6 +6,7 @@
 #include <span>
 
 #include "chapters/m3/m3_chapter.h"
+#include "chapters/m3/m3_valves.h"
 #include "diagrams/key_help.h"
 #include "base/cp437.h"
 
@@ -15,15 +16,8 @@ namespace {
 
 using C = Colours;
 
-// The thyristors' conduction bars from the circuit, each on its own rows.
-constexpr auto kV1Intervals = ValveIntervals<3>(kM3Circuit, 1, kWindowPeriods);
-constexpr auto kV2Intervals = ValveIntervals<3>(kM3Circuit, 2, kWindowPeriods);
-constexpr auto kV3Intervals = ValveIntervals<3>(kM3Circuit, 3, kWindowPeriods);
-constexpr Valve kThyristors[] = {
-    {"V1"_cp, &C::colValve1, 1, kV1Intervals, 377},
-    {"V2"_cp, &C::colPower, 1, kV2Intervals, 385},
-    {"V3"_cp, &C::colPulse, 1, kV3Intervals, 393},
-};
+// The thyristors' conduction bars from the circuit, from row 377.
+constexpr auto kThyristors = M3Valves(377);
 constexpr ValveTable kThyristorTable{kThyristors};
 // The bars stop one column short where the next valve takes over and run up to column 450;
 // a bar that starts in that last column is still drawn there.
@@ -163,7 +157,8 @@ void M3Chapter::DrawM3CPass() {
     if (alpha > 0)
         DrawM3CFlanks();
     else
-        m.yFlankBottom = Inductive() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
+        m.yFlankBottom =
+            Inductive() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
@@ -226,8 +221,10 @@ void M3Chapter::DrawM3CFlanks() {
 
 void M3Chapter::DrawM3CPulses() {
     const float xf = m.xFire;
-    for (const Pulse& p : kFirstPeriodPulses) controlled_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
-    for (const Pulse& p : kFirstPeriodPulses) controlled_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
+    for (const Pulse& p : kFirstPeriodPulses)
+        controlled_.DrawPulseNeedle(p.strip, xf + p.offset, g_.*p.colour);
+    for (const Pulse& p : kFirstPeriodPulses)
+        controlled_.DrawPulseTail(p.strip, xf + p.offset, g_.*p.colour);
 
     // Second period: St1 always, St2 and St3 while within the plot. From α = 90° on, V3 fired
     // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
@@ -251,7 +248,8 @@ void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
-    text_.DrawLines(std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
+    text_.DrawLines(
+        std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
     controlled_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chapters/m3/m3_chapter.h"
+#include "chapters/m3/m3_valves.h"
 #include "diagrams/key_help.h"
 #include "base/cp437.h"
 
@@ -87,15 +88,8 @@ constexpr PlacedText kMeanValueTexts[] = {
 };
 
 // The diodes' conduction: the thyristors' at α = 0, each for 120° while its phase voltage
-// is the highest.
-constexpr auto kV1Intervals = ValveIntervals<3>(kM3Circuit, 1, kWindowPeriods);
-constexpr auto kV2Intervals = ValveIntervals<3>(kM3Circuit, 2, kWindowPeriods);
-constexpr auto kV3Intervals = ValveIntervals<3>(kM3Circuit, 3, kWindowPeriods);
-constexpr Valve kDiodes[] = {
-    {"V1"_cp, &C::colValve1, 1, kV1Intervals, 417},
-    {"V2"_cp, &C::colPower, 1, kV2Intervals, 425},
-    {"V3"_cp, &C::colPulse, 1, kV3Intervals, 433},
-};
+// is the highest; the bars from row 417.
+constexpr auto kDiodes = M3Valves(417);
 constexpr ValveTable kDiodeTable{kDiodes};
 // The bars run to column 450 (645°), on rows of 7 between dotted lines.
 constexpr float kBarWindow = 645, kBarHeight = 7;

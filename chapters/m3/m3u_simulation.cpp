@@ -121,8 +121,8 @@ void M3Chapter::DrawSimulationCursor() {
     const int x = RoundHalfEven(u.cursorColumn);
     c.FillBox(17, 443, 456, 454, g_.colBackground);
     DrawCursorLegend();
-    c.FillBox(static_cast<float>(std::max(x - 1, 17)), 443, static_cast<float>(std::min(x + 5, 456)),
-              454, g_.colBackground);
+    c.FillBox(static_cast<float>(std::max(x - 1, 17)), 443,
+              static_cast<float>(std::min(x + 5, 456)), 454, g_.colBackground);
     p_.GTEXT(443, x, g_.colPrompt, 32, 0, "↑"_cp);
 }
 
