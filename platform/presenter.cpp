@@ -42,18 +42,23 @@ bool Presenter::Show(const Frame& picture, long slot) {
     held_ = false;
     constexpr int kW = Frame::kWidth;
     int first = 0, last = Frame::kHeight - 1;
-    if (anyShown_ && picture.palette == shown_.palette) {
-        // Only the rows that changed go out again (a blinking prompt is one text row).
-        auto same = [&](int y) { return SamePixels(picture.pixels + y * kW, pixels_.data() + y * kW, kW); };
+    // With the colours unchanged, only the rows that changed go out again (a blinking prompt
+    // is one text row): the first and last changed row bound what the backend copies, and of
+    // the rows between them only the changed ones are copied and expanded here.
+    const bool samePalette = anyShown_ && picture.palette == shown_.palette;
+    auto same = [&](int y) { return SamePixels(picture.pixels + y * kW, pixels_.data() + y * kW, kW); };
+    if (samePalette) {
         while (first <= last && same(first)) ++first;
         if (first > last) return false;   // the picture on screen is this one
         while (same(last)) --last;
     }
-    const std::size_t from = static_cast<std::size_t>(first) * kW;
-    std::memcpy(pixels_.data() + from, picture.pixels + from,
-                static_cast<std::size_t>(last - first + 1) * kW);
     shown_.palette = picture.palette;
-    ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), first, last);
+    for (int y = first; y <= last; ++y) {
+        if (samePalette && y != first && y != last && same(y)) continue;
+        const std::size_t from = static_cast<std::size_t>(y) * kW;
+        std::memcpy(pixels_.data() + from, picture.pixels + from, kW);
+        ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), y, y);
+    }
     shown_.firstRow = first;
     shown_.lastRow = last;
     anyShown_ = true;
@@ -84,15 +89,16 @@ bool SamePixels(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
 void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette,
                  std::uint8_t* rgba, int first, int last) {
     // The palette is applied here, when the picture goes out: a new background recolours
-    // attribute 0 of everything on screen.
-    const std::size_t end = static_cast<std::size_t>(last + 1) * Frame::kWidth;
-    for (std::size_t i = static_cast<std::size_t>(first) * Frame::kWidth; i < end; ++i) {
-        const Rgb& c = palette[pixels[i] & 15];
-        rgba[4 * i + 0] = c.r;
-        rgba[4 * i + 1] = c.g;
-        rgba[4 * i + 2] = c.b;
-        rgba[4 * i + 3] = 255;
+    // attribute 0 of everything on screen. Each attribute's four bytes are put together once
+    // and stored as one word a pixel.
+    std::array<std::uint32_t, 16> word{};
+    for (std::size_t a = 0; a < word.size(); ++a) {
+        const std::uint8_t bytes[4] = {palette[a].r, palette[a].g, palette[a].b, 255};
+        std::memcpy(&word[a], bytes, 4);
     }
+    const std::size_t end = static_cast<std::size_t>(last + 1) * Frame::kWidth;
+    for (std::size_t i = static_cast<std::size_t>(first) * Frame::kWidth; i < end; ++i)
+        std::memcpy(rgba + 4 * i, &word[pixels[i] & 15], 4);
 }
 
 }  // namespace sr
