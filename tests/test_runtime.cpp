@@ -299,7 +299,7 @@ public:
     bool VirtualClock() const override { return false; }
 };
 
-TEST(RuntimeRealClock, AKeyArrivingDuringDrawingIsServedWithinSixtyFourStatements) {
+TEST(RuntimeRealClock, AKeyArrivingDuringDrawingIsServedWithinTwoHundredFiftySixStatements) {
     Canvas canvas;
     TextKit text{canvas};
     Runtime rt{canvas, text};
@@ -313,7 +313,7 @@ TEST(RuntimeRealClock, AKeyArrivingDuringDrawingIsServedWithinSixtyFourStatement
     for (statement = 1; statement <= 1000 && servedAt < 0; ++statement)
         canvas.SetPixel(statement % 640, 5, 3);
     EXPECT_GE(servedAt, 1);
-    EXPECT_LE(servedAt, 64);
+    EXPECT_LE(servedAt, 256);
 }
 
 // A displaying platform on a real clock that moves only when the runtime waits: what it

@@ -118,10 +118,14 @@ void Runtime::ResetKeyTraps() {
 
 void Runtime::RearmGate() {
     // Nothing pending: in virtual time the statements need not call at all until a key comes
-    // (keys come only at wait points, and PressKey closes the gate); in real time every 64th
-    // statement calls, to take the platform's events between wait points.
+    // (keys come only at wait points, and PressKey closes the gate); in real time every 256th
+    // statement calls, to take the platform's events between wait points. Each call reads the
+    // clock, which in the browser is a call out to the page; the 256 statements of a redraw
+    // pass take some tens of microseconds, far less than the 4 ms between two looks at the
+    // events.
     constexpr std::int64_t kVirtualQuiet = std::int64_t{1} << 62;
-    gate_.quiet = maybePending_ ? 0 : realTime_ ? 63 : kVirtualQuiet;
+    constexpr std::int64_t kRealQuiet = 255;
+    gate_.quiet = maybePending_ ? 0 : realTime_ ? kRealQuiet : kVirtualQuiet;
 }
 
 void Runtime::ServeTraps() {
@@ -155,7 +159,7 @@ void Runtime::ServeTraps() {
     RearmGate();
 }
 
-// Called by a statement when the gate is closed: every 64th statement in real time, and every
+// Called by a statement when the gate is closed: every 256th statement in real time, and every
 // statement while a trap is pending.
 void Runtime::CheckPoint() {
     if (realTime_ && session_) {
