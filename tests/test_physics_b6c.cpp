@@ -55,8 +55,8 @@ double TheoreticalMean(int alpha) {
 // The line stands within this many rows of the mean: its row is rounded (half a row), the
 // page's Udi of 46·2.35 pixels is 0.6 pixels above the mean of the drawn bridge output at
 // α = 0 (65·√3·3/π), and a column with a flank is read as half top, half foot although the
-// jump lies anywhere in it (up to 0.8 pixels in the mean). The mean value of the description's
-// first form above 60° misses by 2.5 pixels at 65° and by 8 at 90°.
+// jump lies anywhere in it (up to 0.8 pixels in the mean). The mean value of the page's
+// first formula above 60° misses by 2.5 pixels at 65° and by 8 at 90°.
 constexpr double kLineTolerance = 1.6;
 
 // Over ten whole sixths of the period (columns 20..419, 0°..600°), ud read back from a canvas
