@@ -53,11 +53,19 @@ bool Presenter::Show(const Frame& picture, long slot) {
         while (same(last)) --last;
     }
     shown_.palette = picture.palette;
-    for (int y = first; y <= last; ++y) {
-        if (samePalette && y != first && y != last && same(y)) continue;
-        const std::size_t from = static_cast<std::size_t>(y) * kW;
-        std::memcpy(pixels_.data() + from, picture.pixels + from, kW);
-        ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), y, y);
+    // Each run of changed rows is copied, then expanded in one call.
+    int runFirst = -1;
+    for (int y = first; y <= last + 1; ++y) {
+        const bool changed =
+            y <= last && (!samePalette || y == first || y == last || !same(y));
+        if (changed) {
+            const std::size_t from = static_cast<std::size_t>(y) * kW;
+            std::memcpy(pixels_.data() + from, picture.pixels + from, kW);
+            if (runFirst < 0) runFirst = y;
+        } else if (runFirst >= 0) {
+            ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), runFirst, y - 1);
+            runFirst = -1;
+        }
     }
     shown_.firstRow = first;
     shown_.lastRow = last;
