@@ -11,8 +11,10 @@
 //
 // The pass cost is the time the program runs between its sleeps, over the number of passes
 // (a pass of a redrawn page ends in two waited frames), while arrow keys change α on the M1C
-// page (a waiting page sleeps: only a key makes it draw). Compare it with the native
-// M1CRedrawPassFromRuns of build/stromrichter-bench, measured in the same session.
+// page (a waiting page sleeps: only a key makes it draw). Compare it with the same keys in
+// the window (bench/window_cpu.sh: "M1C pass, arrow keys"), measured in the same session: both
+// draw, put the picture out and sleep. The drawing alone (build-web/bench/web/web_pass*.html,
+// built with the page) compares with the native M1CRedrawPass of build/stromrichter-bench.
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
@@ -149,6 +151,20 @@ async function main() {
   const r1 = await reducedPage.evaluate(() => ({ ...window.stromrichterPage.stats }));
   const blinkMs = (r1.presentMs - r0.presentMs) / Math.max(1, r1.presents - r0.presents);
 
+  // The drawing of the pass alone, in the browser's WebAssembly (as the page's code, and
+  // without the wait mechanism): compare with the native M1CRedrawPass.
+  const drawn = {};
+  for (const variant of ["web_pass", "web_pass_plain"]) {
+    const benchPage = await browser.newPage();
+    const lines = [];
+    benchPage.on("console", m => lines.push(m.text()));
+    await benchPage.goto("file://" + path.join(path.dirname(html), "bench", "web", variant + ".html"));
+    for (let i = 0; i < 600 && !lines.includes("done"); i++) await benchPage.waitForTimeout(100);
+    const pass = lines.map(l => /^M1C pass drawn ([\d.]+) us/.exec(l)).find(Boolean);
+    drawn[variant] = pass ? Number(pass[1]) : NaN;
+    await benchPage.close();
+  }
+
   await browser.close();
   console.log(`file size            ${(size / 1024).toFixed(0)} KiB (${size} bytes)`);
   console.log(`load to first picture ${loads[2].toFixed(0)} ms (median of 5; ${loads.map(l => l.toFixed(0)).join(", ")})`);
@@ -156,6 +172,7 @@ async function main() {
     console.log(`M1C pass in the page  ${(passMs * 1000).toFixed(0)} µs (${passes} passes driven by 60 arrow keys; the picture put on the canvas ${(presentMs * 1000).toFixed(0)} µs a picture)`);
   else
     console.log(`M1C pass in the page  not measured: the arrow keys made ${passes} passes`);
+  console.log(`M1C pass drawn alone   ${drawn.web_pass.toFixed(0)} µs in the page's WebAssembly, ${drawn.web_pass_plain.toFixed(0)} µs built without the wait mechanism (no waits, no pictures)`);
   const share = c => `${(c * 100).toFixed(2)} % of one core (${(c / blankCpu).toFixed(1)} x about:blank)`;
   console.log(`CPU, about:blank      ${(blankCpu * 100).toFixed(2)} % of one core (all Chromium processes)`);
   console.log(`CPU, a blinking box   ${share(blinkCpu)} (a plain canvas, the prompt's rhythm)`);

@@ -9,7 +9,10 @@
 #   - an idle process (sleep) over the same time, for comparison;
 #   - the main menu, waiting twenty seconds for a key (blinking prompt);
 #   - the M1 page, waiting twenty seconds for a key (it sleeps until one comes);
-#   - the B6U simulation running for ten seconds (a picture every 0.1 s).
+#   - the B6U simulation running for ten seconds (a picture every 0.1 s);
+#   - one pass of the M1C page driven by arrow keys: 180 keys 0.15 s apart (each changes α,
+#     the page redraws twice and sleeps again), less a stay as long without keys, over two
+#     passes a key. The browser page's benchmark (bench/web_page.mjs) drives the same keys.
 set -eu
 
 BUILD=${1:-build}
@@ -63,3 +66,16 @@ echo "$BASE" | awk '{ printf "%-20s %6.2f s wall %5.2f s cpu\n", "start-up and e
 measure "main menu, waiting" "wait:20 Enter j"
 measure "M1 page, waiting" "1 wait:20 Enter x Enter j"
 measure "B6U run" "5 wait:1 F3 wait:10 Enter wait:0.5 Enter x Enter j"
+
+# The M1C pass: the window's CPU time for the keys over that of the same stay without them.
+KEYS=180
+arrows=$(awk -v n=$KEYS 'BEGIN { for (i = 0; i < n; i++) printf "%s wait:0.15 ", i % 2 ? "Left" : "Right" }')
+run "1 wait:3 wait:27 Enter x Enter j"
+STILL=$RESULT
+run "1 wait:3 $arrows Enter x Enter j"
+echo "$RESULT $STILL" | awk -v keys=$KEYS '
+    {
+        pass = 1e6 * ($2 - $5) / (2 * keys)
+        printf "%-20s %6.0f us cpu a pass (%d arrow keys, %.2f s cpu against %.2f s without them)\n", \
+               "M1C pass, arrow keys", pass, keys, $2, $5
+    }'
