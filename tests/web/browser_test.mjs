@@ -566,51 +566,36 @@ async function main() {
            "--disable-component-update", "--disable-sync"],
   });
   let failed = 0, ran = 0;
-  const report = (name, problems, t0) => {
+  // Runs one case unless --only leaves it out, and says how it went: its name, the `tags`
+  // after it, and the time it took when it passed.
+  const run = async (name, test, tags = []) => {
+    if (only && !name.includes(only)) return;
+    const t0 = Date.now();
+    const problems = await test();
     ran++;
     if (problems.length) {
       failed++;
-      console.log(`FAIL  ${name}`);
+      console.log(`FAIL  ${name}${tags.length ? ` (${tags.join(", ")})` : ""}`);
       for (const p of problems) console.log(`      ${p}`);
     } else {
-      console.log(`ok    ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+      const took = `${((Date.now() - t0) / 1000).toFixed(1)} s`;
+      console.log(`ok    ${name} (${[...tags, took].join(", ")})`);
     }
   };
   try {
-    for (const v of kViewports) {
-      const name = `viewport ${v.w} x ${v.h} at ${v.dpr}x: ${v.mode}, whole factor ${v.whole}`;
-      if (only && !name.includes(only)) continue;
-      const t0 = Date.now();
-      report(name, await viewportCase(browser, v, opts), t0);
-    }
-    for (const h of kHolds) {
-      const name = `holding ${h.key} for ${h.ms} ms${h.then ? `, ${h.then} after 700 ms` : ""}`;
-      if (only && !name.includes(only)) continue;
-      const t0 = Date.now();
-      report(name, await holdCase(browser, h, opts), t0);
-    }
-    for (const [name, run] of [["the keys the README says the page takes", takenKeysCase],
-                               ["20 screenshots at once, 20 downloads", burstOfShotsCase],
-                               ["title, the picture's label, the text without JavaScript",
-                                labelsCase]]) {
-      if (only && !name.includes(only)) continue;
-      const t0 = Date.now();
-      report(name, await run(browser, opts), t0);
-    }
-    for (const c of kCases) {
-      if (only && !c.name.includes(only)) continue;
-      const t0 = Date.now();
-      const problems = await runCase(browser, c, opts);
-      ran++;
-      const where = c.server ? "server" : "file";
-      if (problems.length) {
-        failed++;
-        console.log(`FAIL  ${c.name} (${c.via}, ${where})`);
-        for (const p of problems) console.log(`      ${p}`);
-      } else {
-        console.log(`ok    ${c.name} (${c.via}, ${where}, ${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-      }
-    }
+    for (const v of kViewports)
+      await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x: ${v.mode}, whole factor ${v.whole}`,
+                () => viewportCase(browser, v, opts));
+    for (const h of kHolds)
+      await run(`holding ${h.key} for ${h.ms} ms${h.then ? `, ${h.then} after 700 ms` : ""}`,
+                () => holdCase(browser, h, opts));
+    for (const [name, test] of [["the keys the README says the page takes", takenKeysCase],
+                                ["20 screenshots at once, 20 downloads", burstOfShotsCase],
+                                ["title, the picture's label, the text without JavaScript",
+                                 labelsCase]])
+      await run(name, () => test(browser, opts));
+    for (const c of kCases)
+      await run(c.name, () => runCase(browser, c, opts), [c.via, c.server ? "server" : "file"]);
   } finally {
     await browser.close();
     server.close();
