@@ -138,6 +138,38 @@ function nativeRun(native, keys, dir, name, ends) {
 
 // ------------------------------------------------------------------ the page
 
+// The viewport of the cases that type into the page and hold its keys (CSS pixels).
+const kRoomy = { width: 1300, height: 1100 };
+
+// Loads the page and waits until the program has started: its runtime is up, or with
+// `picture` its first picture is shown.
+async function load(page, url, picture = false) {
+  await page.goto(url);
+  await page.waitForFunction(picture
+    ? () => window.stromrichterPage.firstPictureMs !== null
+    : () => window.stromrichterPage && window.stromrichterPage.started);
+}
+
+// Opens the page in a new browser context (the browser's own viewport unless one is given,
+// device pixel ratio `dpr`, `touch`), runs `body` on it once the program has started and
+// closes the context. `errors`, if given, gathers the page's uncaught errors from the start,
+// with `consoleErrors` also the errors it writes to its console.
+async function withPage(browser, url, how, body) {
+  const { viewport, dpr, touch = false, picture, errors, consoleErrors } = how;
+  const context = await browser.newContext({
+    viewport, deviceScaleFactor: dpr, hasTouch: touch, acceptDownloads: true });
+  try {
+    const page = await context.newPage();
+    if (errors) page.on("pageerror", e => errors.push(e.message));
+    if (errors && consoleErrors)
+      page.on("console", m => { if (m.type() === "error") errors.push(m.text()); });
+    await load(page, url, picture);
+    return await body(page);
+  } finally {
+    await context.close();
+  }
+}
+
 // Compares the page's picture with the expected one, inside the page: the attributes and
 // palette the page shows, and the canvas pixels as the browser has them.
 function comparePicture() {
@@ -199,15 +231,9 @@ function sameTones(browser, native) {
 async function runCase(browser, c, opts) {
   const problems = [];
   const native = nativeRun(opts.native, c.keys, opts.dir, c.name, c.ends);
-  const context = await browser.newContext({
-    viewport: { width: 1300, height: 1100 }, hasTouch: c.via === "tap", acceptDownloads: true });
-  const page = await context.newPage();
   const errors = [];
-  page.on("pageerror", e => errors.push(e.message));
-  page.on("console", m => { if (m.type() === "error") errors.push(m.text()); });
-  try {
-    await page.goto(c.server ? opts.serverUrl : opts.fileUrl);
-    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+  const how = { viewport: kRoomy, touch: c.via === "tap", errors, consoleErrors: true };
+  await withPage(browser, c.server ? opts.serverUrl : opts.fileUrl, how, async page => {
     const start = Date.now();
     const script = parseScript(c.keys);
     for (const t of script.tokens) {
@@ -257,9 +283,7 @@ async function runCase(browser, c, opts) {
       if (state.running || state.status !== 0 || state.notice === "none")
         problems.push(`after the exit: ${JSON.stringify(state)}`);
     }
-  } finally {
-    await context.close();
-  }
+  });
   for (const e of errors) problems.push(`page error: ${e}`);
   return problems;
 }
@@ -324,14 +348,9 @@ async function columnWeights(page, scale) {
 
 async function viewportCase(browser, v, opts) {
   const problems = [];
-  const context = await browser.newContext({
-    viewport: { width: v.w, height: v.h }, deviceScaleFactor: v.dpr });
-  const page = await context.newPage();
   const errors = [];
-  page.on("pageerror", e => errors.push(e.message));
-  try {
-    await page.goto(opts.fileUrl);
-    await page.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
+  const how = { viewport: { width: v.w, height: v.h }, dpr: v.dpr, picture: true, errors };
+  await withPage(browser, opts.fileUrl, how, async page => {
     const scale = await page.evaluate(() => window.stromrichterPage.scale());
     const mode = scale.whole === scale.shown ? "whole" : "reduced";
     if (mode !== v.mode || scale.whole !== v.whole)
@@ -369,9 +388,7 @@ async function viewportCase(browser, v, opts) {
     if (worst.dev > 0.04)
       problems.push(`program column ${worst.column} weighs ${worst.sum.toFixed(3)} device ` +
                     `pixels, not ${worst.s.toFixed(3)}`);
-  } finally {
-    await context.close();
-  }
+  });
   for (const e of errors) problems.push(`page error: ${e}`);
   return problems;
 }
@@ -391,11 +408,7 @@ const kHolds = [
 ];
 
 async function holdCase(browser, h, opts) {
-  const context = await browser.newContext({ viewport: { width: 1300, height: 1100 } });
-  const page = await context.newPage();
-  try {
-    await page.goto(opts.fileUrl);
-    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+  return withPage(browser, opts.fileUrl, { viewport: kRoomy }, async page => {
     await page.evaluate(() => {
       window.__presses = {};
       document.addEventListener("keydown", e => {
@@ -425,9 +438,7 @@ async function holdCase(browser, h, opts) {
     const down = await page.evaluate(() => document.querySelectorAll("#keys .down").length);
     if (h.then && down) problems.push(`key still shown held after ${h.then}`);
     return problems;
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 // The keys the README says the page takes while it runs: each must reach the page and be
@@ -442,15 +453,12 @@ function readmeTakenKeys(readme) {
 async function takenKeysCase(browser, opts) {
   const keys = readmeTakenKeys(fs.readFileSync(opts.readme, "utf8"));
   const problems = keys.length ? [] : ["the README lists no keys the page takes"];
-  const context = await browser.newContext({ viewport: { width: 1300, height: 1100 } });
-  const page = await context.newPage();
-  try {
-    await page.goto(opts.fileUrl);
-    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
-    await page.evaluate(() => {
-      window.__taken = [];
-      window.addEventListener("keydown", e => window.__taken.push([e.key, e.defaultPrevented]));
-    });
+  const listen = page => page.evaluate(() => {
+    window.__taken = [];
+    window.addEventListener("keydown", e => window.__taken.push([e.key, e.defaultPrevented]));
+  });
+  await withPage(browser, opts.fileUrl, { viewport: kRoomy }, async page => {
+    await listen(page);
     for (const k of keys) {
       await page.evaluate(() => { window.__taken.length = 0; });
       await page.keyboard.press(k.replace(/^Ctrl\+/, "Control+").replace(/^Esc$/, "Escape")
@@ -459,32 +467,22 @@ async function takenKeysCase(browser, opts) {
       const main = seen.filter(([key]) => !["Control", "Shift", "Alt"].includes(key));
       if (main.length !== 1 || !main[0][1]) problems.push(`${k}: ${JSON.stringify(seen)}`);
       // Back to the main menu whatever the key did (a help page, the exit question).
-      await page.goto(opts.fileUrl);
-      await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
-      await page.evaluate(() => {
-        window.__taken = [];
-        window.addEventListener("keydown", e => window.__taken.push([e.key, e.defaultPrevented]));
-      });
+      await load(page, opts.fileUrl);
+      await listen(page);
     }
-  } finally {
-    await context.close();
-  }
+  });
   return problems;
 }
 
 // What the page tells a reader who does not see the picture: its title, the picture's label
 // naming the page shown (the menu, a chapter, the menu again), a text without JavaScript.
 async function labelsCase(browser, opts) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
   const problems = [];
-  const label = () => page.evaluate(() => {
-    const c = document.getElementById("screen");
-    return `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`;
-  });
-  try {
-    await page.goto(opts.fileUrl);
-    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+  await withPage(browser, opts.fileUrl, {}, async page => {
+    const label = () => page.evaluate(() => {
+      const c = document.getElementById("screen");
+      return `${c.getAttribute("role")}: ${c.getAttribute("aria-label")}`;
+    });
     const title = await page.title();
     if (title !== "Stromrichter – Lehrprogramm Leistungselektronik") problems.push(`title '${title}'`);
     const noscript = await page.evaluate(() => document.querySelector("noscript").textContent);
@@ -500,21 +498,15 @@ async function labelsCase(browser, opts) {
       const got = await label();
       if (got !== expected) problems.push(`after '${key}': '${got}', expected '${expected}'`);
     }
-  } finally {
-    await context.close();
-  }
+  });
   return problems;
 }
 
 // Screenshots typed faster than the browser takes downloads: every one arrives.
 async function burstOfShotsCase(browser, opts) {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await context.newPage();
-  const names = [];
-  page.on("download", d => names.push(d.suggestedFilename()));
-  try {
-    await page.goto(opts.fileUrl);
-    await page.waitForFunction(() => window.stromrichterPage && window.stromrichterPage.started);
+  return withPage(browser, opts.fileUrl, {}, async page => {
+    const names = [];
+    page.on("download", d => names.push(d.suggestedFilename()));
     await page.waitForTimeout(300);
     for (let i = 0; i < 20; i++) await page.keyboard.press("PrintScreen");
     await page.waitForTimeout(20 * 250 + 2000);
@@ -524,9 +516,7 @@ async function burstOfShotsCase(browser, opts) {
     const link = await page.evaluate(() => document.getElementById("shotlink").textContent);
     if (link !== names[names.length - 1]) problems.push(`the page names '${link}' as the last`);
     return problems;
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 // ------------------------------------------------------------------ main
@@ -576,51 +566,36 @@ async function main() {
            "--disable-component-update", "--disable-sync"],
   });
   let failed = 0, ran = 0;
-  const report = (name, problems, t0) => {
+  // Runs one case unless --only leaves it out, and says how it went: its name, the `tags`
+  // after it, and the time it took when it passed.
+  const run = async (name, test, tags = []) => {
+    if (only && !name.includes(only)) return;
+    const t0 = Date.now();
+    const problems = await test();
     ran++;
     if (problems.length) {
       failed++;
-      console.log(`FAIL  ${name}`);
+      console.log(`FAIL  ${name}${tags.length ? ` (${tags.join(", ")})` : ""}`);
       for (const p of problems) console.log(`      ${p}`);
     } else {
-      console.log(`ok    ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+      const took = `${((Date.now() - t0) / 1000).toFixed(1)} s`;
+      console.log(`ok    ${name} (${[...tags, took].join(", ")})`);
     }
   };
   try {
-    for (const v of kViewports) {
-      const name = `viewport ${v.w} x ${v.h} at ${v.dpr}x: ${v.mode}, whole factor ${v.whole}`;
-      if (only && !name.includes(only)) continue;
-      const t0 = Date.now();
-      report(name, await viewportCase(browser, v, opts), t0);
-    }
-    for (const h of kHolds) {
-      const name = `holding ${h.key} for ${h.ms} ms${h.then ? `, ${h.then} after 700 ms` : ""}`;
-      if (only && !name.includes(only)) continue;
-      const t0 = Date.now();
-      report(name, await holdCase(browser, h, opts), t0);
-    }
-    for (const [name, run] of [["the keys the README says the page takes", takenKeysCase],
-                               ["20 screenshots at once, 20 downloads", burstOfShotsCase],
-                               ["title, the picture's label, the text without JavaScript",
-                                labelsCase]]) {
-      if (only && !name.includes(only)) continue;
-      const t0 = Date.now();
-      report(name, await run(browser, opts), t0);
-    }
-    for (const c of kCases) {
-      if (only && !c.name.includes(only)) continue;
-      const t0 = Date.now();
-      const problems = await runCase(browser, c, opts);
-      ran++;
-      const where = c.server ? "server" : "file";
-      if (problems.length) {
-        failed++;
-        console.log(`FAIL  ${c.name} (${c.via}, ${where})`);
-        for (const p of problems) console.log(`      ${p}`);
-      } else {
-        console.log(`ok    ${c.name} (${c.via}, ${where}, ${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-      }
-    }
+    for (const v of kViewports)
+      await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x: ${v.mode}, whole factor ${v.whole}`,
+                () => viewportCase(browser, v, opts));
+    for (const h of kHolds)
+      await run(`holding ${h.key} for ${h.ms} ms${h.then ? `, ${h.then} after 700 ms` : ""}`,
+                () => holdCase(browser, h, opts));
+    for (const [name, test] of [["the keys the README says the page takes", takenKeysCase],
+                                ["20 screenshots at once, 20 downloads", burstOfShotsCase],
+                                ["title, the picture's label, the text without JavaScript",
+                                 labelsCase]])
+      await run(name, () => test(browser, opts));
+    for (const c of kCases)
+      await run(c.name, () => runCase(browser, c, opts), [c.via, c.server ? "server" : "file"]);
   } finally {
     await browser.close();
     server.close();
