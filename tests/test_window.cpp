@@ -493,5 +493,38 @@ TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
     }
 }
 
+TEST(WindowUnderLimits, JustAboveWhatTheLoaderNeedsTheProgramSaysItIsOutOfMemory) {
+    if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
+    // Where the loader stops refusing, the C++ runtime has had no room at its start for what
+    // it needs to report a failed allocation, and the program's first allocation fails. Every
+    // 4 KB across that edge the run either ends in the loader (in its own words, or in its
+    // own crash: glibc's loader does not check every allocation of its own) or is the
+    // program's: status 1 and its one line, never an abort.
+    const std::string keys = "--keys 'wait:0 1 wait:0.1 j'";
+    const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    auto inLoader = [](const test::BinaryRun& r) {
+        return r.status == 127 &&
+               r.err.find("error while loading shared libraries") != std::string::npos;
+    };
+    long edge = 16000;
+    while (edge < 64000 && inLoader(test::RunBinary(keys, env, edge))) edge += 256;
+    ASSERT_LT(edge, 64000) << "the loader refuses every limit up to 64 MB";
+    int said = 0;
+    for (long kb = edge - 512; kb <= edge + 256; kb += 4) {
+        SCOPED_TRACE(std::to_string(kb) + " KB");
+        const test::BinaryRun r = test::RunBinary(keys, env, kb);
+        EXPECT_NE(r.signal, SIGABRT) << r.err;
+        if (r.status != 0 && r.status != 1) continue;
+        ++said;
+        if (r.status == 0) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_EQ(test::Lines(r.err), 1) << r.err;
+            EXPECT_EQ(r.err.rfind("stromrichter: ", 0), 0u) << r.err;
+        }
+    }
+    EXPECT_GT(said, 0) << "the program itself answered under none of these limits";
+}
+
 }  // namespace
 }  // namespace sr
