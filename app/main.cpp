@@ -1,5 +1,6 @@
 // stromrichter: command line, choice of platform, and the run.
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -27,6 +28,22 @@ namespace {
 int BadArguments(const std::string& error) {
     std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
     return 2;
+}
+
+constexpr const char* kOutOfMemory = "stromrichter: out of memory\n";
+
+// Memory held from the start and given back at the first allocation that fails. A failed
+// allocation is reported by an exception, whose object needs memory too: under a tight
+// address-space limit the C++ runtime may have found no room for its own reserve, and the
+// program would end in an abort instead of saying it is out of memory.
+constexpr std::size_t kSpareBytes = 64 * 1024;
+void* spare = nullptr;
+
+void GiveBackSpare() {
+    std::free(spare);
+    spare = nullptr;
+    std::set_new_handler(nullptr);
+    throw std::bad_alloc();
 }
 
 }  // namespace
@@ -108,11 +125,17 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    // Under a memory limit (ulimit -v) the libraries may leave too little, even to start.
+    spare = std::malloc(kSpareBytes);
+    if (!spare) {
+        std::fputs(kOutOfMemory, stderr);
+        return 1;
+    }
+    std::set_new_handler(GiveBackSpare);
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        // Under a memory limit (ulimit -v) the window's libraries may leave too little.
-        std::fprintf(stderr, "stromrichter: out of memory\n");
+        std::fputs(kOutOfMemory, stderr);
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 // keys by putting SDL events into SDL's queue, as the desktop would.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -329,10 +329,10 @@ public:
     VirtualX() {
         int fds[2];
         if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDERR_FILENO);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24",
@@ -340,10 +340,19 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buf[16] = {};
-        const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        // The server writes its number and then a newline, in two writes; it ends itself
+        // when it cannot write the newline. So the pipe stays open up to the newline, which
+        // on a loaded machine can come well after the number.
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && number.size() < 16) {
+            const ssize_t n = read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
         close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buf, buf + std::strcspn(buf, "\n"));
+        if (c == '\n' && !number.empty()) display_ = ":" + number;
     }
     ~VirtualX() {
         if (pid_ > 0) {
@@ -371,13 +380,7 @@ TEST(WindowFullScreen, EveryToggleFitsThePictureToTheWindowsRealSize) {
     o.mute = true;
     o.scale = 1;
     std::string error;
-    // The test's own X server may refuse its first connections on a loaded machine although
-    // it has named its display: a few tries, a fifth of a second apart.
-    std::unique_ptr<Platform> window;
-    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
-        if (attempt > 0) usleep(200000);
-        window = MakeSdlPlatform(o, &error);
-    }
+    auto window = MakeSdlPlatform(o, &error);
     ASSERT_TRUE(window) << error;
     WindowProbe* probe = ProbeWindow(*window);
     EXPECT_EQ(probe->RendererName(), "software");
@@ -488,6 +491,39 @@ TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
             keys, "DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", kb);
         EXPECT_EQ(r.status, 0) << kb << " KB: " << r.err;
     }
+}
+
+TEST(WindowUnderLimits, JustAboveWhatTheLoaderNeedsTheProgramSaysItIsOutOfMemory) {
+    if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
+    // Where the loader stops refusing, the C++ runtime has had no room at its start for what
+    // it needs to report a failed allocation, and the program's first allocation fails. Every
+    // 4 KB across that edge the run either ends in the loader (in its own words, or in its
+    // own crash: glibc's loader does not check every allocation of its own) or is the
+    // program's: status 1 and its one line, never an abort.
+    const std::string keys = "--keys 'wait:0 1 wait:0.1 j'";
+    const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    auto inLoader = [](const test::BinaryRun& r) {
+        return r.status == 127 &&
+               r.err.find("error while loading shared libraries") != std::string::npos;
+    };
+    long edge = 16000;
+    while (edge < 64000 && inLoader(test::RunBinary(keys, env, edge))) edge += 256;
+    ASSERT_LT(edge, 64000) << "the loader refuses every limit up to 64 MB";
+    int said = 0;
+    for (long kb = edge - 512; kb <= edge + 256; kb += 4) {
+        SCOPED_TRACE(std::to_string(kb) + " KB");
+        const test::BinaryRun r = test::RunBinary(keys, env, kb);
+        EXPECT_NE(r.signal, SIGABRT) << r.err;
+        if (r.status != 0 && r.status != 1) continue;
+        ++said;
+        if (r.status == 0) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_EQ(test::Lines(r.err), 1) << r.err;
+            EXPECT_EQ(r.err.rfind("stromrichter: ", 0), 0u) << r.err;
+        }
+    }
+    EXPECT_GT(said, 0) << "the program itself answered under none of these limits";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ inline int Lines(const std::string& s) { return static_cast<int>(std::count(s.be
 
 struct BinaryRun {
     int status = -1;   // exit status; -1 when the program did not exit by itself
+    int signal = 0;    // the signal that ended it, 0 when it exited
     std::string err;
     long peakKb = 0;   // the largest resident size the program reached
 };
@@ -56,6 +57,7 @@ inline BinaryRun RunBinary(const std::string& args, const std::string& env = "",
     rusage use{};
     if (pid > 0 && wait4(pid, &raw, 0, &use) == pid) {
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
         r.peakKb = use.ru_maxrss;
     }
     r.err = ReadWholeFile(errFile);
