@@ -79,12 +79,14 @@ async function main() {
   const blankCpu = await cpuShare(pid, page, 10);
   // What the browser itself costs for a picture that changes like the menu's prompt: a plain
   // canvas of the page's size (desynchronized, as the page's) on which a box of one
-  // character cell changes at the prompt's rhythm (a frame, then 0.2 s and 0.2 s).
+  // character cell changes at the prompt's rhythm. The prompt shows three pictures a cycle:
+  // the empty cell for a frame, then "?" for 0.2 s and "¿" for 0.2 s.
   await page.setContent(`<body style="margin:0"><canvas width="1280" height="960"></canvas><script>
     const c = document.querySelector("canvas").getContext("2d", { alpha: false, desynchronized: true });
-    let on = false, i = 0;
+    let i = 0;
     (function step() {
-      if (i % 3) { on = !on; c.fillStyle = on ? "#ff0" : "#000"; c.fillRect(600, 700, 16, 28); }
+      c.fillStyle = ["#000", "#ff0", "#0ff"][i % 3];
+      c.fillRect(600, 700, 16, 28);
       setTimeout(step, [17, 200, 200][i++ % 3]);
     })();
   </script></body>`);
