@@ -12,7 +12,8 @@
 #   - the B6U simulation running for ten seconds (a picture every 0.1 s);
 #   - one pass of the M1C page driven by arrow keys: 180 keys 0.15 s apart (each changes α,
 #     the page redraws twice and sleeps again), less a stay as long without keys, over two
-#     passes a key. The browser page's benchmark (bench/web_page.mjs) drives the same keys.
+#     passes a key. The browser page's benchmark (bench/web_page.mjs) drives such keys at the
+#     same rhythm.
 set -eu
 
 BUILD=${1:-build}
@@ -70,7 +71,10 @@ measure "B6U run" "5 wait:1 F3 wait:10 Enter wait:0.5 Enter x Enter j"
 # The M1C pass: the window's CPU time for the keys over that of the same stay without them.
 KEYS=180
 arrows=$(awk -v n=$KEYS 'BEGIN { for (i = 0; i < n; i++) printf "%s wait:0.15 ", i % 2 ? "Left" : "Right" }')
-run "1 wait:3 wait:27 Enter x Enter j"
+# The stay without keys as one gap of the same length (two waits in a row would set the gap
+# twice, not add up).
+stay=$(awk -v n=$KEYS 'BEGIN { print 3 + 0.15 * n }')
+run "1 wait:$stay Enter x Enter j"
 STILL=$RESULT
 run "1 wait:3 $arrows Enter x Enter j"
 echo "$RESULT $STILL" | awk -v keys=$KEYS '
