@@ -322,6 +322,50 @@ TEST(WindowScale, TheRoomIsFilledByTheScaleRule) {
     }
 }
 
+TEST(WindowScale, AChangeOfAFewRowsLeavesTheWindowAsDrawingItWholeWould) {
+    // Only the changed rows are drawn again and sent: what the window then holds must be,
+    // pixel for pixel, what drawing the whole picture gives, at whole factors with bars and
+    // reduced smoothly (there the window is drawn whole).
+    struct Change {
+        int first, last;
+    };
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{1920, 1080},
+                              std::pair{1366, 768}}) {
+        auto window = DummyWindow();
+        ASSERT_TRUE(window);
+        WindowProbe* probe = ProbeWindow(*window);
+        probe->Resize(w, h);
+        TestPicture before;
+        window->Show(before.frame);
+        auto expectAsDrawnWhole = [&] {
+            WindowPicture asShown, whole;
+            ASSERT_TRUE(probe->ReadAsShown(asShown));
+            ASSERT_TRUE(probe->Read(whole));
+            ASSERT_EQ(asShown.w, w);
+            ASSERT_EQ(asShown.h, h);
+            ASSERT_EQ(whole.rgb.size(), asShown.rgb.size());
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < whole.rgb.size(); ++i) wrong += asShown.rgb[i] != whole.rgb[i];
+            EXPECT_EQ(wrong, 0u);
+        };
+        for (const Change c : {Change{0, 0}, Change{150, 165}, Change{479, 479}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", rows " +
+                         std::to_string(c.first) + ".." + std::to_string(c.last));
+            TestPicture after;
+            for (int y = c.first; y <= c.last; ++y)
+                for (int x = 3 * y % 7; x < Frame::kWidth; x += 5)
+                    after.pixels[static_cast<std::size_t>(y) * Frame::kWidth + x] = 15;
+            ExpandFrame(after.pixels.data(), after.frame.palette, after.rgba.data());
+            after.frame.firstRow = before.frame.firstRow = c.first;
+            after.frame.lastRow = before.frame.lastRow = c.last;
+            window->Show(after.frame);
+            expectAsDrawnWhole();
+            window->Show(before.frame);   // and back, the same rows alone again
+            expectAsDrawnWhole();
+        }
+    }
+}
+
 // An X server of its own on a free display (Xvfb, without a window manager), for as long as
 // the object lives; Display() is empty when none could be started.
 class VirtualX {

@@ -106,6 +106,7 @@ public:
         return coversByItself_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     }
     bool Read(WindowPicture& out) override;
+    bool ReadAsShown(WindowPicture& out) override;
     void RealSize(int* w, int* h) override { RealWindowSize(window_, w, h); }
     std::string RendererName() const override {
         SDL_RendererInfo info{};
@@ -120,6 +121,9 @@ private:
     // The rows first..last of the frame on screen into the texture.
     void Upload(int first = 0, int last = kH - 1);
     void Render(bool present = true);
+    // Only the rows first..last of the picture drawn again and put out; false when the
+    // window must be drawn whole instead.
+    bool RenderRows(int first, int last);
     SDL_Texture* Enlarged(int whole);
     void EnterFullscreen();
     void LeaveFullscreen();
@@ -135,6 +139,11 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* enlarged_ = nullptr;   // the picture at a whole factor, before it is reduced
     int enlargedBy_ = 0;
+    // The software renderer draws straight into the window's surface, which keeps what was
+    // drawn: a change of a few rows can then go out alone. The size it was last drawn whole
+    // at (0 x 0 until then).
+    bool drawsIntoSurface_ = false;
+    int drawnW_ = 0, drawnH_ = 0;
     // Full screen made by the window itself (no window manager to ask), and where the window
     // was before full screen.
     bool coversByItself_ = false;
@@ -246,6 +255,7 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     // chooses.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    drawsIntoSurface_ = renderer_ != nullptr;
     if (!renderer_) {
         const std::string software = SDL_GetError();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
@@ -450,7 +460,24 @@ void SdlPlatform::WaitUntil(double until) {
 void SdlPlatform::Show(const Frame& frame) {
     shown_ = frame;
     Upload(frame.firstRow, frame.lastRow);
-    Render();
+    if (!RenderRows(frame.firstRow, frame.lastRow)) Render();
+}
+
+bool SdlPlatform::RenderRows(int first, int last) {
+    // A blinking prompt changes one text row: scaling and sending the whole window for it
+    // would cost the most of a waiting menu. At a whole factor the rows' part of the window
+    // is exactly what drawing the whole would put there; a smooth reduction mixes rows
+    // across the edges, so it is drawn whole.
+    if (!drawsIntoSurface_ || (first == 0 && last == kH - 1)) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != drawnW_ || h != drawnH_) return false;
+    const ScalePlan plan = PlanScale(w, h);
+    if (plan.smooth) return false;
+    const SDL_Rect src{0, first, kW, last - first + 1};
+    const SDL_Rect dst{plan.x, plan.y + first * plan.whole, plan.w, src.h * plan.whole};
+    return SDL_RenderCopy(renderer_, texture_, &src, &dst) == 0 &&
+           SDL_RenderFlush(renderer_) == 0 && SDL_UpdateWindowSurfaceRects(window_, &dst, 1) == 0;
 }
 
 void SdlPlatform::Upload(int first, int last) {
@@ -501,6 +528,8 @@ void SdlPlatform::Render(bool present) {
             SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         }
     }
+    drawnW_ = w;
+    drawnH_ = h;
     if (present) SDL_RenderPresent(renderer_);
 }
 
@@ -513,6 +542,13 @@ bool SdlPlatform::Read(WindowPicture& out) {
                                          out.rgb.data(), out.w * 3) == 0;
     SDL_RenderPresent(renderer_);
     return ok;
+}
+
+bool SdlPlatform::ReadAsShown(WindowPicture& out) {
+    SDL_GetRendererOutputSize(renderer_, &out.w, &out.h);
+    out.rgb.assign(static_cast<std::size_t>(out.w) * out.h * 3, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(),
+                                out.w * 3) == 0;
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ public:
     virtual bool Fullscreen() const = 0;
     // The window drawn again from the frame last shown, and read back.
     virtual bool Read(WindowPicture& out) = 0;
+    // The window as it stands, read back without drawing it again.
+    virtual bool ReadAsShown(WindowPicture& out) = 0;
     // The window's size as the window system has it.
     virtual void RealSize(int* w, int* h) = 0;
     // The renderer in use ("software", "opengl", ...).
