@@ -25,6 +25,10 @@ struct Frame {
     // In a frame to show: the rows that differ from the frame shown before it (all rows in
     // the first one, and when the colours changed), so that a backend may copy only those.
     int firstRow = 0, lastRow = kHeight - 1;
+    // In a frame offered for the screen: the rows that may differ from the frame its source
+    // offered before (all unless the source knows better; first > last when none). The rows
+    // outside are taken as they were and not compared.
+    int writtenFirst = 0, writtenLast = kHeight - 1;
 };
 
 }  // namespace sr

@@ -21,7 +21,13 @@ Presenter::Presenter() : pixels_(Frame::kPixels), rgba_(Frame::kPixels * 4) {
     shown_.rgba = rgba_.data();
 }
 
+void Presenter::NoteWritten(const Frame& picture) {
+    pendingFirst_ = std::min(pendingFirst_, std::max(picture.writtenFirst, 0));
+    pendingLast_ = std::max(pendingLast_, std::min(picture.writtenLast, Frame::kHeight - 1));
+}
+
 bool Presenter::Offer(const Frame& picture, double now) {
+    NoteWritten(picture);
     const long slot = Slot(now);
     if (slot <= shownSlot_) {
         held_ = true;   // this slot has had its picture
@@ -44,14 +50,23 @@ bool Presenter::Show(const Frame& picture, long slot) {
     int first = 0, last = Frame::kHeight - 1;
     // With the colours unchanged, only the rows that changed go out again (a blinking prompt
     // is one text row): the first and last changed row bound what the backend copies, and of
-    // the rows between them only the changed ones are copied and expanded here.
+    // the rows between them only the changed ones are copied and expanded here. Rows no
+    // picture since the last one shown has written are not even compared.
     const bool samePalette = anyShown_ && picture.palette == shown_.palette;
     auto same = [&](int y) { return SamePixels(picture.pixels + y * kW, pixels_.data() + y * kW, kW); };
     if (samePalette) {
+        first = pendingFirst_;
+        last = pendingLast_;
         while (first <= last && same(first)) ++first;
-        if (first > last) return false;   // the picture on screen is this one
+        if (first > last) {   // the picture on screen is this one
+            pendingFirst_ = Frame::kHeight;
+            pendingLast_ = -1;
+            return false;
+        }
         while (same(last)) --last;
     }
+    pendingFirst_ = Frame::kHeight;
+    pendingLast_ = -1;
     shown_.palette = picture.palette;
     // Each run of changed rows is copied, then expanded in one call.
     int runFirst = -1;

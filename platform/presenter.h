@@ -41,6 +41,11 @@ public:
 
 private:
     bool Show(const Frame& picture, long slot);
+    void NoteWritten(const Frame& picture);
+
+    // The rows that may differ from the picture shown: those the pictures offered since
+    // have named (all before the first).
+    int pendingFirst_ = 0, pendingLast_ = Frame::kHeight - 1;
 
     long shownSlot_ = -1;
     bool anyShown_ = false;

@@ -55,6 +55,58 @@ TEST_P(CanvasDrawing, SetsExactlyThePixels) {
     EXPECT_EQ(c.PenY(), GetParam().penY);
 }
 
+// Every row a statement changed lies among the rows the canvas says were written: the
+// window compares and sends only those.
+void ExpectChangedRowsNamed(const Canvas& before, Canvas& after) {
+    const Canvas::Rows written = after.TakeWrittenRows();
+    for (int y = 0; y < Canvas::kHeight; ++y)
+        for (int x = 0; x < Canvas::kWidth; ++x)
+            if (after.At(x, y) != before.At(x, y)) {
+                EXPECT_TRUE(y >= written.first && y <= written.last)
+                    << "row " << y << " changed, written " << written.first << ".." << written.last;
+                break;
+            }
+    EXPECT_EQ(after.TakeWrittenRows().last, -1) << "taken: none written since";
+}
+
+TEST_P(CanvasDrawing, NamesEveryRowItChanged) {
+    Canvas c;
+    c.OpenCanvas();
+    const Canvas blank = c;
+    c.TakeWrittenRows();
+    GetParam().draw(c);
+    ExpectChangedRowsNamed(blank, c);
+}
+
+TEST(CanvasWrittenRows, TextGlyphsAndClearingNameTheirRows) {
+    CellFont font{};
+    for (auto& row : font['A']) row = 0xFF;
+    const std::uint32_t ink[3] = {0xFFFFFFFFu, 0x80000001u, 0xFFFFFFFFu};
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+    };
+    const Case cases[] = {
+        {"text", [](Canvas& c) { c.LocateText(13, 80); c.PrintText("AA"); }},
+        {"last text row", [](Canvas& c) { c.LocateText(30, 1); c.PrintText("A"); }},
+        {"glyph inside", [&](Canvas& c) { c.PlotInk(100, 200, ink, 3, 14); }},
+        {"glyph at the edge", [&](Canvas& c) { c.PlotInk(620, 478, ink, 3, 14); }},
+        {"clear", [](Canvas& c) { c.ClearCanvas(); }},
+        {"open", [](Canvas& c) { c.OpenCanvas(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c;
+        c.SetCellFont(&font);
+        c.OpenCanvas();
+        c.FillBox(0, 0, 639, 479, 5);
+        const Canvas before = c;
+        c.TakeWrittenRows();
+        k.draw(c);
+        ExpectChangedRowsNamed(before, c);
+    }
+}
+
 // The square outline around a junction dot: 3 x 3 from (98, 99) to (100, 101).
 Points SquareOutline() {
     Points p;

@@ -158,6 +158,45 @@ TEST(Presenter, AFrameNamesTheRowsThatChangedAndHoldsTheWholePicture) {
     EXPECT_EQ(p.Shown().lastRow, Frame::kHeight - 1);
 }
 
+TEST(Presenter, OnlyTheRowsNamedWrittenAreComparedAndAHeldPictureGathersThem) {
+    // A source that knows which rows it wrote names them; the others are taken as they were.
+    Presenter p;
+    Picture a;
+    ASSERT_TRUE(p.Offer(a.View(), 0.0));
+    auto offer = [&](const Picture& pic, int first, int last, double at) {
+        Frame f = pic.View();
+        f.writtenFirst = first;
+        f.writtenLast = last;
+        return p.Offer(f, at);
+    };
+    Picture b = a;
+    b.pixels[40 * Frame::kWidth + 7] = 9;
+    b.pixels[300 * Frame::kWidth + 7] = 9;   // not named: not looked at
+    ASSERT_TRUE(offer(b, 40, 41, 2 * kSlot));
+    EXPECT_EQ(p.Shown().firstRow, 40);
+    EXPECT_EQ(p.Shown().lastRow, 40);
+    EXPECT_EQ(p.Shown().pixels[300 * Frame::kWidth + 7], 0);
+    EXPECT_FALSE(offer(b, 479, 0, 4 * kSlot)) << "nothing written: the same picture";
+    // Two offers in one slot: the second is held, and when it goes out the rows of both are
+    // compared.
+    Picture c = b;
+    c.pixels[100 * Frame::kWidth] = 3;
+    ASSERT_TRUE(offer(c, 100, 100, 6 * kSlot));
+    Picture d = c;
+    d.pixels[100 * Frame::kWidth + 1] = 3;
+    d.pixels[200 * Frame::kWidth] = 3;
+    EXPECT_FALSE(offer(d, 100, 100, 6 * kSlot + 0.001));
+    EXPECT_FALSE(offer(d, 200, 200, 6 * kSlot + 0.002));
+    ASSERT_TRUE(p.TakeHeld(7 * kSlot));
+    EXPECT_EQ(p.Shown().firstRow, 100);
+    EXPECT_EQ(p.Shown().lastRow, 200);
+    EXPECT_EQ(p.Shown().pixels[100 * Frame::kWidth + 1], 3);
+    EXPECT_EQ(p.Shown().pixels[200 * Frame::kWidth], 3);
+    // The row left out before is compared once it is named.
+    ASSERT_TRUE(offer(d, 300, 300, 9 * kSlot));
+    EXPECT_EQ(p.Shown().pixels[300 * Frame::kWidth + 7], 9);
+}
+
 TEST(Presenter, TheGridHasSixtySlotsASecond) {
     EXPECT_EQ(Presenter::Slot(0.0), 0);
     EXPECT_EQ(Presenter::Slot(0.999 / 60), 0);

@@ -62,6 +62,7 @@ std::array<Rgb, 16> Canvas::Palette() const {
 void Canvas::OpenCanvas() {
     Check();
     pixels_.fill(0);
+    Wrote(0, kHeight - 1);
     background_ = 0;
     current_ = 15;
     penX_ = 320;
@@ -75,6 +76,7 @@ void Canvas::OpenCanvas() {
 void Canvas::ClearCanvas() {
     Check();
     pixels_.fill(0);
+    Wrote(0, kHeight - 1);
     penX_ = 320;
     penY_ = 240;
     textRow_ = 1;
@@ -135,6 +137,7 @@ void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
 
     // Both ends lie on the canvas, so every pixel between them does: no clipping per pixel.
     std::uint8_t* p = &pixels_[ya * kWidth + xa];
+    Wrote(std::min(ya, yb), std::max(ya, yb));
     if (dy == 0 || dx == 0) {   // a row left to right, or a column
         const int n = dx + dy, step = dy == 0 ? 1 : sy * kWidth;
         if (solid && dy == 0)
@@ -168,6 +171,7 @@ void Canvas::RawFill(int x1, int y1, int x2, int y2, int attr) {
     if (x2 >= kWidth) x2 = kWidth - 1;
     if (y2 >= kHeight) y2 = kHeight - 1;
     if (x1 > x2 || y1 > y2) return;   // wholly off the canvas
+    Wrote(y1, y2);
     for (int y = y1; y <= y2; ++y)
         std::memset(&pixels_[y * kWidth + x1], attr & 15, static_cast<std::size_t>(x2 - x1) + 1);
 }
@@ -235,6 +239,7 @@ void Canvas::FloodFill(double fx, double fy, int paint, int border) {
         seen[i] = 1;
         pixels_[i] = static_cast<std::uint8_t>(p);
         const int x = i % kWidth, y = i / kWidth;
+        Wrote(y, y);
         if (x > 0) stack.push_back(i - 1);
         if (x < kWidth - 1) stack.push_back(i + 1);
         if (y > 0) stack.push_back(i - kWidth);
@@ -352,6 +357,7 @@ void Canvas::PrintText(std::string_view text) {
         }
         // The cell lies on the canvas (row 1..30, column 1..80): written row by row, opaque.
         std::uint8_t* cell = &pixels_[16 * (textRow_ - 1) * kWidth + 8 * (textCol_ - 1)];
+        Wrote(16 * (textRow_ - 1), 16 * textRow_ - 1);
         const auto ink = static_cast<std::uint8_t>(current_);
         for (int r = 0; r < 16; ++r, cell += kWidth) {
             const unsigned bits = cellFont_ ? (*cellFont_)[ch][r] : 0u;

@@ -116,8 +116,10 @@ public:
 
     // --- raw access (no check point): glyph drawing, shots, presenting, tests ---
     void Plot(int x, int y, int attribute) {
-        if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight)
+        if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight) {
             pixels_[y * kWidth + x] = static_cast<std::uint8_t>(attribute & 15);
+            Wrote(y, y);
+        }
     }
     // Sets the ink pixels of `count` rows from (x, y) down: in row r the pixels from column x
     // on whose bits in ink[r] are 1, the most significant bit for column x (a glyph); the
@@ -128,6 +130,7 @@ public:
             // Eight pixels at a time: each ink byte chooses which of them take the colour.
             const std::uint64_t colour = 0x0101010101010101ull * a;
             std::uint8_t* row = &pixels_[y * kWidth + x];
+            if (count > 0) Wrote(y, y + count - 1);
             for (int r = 0; r < count; ++r, row += kWidth) {
                 std::uint8_t* eightAt = row;
                 for (std::uint32_t bits = ink[r]; bits != 0; bits <<= 8, eightAt += 8) {
@@ -147,6 +150,16 @@ public:
     }
     int At(int x, int y) const { return pixels_[y * kWidth + x]; }
     const std::uint8_t* Pixels() const { return pixels_.data(); }
+    // The rows written to since the last call (all at first; first > last when none), so
+    // that a picture offered for the screen is compared with the one shown only there.
+    struct Rows {
+        int first = kHeight, last = -1;
+    };
+    Rows TakeWrittenRows() {
+        const Rows r = written_;
+        written_ = Rows{};
+        return r;
+    }
     int Background() const { return background_; }   // 6-bit value of attribute 0
     std::array<Rgb, 16> Palette() const;                 // displayed colours now
     static Rgb BackgroundRgb(int sixBit);
@@ -172,6 +185,10 @@ private:
     }();
 
     void Check() { PassCheckPoint(gate_, observer_); }
+    void Wrote(int y1, int y2) {
+        if (y1 < written_.first) written_.first = y1;
+        if (y2 > written_.last) written_.last = y2;
+    }
     bool Recording() const { return sr::Recording(gate_, observer_); }
     static bool Inside(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
     void RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style);
@@ -180,6 +197,7 @@ private:
     void PathMove(int dx, int dy, bool draw, bool back);
 
     std::array<std::uint8_t, kWidth * kHeight> pixels_{};
+    Rows written_{0, kHeight - 1};
     int background_ = 0;
     int current_ = 15;
     int penX_ = 320, penY_ = 240;

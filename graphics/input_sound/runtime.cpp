@@ -214,7 +214,15 @@ void Runtime::Present() {
     // No statement since the last offer: the same picture.
     const bool same = gate_.passed == presentedAt_;
     presentedAt_ = gate_.passed;
-    if (session_->Present(Picture(), same)) stirred_ = true;
+    Frame picture = Picture();
+    // With no statement since, nothing was written: the rows stay with the canvas until a
+    // picture is offered.
+    if (!same) {
+        const Canvas::Rows written = canvas_.TakeWrittenRows();
+        picture.writtenFirst = written.first;
+        picture.writtenLast = written.last;
+    }
+    if (session_->Present(picture, same)) stirred_ = true;
 }
 
 void Runtime::IdleFrame() {
