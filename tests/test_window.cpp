@@ -325,12 +325,12 @@ TEST(WindowScale, TheRoomIsFilledByTheScaleRule) {
 TEST(WindowScale, AChangeOfAFewRowsLeavesTheWindowAsDrawingItWholeWould) {
     // Only the changed rows are drawn again and sent: what the window then holds must be,
     // pixel for pixel, what drawing the whole picture gives, at whole factors with bars and
-    // reduced smoothly (there the window is drawn whole).
+    // reduced smoothly.
     struct Change {
         int first, last;
     };
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{1920, 1080},
-                              std::pair{1366, 768}}) {
+                              std::pair{1366, 768}, std::pair{1280, 800}, std::pair{700, 500}}) {
         auto window = DummyWindow();
         ASSERT_TRUE(window);
         WindowProbe* probe = ProbeWindow(*window);

@@ -19,6 +19,7 @@
 #include "platform/sdl/keymap.h"
 #include "platform/scale_rule.h"
 #include "platform/shot_names.h"
+#include "platform/smooth_reduction.h"
 
 namespace sr {
 
@@ -124,7 +125,9 @@ private:
     // Only the rows first..last of the picture drawn again and put out; false when the
     // window must be drawn whole instead.
     bool RenderRows(int first, int last);
-    SDL_Texture* Enlarged(int whole);
+    // The texture with the picture reduced for the plan, its rows from..to brought up to
+    // date; null when there is none (no memory for it).
+    SDL_Texture* Reduced(const ScalePlan& plan, int from, int to);
     void EnterFullscreen();
     void LeaveFullscreen();
     void RestoreWindow();
@@ -137,8 +140,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    SDL_Texture* enlarged_ = nullptr;   // the picture at a whole factor, before it is reduced
-    int enlargedBy_ = 0;
+    SDL_Texture* reduced_ = nullptr;   // the picture reduced smoothly to the room
+    SmoothReduction reduction_;
     // The software renderer draws straight into the window's surface, which keeps what was
     // drawn: a change of a few rows can then go out alone. The size it was last drawn whole
     // at (0 x 0 until then).
@@ -162,7 +165,7 @@ private:
 };
 
 SdlPlatform::~SdlPlatform() {
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    if (reduced_) SDL_DestroyTexture(reduced_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -465,18 +468,29 @@ void SdlPlatform::Show(const Frame& frame) {
 
 bool SdlPlatform::RenderRows(int first, int last) {
     // A blinking prompt changes one text row: scaling and sending the whole window for it
-    // would cost the most of a waiting menu. At a whole factor the rows' part of the window
-    // is exactly what drawing the whole would put there; a smooth reduction mixes rows
-    // across the edges, so it is drawn whole.
+    // would cost the most of a waiting menu. The rows' part of the window is drawn exactly
+    // as drawing the whole would draw it: at a whole factor the rows scaled, reduced the
+    // reduced rows that read them.
     if (!drawsIntoSurface_ || (first == 0 && last == kH - 1)) return false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w != drawnW_ || h != drawnH_) return false;
     const ScalePlan plan = PlanScale(w, h);
-    if (plan.smooth) return false;
-    const SDL_Rect src{0, first, kW, last - first + 1};
-    const SDL_Rect dst{plan.x, plan.y + first * plan.whole, plan.w, src.h * plan.whole};
-    return SDL_RenderCopy(renderer_, texture_, &src, &dst) == 0 &&
+    if (plan.smooth && (!reduced_ || !reduction_.PreparedFor(plan.whole, plan.w, plan.h)))
+        return false;
+    SDL_Rect src{0, first, kW, last - first + 1};
+    SDL_Rect dst{plan.x, plan.y + first * plan.whole, plan.w, src.h * plan.whole};
+    SDL_Texture* from = texture_;
+    if (plan.smooth) {
+        int top = 0, bottom = 0;
+        reduction_.ReducedRows(first, last, &top, &bottom);
+        if (top > bottom) return true;   // no reduced row reads them
+        from = Reduced(plan, top, bottom);
+        if (!from) return false;
+        src = SDL_Rect{0, top, plan.w, bottom - top + 1};
+        dst = SDL_Rect{plan.x, plan.y + top, plan.w, src.h};
+    }
+    return SDL_RenderCopy(renderer_, from, &src, &dst) == 0 &&
            SDL_RenderFlush(renderer_) == 0 && SDL_UpdateWindowSurfaceRects(window_, &dst, 1) == 0;
 }
 
@@ -487,22 +501,25 @@ void SdlPlatform::Upload(int first, int last) {
                       kW * 4);
 }
 
-SDL_Texture* SdlPlatform::Enlarged(int whole) {
-    // Kept from picture to picture; made again when the factor changes.
-    if (enlarged_ && enlargedBy_ == whole) return enlarged_;
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
-    enlargedBy_ = whole;
-    // The window's own format: the software renderer reduces smoothly only between surfaces
-    // of one format.
-    Uint32 format = SDL_GetWindowPixelFormat(window_);
-    if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
-    enlarged_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kW * whole,
-                                  kH * whole);
-    if (enlarged_) {
-        SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+SDL_Texture* SdlPlatform::Reduced(const ScalePlan& plan, int from, int to) {
+    // Kept from picture to picture; made again, and reduced whole, when the plan changes.
+    if (!reduction_.PreparedFor(plan.whole, plan.w, plan.h) || !reduced_) {
+        if (reduced_) SDL_DestroyTexture(reduced_);
+        reduced_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STREAMING, plan.w, plan.h);
+        if (!reduced_) return nullptr;
+        SDL_SetTextureBlendMode(reduced_, SDL_BLENDMODE_NONE);
+        reduction_.Prepare(plan.whole, plan.w, plan.h);
+        from = 0;
+        to = plan.h - 1;
     }
-    return enlarged_;
+    const SDL_Rect rows{0, from, plan.w, to - from + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(reduced_, &rows, &pixels, &pitch) != 0) return nullptr;
+    reduction_.Reduce(shown_.rgba, from, to, static_cast<std::uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(reduced_);
+    return reduced_;
 }
 
 void SdlPlatform::Render(bool present) {
@@ -515,14 +532,11 @@ void SdlPlatform::Render(bool present) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
     if (shown_.rgba) {
-        SDL_Texture* big = plan.smooth && plan.whole > 1 ? Enlarged(plan.whole) : nullptr;
-        if (big && SDL_SetRenderTarget(renderer_, big) == 0) {
-            // Whole pixels first (nearest), then smoothly down to the room.
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, big, nullptr, &dst);
+        SDL_Texture* reduced = plan.smooth ? Reduced(plan, 0, plan.h - 1) : nullptr;
+        if (reduced) {
+            SDL_RenderCopy(renderer_, reduced, nullptr, &dst);
         } else {
-            // Below the whole size (or no room for the enlarged copy): smoothly from 1.
+            // At a whole factor; reduced without the memory for it, smoothly from 1.
             if (plan.smooth) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
             SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
             SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
