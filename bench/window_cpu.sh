@@ -7,7 +7,8 @@
 # SDL_VIDEODRIVER=x11 with a DISPLAY to measure a real one), driven by a key script in real
 # time, and reads user + system time from /usr/bin/time:
 #   - an idle process (sleep) over the same time, for comparison;
-#   - the main menu, waiting twenty seconds for a key (blinking prompt);
+#   - the main menu, waiting twenty seconds for a key (blinking prompt), in the window and in
+#     full screen (the dummy driver's screen is 1024 x 768: the picture reduced smoothly);
 #   - the M1 page, waiting twenty seconds for a key (it sleeps until one comes);
 #   - the B6U simulation running for ten seconds (a picture every 0.1 s);
 #   - one pass of the M1C page driven by arrow keys: 180 keys 0.15 s apart (each changes α,
@@ -31,11 +32,11 @@ AUDIO=${SDL_AUDIODRIVER:-dummy}
 TIMES=$(mktemp)
 trap 'rm -f "$TIMES"' EXIT
 
-# Runs the program once with the given keys; leaves "wall cpu status" in $RESULT.
+# Runs the program once with the given keys (and options); leaves "wall cpu status" in $RESULT.
 run() {
     status=0
     SDL_VIDEODRIVER=$VIDEO SDL_AUDIODRIVER=$AUDIO \
-        /usr/bin/time -o "$TIMES" -f "%e %U %S" "$BIN" --keys "$1" >/dev/null 2>&1 || status=$?
+        /usr/bin/time -o "$TIMES" -f "%e %U %S" "$BIN" ${2:-} --keys "$1" >/dev/null 2>&1 || status=$?
     RESULT=$(awk -v status="$status" '{ printf "%s %.2f %s", $1, $2 + $3, status }' "$TIMES")
 }
 
@@ -44,9 +45,15 @@ run() {
 run "wait:0 Enter j"
 BASE=$RESULT
 
+# measure NAME KEYS [OPTIONS]: with options, start-up and exit with them are taken off.
 measure() {
-    run "$2"
-    echo "$RESULT $BASE" | awk -v name="$1" '
+    base=$BASE
+    if [ -n "${3:-}" ]; then
+        run "wait:0 Enter j" "$3"
+        base=$RESULT
+    fi
+    run "$2" "${3:-}"
+    echo "$RESULT $base" | awk -v name="$1" '
         {
             wall = $1; cpu = $2; status = $3; wall0 = $4; cpu0 = $5
             total = wall > 0 ? 100 * cpu / wall : 0
@@ -65,6 +72,7 @@ awk '{ printf "%-20s %6.2f s wall %5.2f s cpu   %5.2f %% of one core\n", "idle p
        100 * ($2 + $3) / $1 }' "$TIMES"
 echo "$BASE" | awk '{ printf "%-20s %6.2f s wall %5.2f s cpu\n", "start-up and exit", $1, $2 }'
 measure "main menu, waiting" "wait:20 Enter j"
+measure "menu, full screen" "wait:20 Enter j" --fullscreen
 measure "M1 page, waiting" "1 wait:20 Enter x Enter j"
 measure "B6U run" "5 wait:1 F3 wait:10 Enter wait:0.5 Enter x Enter j"
 
