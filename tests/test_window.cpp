@@ -449,6 +449,48 @@ TEST(WindowFullScreen, EveryToggleFitsThePictureToTheWindowsRealSize) {
     if (before) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
 }
 
+TEST(WindowScale, OnAnXServerTheRowsSentAloneLeaveItsWindowAsTheWholePicture) {
+    // What the X server holds after a change of a few rows went out alone, read back from the
+    // server, at 1 x and in full screen (1366 x 768, reduced).
+    VirtualX x;
+    if (x.Display().empty()) GTEST_SKIP() << "no Xvfb to start";
+    const char* before = std::getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    WindowOptions o;
+    o.mute = true;
+    o.scale = 1;
+    std::string error;
+    auto window = MakeSdlPlatform(o, &error);
+    ASSERT_TRUE(window) << error;
+    WindowProbe* probe = ProbeWindow(*window);
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full screen" : "window");
+        if (full) probe->ToggleFullscreen();
+        TestPicture a, b;
+        for (int y = 150; y <= 165; ++y)
+            for (int xx = y % 5; xx < Frame::kWidth; xx += 3)
+                b.pixels[static_cast<std::size_t>(y) * Frame::kWidth + xx] = 15;
+        ExpandFrame(b.pixels.data(), b.frame.palette, b.rgba.data());
+        b.frame.firstRow = 150;
+        b.frame.lastRow = 165;
+        window->Show(a.frame);
+        window->Show(b.frame);
+        WindowPicture onScreen, whole;
+        ASSERT_TRUE(probe->ReadFromScreen(onScreen));
+        ASSERT_TRUE(probe->Read(whole));
+        EXPECT_EQ(onScreen.w, full ? 1366 : 640);
+        ASSERT_EQ(onScreen.w, whole.w);
+        ASSERT_EQ(onScreen.h, whole.h);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < whole.rgb.size(); ++i) wrong += onScreen.rgb[i] != whole.rgb[i];
+        EXPECT_EQ(wrong, 0u);
+    }
+    window.reset();
+    if (before) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
+}
+
 TEST(WindowFullScreen, TogglingWithTheDummyDriverKeepsThePictureFitted) {
     auto window = DummyWindow();
     ASSERT_TRUE(window);

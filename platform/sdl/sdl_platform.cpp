@@ -17,6 +17,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/drawable_size.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/screen_read.h"
 #include "platform/scale_rule.h"
 #include "platform/shot_names.h"
 #include "platform/smooth_reduction.h"
@@ -108,6 +109,7 @@ public:
     }
     bool Read(WindowPicture& out) override;
     bool ReadAsShown(WindowPicture& out) override;
+    bool ReadFromScreen(WindowPicture& out) override { return ReadWindowFromScreen(window_, out); }
     void RealSize(int* w, int* h) override { RealWindowSize(window_, w, h); }
     std::string RendererName() const override {
         SDL_RendererInfo info{};

@@ -39,6 +39,8 @@ public:
     virtual bool Read(WindowPicture& out) = 0;
     // The window as it stands, read back without drawing it again.
     virtual bool ReadAsShown(WindowPicture& out) = 0;
+    // The window as the window system holds it (false where it cannot be asked).
+    virtual bool ReadFromScreen(WindowPicture& out) = 0;
     // The window's size as the window system has it.
     virtual void RealSize(int* w, int* h) = 0;
     // The renderer in use ("software", "opengl", ...).
