@@ -241,6 +241,13 @@ Rgb PixelOf(const WindowPicture& w, int x, int y) {
     return Rgb{p[0], p[1], p[2]};
 }
 
+// How many bytes of two pictures of one size differ.
+std::size_t DifferentBytes(const WindowPicture& a, const WindowPicture& b) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+    return n;
+}
+
 std::unique_ptr<Platform> DummyWindow(const WindowOptions& options = {}) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     WindowOptions o = options;
@@ -344,9 +351,7 @@ TEST(WindowScale, AChangeOfAFewRowsLeavesTheWindowAsDrawingItWholeWould) {
             ASSERT_EQ(asShown.w, w);
             ASSERT_EQ(asShown.h, h);
             ASSERT_EQ(whole.rgb.size(), asShown.rgb.size());
-            std::size_t wrong = 0;
-            for (std::size_t i = 0; i < whole.rgb.size(); ++i) wrong += asShown.rgb[i] != whole.rgb[i];
-            EXPECT_EQ(wrong, 0u);
+            EXPECT_EQ(DifferentBytes(asShown, whole), 0u);
         };
         for (const Change c : {Change{0, 0}, Change{150, 165}, Change{479, 479}}) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", rows " +
@@ -411,21 +416,39 @@ private:
     std::string display_;
 };
 
+// A window at 1 x on an X server of its own, the environment as it was again at the end;
+// window is null when no Xvfb could be started (error is then empty) or the window failed.
+struct WindowOnVirtualX {
+    VirtualX x;
+    std::string savedDisplay;
+    bool hadDisplay = false;
+    std::string error;
+    std::unique_ptr<Platform> window;
+    WindowOnVirtualX() {
+        if (x.Display().empty()) return;
+        const char* d = std::getenv("DISPLAY");
+        hadDisplay = d != nullptr;
+        if (d) savedDisplay = d;
+        setenv("DISPLAY", x.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        WindowOptions o;
+        o.mute = true;
+        o.scale = 1;
+        window = MakeSdlPlatform(o, &error);
+    }
+    ~WindowOnVirtualX() {
+        window.reset();
+        if (hadDisplay) setenv("DISPLAY", savedDisplay.c_str(), 1); else unsetenv("DISPLAY");
+    }
+};
+
 TEST(WindowFullScreen, EveryToggleFitsThePictureToTheWindowsRealSize) {
     // On a bare X server no window manager carries out SDL's full-screen request: the window
     // covers the display by itself, and goes back to its place and size.
-    VirtualX x;
-    if (x.Display().empty()) GTEST_SKIP() << "no Xvfb to start";
-    const char* before = std::getenv("DISPLAY");
-    const std::string saved = before ? before : "";
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    WindowOptions o;
-    o.mute = true;
-    o.scale = 1;
-    std::string error;
-    auto window = MakeSdlPlatform(o, &error);
-    ASSERT_TRUE(window) << error;
+    WindowOnVirtualX on;
+    if (on.x.Display().empty()) GTEST_SKIP() << "no Xvfb to start";
+    ASSERT_TRUE(on.window) << on.error;
+    Platform* window = on.window.get();
     WindowProbe* probe = ProbeWindow(*window);
     EXPECT_EQ(probe->RendererName(), "software");
     const TestPicture pic;
@@ -445,25 +468,15 @@ TEST(WindowFullScreen, EveryToggleFitsThePictureToTheWindowsRealSize) {
         EXPECT_EQ(shown.h, h);
         ExpectFilledByTheRule(shown, pic);
     }
-    window.reset();
-    if (before) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
 }
 
 TEST(WindowScale, OnAnXServerTheRowsSentAloneLeaveItsWindowAsTheWholePicture) {
     // What the X server holds after a change of a few rows went out alone, read back from the
     // server, at 1 x and in full screen (1366 x 768, reduced).
-    VirtualX x;
-    if (x.Display().empty()) GTEST_SKIP() << "no Xvfb to start";
-    const char* before = std::getenv("DISPLAY");
-    const std::string saved = before ? before : "";
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    WindowOptions o;
-    o.mute = true;
-    o.scale = 1;
-    std::string error;
-    auto window = MakeSdlPlatform(o, &error);
-    ASSERT_TRUE(window) << error;
+    WindowOnVirtualX on;
+    if (on.x.Display().empty()) GTEST_SKIP() << "no Xvfb to start";
+    ASSERT_TRUE(on.window) << on.error;
+    Platform* window = on.window.get();
     WindowProbe* probe = ProbeWindow(*window);
     for (const bool full : {false, true}) {
         SCOPED_TRACE(full ? "full screen" : "window");
@@ -483,12 +496,8 @@ TEST(WindowScale, OnAnXServerTheRowsSentAloneLeaveItsWindowAsTheWholePicture) {
         EXPECT_EQ(onScreen.w, full ? 1366 : 640);
         ASSERT_EQ(onScreen.w, whole.w);
         ASSERT_EQ(onScreen.h, whole.h);
-        std::size_t wrong = 0;
-        for (std::size_t i = 0; i < whole.rgb.size(); ++i) wrong += onScreen.rgb[i] != whole.rgb[i];
-        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(DifferentBytes(onScreen, whole), 0u);
     }
-    window.reset();
-    if (before) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
 }
 
 TEST(WindowFullScreen, TogglingWithTheDummyDriverKeepsThePictureFitted) {
