@@ -57,16 +57,14 @@ bool Presenter::Show(const Frame& picture, long slot) {
     if (samePalette) {
         first = pendingFirst_;
         last = pendingLast_;
+    }
+    pendingFirst_ = Frame::kHeight;   // this picture is compared now
+    pendingLast_ = -1;
+    if (samePalette) {
         while (first <= last && same(first)) ++first;
-        if (first > last) {   // the picture on screen is this one
-            pendingFirst_ = Frame::kHeight;
-            pendingLast_ = -1;
-            return false;
-        }
+        if (first > last) return false;   // the picture on screen is this one
         while (same(last)) --last;
     }
-    pendingFirst_ = Frame::kHeight;
-    pendingLast_ = -1;
     shown_.palette = picture.palette;
     // Each run of changed rows is copied, then expanded in one call.
     int runFirst = -1;
