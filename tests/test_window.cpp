@@ -483,16 +483,17 @@ TEST(WindowScale, OnAnXServerTheRowsSentAloneLeaveItsWindowAsTheWholePicture) {
     ASSERT_TRUE(on.window) << on.error;
     Platform* window = on.window.get();
     WindowProbe* probe = ProbeWindow(*window);
+    // The frames stay as long as the window shows them (full screen draws them again).
+    TestPicture a, b;
+    for (int y = 150; y <= 165; ++y)
+        for (int xx = y % 5; xx < Frame::kWidth; xx += 3)
+            b.pixels[static_cast<std::size_t>(y) * Frame::kWidth + xx] = 15;
+    ExpandFrame(b.pixels.data(), b.frame.palette, b.rgba.data());
+    b.frame.firstRow = 150;
+    b.frame.lastRow = 165;
     for (const bool full : {false, true}) {
         SCOPED_TRACE(full ? "full screen" : "window");
         if (full) probe->ToggleFullscreen();
-        TestPicture a, b;
-        for (int y = 150; y <= 165; ++y)
-            for (int xx = y % 5; xx < Frame::kWidth; xx += 3)
-                b.pixels[static_cast<std::size_t>(y) * Frame::kWidth + xx] = 15;
-        ExpandFrame(b.pixels.data(), b.frame.palette, b.rgba.data());
-        b.frame.firstRow = 150;
-        b.frame.lastRow = 165;
         window->Show(a.frame);
         window->Show(b.frame);
         WindowPicture onScreen, whole;

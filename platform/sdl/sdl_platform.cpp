@@ -158,11 +158,10 @@ private:
     std::deque<PlatformEvent> events_;
     sdlkeys::KeyMapState keyState_;
 
-    // The frame on screen, its colours in the window's own copy: the window draws it again
-    // (exposed, resized, reduced) when the frame it was given is long gone. No pixels before
-    // the program presents its first picture.
+    // The frame on screen (its memory belongs to the core's presenter and stays valid until
+    // the next Show: the window draws it again from there when exposed, resized or reduced);
+    // none before the program presents its first picture.
     Frame shown_;
-    std::vector<std::uint8_t> rgba_;
 
     // Never over an existing file, nor over one this run has named but not yet written.
     ShotNames shotNames_{[](const std::string& name) { return std::filesystem::exists(name); }};
@@ -465,14 +464,7 @@ void SdlPlatform::WaitUntil(double until) {
 // ---------------------------------------------------------------- presenting
 
 void SdlPlatform::Show(const Frame& frame) {
-    // The rows outside firstRow..lastRow are those of the frame before, already copied.
-    if (rgba_.empty()) rgba_.resize(Frame::kPixels * 4);
-    const std::size_t from = static_cast<std::size_t>(frame.firstRow) * kW * 4;
-    const std::size_t to = static_cast<std::size_t>(frame.lastRow + 1) * kW * 4;
-    std::copy(frame.rgba + from, frame.rgba + to, rgba_.begin() + static_cast<std::ptrdiff_t>(from));
     shown_ = frame;
-    shown_.pixels = nullptr;
-    shown_.rgba = rgba_.data();
     Upload(frame.firstRow, frame.lastRow);
     if (!RenderRows(frame.firstRow, frame.lastRow)) Render();
 }
