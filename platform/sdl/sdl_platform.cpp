@@ -553,10 +553,7 @@ void SdlPlatform::Render(bool present) {
 bool SdlPlatform::Read(WindowPicture& out) {
     Pump();
     Render(false);
-    SDL_GetRendererOutputSize(renderer_, &out.w, &out.h);
-    out.rgb.assign(static_cast<std::size_t>(out.w) * out.h * 3, 0);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
-                                         out.rgb.data(), out.w * 3) == 0;
+    const bool ok = ReadAsShown(out);
     SDL_RenderPresent(renderer_);
     return ok;
 }
