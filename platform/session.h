@@ -52,6 +52,8 @@ public:
     // (PastEnd); see KeyFeed.
     bool Finished() const { return feed_ && feed_->EndsAfterLastToken(); }
     bool PastEnd() { return feed_ && feed_->PastEnd(Now()); }
+    // What of the script is left when the program ends (nothing without a script).
+    ScriptLeft Left() const { return feed_ ? feed_->Left() : ScriptLeft{}; }
     bool VirtualClock() const { return backend_.VirtualClock(); }
 
 private:

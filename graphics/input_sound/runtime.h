@@ -50,9 +50,11 @@ public:
     // The platform arrives when the canvas is opened; nothing waits before that. With a key
     // script the run follows it and ends when it is used up.
     void Attach(Platform* platform, std::optional<KeyScript> script = std::nullopt);
+    // On a virtual clock the trace's lines are held from the start (see IdleFrame).
     void SetTrace(Trace* trace) {
         trace_ = trace;
         gate_.recording = trace != nullptr;
+        if (trace_ && session_ && !realTime_) trace_->Hold();
     }
 
     // --- keyboard ---
@@ -76,6 +78,8 @@ public:
     void Tone(double hz, int ticks);
     void Beep();
     double Now() const;
+    // What of the key script the run has not carried out (at the program's end).
+    ScriptLeft ScriptNotCarriedOut() const { return session_ ? session_->Left() : ScriptLeft{}; }
 
     // --- delivery (used by the wait points; public for tests) ---
     void PressKey(const KeyPress& key);
