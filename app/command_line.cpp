@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "platform/key_script.h"
 
@@ -47,6 +48,23 @@ const char* const kUsage =
     "B6C between a resistive and an inductive load. In the window: Alt+Enter full screen,\n"
     "PrintScreen or Alt+G a screenshot into the working directory.\n";
 
+namespace {
+
+// "--scale=2" for "--scale 2": the option and its value are two words.
+std::string ValueHint(std::string_view arg) {
+    constexpr std::string_view kTakeValues[] = {"--scale", "--keys", "--script", "--trace"};
+    const auto equals = arg.find('=');
+    if (equals == std::string_view::npos) return "";
+    const std::string_view option = arg.substr(0, equals);
+    for (std::string_view o : kTakeValues)
+        if (option == o)
+            return " (the value is a word of its own: " + std::string(o) + " " +
+                   QuoteToken(arg.substr(equals + 1)) + ")";
+    return "";
+}
+
+}  // namespace
+
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string* error) {
     out = CommandLine{};
     auto fail = [&](const std::string& why) {
@@ -90,6 +108,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(v)) return fail("option --script needs a file");
             if (out.haveKeys) return fail("option --script: a key script is already given");
             if (v.empty()) return fail("option --script needs a file, not an empty name");
+            if (v == "-")
+                return fail("option --script needs a file, not '-': the standard input is "
+                            "/dev/stdin");
             out.scriptFile = v;
             out.haveKeys = true;
         } else if (a == "--trace") {
@@ -99,7 +120,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.trace = v;
             traceGiven = true;
         } else {
-            return fail("unknown option '" + QuoteToken(a) + "'");
+            return fail("unknown option '" + QuoteToken(a) + "'" + ValueHint(a));
         }
     }
     if (out.help || out.version) return true;
