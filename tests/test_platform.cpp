@@ -442,6 +442,31 @@ TEST(PassMemory, AQuietPassIsARepeatOnlyOfAPassSinceTheLastEvent) {
 // A page's loop as M1 and B2 have it: a pass drawn, a zero pause, a key poll. The picture is
 // the same in every pass (`changing` false) or differs in each (the clock then goes frame by
 // frame). Where and when the script's key arrives, and how many passes ran.
+// A headless run of a loop written in the test, with a key script and a trace.
+struct TracedRun {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    HeadlessPlatform headless;
+    Trace trace;
+    const std::string path = test::TempPath(".trace");
+    explicit TracedRun(const std::string& keys) {
+        KeyScript script;
+        EXPECT_TRUE(ParseKeyScript(keys, script, nullptr));
+        EXPECT_TRUE(trace.Open(path, nullptr));
+        rt.Attach(&headless, std::move(script));
+        rt.SetTrace(&trace);
+        canvas.OpenCanvas();
+    }
+    // The trace written, once the run is over.
+    std::string Written() {
+        trace.Close();
+        std::string all = test::ReadWholeFile(path);
+        std::remove(path.c_str());
+        return all;
+    }
+};
+
 struct LoopEnd {
     const char* where = "";
     double time = 0;
@@ -450,36 +475,23 @@ struct LoopEnd {
 };
 
 LoopEnd RunPageLoop(const std::string& keys, bool changing) {
-    Canvas canvas;
-    TextKit text{canvas};
-    Runtime rt{canvas, text};
-    HeadlessPlatform headless;
-    KeyScript script;
-    EXPECT_TRUE(ParseKeyScript(keys, script, nullptr));
-    Trace trace;
-    const std::string path = test::TempPath(".trace");
-    EXPECT_TRUE(trace.Open(path, nullptr));
-    rt.Attach(&headless, std::move(script));
-    rt.SetTrace(&trace);
-    canvas.OpenCanvas();
+    TracedRun run(keys);
     LoopEnd end;
     for (;; ++end.passes) {
-        canvas.FillBox(10, 10, 50, 50, 3);
-        canvas.SetPixel(100, 100, changing ? 1 + end.passes % 2 : 1);
-        rt.Pause(0);
-        if (rt.BufferedKeys() > 0) {
+        run.canvas.FillBox(10, 10, 50, 50, 3);
+        run.canvas.SetPixel(100, 100, changing ? 1 + end.passes % 2 : 1);
+        run.rt.Pause(0);
+        if (run.rt.BufferedKeys() > 0) {
             end.where = "after the zero pause";
             break;
         }
-        if (rt.KeyPending()) {
+        if (run.rt.KeyPending()) {
             end.where = "at the key poll";
             break;
         }
     }
-    end.time = rt.Now();
-    trace.Close();
-    end.trace = test::ReadWholeFile(path);
-    std::remove(path.c_str());
+    end.time = run.rt.Now();
+    end.trace = run.Written();
     return end;
 }
 
@@ -506,30 +518,17 @@ TEST(QuietStretch, ALoopThatDrawsTheSamePictureMeetsItsKeyWhereAndWhenFrameByFra
 TEST(QuietStretch, TheTraceDropsOnlyPassesThatRepeatOneSinceTheLastEvent) {
     // After the key the loop draws once more (no pixel changes: the pass is written, being
     // the first after an event), then repeats and is left out.
-    Canvas canvas;
-    TextKit text{canvas};
-    Runtime rt{canvas, text};
-    HeadlessPlatform headless;
-    KeyScript script;
-    ASSERT_TRUE(ParseKeyScript("wait:1 F7 wait:1", script, nullptr));
-    Trace trace;
-    const std::string path = test::TempPath(".trace");
-    ASSERT_TRUE(trace.Open(path, nullptr));
-    rt.Attach(&headless, std::move(script));
-    rt.SetTrace(&trace);
-    rt.ResetKeyTraps();
-    canvas.OpenCanvas();
+    TracedRun run("wait:1 F7 wait:1");
+    run.rt.ResetKeyTraps();
     try {
         while (true) {
-            canvas.FillBox(10, 10, 50, 50, 3);
-            rt.Pause(0);
-            rt.KeyPending();
+            run.canvas.FillBox(10, 10, 50, 50, 3);
+            run.rt.Pause(0);
+            run.rt.KeyPending();
         }
     } catch (const QuitProgram&) {
     }
-    trace.Close();
-    const std::string all = test::ReadWholeFile(path);
-    std::remove(path.c_str());
+    const std::string all = run.Written();
     std::vector<std::string> kinds;
     std::istringstream in(all);
     for (std::string time, kind, rest; in >> time >> kind && std::getline(in, rest);)
