@@ -515,6 +515,39 @@ TEST(QuietStretch, ALoopThatDrawsTheSamePictureMeetsItsKeyWhereAndWhenFrameByFra
     EXPECT_LT(longest.passes, 20);
 }
 
+// A loop whose pass waits twice, after drawings of the same length in different places: a
+// key's handler runs in the half of the pass that frame by frame would reach.
+TEST(QuietStretch, APassThatWaitsTwiceIsSkippedWholeNotByHalves) {
+    struct Seen {
+        int half = -1;
+        double time = 0;
+    };
+    auto run = [](const std::string& keys, bool changing) {
+        TracedRun r(keys);
+        Seen seen;
+        int half = 0;
+        r.rt.SetKeyHandler(Key::F7, [&] { seen = {half, r.rt.Now()}; });
+        r.rt.ArmKeyTrap(Key::F7);
+        for (int pass = 0; seen.half < 0; ++pass) {
+            half = 0;
+            r.canvas.FillBox(10, 10, 50, 50, changing ? 1 + pass % 2 : 1);
+            r.rt.Pause(0);
+            half = 1;
+            r.canvas.FillBox(10, 200, 50, 240, 2);
+            r.rt.Pause(0);
+        }
+        r.Written();
+        return seen;
+    };
+    for (const char* wait : {"wait:1", "wait:1.02", "wait:5.01", "wait:5.03", "wait:50",
+                             "wait:50.02"}) {
+        const std::string keys = std::string(wait) + " F7 wait:1";
+        const Seen quiet = run(keys, false), busy = run(keys, true);
+        EXPECT_EQ(quiet.half, busy.half) << keys;
+        EXPECT_EQ(quiet.time, busy.time) << keys;
+    }
+}
+
 TEST(QuietStretch, TheTraceDropsOnlyPassesThatRepeatOneSinceTheLastEvent) {
     // After the key the loop draws once more (no pixel changes: the pass is written, being
     // the first after an event), then repeats and is left out.

@@ -226,6 +226,8 @@ void Runtime::Present() {
         const Canvas::Rows written = canvas_.TakeWrittenRows();
         picture.writtenFirst = written.first;
         picture.writtenLast = written.last;
+        rowsSinceIdle_.first = std::min(rowsSinceIdle_.first, written.first);
+        rowsSinceIdle_.last = std::max(rowsSinceIdle_.last, written.last);
     }
     if (session_->Present(picture, same)) Stir(true);
 }
@@ -266,9 +268,14 @@ void Runtime::IdleFrame(Idle where) {
         // idle frame tells.
         EndTracedPass();
         if (trace_) trace_->Hold();
-        const std::uint64_t statements = gate_.passed - passedAtIdle_;
+        // The idle frame told from the others of a pass by where it waits, how many statements
+        // ran since the last one and which rows they wrote.
+        std::uint64_t mark = gate_.passed - passedAtIdle_;
+        for (int v : {static_cast<int>(where), rowsSinceIdle_.first, rowsSinceIdle_.last})
+            mark = mark * 1000003 + static_cast<std::uint64_t>(v + 1);
         passedAtIdle_ = gate_.passed;
-        cycle = cycle_.Note(quiet, statements << 2 | static_cast<std::uint64_t>(where));
+        rowsSinceIdle_ = Canvas::Rows{};
+        cycle = cycle_.Note(quiet, mark);
     }
     stirred_ = false;
     session_->WaitFrame(quietFrames_ >= kSettleFrames, cycle);

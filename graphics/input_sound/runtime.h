@@ -146,9 +146,11 @@ private:
     static constexpr int kSettleFrames = 3;
     int quietFrames_ = 0;
     // A virtual clock: the cycle of the idle frames while quiet, the statements passed at the
-    // last idle frame, and the last passes the trace wrote (see quiet_stretch.h).
+    // last idle frame and the rows written since, and the last passes the trace wrote (see
+    // quiet_stretch.h).
     QuietCycle cycle_;
     std::uint64_t passedAtIdle_ = 0;
+    Canvas::Rows rowsSinceIdle_;
     PassMemory tracedPasses_;
     // The check point's quick half, shared by the canvas and the text kit: while no trap is
     // pending the statements pass it without a call (in real time, 63 in a row at most).
