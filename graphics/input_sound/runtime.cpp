@@ -290,7 +290,8 @@ void Runtime::Pause(double seconds) {
         IdleFrame(Idle::Pause);
         return;
     }
-    Stir();
+    // A timed pause is an event: the trace lines held before it are settled now.
+    if (trace_ && trace_->Holding()) Stir();
     long tick = TickAt(Now());
     int remaining = n;
     while (remaining > 0) {
