@@ -264,8 +264,8 @@ void Runtime::IdleFrame(Idle where) {
     int cycle = 0;
     if (!realTime_) {
         // On a virtual clock a quiet stretch is skipped in whole passes of the loop, and the
-        // trace keeps no pass that only repeats one before it: each pass is held until its
-        // idle frame tells.
+        // trace keeps no pass that only repeats one since the last event: each pass is held
+        // until its idle frame tells.
         EndTracedPass();
         if (trace_) trace_->Hold();
         // The idle frame told from the others of a pass by where it waits, how many statements
