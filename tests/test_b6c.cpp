@@ -71,8 +71,8 @@ TEST(B6C, MeanValueAndCurrentFlowAngleForTheFiringAngle) {
         const char* beta;
     };
     const std::vector<Case> cases = {
-        {30, "Udiα=468V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
-        {60, "Udiα=270V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
+        {30, "Udiα=466V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
+        {60, "Udiα=269V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
         {75, "Udiα=158V", "Stromflusswinkel pro Ventil ß = 2∙45° =  90°"},
         {90, "Udiα= 72V", "Stromflusswinkel pro Ventil ß = 2∙30° =  60°"},
         {105, "Udiα= 18V", "Stromflusswinkel pro Ventil ß = 2∙15° =  30°"},

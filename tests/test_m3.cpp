@@ -517,7 +517,7 @@ TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
     EXPECT_EQ(LastAt(r, 19, 461)->text, "M3C = gesteuert mit α");
     EXPECT_EQ(LastAt(r, 359, 465)->text, "Udiα =     ∙(1 + cos(α+30°))");
     EXPECT_EQ(LastAt(r, 190, 560)->text, "Steuer");
-    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = ....° oder, bis Udiα u.");
+    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = ....° oder, bis ud und");
     // Thyristor gates joined to the control generator's block (557, 188)-(599, 207).
     for (int x = 557; x <= 599; ++x) EXPECT_EQ(At(r, x, 207), g.colAxis) << x;
     for (int y = 143; y <= 188; ++y) EXPECT_EQ(At(r, 581, y), g.colAxis) << y;
@@ -767,8 +767,8 @@ TEST(M3CPage, AnswersRewriteOnlyTheTwoPanelsAndSurviveTheNextPass) {
             fillsBeforePass.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," + e.fields[3]);
     }
     EXPECT_EQ(fillsBeforePass, (std::vector<std::string>{"460,34,638,125", "2,185,456,214"}));
-    EXPECT_EQ(LastAt(r, 106, 460)->text, "Idiα zu Null geworden sind.");
-    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = 30° oder, bis Udiα und");
+    EXPECT_EQ(LastAt(r, 106, 460)->text, "id zu Null geworden sind.");
+    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = 30° oder, bis ud und");
     EXPECT_EQ(LastAt(r, 187, 4)->text,
               "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-");
     // No pass fills anything above row 217 but the α field and the Udiα band.

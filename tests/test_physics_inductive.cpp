@@ -70,8 +70,7 @@ struct Page {
     // B6C, the two end points on M3C) in one column.
     bool drawsFlanks;
     // How far the mean line may stand from the drawn curve's mean, in rows: the line is
-    // rounded to a row; on B6C also the page's Udi of 2.35·46 pixels lies 0.15 pixel (at half
-    // scale) above the bridge's 3·√6/π·Ustr, and its points, one per degree and one or two per
+    // rounded to a row; on B6C also the curve's points, one per degree and one or two per
     // column, weigh the jumps of up to 50 pixels every 60° unevenly (up to 0.75 pixel).
     double lineTolerance = 1.0;
 };
@@ -80,7 +79,7 @@ const Page kPages[] = {
     {"B2C", 180, 270, 445, 180, 0, B2CVoltage, 80.0 / kPi, false, false},
     {"B2H", 180, 270, 445, 180, 0, B2HVoltage, 80.0 / kPi, true, false},
     {"M3C", 150, 270, 446, 120, 30, M3CVoltage, 1.17 * 65.0 / std::sqrt(2.0) / 2.0, false, true},
-    {"B6C", 150, 296, 456, 60, 30, B6CVoltage, 2.35 * 46.0 / 2.0, false, true, 1.3},
+    {"B6C", 150, 296, 456, 60, 30, B6CVoltage, 2.339 * 46.0 / 2.0, false, true, 1.3},
 };
 
 double ClosedFormMean(const Page& page, double alpha) {
@@ -346,7 +345,7 @@ TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
     for (int alpha = 0; alpha <= 150; ++alpha) {
         SCOPED_TRACE("α = " + std::to_string(alpha));
         const double m3Volts = 5 * 1.17 * 65 / std::sqrt(2.0) * Cos(alpha);
-        const double b6Volts = 5 * 2.35 * 46 * Cos(alpha);
+        const double b6Volts = 5 * 2.339 * 46 * Cos(alpha);
         ASSERT_TRUE(m3c.count(alpha)) << "M3C shows no label";
         ASSERT_TRUE(b6c.count(alpha)) << "B6C shows no label";
         EXPECT_EQ(m3c.at(alpha), "Udiα = " + Printf("%3.0f", Round(m3Volts, 1)) + "V") << "M3C";
@@ -355,7 +354,7 @@ TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
     EXPECT_EQ(m3c.at(90), "Udiα =   0V");
     EXPECT_EQ(m3c.at(150), "Udiα = -233V");
     EXPECT_EQ(b6c.at(90), "Udiα=  0V");
-    EXPECT_EQ(b6c.at(150), "Udiα=-468V");
+    EXPECT_EQ(b6c.at(150), "Udiα=-466V");
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ struct B6CPulseRow {
 };
 extern const std::array<B6CPulseRow, 6> kB6CPulseRows;
 
-// Udi of the page, in pixels: 46 pixels are Ustr = 230 V, Udi = 2.35·Ustr.
-inline constexpr float kB6CUdiPx = 46.0f * 2.35f;
+// Udi of the page, in pixels: 46 pixels are Ustr = 230 V, Udi = (3·√6/π)·Ustr = 2.339·Ustr.
+inline constexpr float kB6CUdiPx = 46.0f * 2.339f;
 
 // The mean output voltage Udiα in pixels (5 V per pixel). Up to 60° the current flows without
 // gaps and Udiα = Udi·cos α. Above, each line-to-line voltage conducts from its firing at

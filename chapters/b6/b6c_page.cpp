@@ -89,7 +89,7 @@ constexpr std::span<const FillInRow> kTextBesideGapsC[] = {kTextAboveGapsC, kBar
 // gives the mean value of the last line.
 constexpr Rect kFormulaBoxC = {460, 419, 635, 461};
 constexpr PlacedText kFormulasC[] = {
-    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 60° → Udiα = Udi∙cos α"_cp, 0},
     {442, 462, &C::colAxis, 32, "60°... α ... 120° → bei Lückbetrieb :"_cp, 0},
     {452, 462, &C::colAxis, 32, "→ Udiα=Udi∙(1+cos(α+60°))"_cp, 0},
@@ -111,16 +111,16 @@ constexpr PlacedText kGapTextInductive[] = {
 constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
 constexpr PlacedText kInverterNoteC[] = {
-    {311, 526, &C::colAxis, 32, "Ab α = 90° ist Udiα<0:"_cp, 0},
+    {311, 526, &C::colAxis, 32, "Für α > 90° ist Udiα<0:"_cp, 0},
     {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb,"_cp, 0},
     {329, 526, &C::colAxis, 32, "Energie fließt zurück"_cp, 0},
     {338, 526, &C::colAxis, 32, "ins Netz."_cp, 0},
 };
 constexpr PlacedText kFormulasInductiveC[] = {
-    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
     {442, 462, &C::colAxis, 32, "mit Drossel kein Lückbetrieb,"_cp, 0},
-    {452, 462, &C::colAxis, 32, "ab α > 90° ist Udiα < 0"_cp, 0},
+    {452, 462, &C::colAxis, 32, "für α > 90° ist Udiα < 0"_cp, 0},
 };
 
 // The crest of the output, Udmax = √3·û, a short line up to the right column.

@@ -49,10 +49,10 @@ constexpr FillInRow kRightPanel[] = {
     {{66, 461, &C::colAxis, 32, "durchgesteuert, bis entweder"_cp}},
     {{76, 461, &C::colAxis, 32, "das folgend gezündete Ventil"_cp}},
     {{86, 461, &C::colAxis, 32, "den Strom übernimmt, das gilt"_cp}},
-    {{96, 461, &C::colAxis, 32, "bis α = ....° oder, bis Udiα u."_cp},
-     "bis α = 30° oder, bis Udiα und"_cp},
-    {{106, 460, &C::colAxis, 32, "Idiα zu ........ geworden sind."_cp},
-     "Idiα zu Null geworden sind."_cp},
+    {{96, 461, &C::colAxis, 32, "bis α = ....° oder, bis ud und"_cp},
+     "bis α = 30° oder, bis ud und"_cp},
+    {{106, 460, &C::colAxis, 32, "id zu ........ geworden sind."_cp},
+     "id zu Null geworden sind."_cp},
     {{116, 461, &C::colAxis, 32, "Das Ventil erlischt dann."_cp}},
 };
 constexpr FillInRow kBottomPanel[] = {
@@ -63,8 +63,8 @@ constexpr FillInRow kBottomPanel[] = {
       "punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp},
      "punkt an. Der maximale Steuerwinkel ist 150°. Ab einem Steuerwinkel von 30°"_cp},
     {{205, 4, &C::colAxis, 32,
-      "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird,..............das Ventil."_cp},
-     "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird, erlischt das Ventil."_cp},
+      "beginnen ud und auch id zu lücken. Wenn id=0 wird,..............das Ventil."_cp},
+     "beginnen ud und auch id zu lücken. Wenn id=0 wird, erlischt das Ventil."_cp},
 };
 
 // With inductive load: why the current never stops (no blanks to fill in).
@@ -85,7 +85,7 @@ constexpr PlacedText kBottomPanelInductive[] = {
     {196, 4, &C::colAxis, 32,
      "punkt an. Mit Glättungsdrossel führt jedes Ventil 120°: der Strom lückt nicht."_cp},
     {205, 4, &C::colAxis, 32,
-     "Ab α = 90° wird Udiα negativ: der Stromrichter arbeitet als Wechselrichter."_cp},
+     "Für α > 90° wird Udiα negativ: der Stromrichter arbeitet als Wechselrichter."_cp},
 };
 constexpr Rect kScaleLabelArea = {1, 230, 17, 310};
 constexpr Rect kRightPanelArea = {460, 34, 638, 125}, kBottomPanelArea = {2, 185, 456, 214};
@@ -101,9 +101,9 @@ constexpr PlacedLine kFormulaBoxRules[] = {
 };
 constexpr PlacedText kFormulas[] = {
     {305, 465, &C::colAxis, 32, "bei α=0° ist: Udi = 1,170∙Ustr"_cp},
-    {319, 461, &C::colAxis, 32, " von 0° < α <= 30° gilt:"_cp},
+    {319, 461, &C::colAxis, 32, " von 0° ≤ α ≤ 30° gilt:"_cp},
     {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
-    {342, 461, &C::colAxis, 32, " von 30° < α <= 150° gilt:"_cp},
+    {342, 461, &C::colAxis, 32, " von 30° < α ≤ 150° gilt:"_cp},
     {353, 465, &C::colAxis, 32, "        Udi"_cp},
     {359, 465, &C::colAxis, 32, "Udiα =     ∙(1 + cos(α+30°))"_cp},
     {365, 465, &C::colAxis, 32, "        √3"_cp},
@@ -111,7 +111,7 @@ constexpr PlacedText kFormulas[] = {
 
 constexpr PlacedText kFormulasInductive[] = {
     {305, 465, &C::colAxis, 32, "bei α=0° ist: Udi = 1,170∙Ustr"_cp},
-    {319, 461, &C::colAxis, 32, " von 0° <= α <= 150° gilt:"_cp},
+    {319, 461, &C::colAxis, 32, " von 0° ≤ α ≤ 150° gilt:"_cp},
     {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
 };
 // The lower part of the box, while Udiα < 0.
