@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
+#include "tests/support/visible_texts.h"
 
 namespace sr {
 namespace {
@@ -121,6 +123,48 @@ std::vector<std::pair<int, int>> Runs(const RunResult& r, int y, int colour) {
 
 // Every bar that is not cut by the window (0°..654°, columns 20..456) is 120° long up to
 // α = 60° and 120° - α above; at 120° there are none.
+// With the choke, from 90° to 150°: the Udiα label, which moves down beside the text of the
+// right column, keeps at least a blank of that text's font (4 columns) clear of every text
+// line it shares rows with, so that it never reads as one word with it.
+TEST(B6C, InductiveUdiLabelKeepsABlankBeforeThePanelText) {
+    std::string keys = "6 wait:1.5 F5 wait:0.3 Up*60 wait:0.3";
+    for (int i = 0; i < 60; ++i) keys += " wait:0.1 Up";
+    const RunResult r = test::RunScript(keys + " wait:0.3 F4");
+    ASSERT_EQ(r.status, 0);
+    const test::GlyphShapes shapes;
+    auto ink = [&](const TraceEvent& e) {
+        test::Box box;
+        for (const auto& g : shapes.Layout(e)) box = box.Empty() ? g.ink : box.Union(g.ink);
+        return box;
+    };
+    const auto texts = r.OfKind("gtext");
+    std::set<std::string> labelsSeen;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const TraceEvent& label = *texts[i];
+        if (label.Field(1) != 460 || label.text.rfind("Udiα=", 0) != 0) continue;
+        labelsSeen.insert(label.text);
+        // The panel's lines as they stand after this pass: the latest draw at each row up to
+        // the next label.
+        std::map<int, const TraceEvent*> panel;
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            const TraceEvent& t = *texts[j];
+            if (j > i && t.Field(1) == 460 && t.text.rfind("Udiα=", 0) == 0) break;
+            if (t.Field(1) == 526) panel[static_cast<int>(t.Field(0))] = &t;
+        }
+        const test::Box l = ink(label);
+        for (const auto& [row, t] : panel) {
+            const test::Box b = ink(*t);
+            if (b.Empty() || b.y2 < l.y1 || b.y1 > l.y2) continue;
+            EXPECT_GE(b.x1 - l.x2 - 1, 4) << "\"" << label.text << "\" ink " << l.Str()
+                                          << " beside \"" << t->text << "\" ink " << b.Str();
+        }
+    }
+    // The run went through the inverter range down to the last label.
+    EXPECT_TRUE(labelsSeen.count("Udiα=  0V"));
+    EXPECT_TRUE(labelsSeen.count("Udiα=-202V"));
+    EXPECT_TRUE(labelsSeen.count("Udiα=-466V"));
+}
+
 TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
     struct Case {
         int alpha;

@@ -325,11 +325,12 @@ void B6Chapter::DrawB6CUdi() {
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI, b6Load);
     // With inductive load a minus sign makes the label wider: it starts at the divider and
     // the line stops there, the label kept above the row where the panel's text goes on, 347.
+    // Beside the inverter note it is set in the note's narrow spacing, a blank clear of it.
     const float y = plot_.DrawOutputLevel(Inductive() ? kB6CLowerInductive : kB6CLower,
                                           {udiAlpha, 20, Inductive() ? 456.0f : 464.0f});
     b6UdiText = FormatWhole(5.0f * udiAlpha);
     const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
-    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, 1,
+    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, Inductive() ? 0 : 1,
              Compose({"Udiα="_cp, b6UdiText, "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
