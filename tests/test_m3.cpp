@@ -694,6 +694,35 @@ TEST(M3CPage, OutputReachesTheEndOfTheDiagram) {
     }
 }
 
+// With the choke the ß dimension spans one valve's whole 120° (80 columns) between two
+// firings, and stays within the diagram (column 450) up to α = 150°.
+TEST(M3CPage, InductiveBetaDimensionIsOneWholeIntervalWithinTheDiagram) {
+    for (int alpha : {0, 60, 120, 135, 136, 140, 146, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunM3C("F5 wait:0.5 " + ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(LastPassText(r, 342, 255), "Stromflusswinkel ß=120°");
+        // The runs of the dimension row longer than a dot of the grid: α's from column 40
+        // (none at 0°), then ß's.
+        std::vector<std::pair<int, int>> runs;
+        for (int x : ColumnsIn(r, 320, G(r).colText)) {
+            if (!runs.empty() && runs.back().second == x - 1)
+                runs.back().second = x;
+            else
+                runs.push_back({x, x});
+        }
+        std::erase_if(runs, [](const auto& run) { return run.first == run.second; });
+        ASSERT_EQ(runs.size(), alpha == 0 ? 1u : 2u) << "α's and ß's dimension lines";
+        const auto [from, to] = runs.back();
+        EXPECT_LE(to, 450) << "ß's dimension runs past the diagram's end";
+        EXPECT_NEAR(to - from, 80, 1);
+        const double fire = 2.0 * alpha / 3.0 + 40;   // V1's firing column
+        const double k = std::round((from - fire) / 80.0);
+        EXPECT_GE(k, 1);
+        EXPECT_NEAR(from, fire + 80 * k, 1) << "ß does not start at a firing";
+    }
+}
+
 TEST(M3CPage, NegativeOutputIsNeverDrawnBelowTheZeroLine) {
     // The valves conduct from 30° + α until their phase reaches zero at 180°: the gaps take
     // (α − 30)/120 of the plot.
