@@ -402,6 +402,39 @@ TEST(B6C, InductiveLoadLightsThePairFiredLastAtEveryPosition) {
     }
 }
 
+// With the choke: the table's first entry, before the first firing in the window, names the
+// pair whose bars conduct at the window's start (from the upper valve's phase to the lower
+// valve's), at every α whose first interval has room for an entry's first column.
+TEST(B6C, InductiveTableNamesThePairConductingAtTheWindowsStart) {
+    for (int alpha : {0, 30, 37, 45, 60, 61, 90, 97, 120, 149, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunB6C("F5 " + ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        const std::set<int> pair = ConductingAt(r, 21);
+        ASSERT_EQ(pair.size(), 2u) << "the bars show no pair at the window's start";
+        std::string fromPhase, toPhase;
+        for (int number : pair)
+            for (const B6Valve& v : kB6Valves)
+                if (v.number == number)
+                    (number % 2 == 1 ? fromPhase : toPhase) = cp437::ToUtf8(kB6PhaseNames[v.phase]);
+        const auto from = TableLabels(r, 189), to = TableLabels(r, 203);
+        ASSERT_FALSE(from.empty());
+        ASSERT_EQ(from.size(), to.size());
+        auto first = [](const std::vector<const TraceEvent*>& labels) {
+            return *std::min_element(labels.begin(), labels.end(), [](auto a, auto b) {
+                return a->Field(1) < b->Field(1);
+            });
+        };
+        // The firing that ends the first interval.
+        double firstFiring = 2.0 * alpha / 3.0 + 40;
+        while (firstFiring - 40 > 21) firstFiring -= 40;
+        EXPECT_LT(first(from)->Field(1), firstFiring);
+        EXPECT_EQ(first(from)->text, fromPhase);
+        EXPECT_EQ(first(to)->Field(1), first(from)->Field(1));
+        EXPECT_EQ(first(to)->text, toPhase);
+    }
+}
+
 // A new α during a manual run takes effect at the next step for everything at once: the
 // pair lit at the marker is the one the bars show there, and the texts name the new angle.
 TEST(B6C, ChangingAlphaDuringAManualRunRedrawsThePanelAtTheNextStep) {

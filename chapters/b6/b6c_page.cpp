@@ -272,6 +272,13 @@ void B6Chapter::DrawB6CCurrentTable() {
         p_.GTEXT(189, column, g_.colAxis, 35, 0, kB6PhaseNames[step.fromPhase]);
         p_.GTEXT(203, column, g_.colAxis, 35, 0, kB6PhaseNames[step.toPhase]);
     }
+    for (int entry = 1; entry <= kB6CLeadEntries; ++entry) {
+        if (!B6CLeadLabelShown(entry, alpha, b6Load)) continue;
+        const B6Step& step = kB6Steps[B6CLeadStep(entry)];
+        const float column = B6CLeadColumn(entry, alpha);
+        p_.GTEXT(189, column, g_.colAxis, 35, 0, kB6PhaseNames[step.fromPhase]);
+        p_.GTEXT(203, column, g_.colAxis, 35, 0, kB6PhaseNames[step.toPhase]);
+    }
     // The separators stay at the columns where the phases change at α = 0.
     DrawB6TableSeparators();
 }
