@@ -402,6 +402,34 @@ TEST(B6C, InductiveLoadLightsThePairFiredLastAtEveryPosition) {
     }
 }
 
+// The Udmax label's leader: resistive, the crest line itself runs on to the label's foot on
+// row 227; with the choke the crest lies 13 rows lower, and a dotted leader climbs from it
+// at the divider to that foot, where no dot of the resistive line is left.
+TEST(B6C, UdmaxLeaderReachesTheCrestForEitherLoad) {
+    auto dots = [](const RunResult& r, int y, int x1, int x2) {
+        int n = 0;
+        for (int x = x1; x <= x2; ++x) n += At(r, x, y) == Colour(r, &Colours::colVoltage);
+        return n;
+    };
+    const RunResult resistive = RunB6C();
+    ASSERT_EQ(resistive.status, 0);
+    EXPECT_GE(dots(resistive, 227, 458, 464), 3);
+    for (int alpha : {30, 60, 120, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunB6C("F5 " + ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(dots(r, 227, 458, 462), 0) << "the resistive leader is still there";
+        int top = 1000, bottom = -1, count = 0;
+        for (int y = 226; y <= 241; ++y)
+            if (const int n = dots(r, y, 457, 464); n > 0) {
+                top = std::min(top, y), bottom = std::max(bottom, y), count += n;
+            }
+        EXPECT_LE(top, 228) << "the leader does not reach the label";
+        EXPECT_GE(bottom, 238) << "the leader does not start at the crest (row 239.5)";
+        EXPECT_GE(count, 5);
+    }
+}
+
 // With the choke: the table's first entry, before the first firing in the window, names the
 // pair whose bars conduct at the window's start (from the upper valve's phase to the lower
 // valve's), at every α whose first interval has room for an entry's first column.

@@ -125,6 +125,13 @@ constexpr PlacedText kFormulasInductiveC[] = {
 
 // The crest of the output, Udmax = √3·û, a short line up to the right column.
 constexpr OutputLevel kUdmaxLevelC{113, 420, 464};
+// With the choke the crest lies lower than the label "Udmax=..." of the right column, whose
+// foot the resistive line reaches on row 227: a dotted leader runs from the crest beside the
+// divider up to there, in place of that line's end. Its top rows, above what the Udiα label's
+// clearing takes, go again with the choke (the page never painted them before).
+constexpr Rect kUdmaxLeaderFoot = {458, 227, 464, 227};
+constexpr Rect kUdmaxLeaderTop = {458, 227, 464, 228};
+constexpr float kUdmaxLeaderFrom = 458;
 
 // Titles of the current-flow table.
 constexpr PlacedText kTableTitlesC[] = {
@@ -204,6 +211,7 @@ void B6Chapter::ToggleB6CLoad() {
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);
     ClearB6ScaleLabels();
+    if (!Inductive()) p_.canvas.FillBox(kUdmaxLeaderTop, kClearedCanvas);
     DrawB6CLoadTexts();
     DrawB6CFormulas();
     b6DrawnAlpha = -1;
@@ -342,7 +350,13 @@ void B6Chapter::DrawB6CUdi() {
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
-    if (Inductive()) DrawB6CInverterNote();
+    if (Inductive()) {
+        p_.canvas.FillBox(kUdmaxLeaderFoot, kClearedCanvas);
+        const float crest = kB6CLowerInductive.Row(kB6CLowerInductive.scale * kUdmaxLevelC.value);
+        p_.canvas.DrawLine(kUdmaxLeaderFrom, crest, kUdmaxLeaderFoot.x2, kUdmaxLeaderFoot.y1,
+                           g_.*kUdmaxLevelC.colour, LineForm::Line, kDotted);
+        DrawB6CInverterNote();
+    }
 }
 
 }  // namespace sr
