@@ -52,8 +52,9 @@ void TimePlot::DrawAxes(const TimeDiagram& d) {
         for (int x = a->gridFirst; x <= 440; x += 20)
             c.DrawLine(x, a->gridTop, x, a->gridBottom, axis, LineForm::Line, kDotted);
         p_.GTEXT(a->arrow.y, a->arrow.x, axis, 32, 1, "↑"_cp);
+        const float numberRow = a->numberRow > 0 ? a->numberRow : a->angleRow;
         for (const AxisLabel& l : a->angleLabels)
-            p_.GTEXT(a->angleRow + l.dy, l.x, axis, 35, 1, l.text);
+            p_.GTEXT(numberRow + l.dy, l.x, axis, 35, 1, l.text);
         DrawTimeAxisArrow(a->angleRow, 410);
         if (a->unitRow > 0) {
             const int volts = g_.colVoltage;

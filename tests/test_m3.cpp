@@ -16,6 +16,7 @@
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
+#include "tests/support/visible_texts.h"
 
 namespace sr {
 namespace {
@@ -690,6 +691,38 @@ TEST(M3CPage, OutputReachesTheEndOfTheDiagram) {
             for (int x = 458; x <= 468; ++x) udiLine |= At(r, x, y) == voltage;
             if (udiLine) continue;
             for (int x = 451; x <= 456; ++x) EXPECT_NE(At(r, x, y), voltage) << x << "," << y;
+        }
+    }
+}
+
+// With the choke the zero line moves up into the curves: the angle numbers of the time axis
+// stand below them, where no curve (ud, the three phases) has a pixel within their ink, at
+// every α, also where ud runs lowest (150°).
+TEST(M3CPage, InductiveTimeAxisNumbersStandWhereNoCurveRuns) {
+    const test::GlyphShapes shapes;
+    for (int alpha : {0, 30, 60, 96, 120, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunM3C("F5 wait:0.5 " + ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        const std::set<int> curves = {G(r).colVoltage & 15, G(r).colPrompt & 15,
+                                      G(r).colPower & 15, G(r).colPulse & 15};
+        // The numbers of the last drawing of the axes.
+        std::vector<const TraceEvent*> numbers;
+        for (const TraceEvent& e : r.events) {
+            if (IsFill(e, 18, 217, 456, 450)) numbers.clear();
+            if (e.kind == "gtext" && e.Field(3) == 35 &&
+                (e.text == "0" || e.text == "90" || e.text == "180" || e.text == "270" || e.text == "360"))
+                numbers.push_back(&e);
+        }
+        ASSERT_EQ(numbers.size(), 5u);
+        for (const TraceEvent* e : numbers) {
+            test::Box ink;
+            for (const auto& g : shapes.Layout(*e)) ink = ink.Empty() ? g.ink : ink.Union(g.ink);
+            ASSERT_FALSE(ink.Empty());
+            for (int y = ink.y1; y <= ink.y2; ++y)
+                for (int x = ink.x1; x <= ink.x2; ++x)
+                    EXPECT_FALSE(curves.count(At(r, x, y)))
+                        << "a curve runs through \"" << e->text << "\" at " << x << "," << y;
         }
     }
 }
