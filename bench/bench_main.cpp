@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/chapter_table.h"
@@ -254,18 +255,12 @@ void QuietWait(benchmark::State& state, const char* key, const char* seconds) {
     const std::string keys = std::string(key) + " wait:" + seconds + " Enter x";
     for (auto _ : state) state.SetIterationTime(TimedRun(keys).seconds);
 }
-void M1QuietWait1s(benchmark::State& state) { QuietWait(state, "1", "1"); }
-BENCHMARK(M1QuietWait1s)->UseManualTime()->Iterations(20);
-void M1QuietWait1e6s(benchmark::State& state) { QuietWait(state, "1", "1000000"); }
-BENCHMARK(M1QuietWait1e6s)->UseManualTime()->Iterations(20);
-void B2QuietWait1s(benchmark::State& state) { QuietWait(state, "2", "1"); }
-BENCHMARK(B2QuietWait1s)->UseManualTime()->Iterations(20);
-void B2QuietWait1e6s(benchmark::State& state) { QuietWait(state, "2", "1000000"); }
-BENCHMARK(B2QuietWait1e6s)->UseManualTime()->Iterations(20);
-void B6CQuietWait1s(benchmark::State& state) { QuietWait(state, "6", "1"); }
-BENCHMARK(B6CQuietWait1s)->UseManualTime()->Iterations(20);
-void B6CQuietWait1e6s(benchmark::State& state) { QuietWait(state, "6", "1000000"); }
-BENCHMARK(B6CQuietWait1e6s)->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, M1_1s, "1", "1")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, M1_1e6s, "1", "1000000")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, B2_1s, "2", "1")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, B2_1e6s, "2", "1000000")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, B6C_1s, "6", "1")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, B6C_1e6s, "6", "1000000")->UseManualTime()->Iterations(20);
 
 // A full draw of a chapter page: entry, frame, diagrams, circuits, texts, formula boxes and
 // the first pass (a key typed ahead ends the page after it; one more key returns to the
@@ -308,15 +303,17 @@ public:
             std::printf("  %-48s %10.3f\n", name.c_str(), t / base->second);
         // A long quiet wait as a multiple of a short one on the same page.
         bool first = true;
+        constexpr std::string_view kLong = "_1e6s", kShort = "_1s";
         for (const auto& [name, t] : perIteration_) {
-            const auto at = name.find("QuietWait1e6s");
-            if (at == std::string::npos) continue;
-            const auto shortWait = perIteration_.find(name.substr(0, at) + "QuietWait1s" +
-                                                      name.substr(at + 13));
+            const auto at = name.find(kLong);
+            if (name.rfind("QuietWait/", 0) != 0 || at == std::string::npos) continue;
+            const std::string page = name.substr(0, at);
+            const auto shortWait = perIteration_.find(page + std::string(kShort) +
+                                                      name.substr(at + kLong.size()));
             if (shortWait == perIteration_.end() || shortWait->second <= 0) continue;
             if (first) std::printf("\nA wait of 10^6 s as a multiple of a wait of 1 s:\n");
             first = false;
-            std::printf("  %-48s %10.3f\n", name.substr(0, at).c_str(), t / shortWait->second);
+            std::printf("  %-48s %10.3f\n", page.c_str(), t / shortWait->second);
         }
     }
 
