@@ -29,12 +29,13 @@ void ChapterPage::DrawChapterFrame() {
     p_.GTEXT(466, 555, g_.colText, 31, 1, g_.versionStamp);
 }
 
-void ChapterPage::DrawChapterTitle(Load load) {
+void ChapterPage::DrawChapterTitle(const Load& load) {
     p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
     if (const Program::Chapter* shown = p_.shown) {
-        const bool inductive = load == Load::Inductive && !shown->inductiveTitle.empty();
-        p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1,
-                 inductive ? shown->inductiveTitle : shown->title);
+        Program::Chapter::LoadTitle t{shown->titleColumn, shown->title};
+        const int kind = KindIndex(load.kind);
+        if (kind > 0 && !shown->loadTitles[kind - 1].text.empty()) t = shown->loadTitles[kind - 1];
+        p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text);
     }
 }
 
@@ -66,9 +67,9 @@ void ChapterPage::ShowPageEnded() {
     shell_.DrawProgramLabel();
 }
 
-bool ChapterPage::EndOfPass(const TimeDiagram& lower) {
+bool ChapterPage::EndOfPass(const TimeDiagram& lower, const std::function<bool()>& keyTaken) {
     Runtime& rt = p_.rt;
-    if (rt.KeyPending()) {
+    if (rt.KeyPending() && !(keyTaken && keyTaken())) {
         while (rt.KeyPending()) rt.ReadKey();
         ChapterEnd(EndFrom::ProgramLabel);
         return true;

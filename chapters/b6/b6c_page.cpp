@@ -12,6 +12,7 @@
 #include "diagrams/key_help.h"
 #include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
 
 namespace sr {
 
@@ -112,10 +113,27 @@ constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
 constexpr PlacedText kInverterNoteC[] = {
     {311, 526, &C::colAxis, 32, "Ab α = 90° ist Udiα<0:"_cp, 0},
-    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb,"_cp, 0},
-    {329, 526, &C::colAxis, 32, "Energie fließt zurück"_cp, 0},
-    {338, 526, &C::colAxis, 32, "ins Netz."_cp, 0},
+    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb"_cp, 0},
+    {329, 526, &C::colAxis, 32, "nur, wenn eine Quelle"_cp, 0},
+    {338, 526, &C::colAxis, 32, "im DC-Kreis Id treibt."_cp, 0},
 };
+// With the machine, in the same place: Ra, then E and Id, then the energy flow.
+constexpr PlacedText kMachineFormulaC[] = {
+    {311, 526, &C::colAxis, 32, "Id=(Udiα-E)/Ra, Ra=8Ω"_cp, 0},
+};
+constexpr PlacedText kRectifierFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Gleichrichterbetrieb:"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "Energie → DC-Seite"_cp, 0},
+};
+constexpr PlacedText kInverterFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Wechselrichterbetrieb:"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "Energie → Netz"_cp, 0},
+};
+constexpr PlacedText kNoCurrentFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
+};
+constexpr float kRaOhmC = 8;
 constexpr PlacedText kFormulasInductiveC[] = {
     {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
@@ -154,7 +172,7 @@ void B6Chapter::DrawB6CPageText() {
 
 void B6Chapter::DrawB6CFormulas() {
     text_.DrawFormulaBox(kFormulaBoxC);
-    text_.DrawTexts(Inductive() ? std::span<const PlacedText>(kFormulasInductiveC)
+    text_.DrawTexts(CarriesCurrent() ? std::span<const PlacedText>(kFormulasInductiveC)
                              : std::span<const PlacedText>(kFormulasC));
 }
 
@@ -164,7 +182,7 @@ void B6Chapter::ToggleB6CAnswers() {
     const bool show = !b6AnswersShown;
     const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
     using Parts = std::span<const std::span<const FillInRow>>;
-    const Parts parts = Inductive() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
+    const Parts parts = CarriesCurrent() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
     for (std::span<const FillInRow> part : parts)
         text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
     b6AnswersShown = show;
@@ -176,7 +194,7 @@ void B6Chapter::ToggleB6CAnswers() {
 // boxes of the lines F9 has rewritten.
 void B6Chapter::DrawB6CLoadTexts() {
     for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         text_.DrawTexts(kGapTextInductive);
         return;
     }
@@ -191,16 +209,33 @@ void B6Chapter::DrawB6CLoadTexts() {
 
 void B6Chapter::DrawB6CInverterNote() {
     p_.canvas.FillBox(kInverterNoteArea, g_.colBackground);
-    if (b6UdiText.find('-') != std::string::npos) text_.DrawTexts(kInverterNoteC);
+    const bool negative = b6UdiText.find('-') != std::string::npos;
+    if (!b6Load.IsMachine()) {
+        if (negative) text_.DrawTexts(kInverterNoteC);
+        return;
+    }
+    text_.DrawTexts(kMachineFormulaC);
+    const float id = IdAmperes();
+    p_.GTEXT(320, 526, g_.colAxis, 32, 0,
+             Compose({CounterVoltageVolts(b6Load, 5.0f * kB6CUdiPx), ", Id="_cp,
+                      FormatWhole(id, 1), "A"_cp}));
+    text_.DrawTexts(id <= 0 ? std::span<const PlacedText>(kNoCurrentFlowC)
+                    : negative ? std::span<const PlacedText>(kInverterFlowC)
+                               : std::span<const PlacedText>(kRectifierFlowC));
+}
+
+float B6Chapter::IdAmperes() const {
+    if (!b6Load.IsMachine()) return kImpressedAmperes;
+    return MachineCurrent(kB6Circuit, 5.0f * kB6CUdiPx, kRaOhmC, b6Alpha.value, g_.PI, b6Load);
 }
 
 // F5: the other load, ignored during a simulation run (the automatic run's handlers swallow
 // it, a manual run is left alone: the lit pair would no longer match the drawn bars). Back
 // to resistive load α returns into its range of 0° to 120°.
-void B6Chapter::ToggleB6CLoad() {
+void B6Chapter::NextB6CLoad() {
     if (b6ManualMode) return;
-    b6Load = Inductive() ? Load::Resistive : Load::Inductive;
-    b6Alpha.max = Inductive() ? kMaxAlphaInductive : kMaxAlpha;
+    b6Load = NextLoad(b6Load);
+    b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);
     ClearB6ScaleLabels();
@@ -233,8 +268,16 @@ void B6Chapter::RunB6CPage() {
         rt.SetKeyHandler(Key::Down, [this] { LowerB6Alpha(); });
         rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
         rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
-        rt.SetKeyHandler(Key::F5, [this] { ToggleB6CLoad(); });
+        rt.SetKeyHandler(Key::F5, [this] { NextB6CLoad(); });
         if (rt.KeyPending()) {
+            // With the machine, + and − move E (not during a simulation run).
+            if (b6Load.IsMachine() && !b6ManualMode) {
+                if (const int step = TakeCounterVoltageKey(rt)) {
+                    b6Load = StepCounterVoltage(b6Load, step);
+                    b6DrawnAlpha = -1;
+                    continue;
+                }
+            }
             while (rt.KeyPending()) rt.ReadKey();
             return;
         }
@@ -280,13 +323,17 @@ void B6Chapter::DrawB6CCurrentTable() {
 // (the firing instants drawn for both pairs), negative values on the zero line, within 0°
 // to 655°.
 void B6Chapter::DrawB6COutput() {
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         // Through the negative parts, at half the scale; the Udmax mark there.
         // The constant load current Id beside it (the page has no current scale): a flat
         // line 20 rows above the zero line, labelled at its left end.
-        plot_.DrawFlatCurrent(kB6CLowerInductive, 20, 454);
+        const float id = IdAmperes();
+        const float row = kB6CLowerInductive.zeroRow - id / kAmperesPerPixel;
+        p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
+        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id));
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
-                      {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
+                         {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit},
+                         StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI));
         DrawB6CFlanks();
         plot_.DrawOutputLevel(kB6CLowerInductive, kUdmaxLevelC);
         return;
@@ -302,11 +349,13 @@ void B6Chapter::DrawB6COutput() {
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         // From the pair handing over, negative or not.
         const float peak = kB6CInductiveScale * 113.0f;
         yFlankTop = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 60.0f);
         yFlankBottom = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 120.0f);
+        // All valves block under the machine: ud = E, no jumps.
+        if (ConductionOf(kB6Circuit, b6Load, alpha, g_.PI) == Conduction::None) return;
     } else {
         yFlankTop = 340.0f - 113.0f * plot_.SinDeg(alpha + 60.0f);
         yFlankBottom = std::min(340.0f - 113.0f * plot_.SinDeg(alpha + 120.0f), 340.0f);
@@ -325,16 +374,16 @@ void B6Chapter::DrawB6CUdi() {
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI, b6Load);
     // With inductive load a minus sign makes the label wider: it starts at the divider and
     // the line stops there, the label kept above the row where the panel's text goes on, 347.
-    const float y = plot_.DrawOutputLevel(Inductive() ? kB6CLowerInductive : kB6CLower,
-                                          {udiAlpha, 20, Inductive() ? 456.0f : 464.0f});
+    const float y = plot_.DrawOutputLevel(CarriesCurrent() ? kB6CLowerInductive : kB6CLower,
+                                          {udiAlpha, 20, CarriesCurrent() ? 456.0f : 464.0f});
     b6UdiText = FormatWhole(5.0f * udiAlpha);
-    const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
-    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, 1,
+    const int labelRow = CarriesCurrent() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
+    p_.GTEXT(labelRow, CarriesCurrent() ? 460 : 467, g_.colVoltage, 32, 1,
              Compose({"Udiα="_cp, b6UdiText, "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
-    if (Inductive()) DrawB6CInverterNote();
+    if (CarriesCurrent()) DrawB6CInverterNote();
 }
 
 }  // namespace sr
