@@ -149,6 +149,8 @@ TEST(LoadSwitch, StatusBarNamesF5AndEachVisitStartsResistive) {
                                       " wait:1.5 F5 wait:1 F5 wait:1 F4");
         ASSERT_EQ(r.status, 0);
         EXPECT_NE(r.FindText("Last=F5"), nullptr);
+        // With the machine the status bar names the keys of E.
+        EXPECT_TRUE(r.FindText("E=+/-") != nullptr || r.FindText("F5,E=+/-") != nullptr);
         int impressedTitles = 0, machineTitles = 0;
         for (const auto* e : r.OfKind("gtext")) {
             if (e->Field(0) != 2) continue;
@@ -160,7 +162,7 @@ TEST(LoadSwitch, StatusBarNamesF5AndEachVisitStartsResistive) {
         // The machine's E: raised twice in the first visit, 0 again in the third.
         std::vector<std::string> e;
         for (const auto* t : r.OfKind("gtext"))
-            if (t->text.rfind("E=", 0) == 0) e.push_back(t->text);
+            if (t->text.rfind("E=", 0) == 0 && t->text != "E=+/-") e.push_back(t->text);
         ASSERT_FALSE(e.empty());
         EXPECT_EQ(e.back().rfind("E=0", 0), 0u) << e.back();
         EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& t) {

@@ -39,6 +39,9 @@ constexpr auto kVariantKeyHelp =
     KeyHelpRows(KeyText(250, "Last=F5"_cp), KeyText(129, "B2C<-->B2H="_cp),
                 ArrowCap(Arrow::Up, 214), ArrowCap(Arrow::Down, 229));
 
+// With the machine, beside the load key: the keys of E.
+constexpr auto kCounterVoltageKeyHelp = KeyText(310, "E=+/-"_cp);
+
 // Control pulses, one per firing instant, at offsets from the fourth firing column: needle
 // column, label column, colour; the last one only while it lies within the plot.
 struct Pulse {
@@ -77,6 +80,11 @@ constexpr Rect kUdiBox = {20, 428, 170, 461}, kUdeffBox = {220, 428, 440, 461};
 constexpr DimensionStyle kInductiveDimensionStyle{
     B2Chapter::kLowerInductive.zeroRow, 334, 331, 332, &C::colAxis, &C::colAxis, &C::colText};
 constexpr float kNegativePeakLabelColumn = 428;
+// At B2C's inverter limit: why α stops at 150° while the current flows.
+constexpr PlacedText kInverterLimitNote[] = {
+    {372, 28, &C::colText, 32, "Höchstens 150°: die Ventile brauchen"_cp},
+    {381, 28, &C::colText, 32, "Zeit, bevor die Spannung umkehrt."_cp},
+};
 
 // One pass of the page, in drawing order.
 constexpr void (B2Chapter::*const kB2CPass[])() = {
@@ -279,6 +287,7 @@ void B2Chapter::DrawB2CBetaMarks() {
     betaText = FormatWhole(beta);
     p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
     p_.GTEXT(361, 243, g_.colText, 32, 1, "ß=180° bei jedem α: Id lückt nie"_cp);
+    if (a >= MaxAlpha()) text_.DrawTexts(kInverterLimitNote);
 }
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.
@@ -319,6 +328,7 @@ void B2Chapter::DrawB2CPulses() {
 void B2Chapter::DrawB2CKeyHelp() {
     controlled_.DrawFiringAngleKeyHelp(true);
     text_.DrawTexts(kVariantKeyHelp);
+    if (load.IsMachine()) text_.DrawTexts(kCounterVoltageKeyHelp);
 }
 
 }  // namespace sr

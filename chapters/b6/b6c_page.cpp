@@ -30,6 +30,7 @@ constexpr auto kKeyHelpC = KeyHelpRows(
     ArrowCap(Arrow::Right, 338, CapOrder::FrameFirst), KeyText(360, "Last=F5"_cp), kTextKeyText,
     kMenuKeyText);
 constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
+constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
 
 // The text panel with its blanks and their answers (F9), font 32 in the narrow spacing, in
 // four parts: the two that speak of the current gaps (the column beside the labels from row
@@ -153,7 +154,13 @@ constexpr PlacedText kTableTitlesC[] = {
 
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpC() { page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
+// With the machine the load's cell names the keys of E too.
+void B6Chapter::DrawB6KeyHelpC() {
+    page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC);
+    if (!b6Load.IsMachine()) return;
+    p_.canvas.FillBox(356, 464, 424, 478, g_.colBackground);
+    text_.DrawTexts(kMachineKeyTextC);
+}
 
 // The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
 void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
@@ -238,6 +245,7 @@ void B6Chapter::NextB6CLoad() {
     b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);
+    DrawB6KeyHelpC();
     ClearB6ScaleLabels();
     DrawB6CLoadTexts();
     DrawB6CFormulas();

@@ -83,6 +83,7 @@ constexpr auto kKeyHelp =
     KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
                 KeyText(340, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
+constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
 
 }  // namespace
 
@@ -264,7 +265,13 @@ void M3Chapter::DrawM3CPulses() {
     }
 }
 
-void M3Chapter::DrawM3CKeyHelp() { page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
+// With the machine the load's cell names the keys of E too.
+void M3Chapter::DrawM3CKeyHelp() {
+    page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators);
+    if (!m.load.IsMachine()) return;
+    p_.canvas.FillBox(336, 464, 424, 478, g_.colBackground);
+    text_.DrawTexts(kMachineKeyText);
+}
 
 void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
