@@ -72,6 +72,12 @@ constexpr PlacedText kNoInverterLine[] = {
     {424, 461, &Colours::colPrompt, 32, "B2H: ud ≥ 0, kein Wechselrichter"_cp},
 };
 
+// The load branch of the lower circuit (origin 465, 320): its wire in column 618, the leads
+// above and below the resistor on rows 320 to 340 and 380 to 400.
+constexpr LoadParts kLowerLoadParts{
+    618, 321, 339, 390, 6, {626, 326}, {627, 387}, 1,
+    {623, 325}, 35, 1, {623, 325, 638, 336}, {626, 356}};
+
 // The valves whose gate the variant switch draws or erases: V4, then V2.
 struct SwitchedValve {
     Point offset;
@@ -177,6 +183,7 @@ void B2Chapter::StepB2CounterVoltage(int direction) { load = StepCounterVoltage(
 // diagram for the new load.
 void B2Chapter::NextB2Load() {
     load = NextLoad(load);
+    symbols_.DrawLoadParts(kLowerLoadParts, load.kind);
     g_.alpha.max = MaxAlpha();
     g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
     page_.DrawChapterTitle(load);

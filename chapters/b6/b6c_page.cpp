@@ -135,6 +135,12 @@ constexpr PlacedText kNoCurrentFlowC[] = {
     {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
 };
 constexpr float kRaOhmC = 8;
+
+// The load branch of the bridge: its wire in column 626, the leads above and below the
+// resistor on rows 50 to 85 and 115 to 150.
+constexpr LoadParts kLoadPartsC{
+    626, 56, 79, 132, 6, {612, 72}, {633, 130}, 0,
+    {608, 97}, 32, 1, {608, 97, 620, 104}, {608, 97}};
 constexpr PlacedText kFormulasInductiveC[] = {
     {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
@@ -249,6 +255,7 @@ float B6Chapter::IdAmperes() const {
 void B6Chapter::NextB6CLoad() {
     if (b6ManualMode) return;
     b6Load = NextLoad(b6Load);
+    symbols_.DrawLoadParts(kLoadPartsC, b6Load.kind);
     b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);

@@ -143,6 +143,12 @@ constexpr PlacedText kNoCurrentFlow[] = {
 constexpr float kRaOhm = 4;
 constexpr Rect kFormulaBox = {460, 302, 636, 375};
 
+// The load branch of the circuit: its wire in column 627, the leads above and below the
+// resistor on rows 157 to 167 and 197 to 209.
+constexpr LoadParts kLoadParts{
+    627, 158, 166, 203, 4, {613, 158}, {615, 200}, 0,
+    {608, 179}, 32, 1, {608, 179, 620, 186}, {608, 179}};
+
 constexpr PlacedText kLegends[] = {
     {377, 6, &C::colPrompt, 32, "V1"_cp},
     {385, 6, &C::colPower, 32, "V2"_cp},
@@ -245,6 +251,7 @@ float M3Chapter::IdAmperes() const {
 // loop then draws the lower diagram for the new load.
 void M3Chapter::NextM3CLoad() {
     m.load = NextLoad(m.load);
+    symbols_.DrawLoadParts(kLoadParts, m.load.kind);
     ++m.loadSwitches;
     page_.DrawChapterTitle(m.load);
     DrawM3CLoadTexts();
