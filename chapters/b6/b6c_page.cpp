@@ -13,6 +13,7 @@
 #include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
+#include "diagrams/operating_plane.h"
 
 namespace sr {
 
@@ -107,6 +108,8 @@ constexpr PlacedText kGapTextInductive[] = {
     {284, 526, &C::colAxis, 32, "120° stromführend, die"_cp, 0},
     {293, 526, &C::colAxis, 32, "Drossel hält Id kon-"_cp, 0},
     {302, 526, &C::colAxis, 32, "stant: Id lückt nie."_cp, 0},
+};
+constexpr PlacedText kFollowPulseTextInductive[] = {
     {401, 460, &C::colAxis, 32, "sichern nur den Anlauf: mit Drossel"_cp, 0},
     {410, 460, &C::colAxis, 32, "lückt Id nicht, kein Ventil erlischt."_cp, 0},
 };
@@ -135,6 +138,19 @@ constexpr PlacedText kNoCurrentFlowC[] = {
     {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
 };
 constexpr float kRaOhmC = 8;
+// With the machine its operating point stands where the column speaks of the choke.
+constexpr PlaneGeometry kPlaneC{{582, 281}, 30, 22};
+constexpr Rect kPlaneAreaC = {526, 257, 638, 306};
+// The current-carrying kinds' texts there: the impressed current's column, and the two
+// lines on the follow pulses.
+struct B6CLoadTexts {
+    std::span<const PlacedText> column, followPulses;
+};
+constexpr B6CLoadTexts kLoadTextsC[] = {
+    {{}, {}},
+    {kGapTextInductive, kFollowPulseTextInductive},
+    {{}, kFollowPulseTextInductive},
+};
 
 // The load branch of the bridge: its wire in column 626, the leads above and below the
 // resistor on rows 50 to 85 and 115 to 150.
@@ -215,7 +231,9 @@ void B6Chapter::ToggleB6CAnswers() {
 void B6Chapter::DrawB6CLoadTexts() {
     for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
     if (CarriesCurrent()) {
-        text_.DrawTexts(kGapTextInductive);
+        const B6CLoadTexts& t = kLoadTextsC[KindIndex(b6Load.kind)];
+        text_.DrawTexts(t.column);
+        text_.DrawTexts(t.followPulses);
         return;
     }
     if (b6AnswersToggled)
@@ -236,6 +254,13 @@ void B6Chapter::DrawB6CInverterNote() {
     }
     text_.DrawTexts(kMachineFormulaC);
     const float id = IdAmperes();
+    // The operating point: Ud = Udiα while the current flows, E while every valve blocks; Id
+    // against its highest value 2·Udi/Ra.
+    p_.canvas.FillBox(kPlaneAreaC, g_.colBackground);
+    const float udi = 5.0f * kB6CUdiPx;
+    OperatingPlane(p_).Draw(kPlaneC, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
+                                            : b6Load.e,
+                            id / (2 * udi / kRaOhmC));
     p_.GTEXT(320, 526, g_.colAxis, 32, 0,
              Compose({CounterVoltageVolts(b6Load, 5.0f * kB6CUdiPx), ", Id="_cp,
                       FormatWhole(id, 1), "A"_cp}));

@@ -139,8 +139,7 @@ constexpr PlacedText kNoCurrentFlow[] = {
     {357, 465, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp},
     {366, 465, &C::colPrompt, 32, "alle Ventile sperren, ud = E"_cp},
 };
-// The machine's armature resistance, and the page's Udi in volts (1,170·230 V).
-constexpr float kRaOhm = 4;
+
 constexpr Rect kFormulaBox = {460, 302, 636, 375};
 
 // The load branch of the circuit: its wire in column 627, the leads above and below the
@@ -244,7 +243,7 @@ void M3Chapter::DrawM3CInverterNote() {
 float M3Chapter::IdAmperes() const {
     if (!m.load.IsMachine()) return kImpressedAmperes;
     const float udiVolts = 5 * UdiAlphaPixels(0, m.uHat, g_.PI);
-    return MachineCurrent(kM3Circuit, udiVolts, kRaOhm, g_.alpha.value, g_.PI, m.load);
+    return MachineCurrent(kM3Circuit, udiVolts, kMachineOhms, g_.alpha.value, g_.PI, m.load);
 }
 
 // F5: the next load. The title, the texts and the formula box change here; the firing-angle
