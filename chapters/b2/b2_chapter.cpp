@@ -2,6 +2,7 @@
 #include "chapters/b2/b2_chapter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
@@ -51,6 +52,7 @@ constexpr B2LoadNotes kLoadNotes[] = {
     {kContinuousNote, kFreeWheelingNoteInductive},
     {kMachineNote, kMachineNote},
 };
+static_assert(std::size(kLoadNotes) == kLoadKinds, "one row per kind of load");
 constexpr Rect kInverterLineArea = {460, 423, 638, 431};
 // Below the variant's note: the inverter line's last row, which nothing else erases.
 constexpr Rect kBelowVariantNote = {460, 431, 638, 431};

@@ -4,6 +4,7 @@
 // and the mean value Udiα.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -151,6 +152,7 @@ constexpr B6CLoadTexts kLoadTextsC[] = {
     {kGapTextInductive, kFollowPulseTextInductive},
     {{}, kFollowPulseTextInductive},
 };
+static_assert(std::size(kLoadTextsC) == kLoadKinds, "one row per kind of load");
 
 // The load branch of the bridge: its wire in column 626, the leads above and below the
 // resistor on rows 50 to 85 and 115 to 150.
