@@ -50,8 +50,9 @@ const char* const kUsage =
     "shot:m1c-alpha45.png\"\n"
     "\n"
     "Keys in the program: 1 to 6 chapters, f colours, F1 and F2 help, Enter ends; on the pages\n"
-    "the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5 switches B2C/B2H, M3C and\n"
-    "B6C between a resistive and an inductive load. In the window: Alt+Enter full screen,\n"
+    "the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5 steps the load of B2C/B2H,\n"
+    "M3C and B6C: resistive, impressed current, DC machine (+ and - move its counter-voltage\n"
+    "E). In the window: Alt+Enter full screen,\n"
     "PrintScreen or Alt+G a screenshot into the working directory.\n";
 
 namespace {

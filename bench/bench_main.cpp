@@ -184,9 +184,11 @@ void M3CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M3CRedrawPass);
 
-// The same passes with the inductive load (F5), at angles in the inverter range: the B2C
-// pass (with its clearing redraw of the lower diagram at its own zero line) beside the same
-// pass with resistive load, the M3C pass at 120° and the B6C lower panel at 120°.
+// The same passes with each current-carrying load (F5), at angles in the inverter range:
+// the B2C pass (with its clearing redraw of the lower diagram at its own zero line) beside
+// the same pass with resistive load, the M3C pass at 120° and the B6C lower panel at 120°;
+// the machine with E = −0,5·Udi, so that its current flows.
+constexpr sr::Load kBenchMachine = sr::Load::Machine(-0.5f);
 void B2CPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 2;
@@ -201,32 +203,46 @@ void B2CPass(benchmark::State& state, sr::Load load) {
 }
 void B2CResistivePass(benchmark::State& state) { B2CPass(state, sr::Load::Resistive); }
 BENCHMARK(B2CResistivePass);
-void B2CInductivePass(benchmark::State& state) { B2CPass(state, sr::Load::Inductive); }
-BENCHMARK(B2CInductivePass);
+void B2CImpressedCurrentPass(benchmark::State& state) {
+    B2CPass(state, sr::Load::ImpressedCurrent);
+}
+BENCHMARK(B2CImpressedCurrentPass);
+void B2CMachinePass(benchmark::State& state) { B2CPass(state, kBenchMachine); }
+BENCHMARK(B2CMachinePass);
 
-void M3CInductivePass(benchmark::State& state) {
+void M3CPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 4;
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    m.m.load = sr::Load::Inductive;
+    m.m.load = load;
     p->g.alpha.value = 120;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
     }
 }
-BENCHMARK(M3CInductivePass);
+void M3CImpressedCurrentPass(benchmark::State& state) {
+    M3CPass(state, sr::Load::ImpressedCurrent);
+}
+BENCHMARK(M3CImpressedCurrentPass);
+void M3CMachinePass(benchmark::State& state) { M3CPass(state, kBenchMachine); }
+BENCHMARK(M3CMachinePass);
 
-void B6CInductiveRedrawPass(benchmark::State& state) {
+void B6CRedrawPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 6;
     sr::B6Chapter b(*p);
-    b.b6Load = sr::Load::Inductive;
+    b.b6Load = load;
     b.b6Alpha.value = 120;
     for (auto _ : state) b.DrawB6CLowerPanel();
 }
-BENCHMARK(B6CInductiveRedrawPass);
+void B6CImpressedCurrentRedrawPass(benchmark::State& state) {
+    B6CRedrawPass(state, sr::Load::ImpressedCurrent);
+}
+BENCHMARK(B6CImpressedCurrentRedrawPass);
+void B6CMachineRedrawPass(benchmark::State& state) { B6CRedrawPass(state, kBenchMachine); }
+BENCHMARK(B6CMachineRedrawPass);
 
 // One pass of a repeating page, from two whole runs that stay on it for different times:
 // the extra time over the extra passes (two waited frames per pass). A page left alone

@@ -103,6 +103,11 @@ bool Runtime::KeyPending() {
     return true;
 }
 
+std::string Runtime::PeekKey() {
+    if (!KeyPending()) return {};
+    return buffer_.front();
+}
+
 void Runtime::SetKeyHandler(Key key, Handler handler) { Slot(key).handler = std::move(handler); }
 
 void Runtime::ArmKeyTrap(Key key) { Slot(key).armed = true; }

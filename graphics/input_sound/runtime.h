@@ -60,6 +60,8 @@ public:
     // --- keyboard ---
     std::string ReadKey();   // "", one character, or "\0" + scan code
     bool KeyPending();
+    // The key ReadKey would return next, left in the buffer ("" when none waits).
+    std::string PeekKey();
     void SetKeyHandler(Key key, Handler handler);
     void ArmKeyTrap(Key key);
     // Every trap gets a handler that does nothing; which traps are armed stays as it is.
