@@ -54,16 +54,11 @@ const char* const kUsage =
     "  stromrichter --headless --keys \"f s 1 wait:2 Right wait:0.05 Right*14 wait:1 "
     "shot:m1c-alpha45.png\"\n"
     "\n"
-    "Keys in the program: 1 to 6 chapters, f colours, l the next language, F1 and F2 help,
-"
-    "Enter ends; on the pages the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5
-"
-    "steps the load of B2C/B2H, M3C and B6C: resistive, impressed current, DC machine (+ and -
-"
-    "move its counter-voltage E). In the window: Alt+Enter full screen, PrintScreen or Alt+G
-"
-    "a screenshot into the working directory.
-";
+    "Keys in the program: 1 to 6 chapters, f colours, l the next language, F1 and F2 help,\n"
+    "Enter ends; on the pages the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5\n"
+    "steps the load of B2C/B2H, M3C and B6C: resistive, impressed current, DC machine (+ and -\n"
+    "move its counter-voltage E). In the window: Alt+Enter full screen, PrintScreen or Alt+G\n"
+    "a screenshot into the working directory.\n";
 
 namespace {
 

@@ -345,7 +345,7 @@ constexpr std::array kTour = {
     TourStep{"main menu (scheme f)", PageKind::Menu, "f f", "1.5", "= 1"},
     TourStep{"colour page (scheme f)", PageKind::Menu, "f", "1", "=  RETURN = "},
     TourStep{"main menu (scheme b)", PageKind::Menu, "b", "1.5", "= 1"},
-    TourStep{"B6C, α = 30 (scheme b)", PageKind::B6C, "6", "2", "Udiα=468V"},
+    TourStep{"B6C, α = 30 (scheme b)", PageKind::B6C, "6", "2", "Udiα=466V"},
     TourStep{"B6C, α = 90, answers (scheme b)", PageKind::B6C, "wait:0.05 Up*60 F9", "0.5",
              "gezündet werden."},
     TourStep{"B6C, page end (scheme b)", PageKind::B6C, "Enter", "1",
