@@ -1,0 +1,118 @@
+// The line current of a circuit from its model, and its spectrum and power factor.
+#include "diagrams/line_current.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace sr {
+
+namespace {
+
+// The two currents at t under a load state found once for α.
+double LoadCurrent(const Circuit& c, const Load& load, const LoadState& state, float alpha,
+                   float t, float pi, double idLevel) {
+    const ConductingStep s = StepAt(c, t, alpha, state.conduction);
+    if (!s) return 0;
+    if (load.CarriesCurrent()) return idLevel;
+    // A resistor: the current follows the voltage of the conducting step.
+    const LoadVoltage& v = c.steps[static_cast<std::size_t>(s.step)].voltage;
+    return static_cast<double>(StepVoltage(c, v, t, pi)) / c.supply.peak;
+}
+
+double LineCurrent(const Circuit& c, const Load& load, const LoadState& state, float alpha,
+                   float t, float pi, double idLevel) {
+    const ConductingStep s = StepAt(c, t, alpha, state.conduction);
+    if (!s) return 0;
+    const LoadVoltage& v = c.steps[static_cast<std::size_t>(s.step)].voltage;
+    // Out of the line at the + end of the step's voltage, back into the one at its − end
+    // (the neutral, b = 0, is no line of the supply).
+    const double side = (v.a == 1 ? 1.0 : 0.0) - (v.b == 1 ? 1.0 : 0.0);
+    if (side == 0 || v.sign == 0) return 0;
+    const double id = load.CarriesCurrent()
+                          ? idLevel
+                          : static_cast<double>(StepVoltage(c, v, t, pi)) / c.supply.peak;
+    return v.sign * side * id;
+}
+
+}  // namespace
+
+double LoadCurrentAt(const Circuit& c, const Load& load, float alpha, float t, float pi,
+                     double idLevel) {
+    return LoadCurrent(c, load, StateOf(c, load, alpha, pi), alpha, t, pi, idLevel);
+}
+
+double LineCurrentAt(const Circuit& c, const Load& load, float alpha, float t, float pi,
+                     double idLevel) {
+    return LineCurrent(c, load, StateOf(c, load, alpha, pi), alpha, t, pi, idLevel);
+}
+
+LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha, float pi,
+                                double idLevel) {
+    constexpr int N = kLineSamples;
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+    const float step = 360.0f / N;
+    const LoadState state = StateOf(c, load, alpha, pi);
+    // sin and cos of the sample middles at every multiple: (2j + 1)·n half-steps, modulo
+    // one period of 2N half-steps.
+    std::vector<double> sine(2 * N), cosine(2 * N);
+    for (int k = 0; k < 2 * N; ++k) {
+        sine[static_cast<std::size_t>(k)] = std::sin(kTwoPi * k / (2 * N));
+        cosine[static_cast<std::size_t>(k)] = std::cos(kTwoPi * k / (2 * N));
+    }
+    std::vector<double> line(N);
+    double idSum = 0, squareSum = 0, powerSum = 0;
+    for (int j = 0; j < N; ++j) {
+        const float t = (static_cast<float>(j) + 0.5f) * step;
+        line[static_cast<std::size_t>(j)] = LineCurrent(c, load, state, alpha, t, pi, idLevel);
+        const double i = line[static_cast<std::size_t>(j)];
+        idSum += LoadCurrent(c, load, state, alpha, t, pi, idLevel);
+        squareSum += i * i;
+        powerSum += i * sine[static_cast<std::size_t>(2 * j + 1)];
+    }
+    LineSpectrum r;
+    const double id = idSum / N;
+    if (id <= 0 || squareSum <= 0) return r;
+    r.flows = true;
+    // a_n, b_n of i = Σ a_n·cos(nωt) + b_n·sin(nωt); the rms of harmonic n is √(a² + b²)/√2.
+    std::array<double, kLineHarmonics + 1> a{}, b{};
+    for (int n = 1; n <= kLineHarmonics; ++n) {
+        double sa = 0, sb = 0;
+        for (int j = 0; j < N; ++j) {
+            const auto k = static_cast<std::size_t>((n * (2 * j + 1)) % (2 * N));
+            sa += line[static_cast<std::size_t>(j)] * cosine[k];
+            sb += line[static_cast<std::size_t>(j)] * sine[k];
+        }
+        a[static_cast<std::size_t>(n)] = 2 * sa / N;
+        b[static_cast<std::size_t>(n)] = 2 * sb / N;
+    }
+    const auto rms = [&](int n) {
+        return std::hypot(a[static_cast<std::size_t>(n)], b[static_cast<std::size_t>(n)]) /
+               std::numbers::sqrt2;
+    };
+    const double i1 = rms(1);
+    for (int n = 1; n <= kLineHarmonics; ++n) {
+        r.perId[static_cast<std::size_t>(n)] = rms(n) / id;
+        r.relative[static_cast<std::size_t>(n)] = i1 > 0 ? rms(n) / i1 : 0;
+    }
+    // i1 = b1·sin ωt + a1·cos ωt = Î1·sin(ωt − φ1).
+    r.phi1 = -std::atan2(a[1], b[1]) * 180 / std::numbers::pi;
+    const double irms = std::sqrt(squareSum / N);
+    r.i1 = i1 / id;
+    r.i = irms / id;
+    r.thd = i1 > 0 ? std::sqrt(std::max(0.0, irms * irms - i1 * i1)) / i1 : 0;
+    r.g = i1 / irms;
+    r.cosPhi1 = std::cos(r.phi1 * std::numbers::pi / 180);
+    // u1 = sin ωt: U1 = 1/√2; the powers relative to U1·Id.
+    const double u = 1 / std::numbers::sqrt2;
+    const double p = powerSum / N;
+    r.lambda = p / (u * irms);
+    r.p = p / (u * id);
+    r.s = r.i;
+    r.q1 = r.i1 * std::sin(r.phi1 * std::numbers::pi / 180);
+    r.d = std::sqrt(std::max(0.0, r.s * r.s - r.p * r.p - r.q1 * r.q1));
+    return r;
+}
+
+}  // namespace sr
