@@ -62,19 +62,22 @@ LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha,
         cosine[static_cast<std::size_t>(k)] = std::cos(kTwoPi * k / (2 * N));
     }
     std::vector<double> line(N);
-    double idSum = 0, squareSum = 0, powerSum = 0;
+    double idSum = 0, squareSum = 0, powerSum = 0, peak = 0;
     for (int j = 0; j < N; ++j) {
         const float t = (static_cast<float>(j) + 0.5f) * step;
         line[static_cast<std::size_t>(j)] = LineCurrent(c, load, state, alpha, t, pi, idLevel);
         const double i = line[static_cast<std::size_t>(j)];
         idSum += LoadCurrent(c, load, state, alpha, t, pi, idLevel);
         squareSum += i * i;
+        peak = std::max(peak, std::abs(i));
         powerSum += i * sine[static_cast<std::size_t>(2 * j + 1)];
     }
     LineSpectrum r;
     const double id = idSum / N;
     if (id <= 0 || squareSum <= 0) return r;
     r.flows = true;
+    r.id = id;
+    r.peak = peak;
     // a_n, b_n of i = Σ a_n·cos(nωt) + b_n·sin(nωt); the rms of harmonic n is √(a² + b²)/√2.
     std::array<double, kLineHarmonics + 1> a{}, b{};
     for (int n = 1; n <= kLineHarmonics; ++n) {

@@ -31,6 +31,8 @@ double LineCurrentAt(const Circuit& c, const Load& load, float alpha, float t, f
 // peak 1, the powers relative to U1·Id (U1 the rms phase voltage).
 struct LineSpectrum {
     bool flows = false;
+    double id = 0;       // the mean load current, in the units of the currents given
+    double peak = 0;     // the largest |iL1| over the period, in the same units
     // In/I1 for n = 1 … kLineHarmonics (index n; index 0 unused) and In/Id.
     std::array<double, kLineHarmonics + 1> relative{}, perId{};
     double phi1 = 0;     // degrees by which the fundamental i1 lags u1

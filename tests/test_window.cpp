@@ -127,7 +127,7 @@ TEST(WindowShot, AShotTheUserAsksForIsAPaletteFileInTheWorkingDirectory) {
     std::filesystem::remove_all(dir);
 }
 
-// Shots at many moments of a page that redraws: after each press of F7 (trapped, with a
+// Shots at many moments of a page that redraws: after each press of F12 (trapped, with a
 // handler that does nothing, so a pass runs with the picture unchanged) a shot of the script
 // follows 0 to 16 ms later, so that shots fall before, into and after the pass; PrintScreen
 // presses come from another thread at their own moments meanwhile.
@@ -136,7 +136,7 @@ std::string ShotScript(char page, const std::string& dir, int shots) {
     for (int i = 1; i < shots; ++i) {
         char gap[16];
         std::snprintf(gap, sizeof gap, "%.3f", 0.0015 * (i % 11));
-        keys += " wait:0.2 F7 wait:" + std::string(gap) + " shot:" + dir + "/" +
+        keys += " wait:0.2 F12 wait:" + std::string(gap) + " shot:" + dir + "/" +
                 std::to_string(100 + i) + ".png";
     }
     return keys + " wait:0.3";
@@ -145,7 +145,7 @@ std::string ShotScript(char page, const std::string& dir, int shots) {
 void PressKeysMeanwhile(std::atomic<bool>& stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     for (int i = 0; i < 8 && !stop; ++i) {
-        for (SDL_Scancode sc : {SDL_SCANCODE_F7, SDL_SCANCODE_PRINTSCREEN}) {
+        for (SDL_Scancode sc : {SDL_SCANCODE_F12, SDL_SCANCODE_PRINTSCREEN}) {
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
             e.key.state = SDL_PRESSED;
