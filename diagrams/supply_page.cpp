@@ -122,9 +122,12 @@ constexpr std::string_view kGridNoteB2Resistive[] = {
     "keine braucht."_cp,
     "Die angeschnittene Welle hat"_cp,
     "alle ungeraden n, auch die 3."_cp,
+    "P/S fällt mit α."_cp,
+};
+// B2H on the resistor, below that.
+constexpr std::string_view kB2HResistiveNote[] = {
     "B2H läuft hier nicht frei und"_cp,
     "zieht denselben Strom wie B2C."_cp,
-    "P/S fällt mit α."_cp,
 };
 constexpr std::string_view kGridNoteB6Resistive[] = {
     "Mit dem Widerstand führt L1"_cp,
@@ -181,6 +184,8 @@ SupplySidePage::Outcome SupplySidePage::Run(const SupplySide& s) {
     bool back = false;
     float drawnAlpha = -1;
     Load drawnLoad = *s.load;
+    // The controlled page's other keys do nothing here.
+    rt.ResetKeyHandlers();
     DrawStatic(s);
     while (true) {
         if (s.alpha->value != drawnAlpha || !(drawnLoad == *s.load)) {
@@ -271,12 +276,15 @@ void SupplySidePage::DrawCurrents(const SupplySide& s, const LineSpectrum& spect
         else c.SetPixel(x, row, g_.colCurrent);
         lastRow = row;
     }
-    // The fundamental i1 = √2·I1·sin(ωt − φ1), every third degree a dot.
+    // The fundamental i1 = √2·I1·sin(ωt − φ1), two columns drawn, two left out, so that it
+    // stays apart from u1's dots in every colour scheme.
     const double amplitude = std::numbers::sqrt2 * spectrum.i1 * spectrum.id * rowsPerUnit;
-    ForEachAngle(d, 3.0f, [&](float t, float x) {
+    for (float x = d.firstColumn; x <= 440; ++x) {
+        if (static_cast<int>(x - d.firstColumn) % 4 >= 2) continue;
+        const float t = (x - d.firstColumn) * 1.5f;
         const double y = d.zeroRow - amplitude * std::sin((t - spectrum.phi1) * g_.PI / 180.0f);
         c.SetPixel(x, std::round(y), g_.colPower);
-    });
+    }
 }
 
 // φ1 between the rising zero of u1 at 360° and that of i1 after it: dotted marker lines
@@ -337,6 +345,12 @@ void SupplySidePage::DrawValues(const SupplySide& s, const LineSpectrum& spectru
     for (std::string_view line : kGridNotes[static_cast<int>(s.which)][carries]) {
         p_.GTEXT(row, kNoteColumn, g_.colText, 32, 1, line);
         row += kNotePitch;
+    }
+    if (s.which == SupplyCircuit::B2H && !carries) {
+        for (std::string_view line : kB2HResistiveNote) {
+            p_.GTEXT(row, kNoteColumn, g_.colText, 32, 1, line);
+            row += kNotePitch;
+        }
     }
     row += kNotePitch / 2;
     p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kLoadLines[KindIndex(s.load->kind)]);
