@@ -264,16 +264,16 @@ void SupplySidePage::DrawCurrents(const SupplySide& s, const LineSpectrum& spect
     if (!spectrum.flows) return;
     // The scale: the largest |iL1| over the period at kLineCurrentRows.
     const double rowsPerUnit = kLineCurrentRows / spectrum.peak;
-    // iL1 column by column: the value at each column's angle, joined to the one before (the
-    // block edges become vertical flanks at the firing columns).
+    // iL1 column by column: the value at the middle of each column's angles, joined to the
+    // one before by a vertical line in its column (a block edge is a flank in the first
+    // column past it).
     float lastRow = d.zeroRow;
     for (float x = d.firstColumn; x <= 440; ++x) {
         const float t = (x - d.firstColumn) * 1.5f + 0.75f;
         const float row = static_cast<float>(
             std::round(d.zeroRow - rowsPerUnit * LineCurrentAt(*s.circuit, *s.load, alpha, t,
                                                                g_.PI)));
-        if (x > d.firstColumn) c.DrawLine(x - 1, lastRow, x, row, g_.colCurrent);
-        else c.SetPixel(x, row, g_.colCurrent);
+        c.DrawLine(x, x > d.firstColumn ? lastRow : row, x, row, g_.colCurrent);
         lastRow = row;
     }
     // The fundamental i1 = √2·I1·sin(ωt − φ1), two columns drawn, two left out, so that it
