@@ -10,42 +10,35 @@ namespace sr {
 
 namespace {
 
-// The two currents at t under a load state found once for α.
-double LoadCurrent(const Circuit& c, const Load& load, const LoadState& state, float alpha,
-                   float t, float pi, double idLevel) {
+// The load current and the line current at t under a load state found once for α.
+struct Currents {
+    double load = 0, line = 0;
+};
+Currents CurrentsAt(const Circuit& c, const Load& load, const LoadState& state, float alpha,
+                    float t, float pi, double idLevel) {
     const ConductingStep s = StepAt(c, t, alpha, state.conduction);
-    if (!s) return 0;
-    if (load.CarriesCurrent()) return idLevel;
+    if (!s) return {};
+    const LoadVoltage& v = c.steps[static_cast<std::size_t>(s.step)].voltage;
     // A resistor: the current follows the voltage of the conducting step.
-    const LoadVoltage& v = c.steps[static_cast<std::size_t>(s.step)].voltage;
-    return static_cast<double>(StepVoltage(c, v, t, pi)) / c.supply.peak;
-}
-
-double LineCurrent(const Circuit& c, const Load& load, const LoadState& state, float alpha,
-                   float t, float pi, double idLevel) {
-    const ConductingStep s = StepAt(c, t, alpha, state.conduction);
-    if (!s) return 0;
-    const LoadVoltage& v = c.steps[static_cast<std::size_t>(s.step)].voltage;
-    // Out of the line at the + end of the step's voltage, back into the one at its − end
-    // (the neutral, b = 0, is no line of the supply).
-    const double side = (v.a == 1 ? 1.0 : 0.0) - (v.b == 1 ? 1.0 : 0.0);
-    if (side == 0 || v.sign == 0) return 0;
     const double id = load.CarriesCurrent()
                           ? idLevel
                           : static_cast<double>(StepVoltage(c, v, t, pi)) / c.supply.peak;
-    return v.sign * side * id;
+    // Out of the line at the + end of the step's voltage, back into the one at its − end
+    // (the neutral, b = 0, is no line of the supply); a free-wheeling path draws nothing.
+    const double side = (v.a == 1 ? 1.0 : 0.0) - (v.b == 1 ? 1.0 : 0.0);
+    return {id, v.sign * side * id};
 }
 
 }  // namespace
 
 double LoadCurrentAt(const Circuit& c, const Load& load, float alpha, float t, float pi,
                      double idLevel) {
-    return LoadCurrent(c, load, StateOf(c, load, alpha, pi), alpha, t, pi, idLevel);
+    return CurrentsAt(c, load, StateOf(c, load, alpha, pi), alpha, t, pi, idLevel).load;
 }
 
 double LineCurrentAt(const Circuit& c, const Load& load, float alpha, float t, float pi,
                      double idLevel) {
-    return LineCurrent(c, load, StateOf(c, load, alpha, pi), alpha, t, pi, idLevel);
+    return CurrentsAt(c, load, StateOf(c, load, alpha, pi), alpha, t, pi, idLevel).line;
 }
 
 LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha, float pi,
@@ -65,14 +58,16 @@ LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha,
     double idSum = 0, squareSum = 0, powerSum = 0, peak = 0;
     for (int j = 0; j < N; ++j) {
         const float t = (static_cast<float>(j) + 0.5f) * step;
-        line[static_cast<std::size_t>(j)] = LineCurrent(c, load, state, alpha, t, pi, idLevel);
-        const double i = line[static_cast<std::size_t>(j)];
-        idSum += LoadCurrent(c, load, state, alpha, t, pi, idLevel);
+        const Currents now = CurrentsAt(c, load, state, alpha, t, pi, idLevel);
+        line[static_cast<std::size_t>(j)] = now.line;
+        const double i = now.line;
+        idSum += now.load;
         squareSum += i * i;
         peak = std::max(peak, std::abs(i));
         powerSum += i * sine[static_cast<std::size_t>(2 * j + 1)];
     }
     LineSpectrum r;
+    r.samples = line;
     const double id = idSum / N;
     if (id <= 0 || squareSum <= 0) return r;
     r.flows = true;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "diagrams/circuit.h"
 
@@ -43,11 +44,13 @@ struct LineSpectrum {
     double cosPhi1 = 0;
     double lambda = 0;   // P/S, P the mean of u1·iL1
     double p = 0, q1 = 0, s = 0, d = 0;   // relative to U1·Id
+    // iL1 at the sample middles (j + ½)·360°/kLineSamples, in the units of the currents given.
+    std::vector<double> samples;
 };
 
 // The DFT of the line current over one period in kLineSamples steps, each sampled at its
 // middle (the firing instants of whole degrees fall on step edges).
-inline constexpr int kLineSamples = 7200;
+inline constexpr int kLineSamples = 3600;
 LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha, float pi,
                                 double idLevel = 1);
 

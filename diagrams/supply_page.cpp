@@ -249,16 +249,15 @@ void SupplySidePage::DrawVariable(const SupplySide& s) {
     const LineSpectrum spectrum = AnalyseLineCurrent(*s.circuit, *s.load, alpha, g_.PI);
     plot_.DrawAxes(kSupplyTimeDiagram);
     text_.DrawTexts(std::span(kStaticTexts).first(3));
-    DrawCurrents(s, spectrum);
+    DrawCurrents(spectrum);
     DrawPhiDimension(spectrum);
     DrawBars(spectrum);
     DrawValues(s, spectrum);
 }
 
-void SupplySidePage::DrawCurrents(const SupplySide& s, const LineSpectrum& spectrum) {
+void SupplySidePage::DrawCurrents(const LineSpectrum& spectrum) {
     Canvas& c = p_.canvas;
     const TimeDiagram& d = kSupplyTimeDiagram;
-    const float alpha = s.alpha->value;
     // u1, dotted as the supply is on every page.
     plot_.PlotSine(d, kSupplyVoltageRows, 3, g_.colVoltage);
     if (!spectrum.flows) return;
@@ -267,12 +266,15 @@ void SupplySidePage::DrawCurrents(const SupplySide& s, const LineSpectrum& spect
     // iL1 column by column: the value at the middle of each column's angles, joined to the
     // one before by a vertical line in its column (a block edge is a flank in the first
     // column past it).
+    // The samples of the analysis serve: column x spans 1,5° from (x − 20)·1,5°, the
+    // sample at its middle is periodic beyond 360°.
     float lastRow = d.zeroRow;
+    const int samplesPerColumn = kLineSamples * 3 / 720;
     for (float x = d.firstColumn; x <= 440; ++x) {
-        const float t = (x - d.firstColumn) * 1.5f + 0.75f;
-        const float row = static_cast<float>(
-            std::round(d.zeroRow - rowsPerUnit * LineCurrentAt(*s.circuit, *s.load, alpha, t,
-                                                               g_.PI)));
+        const int j = (samplesPerColumn * static_cast<int>(x - d.firstColumn) +
+                       samplesPerColumn / 2) % kLineSamples;
+        const float row = static_cast<float>(std::round(
+            d.zeroRow - rowsPerUnit * spectrum.samples[static_cast<std::size_t>(j)]));
         c.DrawLine(x, x > d.firstColumn ? lastRow : row, x, row, g_.colCurrent);
         lastRow = row;
     }

@@ -59,7 +59,7 @@ public:
 
 private:
     void DrawTitle(const SupplySide& s);
-    void DrawCurrents(const SupplySide& s, const LineSpectrum& spectrum);
+    void DrawCurrents(const LineSpectrum& spectrum);
     void DrawPhiDimension(const LineSpectrum& spectrum);
     void DrawBars(const LineSpectrum& spectrum);
     void DrawValues(const SupplySide& s, const LineSpectrum& spectrum);
