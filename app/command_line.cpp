@@ -45,7 +45,8 @@ const char* const kUsage =
     "Keys in the program: 1 to 6 chapters, f colours, F1 and F2 help, Enter ends; on the pages\n"
     "the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5 steps the load of B2C/B2H,\n"
     "M3C and B6C: resistive, impressed current, DC machine (+ and - move its counter-voltage\n"
-    "E). In the window: Alt+Enter full screen,\n"
+    "E); F7 shows the supply side of B2C/B2H and B6C (line current, harmonics, power factor)\n"
+    "and returns. In the window: Alt+Enter full screen,\n"
     "PrintScreen or Alt+G a screenshot into the working directory.\n";
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string* error) {

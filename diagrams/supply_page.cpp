@@ -20,12 +20,12 @@ using C = Colours;
 
 // The title bar, by circuit and load kind (resistive, impressed current, machine).
 constexpr std::string_view kTitles[3][3] = {
-    {"Netzseite B2C bei ohmscher Last"_cp, "Netzseite B2C bei eingeprägtem Id"_cp,
-     "Netzseite B2C mit Gleichstrommaschine"_cp},
-    {"Netzseite B2H bei ohmscher Last"_cp, "Netzseite B2H bei eingeprägtem Id"_cp,
-     "Netzseite B2H mit Gleichstrommaschine"_cp},
-    {"Netzseite B6C bei ohmscher Last"_cp, "Netzseite B6C bei eingeprägtem Id"_cp,
-     "Netzseite B6C mit Gleichstrommaschine"_cp},
+    {"Netzseite B2C bei ohmscher Last"_cp, "Netzseite B2C bei eingeprägtem Gleichstrom"_cp,
+     "Netzseite B2C bei Gleichstrommaschine"_cp},
+    {"Netzseite B2H bei ohmscher Last"_cp, "Netzseite B2H bei eingeprägtem Gleichstrom"_cp,
+     "Netzseite B2H bei Gleichstrommaschine"_cp},
+    {"Netzseite B6C bei ohmscher Last"_cp, "Netzseite B6C bei eingeprägtem Gleichstrom"_cp,
+     "Netzseite B6C bei Gleichstrommaschine"_cp},
 };
 
 // The legend of the time diagram and the caption of the bar chart.
@@ -35,7 +35,6 @@ constexpr PlacedText kStaticTexts[] = {
     {19, 64, &C::colPower, 32, "i1 (Grundschwingung)"_cp},
     {219, 28, &C::colAxis, 32, "Oberschwingungen In/I1, n = 1 ... 25"_cp},
     {448, 28, &C::colAxis, 32, "n ohne Balken: In = 0 in dieser Schaltung"_cp},
-    {19, 461, &C::colAxis, 32, "Ströme bezogen auf Id:"_cp},
 };
 
 // The formula box of the right column.
@@ -174,7 +173,7 @@ constexpr auto kMachineKeyText = KeyText(340, "E=+/-"_cp);
 
 // What a redraw clears: the diagram's inside, the chart, the values and the note.
 constexpr Rect kVariableAreas[] = {
-    {1, 17, 456, 214}, {1, 228, 456, 446}, {459, 30, 637, 127}, {459, 216, 637, 462},
+    {1, 17, 456, 214}, {1, 228, 456, 446}, {459, 17, 637, 127}, {459, 216, 637, 462},
 };
 
 }  // namespace
@@ -247,6 +246,8 @@ void SupplySidePage::DrawVariable(const SupplySide& s) {
     // The current-carrying loads flow at Id = 1 (the machine's current, too: only the shape
     // of the line current and its ratios to Id are drawn).
     const LineSpectrum spectrum = AnalyseLineCurrent(*s.circuit, *s.load, alpha, g_.PI);
+    p_.GTEXT(19, kValueColumn, g_.colAxis, 32, 1,
+             Compose({"Steuerwinkel α ="_cp, FormatWhole(alpha), "°"_cp}));
     plot_.DrawAxes(kSupplyTimeDiagram);
     text_.DrawTexts(std::span(kStaticTexts).first(3));
     DrawCurrents(spectrum);

@@ -99,7 +99,7 @@ TEST(SupplyPage, ImpressedCurrentPicturesAreTheClosedForms) {
         std::vector<double> shotTimes;
         for (const TraceEvent* e : r.OfKind("shot")) shotTimes.push_back(e->time);
         ASSERT_EQ(shotTimes.size(), 6u);
-        const TraceEvent* axisText = r.FindText("Ströme bezogen auf Id:");
+        const TraceEvent* axisText = r.FindText("Oberschwingungen In/I1, n = 1 ... 25");
         ASSERT_NE(axisText, nullptr);
         const int axis = axisText->Field(2);
         for (int k = 0; k < 6; ++k) {
