@@ -1,6 +1,7 @@
 // The chapter page: frame with title and status bars, the two dividers, the key help, and
 // the chapter-end step that hands the screen back to the main menu.
 #include <array>
+#include <tuple>
 
 #include "diagrams/chapter_page.h"
 #include "base/cp437.h"
@@ -28,6 +29,9 @@ void ChapterPage::DrawChapterFrame() {
         p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1, shown->title);
     p_.GTEXT(466, 555, g_.colText, 31, 1, g_.versionStamp);
 }
+
+static_assert(std::tuple_size_v<decltype(Program::Chapter::loadTitles)> == kLoadKinds - 1,
+              "a title for each kind of load after the resistive one");
 
 void ChapterPage::DrawChapterTitle(const Load& load) {
     p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);

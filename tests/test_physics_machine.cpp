@@ -276,5 +276,63 @@ TEST(PhysicsMachine, CanvasShowsEWhileAllBlockAndIdOnItsRow) {
     }
 }
 
+// From the canvas: the operating point's mark in the Ud–Id plane lies in the quadrant that
+// sign(Udiα) and Id give (I: Ud > 0, IV: Ud < 0, right of the Ud axis while Id flows, on it
+// with Id = 0 at Ud = E), never left of the Ud axis (quadrants II and III).
+TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
+    struct Plane {
+        const char* name;
+        int cx, cy;
+        double udiVolts, ohms;
+    };
+    auto p = test::FreshProgram(4);
+    const int mark = p->g.colPrompt & 15;
+    M3Chapter m3(*p);
+    B6Chapter b6(*p);
+    const Plane planes[] = {
+        {"M3C", 604, 264, 5 * 1.17 * 65 / std::sqrt(2.0), 4},
+        {"B6C", 582, 281, 5 * kB6CUdiPx, 8},
+    };
+    for (const Plane& plane : planes) {
+        for (int tenths : kETenths) {
+            for (int alpha = 0; alpha <= 150; alpha += 6) {
+                SCOPED_TRACE(std::string(plane.name) + " α = " + std::to_string(alpha) +
+                             ", E = " + std::to_string(tenths) + "/10 Udi");
+                p->canvas.ClearCanvas();
+                const Load load = Load::Machine(tenths / 10.0f);
+                if (plane.name[0] == 'M') {
+                    m3.m.load = load;
+                    m3.m.uHat = 65;
+                    p->g.alpha.value = static_cast<float>(alpha);
+                    m3.DrawUdiAlpha();
+                } else {
+                    b6.b6Load = load;
+                    b6.b6Alpha.value = static_cast<float>(alpha);
+                    b6.DrawB6CUdi();
+                }
+                // The mark: a 3 × 3 box in the prompt colour within 40 pixels of the centre.
+                int mx = -1, my = -1;
+                for (int y = plane.cy - 30; y <= plane.cy + 30 && mx < 0; ++y)
+                    for (int x = plane.cx - 40; x <= plane.cx + 40; ++x)
+                        if (p->canvas.At(x, y) == mark && p->canvas.At(x + 1, y + 1) == mark &&
+                            p->canvas.At(x + 2, y + 2) == mark) {
+                            mx = x + 1, my = y + 1;
+                            break;
+                        }
+                ASSERT_GE(mx, 0) << "no operating point";
+                const double udiAlpha = Cos(alpha), e = tenths / 10.0;
+                if (std::fabs(udiAlpha - e) < 2e-2) continue;   // where Udiα meets E
+                const bool flows = udiAlpha > e;
+                const double ud = flows ? udiAlpha : e;
+                if (flows) EXPECT_GT(mx, plane.cx) << "Id flows: right of the Ud axis";
+                else EXPECT_EQ(mx, plane.cx) << "Id = 0: on the Ud axis";
+                if (std::fabs(ud) > 0.05) {
+                    EXPECT_EQ(my < plane.cy, ud > 0) << "quadrant " << (ud > 0 ? "I" : "IV");
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sr

@@ -2,6 +2,7 @@
 #include "chapters/b2/b2_chapter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
@@ -52,6 +53,7 @@ constexpr B2LoadNotes kLoadNotes[] = {
     {kContinuousNote, kFreeWheelingNoteInductive},
     {kMachineNote, kMachineNote},
 };
+static_assert(std::size(kLoadNotes) == kLoadKinds, "one row per kind of load");
 constexpr Rect kInverterLineArea = {460, 423, 638, 431};
 // Below the variant's note: the inverter line's last row, which nothing else erases.
 constexpr Rect kBelowVariantNote = {460, 431, 638, 431};
@@ -72,6 +74,12 @@ constexpr PlacedText kNoCurrentLine[] = {
 constexpr PlacedText kNoInverterLine[] = {
     {424, 461, &Colours::colPrompt, 32, "B2H: ud ≥ 0, kein Wechselrichter"_cp},
 };
+
+// The load branch of the lower circuit (origin 465, 320): its wire in column 618, the leads
+// above and below the resistor on rows 320 to 340 and 380 to 400.
+constexpr LoadParts kLowerLoadParts{
+    618, 321, 339, 390, 6, {626, 326}, {627, 387}, 1,
+    {623, 325}, 35, 1, {623, 325, 638, 336}, {626, 356}};
 
 // The valves whose gate the variant switch draws or erases: V4, then V2.
 struct SwitchedValve {
@@ -211,6 +219,7 @@ void B2Chapter::StepB2CounterVoltage(int direction) { load = StepCounterVoltage(
 // diagram for the new load.
 void B2Chapter::NextB2Load() {
     load = NextLoad(load);
+    symbols_.DrawLoadParts(kLowerLoadParts, load.kind);
     g_.alpha.max = MaxAlpha();
     g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
     page_.DrawChapterTitle(load);

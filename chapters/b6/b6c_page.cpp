@@ -4,6 +4,7 @@
 // and the mean value Udiα.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -13,6 +14,7 @@
 #include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
+#include "diagrams/operating_plane.h"
 #include "diagrams/supply_page.h"
 
 namespace sr {
@@ -39,7 +41,7 @@ constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
 // 257, and the two lines on the follow pulses) are rewritten for the other load (F5). The
 // restored "werden." line has 16 dots where the first drawing has 23.
 constexpr FillInRow kTextAboveGapsC[] = {
-    {{19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizerte B6U."_cp, 0}},
+    {{19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizierte B6U."_cp, 0}},
     {{29, 460, &C::colAxis, 32, "Anstelle der Dioden sind Thyristoren"_cp, 0}},
     {{39, 460, &C::colAxis, 32, "eingesetzt. Wie bei der B6U sind je-"_cp, 0}},
     {{154, 460, &C::colAxis, 32, "weils nur ...... Ventile offen und zwar"_cp, 0},
@@ -75,7 +77,7 @@ constexpr FillInRow kBarTextC[] = {
     {{365, 460, &C::colAxis, 32, "Zeitrichtig darunter die Doppelimpul-"_cp, 0}},
     {{374, 460, &C::colAxis, 32, "se zum Ansteuern der Thyristoren."_cp, 0}},
     {{383, 460, &C::colAxis, 32, "Die Hauptimpulse zünden zum Kommu-"_cp, 0}},
-    {{392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimulse"_cp, 0}},
+    {{392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimpulse"_cp, 0}},
 };
 constexpr FillInRow kFollowPulseTextC[] = {
     {{401, 460, &C::colAxis, 32, "zünden ab α = ....° die durch I = 0"_cp, 0},
@@ -109,6 +111,8 @@ constexpr PlacedText kGapTextInductive[] = {
     {284, 526, &C::colAxis, 32, "120° stromführend, die"_cp, 0},
     {293, 526, &C::colAxis, 32, "Drossel hält Id kon-"_cp, 0},
     {302, 526, &C::colAxis, 32, "stant: Id lückt nie."_cp, 0},
+};
+constexpr PlacedText kFollowPulseTextInductive[] = {
     {401, 460, &C::colAxis, 32, "sichern nur den Anlauf: mit Drossel"_cp, 0},
     {410, 460, &C::colAxis, 32, "lückt Id nicht, kein Ventil erlischt."_cp, 0},
 };
@@ -137,6 +141,26 @@ constexpr PlacedText kNoCurrentFlowC[] = {
     {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
 };
 constexpr float kRaOhmC = 8;
+// With the machine its operating point stands where the column speaks of the choke.
+constexpr PlaneGeometry kPlaneC{{582, 281}, 30, 22};
+constexpr Rect kPlaneAreaC = {526, 257, 638, 306};
+// The current-carrying kinds' texts there: the impressed current's column, and the two
+// lines on the follow pulses.
+struct B6CLoadTexts {
+    std::span<const PlacedText> column, followPulses;
+};
+constexpr B6CLoadTexts kLoadTextsC[] = {
+    {{}, {}},
+    {kGapTextInductive, kFollowPulseTextInductive},
+    {{}, kFollowPulseTextInductive},
+};
+static_assert(std::size(kLoadTextsC) == kLoadKinds, "one row per kind of load");
+
+// The load branch of the bridge: its wire in column 626, the leads above and below the
+// resistor on rows 50 to 85 and 115 to 150.
+constexpr LoadParts kLoadPartsC{
+    626, 56, 79, 132, 6, {612, 72}, {633, 130}, 0,
+    {608, 97}, 32, 1, {608, 97, 620, 104}, {608, 97}};
 constexpr PlacedText kFormulasInductiveC[] = {
     {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
@@ -211,7 +235,9 @@ void B6Chapter::ToggleB6CAnswers() {
 void B6Chapter::DrawB6CLoadTexts() {
     for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
     if (CarriesCurrent()) {
-        text_.DrawTexts(kGapTextInductive);
+        const B6CLoadTexts& t = kLoadTextsC[KindIndex(b6Load.kind)];
+        text_.DrawTexts(t.column);
+        text_.DrawTexts(t.followPulses);
         return;
     }
     if (b6AnswersToggled)
@@ -232,6 +258,13 @@ void B6Chapter::DrawB6CInverterNote() {
     }
     text_.DrawTexts(kMachineFormulaC);
     const float id = IdAmperes();
+    // The operating point: Ud = Udiα while the current flows, E while every valve blocks; Id
+    // against its highest value 2·Udi/Ra.
+    p_.canvas.FillBox(kPlaneAreaC, g_.colBackground);
+    const float udi = 5.0f * kB6CUdiPx;
+    OperatingPlane(p_).Draw(kPlaneC, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
+                                            : b6Load.e,
+                            id / (2 * udi / kRaOhmC));
     p_.GTEXT(320, 526, g_.colAxis, 32, 0,
              Compose({CounterVoltageVolts(b6Load, 5.0f * kB6CUdiPx), ", Id="_cp,
                       FormatWhole(id, 1), "A"_cp}));
@@ -251,6 +284,7 @@ float B6Chapter::IdAmperes() const {
 void B6Chapter::NextB6CLoad() {
     if (b6ManualMode) return;
     b6Load = NextLoad(b6Load);
+    symbols_.DrawLoadParts(kLoadPartsC, b6Load.kind);
     b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);

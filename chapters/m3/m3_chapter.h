@@ -10,6 +10,7 @@
 
 #include "chapters/m3/m3u_paths.h"
 #include "diagrams/chapter_tools.h"
+#include "diagrams/operating_plane.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
@@ -109,6 +110,9 @@ public:
     // The current scale of the lower diagram, and the impressed current chosen on it (20
     // rows above the zero line).
     static constexpr float kAmperesPerPixel = 5, kImpressedAmperes = 100;
+    // The machine's armature resistance, and its operating-point plane right of Udiα.
+    static constexpr float kMachineOhms = 4;
+    static constexpr PlaneGeometry kM3CPlane{{604, 264}, 30, 26};
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.
@@ -128,6 +132,7 @@ private:
     // Inside the formula box: while Udiα < 0 under the impressed current, that a source must
     // drive Id; with the machine E, Id and the energy flow.
     void DrawM3CInverterNote();
+    void DrawM3COperatingPoint();
     // The chapter close of both pages: program label, one more key.
     void CloseChapter();
 

@@ -10,6 +10,7 @@
 #include "diagrams/key_help.h"
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
+#include "diagrams/operating_plane.h"
 
 namespace sr {
 
@@ -198,6 +199,16 @@ void M3Chapter::DrawUdiAlpha() {
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
     if (CarriesCurrent()) DrawM3CInverterNote();
+    if (m.load.IsMachine()) DrawM3COperatingPoint();
+}
+
+// Right of the Udiα label: the machine's operating point, Ud = Udiα while the current flows,
+// E while every valve blocks; Id against its highest value 2·Udi/Ra.
+void M3Chapter::DrawM3COperatingPoint() {
+    const float udi = UdiAlphaPixels(0, m.uHat, g_.PI);
+    const float id = IdAmperes();
+    const float ud = id > 0 ? m.udiAlpha / udi : m.load.e;
+    OperatingPlane(p_).Draw(kM3CPlane, ud, id / (2 * 5 * udi / kMachineOhms));
 }
 
 void M3Chapter::DrawM3CFlanks() {

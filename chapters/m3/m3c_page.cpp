@@ -139,9 +139,14 @@ constexpr PlacedText kNoCurrentFlow[] = {
     {357, 465, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp},
     {366, 465, &C::colPrompt, 32, "alle Ventile sperren, ud = E"_cp},
 };
-// The machine's armature resistance, and the page's Udi in volts (1,170·230 V).
-constexpr float kRaOhm = 4;
+
 constexpr Rect kFormulaBox = {460, 302, 636, 375};
+
+// The load branch of the circuit: its wire in column 627, the leads above and below the
+// resistor on rows 157 to 167 and 197 to 209.
+constexpr LoadParts kLoadParts{
+    627, 158, 166, 203, 4, {613, 158}, {615, 200}, 0,
+    {608, 179}, 32, 1, {608, 179, 620, 186}, {608, 179}};
 
 constexpr PlacedText kLegends[] = {
     {377, 6, &C::colPrompt, 32, "V1"_cp},
@@ -238,13 +243,14 @@ void M3Chapter::DrawM3CInverterNote() {
 float M3Chapter::IdAmperes() const {
     if (!m.load.IsMachine()) return kImpressedAmperes;
     const float udiVolts = 5 * UdiAlphaPixels(0, m.uHat, g_.PI);
-    return MachineCurrent(kM3Circuit, udiVolts, kRaOhm, g_.alpha.value, g_.PI, m.load);
+    return MachineCurrent(kM3Circuit, udiVolts, kMachineOhms, g_.alpha.value, g_.PI, m.load);
 }
 
 // F5: the next load. The title, the texts and the formula box change here; the firing-angle
 // loop then draws the lower diagram for the new load.
 void M3Chapter::NextM3CLoad() {
     m.load = NextLoad(m.load);
+    symbols_.DrawLoadParts(kLoadParts, m.load.kind);
     ++m.loadSwitches;
     page_.DrawChapterTitle(m.load);
     DrawM3CLoadTexts();
