@@ -161,5 +161,31 @@ TEST(SupplyPage, ImpressedCurrentPicturesAreTheClosedForms) {
     }
 }
 
+// F7 and F7 again: the controlled page comes back as it was, to the pixel, with its α, load,
+// variant, E and fill-in answers.
+TEST(SupplyPage, ReturnsToThePageAsItWas) {
+    const char* const kStates[] = {
+        "2 wait:1.5 F9 wait:1 wait:0.05 Right*30 wait:1",
+        "2 wait:1.5 Down wait:1 F5 wait:1 F5 wait:1 -*3 wait:1 wait:0.05 Right*30 wait:1",
+        "6 wait:1.5 F5 wait:1 F5 wait:1 -*5 wait:1 wait:0.05 Up*60 wait:1",
+        "6 wait:1.5 F9 wait:1 F9 wait:1 F5 wait:1",
+    };
+    for (const char* state : kStates) {
+        SCOPED_TRACE(state);
+        const std::string before = TempPath(".png"), after = TempPath(".png");
+        const RunResult r = RunScript(std::string(state) + " shot:" + before +
+                                      " F7 wait:2 F7 wait:2 shot:" + after);
+        ASSERT_EQ(r.status, 0);
+        const Picture a = TakeShot(before), b = TakeShot(after);
+        ASSERT_EQ(a.width, 640);
+        EXPECT_EQ(ShownDifference(a, b).count, 0) << ShownDifference(a, b).Str();
+        // The supply side was shown in between.
+        bool shown = false;
+        for (const TraceEvent* e : r.OfKind("gtext"))
+            shown = shown || e->text.rfind("Netzseite ", 0) == 0;
+        EXPECT_TRUE(shown);
+    }
+}
+
 }  // namespace
 }  // namespace sr::test

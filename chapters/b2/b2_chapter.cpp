@@ -147,6 +147,7 @@ bool B2Chapter::ShowB2Supply() {
     for (int k = 0; k < KindIndex(kept.load.kind); ++k) NextB2Load();
     load = kept.load;
     if (kept.b2Variant == B2Variant::B2H) SelectB2H();
+    if (kept.answersShown) ShowB2UAnswers();
     g_.alpha.max = MaxAlpha();
     g_.alpha.value = std::min(keptAlpha, g_.alpha.max);
     plot_.DrawAxes(Lower());

@@ -17,6 +17,7 @@ struct B2State : ControlledState {
     Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
     bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
     bool supplyAsked = false;     // F7: the supply side is shown after this pass
+    bool answersShown = false;    // F9 has filled in the exercise
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.

@@ -121,6 +121,8 @@ public:
     void DrawB6CCircuit();
     void DrawB6CPageText();
     void ToggleB6CAnswers();   // F9
+    // The fill-in text with its answers or with its blanks drawn again over them.
+    void DrawB6CAnswers(bool show);
     void RaiseB6Alpha();       // ↑
     void LowerB6Alpha();       // ↓
     void RunB6CPage();         // the page loop, until a key without a trap ends it

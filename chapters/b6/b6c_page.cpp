@@ -219,7 +219,11 @@ void B6Chapter::DrawB6CFormulas() {
 // With inductive load only the lines still shown take the answers; the others follow when
 // the load returns.
 void B6Chapter::ToggleB6CAnswers() {
-    const bool show = !b6AnswersShown;
+    DrawB6CAnswers(!b6AnswersShown);
+    p_.rt.Beep();
+}
+
+void B6Chapter::DrawB6CAnswers(bool show) {
     const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
     using Parts = std::span<const std::span<const FillInRow>>;
     const Parts parts = CarriesCurrent() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
@@ -227,7 +231,6 @@ void B6Chapter::ToggleB6CAnswers() {
         text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
     b6AnswersShown = show;
     b6AnswersToggled = true;
-    p_.rt.Beep();
 }
 
 // The areas are erased as the resistive picture has them: never since the entry, except the
@@ -364,11 +367,13 @@ bool B6Chapter::ShowB6CSupply() {
     // Back: the page as on entry, then the load and α it had.
     const Load keptLoad = b6Load;
     const float keptAlpha = b6Alpha.value;
+    const bool answersToggled = b6AnswersToggled, answersShown = b6AnswersShown;
     static_cast<B6CState&>(*this) = {};
     DrawB6CScreen();
     for (int k = 0; k < KindIndex(keptLoad.kind); ++k) NextB6CLoad();
     b6Load = keptLoad;
     b6Alpha.value = std::min(keptAlpha, b6Alpha.max);
+    if (answersToggled) DrawB6CAnswers(answersShown);
     b6DrawnAlpha = -1;
     return true;
 }
