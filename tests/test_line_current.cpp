@@ -107,7 +107,8 @@ struct B6Pair {
     int upper = 0, lower = 0;
     double ud = 0;
 };
-B6Pair B6ResistivePair(double alpha, double t) {
+// With a current-carrying load (cut = false) each pair conducts until the next is fired.
+B6Pair B6ConductingPair(double alpha, double t, bool cut = true) {
     const auto u = [](int k, double x) { return std::sin((x - 120.0 * (k - 1)) * kRad); };
     // Pairs (upper line, lower line) in the order they take over, the first from 30° on.
     constexpr int kPairs[6][2] = {{1, 2}, {1, 3}, {2, 3}, {2, 1}, {3, 1}, {3, 2}};
@@ -117,13 +118,13 @@ B6Pair B6ResistivePair(double alpha, double t) {
         if (x < fire || x >= fire + 60) continue;
         const int* pair = kPairs[(k + 6) % 6];
         const double ud = u(pair[0], x) - u(pair[1], x);
-        if (ud <= 0) return {};
+        if (cut && ud <= 0) return {};
         return {pair[0], pair[1], ud};
     }
     return {};
 }
 double B6Resistive(double alpha, double t) {
-    const B6Pair p = B6ResistivePair(alpha, t);
+    const B6Pair p = B6ConductingPair(alpha, t);
     return (p.upper == 1 ? p.ud : 0) - (p.lower == 1 ? p.ud : 0);
 }
 
@@ -155,6 +156,43 @@ Integrated Integrate(const std::function<double(double)>& iL, const std::functio
             -std::atan2(a1, b1) / kRad};
 }
 
+// The machine while its current flows: blocks of Id, B6 by the conducting pair, B2H +Id from
+// its firing to the supply's zero and −Id after the second firing, free-wheeling between.
+TEST(LineCurrent, MachineLoadAgreesWithAnIndependentIntegration) {
+    // E = −0,9·Udi stays below Udiα = Udi·cos α up to 150°.
+    const Load machine = Load::Machine(-0.9f);
+    const auto b6 = [](double a, double t) {
+        const B6Pair p = B6ConductingPair(a, t, false);
+        return (p.upper == 1 ? 1.0 : 0.0) - (p.lower == 1 ? 1.0 : 0.0);
+    };
+    const auto b2h = [](double a, double t) {
+        const double h = std::fmod(t, 360.0);
+        if (h >= a && h < 180) return 1.0;
+        if (h >= 180 + a) return -1.0;
+        return 0.0;
+    };
+    for (float alpha = 0; alpha <= 150; alpha += 10) {
+        SCOPED_TRACE(alpha);
+        const LineSpectrum s6 = AnalyseLineCurrent(kB6Circuit, machine, alpha, kPi, 0.7);
+        const Integrated x6 = Integrate([&](double t) { return b6(alpha, t); },
+                                        [](double) { return 1.0; });
+        ASSERT_TRUE(s6.flows);
+        EXPECT_NEAR(s6.i1 / x6.i1, 1, 0.002);
+        EXPECT_NEAR(s6.i / x6.i, 1, 0.002);
+        EXPECT_NEAR(s6.lambda, x6.lambda, 0.002);
+        EXPECT_NEAR(s6.phi1, x6.phi1, 0.2);
+        // B2H's mean stays at or above zero.
+        const LineSpectrum s2 = AnalyseLineCurrent(kB2HCircuit, machine, alpha, kPi, 0.7);
+        const Integrated x2 = Integrate([&](double t) { return b2h(alpha, t); },
+                                        [](double) { return 1.0; });
+        ASSERT_TRUE(s2.flows);
+        EXPECT_NEAR(s2.i1 / x2.i1, 1, 0.002);
+        EXPECT_NEAR(s2.i / x2.i, 1, 0.002);
+        EXPECT_NEAR(s2.lambda, x2.lambda, 0.002);
+        EXPECT_NEAR(s2.phi1, x2.phi1, 0.2);
+    }
+}
+
 TEST(LineCurrent, ResistiveLoadAgreesWithAnIndependentIntegration) {
     struct Case {
         const char* name;
@@ -167,7 +205,7 @@ TEST(LineCurrent, ResistiveLoadAgreesWithAnIndependentIntegration) {
         {"B2H", &kB2HCircuit, B2Resistive,
          [](double a, double t) { return std::abs(B2Resistive(a, t)); }},
         {"B6C", &kB6Circuit, B6Resistive,
-         [](double a, double t) { return B6ResistivePair(a, t).ud; }},
+         [](double a, double t) { return B6ConductingPair(a, t).ud; }},
     };
     for (const Case& c : cases) {
         const float last = c.circuit == &kB6Circuit ? 110.0f : 170.0f;
