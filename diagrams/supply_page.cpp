@@ -46,12 +46,13 @@ constexpr PlacedText kBarScale[] = {
 };
 
 constexpr PlacedText kFormulas[] = {
-    {133, 463, &C::colAxis, 32, "THD = √(I² - I1²) / I1"_cp},
-    {145, 463, &C::colAxis, 32, "g = I1/I,  S = U1∙I"_cp},
-    {157, 463, &C::colAxis, 32, "P = U1∙I1∙cos φ1"_cp},
-    {169, 463, &C::colAxis, 32, "Q1 = U1∙I1∙sin φ1"_cp},
-    {181, 463, &C::colAxis, 32, "D = √(S² - P² - Q1²)"_cp},
-    {193, 463, &C::colAxis, 32, "P/S = g∙cos φ1"_cp},
+    {132, 463, &C::colAxis, 32, "THD = √(I² - I1²) / I1"_cp},
+    {142, 463, &C::colAxis, 32, "g = I1/I,  S = U1∙I"_cp},
+    {152, 463, &C::colAxis, 32, "P = U1∙I1∙cos φ1"_cp},
+    {162, 463, &C::colAxis, 32, "Q1 = U1∙I1∙sin φ1"_cp},
+    {172, 463, &C::colAxis, 32, "D = √(S² - P² - Q1²)"_cp},
+    {182, 463, &C::colAxis, 32, "Leistungsfaktor:"_cp},
+    {192, 463, &C::colAxis, 32, "P/S = g∙cos φ1"_cp},
 };
 
 // The value lines: label and the row they stand on, values after the label.
