@@ -236,7 +236,7 @@ void SupplySidePage::DrawTitle(const SupplySide& s) {
     p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
     const std::string_view title =
         kTitles[static_cast<int>(s.which)][KindIndex(s.load->kind)];
-    // Centred in the title bar, left of the version stamp's column.
+    // Centred in the title bar.
     const int width = p_.text.TextWidth(31, 1, title);
     p_.GTEXT(2, std::floor((640 - width) / 2.0), g_.colText, 31, 1, title);
 }
@@ -359,6 +359,10 @@ void SupplySidePage::DrawValues(const SupplySide& s, const LineSpectrum& spectru
     row += kNotePitch / 2;
     p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kLoadLines[KindIndex(s.load->kind)]);
     row += kNotePitch;
+    if (s.load->IsMachine()) {
+        p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, CounterVoltageText(*s.load));
+        row += kNotePitch;
+    }
     if (s.which == SupplyCircuit::B6C) {
         p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kPerPhaseLine);
         row += kNotePitch;
