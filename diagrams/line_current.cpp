@@ -55,13 +55,14 @@ LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha,
         cosine[static_cast<std::size_t>(k)] = std::cos(kTwoPi * k / (2 * N));
     }
     std::vector<double> line(N);
-    double idSum = 0, squareSum = 0, powerSum = 0, peak = 0;
+    double idSum = 0, lineSum = 0, squareSum = 0, powerSum = 0, peak = 0;
     for (int j = 0; j < N; ++j) {
         const float t = (static_cast<float>(j) + 0.5f) * step;
         const Currents now = CurrentsAt(c, load, state, alpha, t, pi, idLevel);
         line[static_cast<std::size_t>(j)] = now.line;
         const double i = now.line;
         idSum += now.load;
+        lineSum += i;
         squareSum += i * i;
         peak = std::max(peak, std::abs(i));
         powerSum += i * sine[static_cast<std::size_t>(2 * j + 1)];
@@ -99,7 +100,9 @@ LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha,
     const double irms = std::sqrt(squareSum / N);
     r.i1 = i1 / id;
     r.i = irms / id;
-    r.thd = i1 > 0 ? std::sqrt(std::max(0.0, irms * irms - i1 * i1)) / i1 : 0;
+    const double dc = lineSum / N;
+    r.dc = dc / id;
+    r.thd = i1 > 0 ? std::sqrt(std::max(0.0, irms * irms - dc * dc - i1 * i1)) / i1 : 0;
     r.g = i1 / irms;
     r.cosPhi1 = std::cos(r.phi1 * std::numbers::pi / 180);
     // u1 = sin ωt: U1 = 1/√2; the powers relative to U1·Id.

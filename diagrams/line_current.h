@@ -39,7 +39,8 @@ struct LineSpectrum {
     double phi1 = 0;     // degrees by which the fundamental i1 lags u1
     double i1 = 0;       // I1/Id, rms of the fundamental
     double i = 0;        // I/Id, rms of the whole current
-    double thd = 0;      // √(I² − I1²)/I1
+    double dc = 0;       // I0/Id, its direct part (a midpoint circuit's winding: 1/3)
+    double thd = 0;      // √(I² − I0² − I1²)/I1: the harmonics n ≥ 2
     double g = 0;        // I1/I
     double cosPhi1 = 0;
     double lambda = 0;   // P/S, P the mean of u1·iL1

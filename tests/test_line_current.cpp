@@ -54,6 +54,24 @@ TEST(LineCurrent, FullyControlledTwoPulseBridgeDrawsASquareWave) {
     }
 }
 
+// The winding of a midpoint circuit carries Id while its valve conducts, 120° a period: a
+// direct part Id/3, I = Id/√3, In/I1 = 1/n except the multiples of 3.
+TEST(LineCurrent, ThreePulseMidpointWindingCarriesADirectPart) {
+    for (float alpha : kAlphas) {
+        SCOPED_TRACE(alpha);
+        const LineSpectrum s = AnalyseLineCurrent(kM3Circuit, Load::ImpressedCurrent, alpha, kPi);
+        const double i1 = std::numbers::sqrt2 / std::numbers::pi * std::sin(60 * kRad);
+        EXPECT_NEAR(s.dc, 1.0 / 3, 1e-6);
+        EXPECT_NEAR(s.i, 1 / std::sqrt(3.0), 1e-4);
+        EXPECT_NEAR(s.i1, i1, 1e-4);
+        EXPECT_NEAR(s.phi1, alpha, 0.01);
+        EXPECT_NEAR(s.lambda, i1 * std::sqrt(3.0) * std::cos(alpha * kRad), 1e-4);
+        EXPECT_NEAR(s.thd, std::sqrt(1.0 / 3 - 1.0 / 9 - i1 * i1) / i1, 1e-4);
+        for (int n = 2; n <= kLineHarmonics; ++n)
+            EXPECT_NEAR(s.relative[n], n % 3 ? 1.0 / n : 0.0, 1e-4) << "n = " << n;
+    }
+}
+
 TEST(LineCurrent, HalfControlledBridgeFreeWheelsAndHalvesTheAngle) {
     constexpr double kLambda[] = {2 * std::numbers::sqrt2 / std::numbers::pi, 0.9202, 0.8270,
                                   0.6366, 0.3898, 0.1477};
