@@ -19,13 +19,15 @@ namespace {
 using C = Colours;
 
 // The title bar, by circuit and load kind (resistive, impressed current, machine).
-constexpr std::string_view kTitles[3][3] = {
+constexpr std::string_view kTitles[4][3] = {
     {"Netzseite B2C bei ohmscher Last"_cp, "Netzseite B2C bei eingeprägtem Gleichstrom"_cp,
      "Netzseite B2C bei Gleichstrommaschine"_cp},
     {"Netzseite B2H bei ohmscher Last"_cp, "Netzseite B2H bei eingeprägtem Gleichstrom"_cp,
      "Netzseite B2H bei Gleichstrommaschine"_cp},
     {"Netzseite B6C bei ohmscher Last"_cp, "Netzseite B6C bei eingeprägtem Gleichstrom"_cp,
      "Netzseite B6C bei Gleichstrommaschine"_cp},
+    {"Netzseite M3C bei ohmscher Last"_cp, "Netzseite M3C bei eingeprägtem Gleichstrom"_cp,
+     "Netzseite M3C bei Gleichstrommaschine"_cp},
 };
 
 // The legend of the time diagram and the caption of the bar chart.
@@ -46,7 +48,6 @@ constexpr PlacedText kBarScale[] = {
 };
 
 constexpr PlacedText kFormulas[] = {
-    {132, 463, &C::colAxis, 32, "THD = √(I² - I1²) / I1"_cp},
     {142, 463, &C::colAxis, 32, "g = I1/I,  S = U1∙I"_cp},
     {152, 463, &C::colAxis, 32, "P = U1∙I1∙cos φ1"_cp},
     {162, 463, &C::colAxis, 32, "Q1 = U1∙I1∙sin φ1"_cp},
@@ -55,8 +56,14 @@ constexpr PlacedText kFormulas[] = {
     {192, 463, &C::colAxis, 32, "P/S = g∙cos φ1"_cp},
 };
 
-// The value lines: label and the row they stand on, values after the label.
+// THD: the bridges draw no direct part, the midpoint circuit's winding does.
+constexpr PlacedText kThdBridge{132, 463, &C::colAxis, 32, "THD = √(I² - I1²) / I1"_cp};
+constexpr PlacedText kThdMidpoint{132, 463, &C::colAxis, 32, "THD = √(I²-I0²-I1²)/I1"_cp};
+
+// The value lines: label and the row they stand on, values after the label; the midpoint
+// circuit's direct part below them.
 constexpr float kValueColumn = 461, kValueRowFirst = 31, kValuePitch = 10;
+constexpr std::string_view kDirectPartLabel = "I0/Id = "_cp;
 constexpr std::string_view kValueLabels[] = {
     "I1/Id = "_cp, "I/Id = "_cp, "THD = "_cp, "g = I1/I = "_cp, "cos φ1 = "_cp,
     "P/S = "_cp, "P = "_cp, "Q1 = "_cp, "D = "_cp,
@@ -142,11 +149,39 @@ constexpr std::string_view kGridNoteB6Resistive[] = {
     "und Transformator."_cp,
     "P/S fällt mit α."_cp,
 };
+// M3C: the winding of L1 carries the current while V1 conducts, one way only.
+constexpr std::string_view kGridNoteM3C[] = {
+    "Die Wicklung L1 führt Id nur,"_cp,
+    "solange V1 leitet: Blöcke von"_cp,
+    "120°, immer in einer Richtung."_cp,
+    "Ihr Gleichanteil I0 = Id/3"_cp,
+    "magnetisiert den Kern vor;"_cp,
+    "darum speist man M3 über"_cp,
+    "Dreieck/Zickzack-Wicklungen."_cp,
+    "i1 eilt u1 um φ1 = α nach:"_cp,
+    "Blindleistung Q1. Alle n außer"_cp,
+    "den Vielfachen von 3 kommen"_cp,
+    "vor, auch gerade: 2, 4, 5, 7 ..."_cp,
+    "P/S = g∙cos φ1 fällt mit α."_cp,
+};
+constexpr std::string_view kGridNoteM3Resistive[] = {
+    "Mit dem Widerstand führt die"_cp,
+    "Wicklung L1 u1/R, solange V1"_cp,
+    "leitet: ab α = 30° mit Lücken."_cp,
+    "Ihr Gleichanteil I0"_cp,
+    "magnetisiert den Kern vor."_cp,
+    "i1 eilt u1 nach: das Netz"_cp,
+    "liefert Blindleistung Q1,"_cp,
+    "obwohl der Widerstand keine"_cp,
+    "braucht. Gerade n sind da."_cp,
+    "P/S fällt mit α."_cp,
+};
 // By circuit: with the resistor, with a current-carrying load.
 constexpr std::span<const std::string_view> kGridNotes[][2] = {
     {kGridNoteB2Resistive, kGridNoteB2C},
     {kGridNoteB2Resistive, kGridNoteB2H},
     {kGridNoteB6Resistive, kGridNoteB6C},
+    {kGridNoteM3Resistive, kGridNoteM3C},
 };
 // The load line below the grid note, by load kind.
 constexpr std::string_view kLoadLines[] = {
@@ -174,7 +209,7 @@ constexpr auto kMachineKeyText = KeyText(340, "E=+/-"_cp);
 
 // What a redraw clears: the diagram's inside, the chart, the values and the note.
 constexpr Rect kVariableAreas[] = {
-    {1, 17, 456, 214}, {1, 228, 456, 446}, {459, 17, 637, 127}, {459, 216, 637, 462},
+    {1, 17, 456, 214}, {1, 228, 456, 446}, {459, 17, 637, 128}, {459, 216, 637, 462},
 };
 
 }  // namespace
@@ -226,6 +261,8 @@ void SupplySidePage::DrawStatic(const SupplySide& s) {
     text_.DrawTexts(kStaticTexts);
     text_.DrawFormulaBox(kFormulaBox);
     text_.DrawFormulaTexts(kFormulas);
+    text_.DrawFormulaTexts(
+        std::span(s.which == SupplyCircuit::M3C ? &kThdMidpoint : &kThdBridge, 1));
     const bool leftRight = s.lowerAlpha == Key::Left;
     if (leftRight) page_.DrawKeyHelp(kKeyHelpLeftRight, kKeyHelpSeparators);
     else page_.DrawKeyHelp(kKeyHelpDownUp, kKeyHelpSeparators);
@@ -366,6 +403,11 @@ void SupplySidePage::DrawValues(const SupplySide& s, const LineSpectrum& spectru
     if (s.which == SupplyCircuit::B6C) {
         p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kPerPhaseLine);
         row += kNotePitch;
+    }
+    if (s.which == SupplyCircuit::M3C) {
+        const std::string value = v.flows ? FormatDecimal(v.dc, 4) : std::string("-");
+        p_.GTEXT(kValueRowFirst + kValuePitch * std::size(kValueLabels), kValueColumn,
+                 g_.colText, 32, 1, Compose({kDirectPartLabel, value}));
     }
     if (!v.flows) p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kNoCurrentLine);
 }

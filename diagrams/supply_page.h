@@ -19,7 +19,7 @@
 namespace sr {
 
 // The grid texts of the page, one table per circuit.
-enum class SupplyCircuit { B2C, B2H, B6C };
+enum class SupplyCircuit { B2C, B2H, B6C, M3C };
 
 // What the page shows and the keys that change it, as the controlled page has them.
 struct SupplySide {

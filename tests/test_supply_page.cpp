@@ -1,8 +1,9 @@
-// The supply side of B2C, B2H and B6C with an impressed current, read from the trace and the
-// screenshots: at α = 0, 30, 60, 90, 120, 150 the labels of I1/Id, THD, cos φ1 and P/S are
-// the closed forms of ideal valves to their last digit, the bars stand at In/I1 within one
-// row, the +Id blocks of iL1 begin and end in the columns of the firings, and φ1 is
-// dimensioned from 360° to 360° + α (B2H: α/2). F7 returns to the page with α and the load.
+// The supply side of B2C, B2H, B6C and M3C with an impressed current, read from the trace
+// and the screenshots: at α = 0, 30, 60, 90, 120, 150 the labels of I1/Id, THD, cos φ1 and
+// P/S are the closed forms of ideal valves to their last digit, the bars stand at In/I1
+// within one row, the +Id blocks of iL1 (M3C: its winding current) begin and end in the
+// columns of the firings, and φ1 is dimensioned from 360° to 360° + α (B2H: α/2). F7
+// returns to the page as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +35,13 @@ Expected B6C(double a) {
             3 / std::numbers::pi * std::cos(a * kRad), a, {{30 + a, 150 + a}},
             [](int n) { return n % 6 == 1 || n % 6 == 5 ? 1.0 / n : 0.0; }};
 }
+// M3C's winding of L1: Id while V1 conducts, 120° from 30° + α.
+Expected M3C(double a) {
+    const double i1 = std::numbers::sqrt2 / std::numbers::pi * std::sin(60 * kRad);
+    return {i1, std::sqrt(1.0 / 3 - 1.0 / 9 - i1 * i1) / i1, std::cos(a * kRad),
+            i1 * std::sqrt(3.0) * std::cos(a * kRad), a, {{30 + a, 150 + a}},
+            [](int n) { return n % 3 ? 1.0 / n : 0.0; }};
+}
 Expected B2C(double a) {
     const double i1 = 2 * std::numbers::sqrt2 / std::numbers::pi;
     return {i1, std::sqrt(std::numbers::pi * std::numbers::pi / 8 - 1), std::cos(a * kRad),
@@ -59,6 +67,7 @@ const Circuit kCircuits[] = {
     {"B2C", "2 wait:1.5 F5 wait:1 wait:0.05 Left*45 wait:1 F7", "Right", B2C},
     {"B2H", "2 wait:1.5 Down wait:1 F5 wait:1 wait:0.05 Left*45 wait:1 F7", "Right", B2H},
     {"B6C", "6 wait:1.5 F5 wait:1 wait:0.05 Down*30 wait:1 F7", "Up", B6C},
+    {"M3C", "4 wait:3 F5 wait:1 wait:0.05 Left*60 wait:1 F7", "Right", M3C},
 };
 
 // The last value label with this prefix drawn after the shot before this one (each redraw
@@ -169,6 +178,7 @@ TEST(SupplyPage, ReturnsToThePageAsItWas) {
         "2 wait:1.5 Down wait:1 F5 wait:1 F5 wait:1 -*3 wait:1 wait:0.05 Right*30 wait:1",
         "6 wait:1.5 F5 wait:1 F5 wait:1 -*5 wait:1 wait:0.05 Up*60 wait:1",
         "6 wait:1.5 F9 wait:1 F9 wait:1 F5 wait:1",
+        "4 wait:3 F9 wait:1 F5 wait:1 F5 wait:1 +*2 wait:1 wait:0.05 Right*30 wait:1",
     };
     for (const char* state : kStates) {
         SCOPED_TRACE(state);

@@ -82,7 +82,8 @@ constexpr PlacedLine kNaturalCommutationMarkInductive = {40, 254, 40, 323, &C::c
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
 constexpr auto kKeyHelp =
     KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
-                KeyText(340, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
+                KeyText(268, "Netz=F7"_cp), KeyText(340, "Last=F5"_cp), kTextKeyText,
+                kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
 
@@ -108,13 +109,24 @@ void M3Chapter::RunM3CInteractive() {
         DrawM3CPass();
         if (g_.alpha.value == 0) {
             if (!PromptRightArrow()) return;
+            if (m.supplyAsked) {
+                m.supplyAsked = false;
+                if (!ShowM3CSupply()) return;
+                continue;
+            }
             DrawM3CLowerAxes();
             continue;
         }
         rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
         rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
         while (!rt.KeyPending() && rt.HandlerRuns() == served) {
+        }
+        if (m.supplyAsked) {
+            m.supplyAsked = false;
+            if (!ShowM3CSupply()) return;
+            continue;
         }
         // One look at the buffer decides: with the machine + and − move E, any other key
         // ends the page.
@@ -325,9 +337,11 @@ bool M3Chapter::PromptRightArrow() {
         hint(g_.colBlink);
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
         rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
         if (rt.ReadKey() == "\r") return false;
-        // F5 changed the load: the diagram is drawn again for it, still at α = 0.
-        if (m.alphaRaised || m.loadSwitches != m.axesSwitches) {
+        // F5 changed the load: the diagram is drawn again for it, still at α = 0; F7 asks
+        // for the supply side.
+        if (m.alphaRaised || m.loadSwitches != m.axesSwitches || m.supplyAsked) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
             return true;
