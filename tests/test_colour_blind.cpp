@@ -202,9 +202,10 @@ TEST(ColourBlindScheme, KeepsEveryPairAPageTellsApartDistinguishable) {
                 const Smallest least = SmallestOnPage(page, shown, d.m);
                 std::printf("scheme %s, %-9s %-13s smallest CIEDE2000 %5.1f (%s)\n", s.name,
                             page.name, d.name, least.dE, least.between.c_str());
-                if (s.checked)
+                if (s.checked) {
                     EXPECT_GE(least.dE, 20.0) << "scheme " << s.name << ", " << page.name << ", "
                                               << d.name << ": " << least.between;
+                }
             }
     }
 }
