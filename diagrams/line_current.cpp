@@ -14,11 +14,10 @@ namespace {
 struct Currents {
     double load = 0, line = 0;
 };
-Currents CurrentsAt(const Circuit& c, const Load& load, const LoadState& state, float alpha,
-                    float t, float pi, double idLevel) {
-    const ConductingStep s = StepAt(c, t, alpha, state.conduction);
-    if (!s) return {};
-    const LoadVoltage& v = c.steps[static_cast<std::size_t>(s.step)].voltage;
+// While step k conducts.
+Currents CurrentsOfStep(const Circuit& c, const Load& load, std::size_t k, float t, float pi,
+                        double idLevel) {
+    const LoadVoltage& v = c.steps[k].voltage;
     // A resistor: the current follows the voltage of the conducting step.
     const double id = load.CarriesCurrent()
                           ? idLevel
@@ -28,6 +27,44 @@ Currents CurrentsAt(const Circuit& c, const Load& load, const LoadState& state, 
     const double side = (v.a == 1 ? 1.0 : 0.0) - (v.b == 1 ? 1.0 : 0.0);
     return {id, v.sign * side * id};
 }
+
+Currents CurrentsAt(const Circuit& c, const Load& load, const LoadState& state, float alpha,
+                    float t, float pi, double idLevel) {
+    const ConductingStep s = StepAt(c, t, alpha, state.conduction);
+    if (!s) return {};
+    return CurrentsOfStep(c, load, static_cast<std::size_t>(s.step), t, pi, idLevel);
+}
+
+// The conduction intervals for α that reach into one period, in the order StepAt looks at
+// them (the first that holds an angle is the one that conducts there).
+struct Piece {
+    float from, to;
+    std::size_t step;
+};
+std::vector<Piece> PiecesOf(const Circuit& c, const LoadState& state, float alpha) {
+    std::vector<Piece> pieces;
+    if (state.conduction == Conduction::None) return pieces;
+    for (float period : kPeriodsSearched)
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            const ConductionInterval i = StepInterval(c, k, period, state.conduction);
+            const float from = i.From(alpha), to = i.To(alpha, state.conduction);
+            if (to > 0 && from < 360 && to > from) pieces.push_back({from, to, k});
+        }
+    return pieces;
+}
+
+// sin and cos of the sample middles at every multiple: (2j + 1)·n half-steps, modulo one
+// period of 2N half-steps.
+struct HalfStepTable {
+    std::vector<double> sine, cosine;
+    HalfStepTable() : sine(2 * kLineSamples), cosine(2 * kLineSamples) {
+        for (int k = 0; k < 2 * kLineSamples; ++k) {
+            const double x = 2 * std::numbers::pi * k / (2 * kLineSamples);
+            sine[static_cast<std::size_t>(k)] = std::sin(x);
+            cosine[static_cast<std::size_t>(k)] = std::cos(x);
+        }
+    }
+};
 
 }  // namespace
 
@@ -44,21 +81,23 @@ double LineCurrentAt(const Circuit& c, const Load& load, float alpha, float t, f
 LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha, float pi,
                                 double idLevel) {
     constexpr int N = kLineSamples;
-    constexpr double kTwoPi = 2 * std::numbers::pi;
     const float step = 360.0f / N;
     const LoadState state = StateOf(c, load, alpha, pi);
-    // sin and cos of the sample middles at every multiple: (2j + 1)·n half-steps, modulo
-    // one period of 2N half-steps.
-    std::vector<double> sine(2 * N), cosine(2 * N);
-    for (int k = 0; k < 2 * N; ++k) {
-        sine[static_cast<std::size_t>(k)] = std::sin(kTwoPi * k / (2 * N));
-        cosine[static_cast<std::size_t>(k)] = std::cos(kTwoPi * k / (2 * N));
-    }
+    static const HalfStepTable table;
+    const std::vector<double>& sine = table.sine;
+    const std::vector<double>& cosine = table.cosine;
+    const std::vector<Piece> pieces = PiecesOf(c, state, alpha);
     std::vector<double> line(N);
     double idSum = 0, lineSum = 0, squareSum = 0, powerSum = 0, peak = 0;
     for (int j = 0; j < N; ++j) {
         const float t = (static_cast<float>(j) + 0.5f) * step;
-        const Currents now = CurrentsAt(c, load, state, alpha, t, pi, idLevel);
+        Currents now;
+        for (const Piece& piece : pieces) {
+            if ((c.conductsAtFiring ? t >= piece.from : t > piece.from) && t < piece.to) {
+                now = CurrentsOfStep(c, load, piece.step, t, pi, idLevel);
+                break;
+            }
+        }
         line[static_cast<std::size_t>(j)] = now.line;
         const double i = now.line;
         idSum += now.load;
