@@ -9,6 +9,7 @@
 
 #include "chapters/b6/b6_steps.h"
 #include "diagrams/chapter_tools.h"
+#include "diagrams/operating_plane.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
@@ -161,6 +162,8 @@ public:
     // The current scale of the lower diagram, and the impressed current chosen on it (20
     // rows above the zero line).
     static constexpr float kAmperesPerPixel = 5, kImpressedAmperes = 100;
+    // The machine's operating-point plane in the text column beside Udiα.
+    static constexpr PlaneGeometry kB6CPlane{{582, 291}, 30, 16};
     // The text panel's lines that speak of the current gaps, for the load.
     void DrawB6CLoadTexts();
     void DrawB6CFormulas();

@@ -139,9 +139,9 @@ constexpr PlacedText kNoCurrentFlowC[] = {
     {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
 };
 constexpr float kRaOhmC = 8;
-// With the machine its operating point stands where the column speaks of the choke.
-constexpr PlaneGeometry kPlaneC{{582, 281}, 30, 22};
-constexpr Rect kPlaneAreaC = {526, 257, 638, 306};
+// With the machine its operating point (kB6CPlane) stands below the column's first two lines,
+// where they go on about the choke.
+constexpr Rect kPlaneAreaC = {526, 275, 638, 308};
 // The current-carrying kinds' texts there: the impressed current's column, and the two
 // lines on the follow pulses.
 struct B6CLoadTexts {
@@ -150,7 +150,7 @@ struct B6CLoadTexts {
 constexpr B6CLoadTexts kLoadTextsC[] = {
     {{}, {}},
     {kGapTextInductive, kFollowPulseTextInductive},
-    {{}, kFollowPulseTextInductive},
+    {std::span<const PlacedText>(kGapTextInductive, 2), kFollowPulseTextInductive},
 };
 static_assert(std::size(kLoadTextsC) == kLoadKinds, "one row per kind of load");
 
@@ -260,7 +260,7 @@ void B6Chapter::DrawB6CInverterNote() {
     // against its highest value 2·Udi/Ra.
     p_.canvas.FillBox(kPlaneAreaC, g_.colBackground);
     const float udi = 5.0f * kB6CUdiPx;
-    OperatingPlane(p_).Draw(kPlaneC, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
+    OperatingPlane(p_).Draw(kB6CPlane, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
                                             : b6Load.e,
                             id / (2 * udi / kRaOhmC));
     p_.GTEXT(320, 526, g_.colAxis, 32, 0,
@@ -387,7 +387,7 @@ void B6Chapter::DrawB6COutput() {
         const float id = IdAmperes();
         const float row = kB6CLowerInductive.zeroRow - id / kAmperesPerPixel;
         p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
-        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id));
+        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel));
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
                          {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit},
                          StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI));

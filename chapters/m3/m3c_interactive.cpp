@@ -154,7 +154,7 @@ void M3Chapter::DrawM3CPass() {
         const float id = IdAmperes();
         const float row = kM3CLowerInductive.zeroRow - id / kAmperesPerPixel;
         p_.canvas.DrawLine(21, row, 446, row, g_.colCurrent);
-        plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id));
+        plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id, kAmperesPerPixel));
     }
     PlotM3COutput();
 
