@@ -59,6 +59,7 @@ struct Reading {
     bool halfControlled;
     std::string figures;   // "E=-135V, Id = 67A" ...
     std::string flow;      // the energy-flow line's first text after it
+    std::string power;     // M3C: "Pd=-3,6kW" below the operating point
 };
 
 // Every pass's machine label, after the angle text that opens the pass; the energy-flow text
@@ -75,9 +76,11 @@ std::vector<Reading> Readings(const test::RunResult& r, const std::string& angle
             alpha = std::atoi(text.c_str() + anglePrefix.size());
         } else if (alpha >= 0 && e->Field(0) == figuresRow && e->Field(1) == figuresColumn &&
                    text.rfind("E=", 0) == 0) {
-            out.push_back({alpha, half, text, ""});
+            out.push_back({alpha, half, text, "", ""});
         } else if (!out.empty() && out.back().flow.empty() && e->Field(0) == flowRow) {
             out.back().flow = text;
+        } else if (!out.empty() && text.rfind("Pd=", 0) == 0) {
+            out.back().power = text;
         }
     }
     return out;
@@ -154,6 +157,16 @@ TEST(PhysicsMachine, ThreePhaseCurrentIsUdiAlphaLessEOverRaAtEveryAngle) {
             // Where Udiα and E meet, single and double precision may fall either side.
             if (std::fabs(udiAlpha - eVolts) > 1e-3 * c.udiVolts) {
                 EXPECT_EQ(reading.flow, ExpectedFlowHead(Round(udiAlpha, 1), id));
+            }
+            // M3C: Pd = Udiα·Id with its sign, in kW to a tenth (a comma for the point).
+            if (c.name[0] == 'M') {
+                ASSERT_EQ(reading.power.rfind("Pd=", 0), 0u) << reading.power;
+                std::string number = reading.power.substr(3);
+                std::replace(number.begin(), number.end(), ',', '.');
+                EXPECT_NEAR(std::atof(number.c_str()), udiAlpha * id / 1000, 0.051)
+                    << reading.power;
+                EXPECT_EQ(reading.power.back() == 'W' && number.find("kW") != std::string::npos,
+                          true);
             }
         }
         for (int t : kETenths)

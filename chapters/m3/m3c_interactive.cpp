@@ -195,6 +195,10 @@ void M3Chapter::DrawM3COperatingPoint() {
     const float id = IdAmperes();
     const float ud = id > 0 ? m.udiAlpha / udi : m.load.e;
     OperatingPlane(p_).Draw(kM3CPlane, ud, id / (2 * 5 * udi / kMachineOhms));
+    // Pd = Udiα·Id with its sign: negative while energy flows into the supply.
+    const float kilowatts = 5 * m.udiAlpha * id / 1000;
+    p_.GTEXT(292, 566, g_.colVoltage, 32, 0,
+             Compose({"Pd="_cp, FormatTenths(id > 0 ? kilowatts : 0), "kW"_cp}));
 }
 
 void M3Chapter::DrawM3CFlanks() {
