@@ -35,6 +35,8 @@ std::string FormatDecimal(double v, int decimals) {
     return out;
 }
 
+std::string FormatTenths(double v) { return FormatDecimal(v, 1); }
+
 std::string Compose(std::initializer_list<std::string_view> parts) {
     std::string out;
     for (std::string_view part : parts) out += part;
