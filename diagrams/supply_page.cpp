@@ -208,7 +208,10 @@ void SupplySidePage::DrawPhiDimension(const LineSpectrum& spectrum) {
     for (float x : {from, to})
         c.DrawLine(x, kPhiMarkTop, x, d.zeroRow, g_.colAxis, LineForm::Line, kDotted);
     c.DrawLine(from, kPhiLineRow, to, kPhiLineRow, g_.colAxis);
-    const std::string text = Compose({"φ1="_cp, FormatDecimal(spectrum.phi1, 0), "°"_cp});
+    // To the half degree: B2H's α/2 at an odd α.
+    const double half = std::round(2 * spectrum.phi1) / 2;
+    const std::string angle = FormatDecimal(half, half == std::floor(half) ? 0 : 1);
+    const std::string text = Compose({"φ1="_cp, angle, "°"_cp});
     const int width = p_.text.TextWidth(32, 1, text);
     p_.GTEXT(kPhiTextRow, from - 4 - static_cast<float>(width), g_.colText, 32, 1, text);
 }

@@ -170,6 +170,15 @@ TEST(SupplyPage, ImpressedCurrentPicturesAreTheClosedForms) {
     }
 }
 
+// B2H's φ1 = α/2 to the half degree at an odd α.
+TEST(SupplyPage, HalfControlledAngleToTheHalfDegree) {
+    const RunResult r = RunScript(
+        "2 wait:1.5 Down wait:1 F5 wait:1 wait:0.05 Right*30 wait:1 F7 wait:2 Right wait:1");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.FindText("φ1=37,5°"), nullptr);
+    EXPECT_NE(r.FindText("φ1=38°"), nullptr);
+}
+
 // F7 and F7 again: the controlled page comes back as it was, to the pixel, with its α, load,
 // variant, E and fill-in answers.
 TEST(SupplyPage, ReturnsToThePageAsItWas) {
