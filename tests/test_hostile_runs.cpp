@@ -110,6 +110,23 @@ std::vector<HostileCase> Cases() {
          {"names no key; it holds U+200B (zero-width space)"}, {}},
         {"a minus sign for a number", {}, "--headless --keys 'wait:\u22121'", 2,
          {"not a number of seconds", "U+2212 (minus sign)"}, {}},
+        // Bytes that are no UTF-8 by the strict rule (an overlong form, a surrogate, a value
+        // past U+10FFFF) type nothing and name no file; they show escaped.
+        {"an overlong slash", {}, "--headless --keys '1 wait:1 \xC0\xAF'", 2,
+         {"token '\\xC0\\xAF': names no key"}, {}},
+        {"a surrogate", {}, "--headless --keys '1 wait:1 \xED\xA0\x80'", 2,
+         {"token '\\xED\\xA0\\x80': names no key"}, {}},
+        {"a code past U+10FFFF", {}, "--headless --keys '1 wait:1 \xF4\x90\x80\x80'", 2,
+         {"token '\\xF4\\x90\\x80\\x80': names no key"}, {}},
+        {"a shot name with an overlong slash", {}, "--headless --keys 'wait:1 shot:a\xC0\xAF.png'",
+         2, {"token 'shot:a\\xC0\\xAF.png': holds bytes that are no UTF-8"}, {}},
+        {"a script file with an overlong slash", {{"k.keys", "1 wait:1 \xC0\xAF"}},
+         "--headless --script k.keys", 2, {"'k.keys' is not a text file (UTF-8)"}, {"k.keys"}},
+        // A character that reverses the line is written escaped, then named.
+        {"a right-to-left override in a token", {}, "--headless --keys 'wait:1 1\u202Egnp.x'", 2,
+         {"token '1\\u202Egnp.x': names no key; it holds U+202E (right-to-left override)"}, {}},
+        {"a right-to-left override in a path", {}, "--headless --script 'a\u202Esyek.txt'", 2,
+         {"key script file 'a\\u202Esyek.txt' cannot be read"}, {}},
         // Command lines.
         {"an empty trace name", {}, "--headless --keys 'wait:1' --trace ''", 2,
          {"option --trace needs a file, not an empty name"}, {}},
@@ -135,6 +152,19 @@ TEST_P(HostileRun, StatusMessageAndFilesLeft) {
     const test::BinaryRun r = test::RunBinary(c.args, "-C " + s.dir.string());
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(Lines(r.err), c.status == 0 ? 0 : 1) << r.err;
+    // The line holds no control byte and nothing that turns it around (U+202A..U+202E,
+    // U+2066..U+2069).
+    for (std::size_t k = 0; k < r.err.size(); ++k) {
+        const auto b = static_cast<unsigned char>(r.err[k]);
+        EXPECT_TRUE(b >= 0x20 || b == '\n') << "control byte in: " << r.err;
+        if (b == 0xE2 && k + 2 < r.err.size()) {
+            const auto b1 = static_cast<unsigned char>(r.err[k + 1]);
+            const auto b2 = static_cast<unsigned char>(r.err[k + 2]);
+            EXPECT_FALSE((b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) ||
+                         (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9))
+                << "a bidirectional control raw in: " << r.err;
+        }
+    }
     for (const std::string& part : c.says)
         EXPECT_NE(r.err.find(part), std::string::npos) << r.err << "\nwanted: " << part;
     std::set<std::string> left = c.left;
