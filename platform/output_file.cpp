@@ -128,11 +128,41 @@ bool WriteWholeFile(const std::string& path,
     return true;
 }
 
+namespace {
+
+// The path a link in the last component leads to, followed through a chain of links and
+// through the folders they name, as far as there are links: a link whose target is not there
+// yet names the file that opening it would create. Its folder is resolved at every step, so
+// that a target with ".." counts from where the link really is.
+std::string FollowLastLinks(const std::string& path) {
+    constexpr int kMaxLinks = 40;   // as the system follows at most, before ELOOP
+    std::string p = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st {};
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = readlink(p.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return p;
+        target.resize(static_cast<std::size_t>(n));
+        if (target[0] == '/') {
+            p = target;
+            continue;
+        }
+        std::error_code ec;
+        const std::filesystem::path folder =
+            std::filesystem::canonical(Split(p).folder, ec);
+        p = ec ? Split(p).folder + "/" + target : (folder / target).string();
+    }
+    return p;
+}
+
+}  // namespace
+
 FileIdentity IdentifyFile(const std::string& path) {
     namespace fs = std::filesystem;
     FileIdentity id;
     std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    fs::path resolved = fs::weakly_canonical(fs::absolute(FollowLastLinks(path), ec), ec);
     id.resolved = ec ? path : resolved.lexically_normal().string();
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) {

@@ -29,7 +29,8 @@ bool WriteWholeFile(const std::string& path,
                     const std::function<bool(std::FILE*, std::string*)>& write, std::string* why);
 
 // Where a path leads: the path made absolute with its links and dot folders resolved (as far
-// as they exist), and the device and inode of the file when there is one.
+// as they exist; links in the last component followed, chains and links whose target is not
+// there yet too), and the device and inode of the file when there is one.
 struct FileIdentity {
     std::string resolved;
     bool exists = false;
