@@ -1,6 +1,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,37 @@ struct Folder {
     Folder& operator=(const Folder&) = delete;
 };
 
+// Fills a temporary file in the open folder: hidden, unique to this process, and named
+// within the folder alone, so that neither a long file name nor a long path makes it longer
+// than the final one may be (".stromrichter-PID.part"). True with its name in *temp; on a
+// failure it is removed again and *cause says why.
+bool WriteTemporary(int folder, const std::function<bool(std::FILE*, std::string*)>& write,
+                    std::string* temp, std::string* cause) {
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        *temp = ".stromrichter-" + std::to_string(getpid()) +
+                (n ? "-" + std::to_string(n) : "") + ".part";
+        fd = openat(folder, temp->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        *cause = std::strerror(errno);
+        return false;
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        *cause = std::strerror(errno);
+        close(fd);
+        unlinkat(folder, temp->c_str(), 0);
+        return false;
+    }
+    if (!WriteAndClose(file, write, cause)) {
+        unlinkat(folder, temp->c_str(), 0);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CanWriteFile(const std::string& path, Writing writing, std::string* why) {
@@ -92,39 +124,64 @@ bool WriteWholeFile(const std::string& path,
         std::string cause;
         return WriteAndClose(file, write, &cause) || fail(cause);
     }
-    // The temporary file: in the same folder (so the rename stays on one file system),
-    // hidden, unique to this process, and named within the folder alone, so that neither a
-    // long file name nor a long path makes it longer than the final one may be.
     const FolderAndName fn = Split(path);
     if (fn.name.empty()) return fail(std::strerror(EISDIR));
     const Folder folder(fn.folder);
     if (folder.fd < 0) return fail(std::strerror(errno));
-    std::string temp;
-    int fd = -1;
-    for (int n = 0; fd < 0 && n < 100; ++n) {
-        temp = ".stromrichter-" + std::to_string(getpid()) + (n ? "-" + std::to_string(n) : "") +
-               ".part";
-        fd = openat(folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return fail(std::strerror(errno));
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        const int e = errno;
-        close(fd);
-        unlinkat(folder.fd, temp.c_str(), 0);
-        return fail(std::strerror(e));
-    }
-    std::string cause;
-    bool ok = WriteAndClose(file, write, &cause);
-    if (ok && renameat(folder.fd, temp.c_str(), folder.fd, fn.name.c_str()) != 0) {
-        ok = false;
+    std::string temp, cause;
+    if (!WriteTemporary(folder.fd, write, &temp, &cause)) return fail(cause);
+    if (renameat(folder.fd, temp.c_str(), folder.fd, fn.name.c_str()) != 0) {
         cause = std::strerror(errno);
-    }
-    if (!ok) {
         unlinkat(folder.fd, temp.c_str(), 0);
         return fail(cause);
     }
+    return true;
+}
+
+bool WriteNewFile(std::string& path, const std::function<std::string(const std::string&)>& next,
+                  const std::function<bool(std::FILE*, std::string*)>& write, std::string* why) {
+    auto fail = [&](const std::string& cause) {
+        if (why) *why = cause;
+        return false;
+    };
+    const FolderAndName first = Split(path);
+    if (first.name.empty()) return fail(std::strerror(EISDIR));
+    const Folder folder(first.folder);
+    if (folder.fd < 0) return fail(std::strerror(errno));
+    std::string temp, cause;
+    if (!WriteTemporary(folder.fd, write, &temp, &cause)) return fail(cause);
+    // A link to the written file takes the name only where no file has it: of two programs
+    // that ask for one name at once, one gets it and the other goes on to the next. A file
+    // system without hard links renames it without replacing, or, without that too, first
+    // creates the name exclusively and then renames over its own empty file.
+    auto take = [&](const std::string& name) {
+        if (linkat(folder.fd, temp.c_str(), folder.fd, name.c_str(), 0) == 0) {
+            unlinkat(folder.fd, temp.c_str(), 0);
+            return 0;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return errno;
+#ifdef RENAME_NOREPLACE
+        if (renameat2(folder.fd, temp.c_str(), folder.fd, name.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+        const int fd = openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) return errno;
+        close(fd);
+        return renameat(folder.fd, temp.c_str(), folder.fd, name.c_str()) == 0 ? 0 : errno;
+    };
+    constexpr int kMaxNames = 10000;
+    std::string name = first.name;
+    int err = EEXIST;
+    for (int n = 0; n < kMaxNames && err == EEXIST; ++n) {
+        err = take(name);
+        if (err == EEXIST) name = Split(next(name)).name;
+    }
+    if (err != 0) unlinkat(folder.fd, temp.c_str(), 0);
+    if (err != 0) return fail(std::strerror(err));
+    path = first.folder == "." && path.find('/') == std::string::npos
+               ? name
+               : (first.folder == "/" ? "/" : first.folder + "/") + name;
     return true;
 }
 

@@ -15,7 +15,7 @@ bool Trace::Open(const std::string& path, std::string* error) {
     path_.clear();
     std::string why;
     if (!CanWriteFile(path, Writing::InPlace, &why)) {
-        if (error) *error = "cannot write trace " + QuotePath(path) + ": " + why;
+        if (error) *error = "cannot write trace '" + QuotePath(path) + "': " + why;
         return false;
     }
     path_ = path;
@@ -24,7 +24,7 @@ bool Trace::Open(const std::string& path, std::string* error) {
 
 void Trace::Fail(int err) {
     if (error_.empty())
-        error_ = "cannot write trace " + QuotePath(path_) + ": " + std::strerror(err ? err : EIO);
+        error_ = "cannot write trace '" + QuotePath(path_) + "': " + std::strerror(err ? err : EIO);
 }
 
 void Trace::Line(double time, std::string_view rest) {

@@ -106,7 +106,7 @@ std::vector<HostileCase> Cases() {
         {"a shot name of 300 characters", {}, "--headless --keys 'wait:1 shot:" + kLong300 + "'",
          2, {"shot:nnnn", "…", "nnnn.png", "cannot write there (File name too long)"}, {}},
         {"a trace name of 300 characters", {}, "--headless --keys 'wait:1' --trace " + kLong300,
-         2, {"cannot write trace nnnn", "File name too long"}, {}},
+         2, {"cannot write trace 'nnnn", "File name too long"}, {}},
         // Messages name the path whole, with the system's reason.
         {"a script that is not there", {}, "--headless --script no-such-recipe-of-a-teacher.keys",
          2, {"key script file 'no-such-recipe-of-a-teacher.keys' cannot be read: No such file or "

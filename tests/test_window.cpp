@@ -93,7 +93,7 @@ TEST(WindowShot, AShotThatCannotBeWrittenKeepsTheWindowRunningWithOneLine) {
 
     EXPECT_EQ(status, 0) << "the program went on to the end of its script";
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("cannot write screenshot stromrichter-"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot write screenshot 'stromrichter-"), std::string::npos) << err;
     EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
     const auto events = test::ParseTrace(tracePath);
     std::remove(tracePath.c_str());

@@ -183,12 +183,20 @@ void Runtime::TakeEvents() {
                 PressKey(e.key);
                 break;
             case PlatformEvent::Kind::Shot: {
+                // A shot of the script is traced before it is written; one the person asked
+                // for after, under the name it was given (another window may have taken the
+                // first).
                 std::string error;
-                if (trace_) {
+                if (trace_ && !e.byUser) {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();
                 }
-                if (!session_->Shot(e, &error)) throw WriteFailed{error};
+                const bool written = session_->Shot(e, &error);
+                if (trace_ && e.byUser) {
+                    trace_->Shot(Now(), e.path);
+                    CheckTrace();
+                }
+                if (!written) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:

@@ -97,6 +97,9 @@ public:
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override {
         return WriteFramePng(frame, name, error);
     }
+    bool SaveNewFrame(const Frame& frame, std::string& name, std::string* error) override {
+        return WriteNewFramePng(frame, name, error);
+    }
 
     // WindowProbe
     void Resize(int w, int h) override {
