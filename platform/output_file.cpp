@@ -1,6 +1,10 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +86,22 @@ bool WriteTemporary(int folder, const std::function<bool(std::FILE*, std::string
     return true;
 }
 
+// " (the file is append-only)" or " (the file is immutable)" where its attributes say so.
+std::string WhyNotWritable(const std::string& path) {
+#ifdef FS_IOC_GETFLAGS
+    const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    int flags = 0;
+    const bool known = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    close(fd);
+    if (known && (flags & FS_APPEND_FL)) return " (the file is append-only)";
+    if (known && (flags & FS_IMMUTABLE_FL)) return " (the file is immutable)";
+#else
+    (void)path;
+#endif
+    return {};
+}
+
 }  // namespace
 
 bool CanWriteFile(const std::string& path, Writing writing, std::string* why) {
@@ -94,6 +114,17 @@ bool CanWriteFile(const std::string& path, Writing writing, std::string* why) {
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return fail(EISDIR);
         if (access(path.c_str(), W_OK) != 0) return fail(errno);
+        // An append-only or immutable file passes that, yet takes no write from the start
+        // nor a replacement: opened for writing (not emptied), it says so before the run.
+        if (S_ISREG(st.st_mode)) {
+            const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) {
+                const int err = errno;
+                if (why) *why = std::strerror(err) + WhyNotWritable(path);
+                return false;
+            }
+            close(fd);
+        }
         // A device or a pipe is written in place.
         if (!S_ISREG(st.st_mode) || writing == Writing::InPlace) return true;
         const FolderAndName fn = Split(path);

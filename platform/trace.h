@@ -1,7 +1,6 @@
 // The trace: one line per drawing, sound and key event, for tools outside the program.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -11,9 +10,9 @@ namespace sr {
 
 class Trace {
 public:
-    // Takes FILE as the trace; false (reason in *error) when it cannot be written there.
-    // The file itself is created with the first line, so a run that never starts (no
-    // window) leaves none behind.
+    // Takes FILE as the trace; false (reason in *error) when it cannot be written there
+    // (an append-only or immutable file among them). The file itself is created with the
+    // first line, so a run that never starts (no window) leaves none behind.
     bool Open(const std::string& path, std::string* error);
     bool IsOpen() const { return !path_.empty(); }
     // "T REST": T is the program time with three decimals.
@@ -29,7 +28,9 @@ public:
     void Tone(double t, int hz, int ticks);
     void Beep(double t) { Line(t, "beep"); }
     void Shot(double t, std::string_view path) { Line(t, "shot " + std::string(path)); }
-    // True once a line could not be written; Error() says why.
+    // True once a line could not be written; Error() says why. The trace then takes no more
+    // lines, and a file keeps only its whole lines: a piece of a line that went out before a
+    // write failed (a full disk) is taken back.
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
     // Writes out what is buffered and closes; false when anything could not be written.
@@ -38,9 +39,14 @@ public:
 
 private:
     void Fail(int err);
+    // Writes out the buffered lines; false when they could not all go.
+    bool Flush();
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    bool plain_ = false;   // a plain file, which a cut piece can be taken back from
+    std::string buffer_;   // whole lines not yet written
+    long long whole_ = 0;  // bytes of whole lines in the file
     std::string error_;
 };
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "app/chapter_table.h"
@@ -551,6 +552,60 @@ TEST(WindowSound, TheDeviceClosesWhenSilentAndOpensForTheNextTone) {
     SDL_Quit();
 }
 
+
+// The window ended from outside by a signal: on a quiet page (M1 waiting for its key, no
+// blinking prompt) it closes at once with one line and ends by that signal, SIGHUP as
+// SIGTERM, on the dummy driver and on an X server, whose event wait the system restarts.
+TEST(WindowSignals, EachSignalThatEndsARunClosesTheWindowWithOneLine) {
+    VirtualX x;
+    std::vector<std::string> drivers = {"SDL_VIDEODRIVER=dummy"};
+    if (!x.Display().empty())
+        drivers.push_back("DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11");
+    const struct {
+        int signal;
+        const char* name;
+    } kSignals[] = {{SIGHUP, "SIGHUP"}, {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},
+                    {SIGQUIT, "SIGQUIT"}};
+    for (const std::string& env : drivers) {
+        for (const auto& sig : kSignals) {
+            SCOPED_TRACE(env + " " + sig.name);
+            const std::string err = test::TempPath(".err");
+            const std::string cmd = "exec env " + env + " SDL_AUDIODRIVER=dummy " +
+                                    STROMRICHTER_BINARY + " --keys '1 wait:60' 2>" + err;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                // The shell of a test runner may have been started to ignore SIGINT and
+                // SIGQUIT; the program is started as from a terminal.
+                signal(SIGINT, SIG_DFL);
+                signal(SIGQUIT, SIG_DFL);
+                execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ASSERT_GT(pid, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            kill(pid, sig.signal);
+            int raw = 0;
+            bool ended = false;
+            for (int i = 0; i < 500 && !ended; ++i) {
+                ended = waitpid(pid, &raw, WNOHANG) == pid;
+                if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!ended) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &raw, 0);
+            }
+            const std::string said = test::ReadWholeFile(err);
+            std::remove(err.c_str());
+            EXPECT_TRUE(ended) << "the window did not answer within 5 s";
+            ASSERT_TRUE(WIFSIGNALED(raw)) << "exit status " << WEXITSTATUS(raw) << ": " << said;
+            EXPECT_EQ(WTERMSIG(raw), sig.signal);
+            EXPECT_EQ(test::Lines(said), 1) << said;
+            EXPECT_NE(said.find(std::string("stromrichter: stopped by ") + sig.name),
+                      std::string::npos)
+                << said;
+        }
+    }
+}
 
 TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
     if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";

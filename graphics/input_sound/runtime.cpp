@@ -49,17 +49,10 @@ std::size_t Runtime::SlotIndex(Key key) {
 
 double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
 
-void Runtime::CheckTrace() {
-    if (trace_->Failed()) throw WriteFailed{trace_->Error()};
-}
-
 // ---------------------------------------------------------------- keyboard
 
 void Runtime::PressKey(const KeyPress& key) {
-    if (trace_) {
-        trace_->Key(Now(), key);
-        CheckTrace();
-    }
+    if (trace_) trace_->Key(Now(), key);
     stirred_ = true;
     if (key.code == 0) {
         for (std::size_t i = 0; i < kTrapKeys.size(); ++i) {
@@ -185,17 +178,12 @@ void Runtime::TakeEvents() {
             case PlatformEvent::Kind::Shot: {
                 // A shot of the script is traced before it is written; one the person asked
                 // for after, under the name it was given (another window may have taken the
-                // first).
+                // first). A trace that cannot be written does not end the run: its shots
+                // still go out, and the trace's failure is said at the end.
                 std::string error;
-                if (trace_ && !e.byUser) {
-                    trace_->Shot(Now(), e.path);
-                    CheckTrace();
-                }
+                if (trace_ && !e.byUser) trace_->Shot(Now(), e.path);
                 const bool written = session_->Shot(e, &error);
-                if (trace_ && e.byUser) {
-                    trace_->Shot(Now(), e.path);
-                    CheckTrace();
-                }
+                if (trace_ && e.byUser) trace_->Shot(Now(), e.path);
                 if (!written) throw WriteFailed{error};
                 break;
             }
@@ -284,18 +272,12 @@ void Runtime::Pause(double seconds) {
 void Runtime::Tone(double hz, int ticks) {
     int f = RoundHalfEven(hz);
     if (f < 37) f = 37;
-    if (trace_) {
-        trace_->Tone(Now(), f, ticks);
-        CheckTrace();
-    }
+    if (trace_) trace_->Tone(Now(), f, ticks);
     if (session_) session_->QueueTone(f, ticks / kTickHz);
 }
 
 void Runtime::Beep() {
-    if (trace_) {
-        trace_->Beep(Now());
-        CheckTrace();
-    }
+    if (trace_) trace_->Beep(Now());
     if (session_) session_->QueueTone(800, 0.247);
 }
 
@@ -304,26 +286,22 @@ void Runtime::Beep() {
 void Runtime::OnFill(int x1, int y1, int x2, int y2, int colour) {
     if (!trace_) return;
     trace_->Fill(Now(), x1, y1, x2, y2, colour);
-    CheckTrace();
 }
 
 void Runtime::OnClear() {
     if (!trace_) return;
     trace_->Clear(Now());
-    CheckTrace();
 }
 
 void Runtime::OnPrint(int row, int col, int colour, std::string_view text) {
     if (!trace_) return;
     trace_->Print(Now(), row, col, colour, text);
-    CheckTrace();
 }
 
 void Runtime::OnGtext(int y, int x, int colour, int font, int spacing, int xLast, int yLast,
                       std::string_view text) {
     if (!trace_) return;
     trace_->Gtext(Now(), y, x, colour, font, spacing, xLast, yLast, text);
-    CheckTrace();
 }
 
 }  // namespace sr

@@ -25,7 +25,7 @@ namespace sr {
 // key script used up). Caught at the top; the program then exits with status 0.
 struct QuitProgram {};
 
-// Thrown when a screenshot of the key script or the trace cannot be written (exit status 1).
+// Thrown when a screenshot of the key script cannot be written (exit status 1).
 struct WriteFailed {
     std::string message;
 };
@@ -111,7 +111,6 @@ private:
     void TakeEvents();
     void Present();              // the canvas offered to the display
     void IdleFrame();            // a zero pause or an empty key poll: one frame
-    void CheckTrace();           // after a trace line: a write error ends the run
     Frame Picture() const;   // the canvas as displayed now
 
     Canvas& canvas_;

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/interrupt.h"
 #include "platform/png_file.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/drawable_size.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screen_read.h"
+#include "platform/sdl/signal_wake.h"
 #include "platform/scale_rule.h"
 #include "platform/shot_names.h"
 #include "platform/smooth_reduction.h"
@@ -157,6 +159,7 @@ private:
     bool coversByItself_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
     std::unique_ptr<SdlAudio> audio_;
+    SignalWake signalWake_;
 
     std::deque<PlatformEvent> events_;
     sdlkeys::KeyMapState keyState_;
@@ -171,6 +174,7 @@ private:
 };
 
 SdlPlatform::~SdlPlatform() {
+    signalWake_.Stop();
     if (reduced_) SDL_DestroyTexture(reduced_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -231,8 +235,12 @@ int SdlPlatform::FittingScale() const {
 
 bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The program catches the signals that end it itself, SIGHUP and SIGQUIT too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!InitVideo(error)) return false;
     blockingWait_ = InList(SDL_GetCurrentVideoDriver(), kBlockingDrivers);
+    // Without it a signal would wait for the next event; the run still ends by it then.
+    if (blockingWait_) signalWake_.Start();
 
     // The largest whole factor that fits the screen, unless a smaller one is asked for: a
     // window larger than the screen would hide its title and status bars.
@@ -366,6 +374,12 @@ void SdlPlatform::Handle(const SDL_Event& e) {
 }
 
 PlatformEvent SdlPlatform::Poll() {
+    // A signal that ends the run (see interrupt.h) closes the window as closing it would.
+    if (CaughtSignal()) {
+        PlatformEvent q;
+        q.kind = PlatformEvent::Kind::Quit;
+        return q;
+    }
     Pump();
     if (events_.empty()) return PlatformEvent{};
     PlatformEvent e = std::move(events_.front());
