@@ -4,7 +4,7 @@
 # naming the installed program and icon), the icons where the desktop looks for them, the
 # manual page (no groff warnings, every option of --help in it, the recipes' folder of the
 # installation it belongs to, also for a prefix given at install time) and the key scripts of
-# examples/; its size as the README gives it; and the uninstall target, which leaves nothing.
+# examples/; the program's size as the README gives it; and the uninstall target, which leaves nothing.
 #   usage: tests/install_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)

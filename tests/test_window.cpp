@@ -649,6 +649,33 @@ TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
     }
 }
 
+TEST(WindowUnderLimits, TheAcceleratedRendererUnderLimitsSaysWhyInOneLine) {
+    if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
+    // Asked for by SDL_RENDER_DRIVER, the OpenGL renderer's driver failed to load under the
+    // smaller of these limits (the X server then refused its context) and crashed under the
+    // larger ones: the program runs, or ends with status 1 and one line of its own, never by
+    // a signal and without the driver's own lines.
+    VirtualX x;
+    std::vector<std::string> envs = {"SDL_VIDEODRIVER=dummy"};
+    if (!x.Display().empty()) envs.push_back("DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11");
+    const std::string keys = "--keys 'wait:0 1 wait:0.2 Enter wait:0.05 j'";
+    for (const std::string& env : envs) {
+        for (long kb : {150000L, 200000L, 250000L, 300000L, 350000L, 600000L, 2000000L}) {
+            SCOPED_TRACE(env + ", " + std::to_string(kb) + " KB");
+            const test::BinaryRun r = test::RunBinary(
+                keys, env + " SDL_RENDER_DRIVER=opengl SDL_AUDIODRIVER=dummy", kb);
+            ASSERT_NE(r.status, -1) << "ended by signal " << r.signal << ": " << r.err;
+            ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << ": " << r.err;
+            if (r.status == 0) {
+                EXPECT_EQ(r.err, "");
+            } else {
+                EXPECT_EQ(test::Lines(r.err), 1) << r.err;
+                EXPECT_EQ(r.err.rfind("stromrichter: window cannot be created: ", 0), 0u) << r.err;
+            }
+        }
+    }
+}
+
 TEST(WindowUnderLimits, JustAboveWhatTheLoaderNeedsTheProgramSaysItIsOutOfMemory) {
     if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
     // Where the loader stops refusing, the C++ runtime has had no room at its start for what

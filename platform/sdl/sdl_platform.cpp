@@ -17,6 +17,7 @@
 #include "platform/png_file.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/drawable_size.h"
+#include "platform/sdl/driver_guard.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screen_read.h"
 #include "platform/sdl/signal_wake.h"
@@ -271,23 +272,39 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     // accelerated renderer is the fallback. SDL_RENDER_DRIVER in the environment still
     // chooses.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    drawsIntoSurface_ = renderer_ != nullptr;
-    if (!renderer_) {
-        const std::string software = SDL_GetError();
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    {
+        DriverGuard guard;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (guard.TakeWindowSystemError() && renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        drawsIntoSurface_ = renderer_ != nullptr;
         if (!renderer_) {
-            *error = "window cannot be created: no renderer (software: " + software +
-                     "; accelerated: " + SDL_GetError() + ")";
+            const std::string software = SDL_GetError();
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            if (!renderer_ || guard.TakeWindowSystemError()) {
+                const std::string why =
+                    renderer_ ? "the X server refused its context" : SDL_GetError();
+                const char* forced = std::getenv("SDL_RENDER_DRIVER");
+                if (forced && *forced)
+                    *error = std::string("window cannot be created: renderer \"") + forced +
+                             "\" (SDL_RENDER_DRIVER) cannot start: " + why;
+                else
+                    *error = "window cannot be created: no renderer (software: " + software +
+                             "; accelerated: " + why + ")";
+                return false;
+            }
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STREAMING, kW, kH);
+        if (!texture_) {
+            *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
             return false;
         }
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 kW, kH);
-    if (!texture_) {
-        *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
-        return false;
+        // The first picture goes through the driver before the guard ends.
+        Render();
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
