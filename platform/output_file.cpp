@@ -1,7 +1,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #endif
