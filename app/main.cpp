@@ -26,6 +26,13 @@
 namespace {
 
 int BadArguments(const std::string& error) {
+    // A read that waited (a script from a terminal or a pipe) gave way to a signal that ends
+    // the run: that is what happened, not a bad file.
+    if (const int signal = sr::CaughtSignal()) {
+        std::fprintf(stderr, "stromrichter: stopped by %s before the run\n",
+                     sr::SignalName(signal));
+        sr::EndBySignal(signal);
+    }
     std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
     return 2;
 }

@@ -395,6 +395,22 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name) + (info.param.opened ? "InAWrite" : "InTheOpen");
     });
 
+// So does a key script read from a FIFO that nobody writes: the signal is what happened, and
+// the line says so instead of calling the script unreadable.
+TEST(BlockedScript, AScriptThatWaitsForItsWriterAnswersTheSignal) {
+    Scratch s;
+    ASSERT_EQ(mkfifo((s.dir / "k.keys").c_str(), 0600), 0);
+    const pid_t pid = StartInFolder(s.dir, {"--headless", "--script", "k.keys"});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(kill(pid, SIGINT), 0);
+    const int raw = WaitOrKill(pid);
+    ASSERT_TRUE(WIFSIGNALED(raw)) << "exit status " << WEXITSTATUS(raw);
+    EXPECT_EQ(WTERMSIG(raw), SIGINT);
+    const std::string said = test::ReadWholeFile(s.dir / "err.txt");
+    EXPECT_EQ(said, "stromrichter: stopped by SIGINT before the run\n");
+}
+
 // ------------------------------------------------------------------ a disk that fills
 
 // Every line of a trace file is whole: "T kind ..." with the time in three decimals, and a
