@@ -1,5 +1,7 @@
 #include "platform/shot_names.h"
 
+#include <charconv>
+
 namespace sr {
 
 namespace {
@@ -24,9 +26,14 @@ std::string NextShotName(const std::string& name) {
     const std::size_t stampEnd = at + kStampLength;
     const std::size_t dot = name.rfind(".png");
     if (dot == std::string::npos || dot < stampEnd) return name.substr(0, dot) + "-1.png";
-    // After the stamp: nothing, or "-N".
+    // After the stamp: nothing, or "-N" (anything else counts as nothing).
     long n = 0;
-    if (dot > stampEnd + 1 && name[stampEnd] == '-') n = std::stol(name.substr(stampEnd + 1, dot - stampEnd - 1));
+    if (dot > stampEnd + 1 && name[stampEnd] == '-') {
+        const char* first = name.data() + stampEnd + 1;
+        const char* last = name.data() + dot;
+        const auto [end, ec] = std::from_chars(first, last, n);
+        if (ec != std::errc() || end != last || n < 0) n = 0;
+    }
     return name.substr(0, stampEnd) + "-" + std::to_string(n + 1) + ".png";
 }
 

@@ -526,6 +526,21 @@ TEST(ShotNames, NeverTheNameOfAFileThatIsThere) {
     EXPECT_EQ(FreeShotName(t, isTaken), "stromrichter-20260102-030405-2.png");
 }
 
+TEST(ShotNames, TheNextNameOfTheSequenceFollowsAnyName) {
+    // Where another window took a name meanwhile, the shot goes to the next.
+    const struct {
+        const char* name;
+        const char* next;
+    } kCases[] = {
+        {"stromrichter-20260102-030405.png", "stromrichter-20260102-030405-1.png"},
+        {"stromrichter-20260102-030405-1.png", "stromrichter-20260102-030405-2.png"},
+        {"stromrichter-20260102-030405-99.png", "stromrichter-20260102-030405-100.png"},
+        {"dir/stromrichter-20260102-030405-9.png", "dir/stromrichter-20260102-030405-10.png"},
+        {"stromrichter-20260102-030405-x.png", "stromrichter-20260102-030405-1.png"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(NextShotName(c.name), c.next) << c.name;
+}
+
 TEST(ShotNames, ARunNeverGivesANameTwiceNorOneInUse) {
     // The window's and the browser's routine. Here every plain name of a second
     // ("stromrichter-YYYYMMDD-HHMMSS.png", 32 characters) is in use on disk.
