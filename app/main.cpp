@@ -127,8 +127,9 @@ static int Run(int argc, char** argv) {
         sr::EndBySignal(signal);
     }
     // What the trace could not write shows when it is closed: the run went on without it
-    // (a shot that failed afterwards has said so in a line of its own).
-    if (!trace.Close()) {
+    // (a shot that failed afterwards has said so in a line of its own). A trace past its
+    // limit ended the run, which has said so.
+    if (!trace.Close() && !trace.PastLimit()) {
         std::fprintf(stderr, "stromrichter: %s\n", trace.Error().c_str());
         status = 1;
     }

@@ -25,6 +25,9 @@ bool Trace::Open(const std::string& path, std::string* error) {
         return false;
     }
     path_ = path;
+    bytes_ = 0;
+    whole_ = 0;
+    pastLimit_ = false;
     return true;
 }
 
@@ -42,6 +45,39 @@ constexpr std::size_t kBufferBytes = 8192;
 
 void Trace::Line(double time, std::string_view rest) {
     if (path_.empty() || Failed()) return;
+    if (holding_) {
+        heldTimes_.push_back(time);
+        heldText_.append(rest);
+        heldText_.push_back('\n');
+        return;
+    }
+    Write(time, rest);
+}
+
+void Trace::Release(bool write) {
+    holding_ = false;
+    std::string_view text = heldText_;
+    for (double time : heldTimes_) {
+        const std::size_t end = text.find('\n');
+        if (write) Write(time, text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    heldText_.clear();
+    heldTimes_.clear();
+}
+
+void Trace::Write(double time, std::string_view rest) {
+    if (Failed()) return;
+    char stamp[32];
+    const int stampLength = std::snprintf(stamp, sizeof stamp, "%.3f ", time);
+    const std::uint64_t size = static_cast<std::uint64_t>(stampLength) + rest.size() + 1;
+    if (bytes_ + size > limit_) {
+        error_ = "cannot write trace '" + QuotePath(path_) + "': it would grow past " +
+                 std::to_string(limit_) + " bytes, the most a run writes";
+        pastLimit_ = true;
+        return;
+    }
+    bytes_ += size;
     if (fd_ < 0) {
         // Opening a pipe waits for its reader; a signal that ends the run ends the wait.
         do fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -53,9 +89,7 @@ void Trace::Line(double time, std::string_view rest) {
         struct stat st {};
         plain_ = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     }
-    char stamp[32];
-    const int n = std::snprintf(stamp, sizeof stamp, "%.3f ", time);
-    buffer_.append(stamp, static_cast<std::size_t>(n > 0 ? n : 0));
+    buffer_.append(stamp, static_cast<std::size_t>(stampLength > 0 ? stampLength : 0));
     buffer_.append(rest);
     buffer_.push_back('\n');
     if (buffer_.size() >= kBufferBytes) Flush();
@@ -75,7 +109,7 @@ bool Trace::Flush() {
         if (plain_) {
             const std::size_t last = done > 0 ? buffer_.rfind('\n', done - 1) : std::string::npos;
             const std::size_t keep = last == std::string::npos ? 0 : last + 1;
-            if (ftruncate(fd_, static_cast<off_t>(whole_ + static_cast<long long>(keep))) != 0) {
+            if (ftruncate(fd_, static_cast<off_t>(whole_ + keep)) != 0) {
                 // Nothing more can be done about it; the write's cause is the one said.
             }
         }
@@ -83,7 +117,7 @@ bool Trace::Flush() {
         buffer_.clear();
         return false;
     }
-    whole_ += static_cast<long long>(done);
+    whole_ += done;
     buffer_.clear();
     return true;
 }
@@ -127,8 +161,11 @@ void Trace::Tone(double t, int hz, int ticks) {
 }
 
 bool Trace::Close() {
+    if (holding_) Release(true);
     if (fd_ >= 0) {
-        if (!Failed()) Flush();
+        // What is buffered is whole lines, also of a trace that reached its limit (a write
+        // that failed left none).
+        if (!buffer_.empty()) Flush();
         if (close(fd_) != 0) Fail(errno);
         fd_ = -1;
     }

@@ -19,7 +19,15 @@ constexpr char kCrashed[] =
     "started (the OpenGL driver does under a tight memory limit, ulimit -v; the software "
     "renderer needs less: unset SDL_RENDER_DRIVER)\n";
 
+constexpr char kHung[] =
+    "stromrichter: window cannot be created: the graphics driver did not answer while the "
+    "renderer started (the OpenGL driver waits for threads it could not start under a tight "
+    "memory limit, ulimit -v; the software renderer needs less: unset SDL_RENDER_DRIVER)\n";
+// A renderer starts within a second; one that has not after this long never will.
+constexpr unsigned kAnswerSeconds = 20;
+
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT};
+struct sigaction previousAlarm;
 struct sigaction previous[sizeof kCrashSignals / sizeof kCrashSignals[0]];
 stack_t previousStack;
 // The stack the crash handler runs on (the program's own may be what ran out).
@@ -30,6 +38,13 @@ int userStderr = -1;
 
 extern "C" void OnCrash(int) {
     if (write(userStderr >= 0 ? userStderr : STDERR_FILENO, kCrashed, sizeof kCrashed - 1) < 0) {
+        // Nothing left to tell it with.
+    }
+    _exit(1);
+}
+
+extern "C" void OnHang(int) {
+    if (write(userStderr >= 0 ? userStderr : STDERR_FILENO, kHung, sizeof kHung - 1) < 0) {
         // Nothing left to tell it with.
     }
     _exit(1);
@@ -67,6 +82,12 @@ DriverGuard::DriverGuard() {
         sa.sa_flags = SA_ONSTACK;
         sigaction(kCrashSignals[i], &sa, &previous[i]);
     }
+    struct sigaction sa {};
+    sa.sa_handler = &OnHang;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_ONSTACK;
+    sigaction(SIGALRM, &sa, &previousAlarm);
+    alarm(kAnswerSeconds);
 #ifdef STROMRICHTER_HAVE_X11
     xError = false;
     previousX = XSetErrorHandler(&NoteXError);
@@ -77,6 +98,8 @@ DriverGuard::~DriverGuard() {
 #ifdef STROMRICHTER_HAVE_X11
     XSetErrorHandler(previousX);
 #endif
+    alarm(0);
+    sigaction(SIGALRM, &previousAlarm, nullptr);
     for (std::size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
         sigaction(kCrashSignals[i], &previous[i], nullptr);
     sigaltstack(&previousStack, nullptr);

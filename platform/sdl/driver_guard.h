@@ -4,7 +4,8 @@
 // fails to load and the X server refuses the context, which Xlib's default answer turns into
 // an exit with the server's lines. Meanwhile:
 // - a crash (SIGSEGV, SIGBUS, SIGABRT) ends the program with one line of its own and status 1,
-//   on a stack of its own (the crash may come from a stack or heap that ran out);
+//   on a stack of its own (the crash may come from a stack or heap that ran out), and so does
+//   a driver that waits for ever (for threads it could not start) after 20 s;
 // - an X error is noted instead of ending the program, and the renderer's start then fails
 //   as any other (SDL says why);
 // - what the driver writes on stderr meanwhile goes to /dev/null (Mesa's loader is asked to
