@@ -3,13 +3,16 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/language_choice.h"
 #include "platform/key_script.h"
 
 namespace sr {
 
 const char* const kUsage =
-    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--keys \"TOKENS\" | --script FILE]\n"
+    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--lang de|en]\n"
+    "                    [--keys \"TOKENS\" | --script FILE]\n"
     "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE]\n"
+    "                    [--lang de|en]\n"
     "       stromrichter --help | --version\n"
     "\n"
     "A teaching program for line-commutated rectifier circuits (M1, B2, M3, B6), shown in\n"
@@ -19,6 +22,9 @@ const char* const kUsage =
     "  --scale N       window at N x 640 by N x 480 pixels (1 to 16); default: as large as fits\n"
     "  --fullscreen    full screen, integer-scaled, letterboxed\n"
     "  --mute          no sound\n"
+    "  --lang de|en    German or English; default: in the window the user's language (LC_ALL,\n"
+    "                  LC_MESSAGES, LANG: German for de*, C, POSIX or none, English for any\n"
+    "                  other), headless German, so that a script's figures never vary\n"
     "  --keys TOKENS   a key script; in the window it is typed in real time\n"
     "  --script FILE   the key script read from a file ('#' at a token's start: a comment;\n"
     "                  /dev/stdin reads it from the standard input)\n"
@@ -49,11 +55,11 @@ const char* const kUsage =
     "  stromrichter --headless --keys \"f s 1 wait:2 Right wait:0.05 Right*14 wait:1 "
     "shot:m1c-alpha45.png\"\n"
     "\n"
-    "Keys in the program: 1 to 6 chapters, f colours, F1 and F2 help, Enter ends; on the pages\n"
-    "the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5 steps the load of B2C/B2H,\n"
-    "M3C and B6C: resistive, impressed current, DC machine (+ and - move its counter-voltage\n"
-    "E). In the window: Alt+Enter full screen,\n"
-    "PrintScreen or Alt+G a screenshot into the working directory.\n";
+    "Keys in the program: 1 to 6 chapters, f colours, l the next language, F1 and F2 help,\n"
+    "Enter ends; on the pages the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5\n"
+    "steps the load of B2C/B2H, M3C and B6C: resistive, impressed current, DC machine (+ and -\n"
+    "move its counter-voltage E). In the window: Alt+Enter full screen, PrintScreen or Alt+G\n"
+    "a screenshot into the working directory.\n";
 
 namespace {
 
@@ -78,7 +84,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         if (error) *error = why;
         return false;
     };
-    bool scaleGiven = false, traceGiven = false;
+    bool scaleGiven = false, traceGiven = false, languageGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -106,6 +112,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return fail("bad value for --scale: '" + QuoteToken(v) + "' (1 to 16)");
             out.scale = n;
             scaleGiven = true;
+        } else if (a == "--lang") {
+            if (!value(v)) return fail("option --lang needs a language: " + LanguageCodes());
+            if (languageGiven) return fail("option --lang is given twice");
+            if (!LanguageOf(v))
+                return fail("bad value for --lang: '" + QuoteToken(v) + "' (" + LanguageCodes() + ")");
+            out.language = v;
+            languageGiven = true;
         } else if (a == "--keys") {
             if (!value(v)) return fail("option --keys needs the script's tokens");
             if (out.haveKeys) return fail("option --keys: a key script is already given");

@@ -7,7 +7,9 @@
 
 #include "app/chapter_table.h"
 #include "app/command_line.h"
+#include "app/language_choice.h"
 #include "app/run_files.h"
+#include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "platform/interrupt.h"
@@ -89,6 +91,11 @@ static int Run(int argc, char** argv) {
 
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
+    // --lang wins; a headless run is German, the window follows the user's locale.
+    if (!cl.language.empty())
+        program->language = sr::LanguageOf(cl.language);
+    else if (!cl.headless)
+        program->language = &sr::LanguageOfLocale(sr::LocaleOfEnvironment(std::getenv));
     sr::TerminalScreen terminal;
     sr::StartupOptions options;
     options.trace = trace.IsOpen() ? &trace : nullptr;
@@ -105,6 +112,7 @@ static int Run(int argc, char** argv) {
             w.scale = cl.scale;
             w.fullscreen = cl.fullscreen;
             w.mute = cl.mute;
+            w.title = sr::cp437::ToUtf8(program->Tr(sr::TextKey::window_title));
             return sr::MakeSdlPlatform(w, err);
         };
 #else
