@@ -11,7 +11,8 @@ namespace sr {
 const char* const kUsage =
     "usage: stromrichter [--scale N | --fullscreen] [--mute] [--lang de|en]\n"
     "                    [--keys \"TOKENS\" | --script FILE]\n"
-    "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE] [--lang de|en]\n"
+    "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE]\n"
+    "                    [--lang de|en]\n"
     "       stromrichter --help | --version\n"
     "\n"
     "A teaching program for line-commutated rectifier circuits (M1, B2, M3, B6), shown in\n"
@@ -57,8 +58,9 @@ const char* const kUsage =
     "Keys in the program: 1 to 6 chapters, f colours, l the next language, F1 and F2 help,\n"
     "Enter ends; on the pages the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5\n"
     "steps the load of B2C/B2H, M3C and B6C: resistive, impressed current, DC machine (+ and -\n"
-    "move its counter-voltage E). In the window: Alt+Enter full screen, PrintScreen or Alt+G\n"
-    "a screenshot into the working directory.\n";
+    "move its counter-voltage E); F7 shows the supply side of B2C/B2H, M3C and B6C (line\n"
+    "current, harmonics, power factor) and returns. In the window: Alt+Enter full screen,\n"
+    "PrintScreen or Alt+G a screenshot into the working directory.\n";
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 #include "chapters/m3/m3_chapter.h"
+#include "diagrams/circuits.h"
+#include "diagrams/supply_page.h"
 #include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
@@ -243,6 +245,20 @@ void B6CImpressedCurrentRedrawPass(benchmark::State& state) {
 BENCHMARK(B6CImpressedCurrentRedrawPass);
 void B6CMachineRedrawPass(benchmark::State& state) { B6CRedrawPass(state, kBenchMachine); }
 BENCHMARK(B6CMachineRedrawPass);
+
+// One redraw of the supply side (the line current's DFT, the time diagram, the bars and the
+// values) of B6C with the impressed current at 30°, as after a change of α or the load.
+void SupplySideRedraw(benchmark::State& state) {
+    auto p = MakeProgram();
+    sr::FiringAngle alpha{30, 0, 150};
+    sr::Load load = sr::Load::ImpressedCurrent;
+    const sr::SupplySide side{sr::SupplyCircuit::B6C, &sr::kB6Circuit, &alpha, &load,
+                              sr::Key::Down, sr::Key::Up, [] {}};
+    sr::SupplySidePage page(*p);
+    page.DrawStatic(side);
+    for (auto _ : state) page.DrawVariable(side);
+}
+BENCHMARK(SupplySideRedraw);
 
 // One pass of a repeating page, from two whole runs that stay on it for different times:
 // the extra time over the extra passes (two waited frames per pass). A page left alone

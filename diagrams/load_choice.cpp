@@ -33,9 +33,11 @@ std::string CounterVoltageVolts(const Load& l, float udiVolts) {
     return Compose({"E="_cp, FormatWhole(l.e * udiVolts, 1), "V"_cp});
 }
 
-std::string CurrentLabel(const Load& l, float amperes, const Catalogue& language) {
+std::string CurrentLabel(const Load& l, float amperes, float amperesPerRow,
+                         const Catalogue& language) {
     return Compose({"Id = "_cp, FormatWhole(amperes, 1), "A"_cp,
-                    l.IsMachine() ? ""_cp : language[TextKey::load_constant]});
+                    l.IsMachine() ? ""_cp : language[TextKey::load_constant], " ("_cp,
+                    FormatWhole(amperesPerRow, 1), language[TextKey::load_amperes_per_row]});
 }
 
 }  // namespace sr

@@ -25,8 +25,9 @@ int TakeCounterVoltageKey(Runtime& rt);
 // "E=-0,5∙Udi", or in volts for a page's Udi, "E=-135V".
 std::string CounterVoltageText(const Load& l, const Catalogue& language);
 std::string CounterVoltageVolts(const Load& l, float udiVolts);
-// The label of the flat Id line in amperes: "Id = 67A", the impressed current
-// "Id = 100A konstant".
-std::string CurrentLabel(const Load& l, float amperes, const Catalogue& language);
+// The label of the flat Id line in amperes, with the scale it is drawn on: "Id = 67A
+// (5A/Pkt.)", the impressed current "Id = 100A konstant (5A/Pkt.)".
+std::string CurrentLabel(const Load& l, float amperes, float amperesPerRow,
+                         const Catalogue& language);
 
 }  // namespace sr

@@ -135,7 +135,7 @@ bool ScriptFromFileText(std::string& text, std::string* why) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (StartsWith(text, kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\0' || cp437::DecodeUtf8(text, i) == 0xFFFFFFFF) {
+        if (text[i] == '\0' || cp437::DecodeUtf8(text, i) == cp437::kBadUtf8) {
             if (why) *why = "is not a text file (UTF-8)";
             return false;
         }
@@ -188,6 +188,9 @@ bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
         }
         if (StartsWith(token, "shot:")) {
             if (token.size() == 5) return bad(token, "names no file for the screenshot");
+            // The trace names the file verbatim, as UTF-8: bytes that are none (an overlong
+            // "/" among them) are refused here, as a key token holding them names no key.
+            if (!cp437::IsUtf8(token)) return bad(token, "holds bytes that are no UTF-8");
             ScriptToken t;
             t.kind = ScriptToken::Kind::Shot;
             add(t, token.substr(5));

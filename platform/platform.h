@@ -59,6 +59,13 @@ public:
     // Saves the frame as a screenshot under `name` (a file on the desktop, a download in the
     // browser); the core hands it the picture last shown. False, with one line naming the name and the cause in *error, when it cannot.
     virtual bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) = 0;
+    // A screenshot the person at the keyboard asked for, under `name` or, where another
+    // program took that name meanwhile (a second window in the same folder), under the next
+    // free one, which `name` then holds. A backend whose shots cannot meet (downloads) saves
+    // it as any other.
+    virtual bool SaveNewFrame(const Frame& frame, std::string& name, std::string* error) {
+        return SaveFrame(frame, name, error);
+    }
 
     // A virtual clock moves only when the program waits, and nothing arrives from outside
     // meanwhile: a wait is a jump to its end, and a zero pause advances one frame (1/60 s).

@@ -3,6 +3,7 @@
 #include "base/png.h"
 #include "platform/output_file.h"
 #include "platform/quote.h"
+#include "platform/shot_names.h"
 
 namespace sr {
 
@@ -15,7 +16,20 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
             return EncodePalettePng(file, width, height, pixels, palette, cause);
         },
         &why);
-    if (!ok && error) *error = "cannot write screenshot " + QuotePath(path) + ": " + why;
+    if (!ok && error) *error = "cannot write screenshot '" + QuotePath(path) + "': " + why;
+    return ok;
+}
+
+bool WriteNewFramePng(const Frame& frame, std::string& path, std::string* error) {
+    std::string why;
+    const bool ok = WriteNewFile(
+        path, NextShotName,
+        [&](std::FILE* file, std::string* cause) {
+            return EncodePalettePng(file, Frame::kWidth, Frame::kHeight, frame.pixels,
+                                    frame.palette, cause);
+        },
+        &why);
+    if (!ok && error) *error = "cannot write screenshot '" + QuotePath(path) + "': " + why;
     return ok;
 }
 

@@ -14,5 +14,9 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
                      const std::array<Rgb, 16>& palette, std::string* error);
 // A frame of the program (640 x 480, its palette as displayed).
 bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error);
+// A screenshot the person at the keyboard asked for, under `path` (a name of shot_names.h) or,
+// when another program has taken that name meanwhile, under the next free one of its
+// sequence, never over a file: `path` then holds the name it was written under.
+bool WriteNewFramePng(const Frame& frame, std::string& path, std::string* error);
 
 }  // namespace sr

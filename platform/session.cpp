@@ -145,13 +145,14 @@ constexpr Note kShotFailed[] = {{196, 0.4}};
 
 }  // namespace
 
-bool Session::Shot(const PlatformEvent& shot, std::string* error) {
+bool Session::Shot(PlatformEvent& shot, std::string* error) {
     // Before the first picture the screen is black.
     static const std::array<std::uint8_t, Frame::kPixels> kBlack{};
     Frame picture = presenter_ ? presenter_->Shown() : offered_;
     if (!picture.pixels) picture.pixels = kBlack.data();
     std::string why;
-    const bool saved = backend_.SaveFrame(picture, shot.path, &why);
+    const bool saved = shot.byUser ? backend_.SaveNewFrame(picture, shot.path, &why)
+                                   : backend_.SaveFrame(picture, shot.path, &why);
     if (!shot.byUser) {
         if (!saved && error) *error = why;
         return saved;

@@ -47,7 +47,8 @@ public:
     // pass. A shot the user asked for is confirmed by three rising notes; when it fails, the
     // program goes on: one line on stderr naming the file and the cause, and a low tone. A
     // shot of the key script that fails returns false (reason in *error): the run then ends.
-    bool Shot(const PlatformEvent& shot, std::string* error);
+    // A shot the user asked for never replaces a file: its path becomes the name it took.
+    bool Shot(PlatformEvent& shot, std::string* error);
     // The run's script is used up: the run ends at the next wait point (Finished) or now
     // (PastEnd); see KeyFeed.
     bool Finished() const { return feed_ && feed_->EndsAfterLastToken(); }

@@ -14,6 +14,10 @@ namespace sr {
 std::string FreeShotName(const std::tm& local,
                          const std::function<bool(const std::string&)>& taken);
 
+// The name after `name` in that sequence: "...-HHMMSS.png" gives "...-HHMMSS-1.png", and
+// "...-HHMMSS-1.png" gives "...-HHMMSS-2.png" (for a name taken meanwhile by another program).
+std::string NextShotName(const std::string& name);
+
 // The names of one run's shots: each for the local time it is asked at, never one the run
 // has given before (a shot may be written later than it is named), nor one that `inUse`
 // says is there (a file on the desktop; the browser keeps its downloads apart itself).

@@ -168,7 +168,11 @@ struct NamedPage {
     const char* heading;
     std::size_t angleTexts;
 };
-constexpr std::array<NamedPage, 7> kNamedPages = {{
+// The first page whose part of the name a file name holds counts: the supply sides first.
+constexpr std::array<NamedPage, 10> kNamedPages = {{
+    {"netz-b2c-", "Netzseite B2C bei eingeprägtem Gleichstrom", 1},
+    {"netz-b2h-", "Netzseite B2H bei eingeprägtem Gleichstrom", 1},
+    {"netz-b6c-", "Netzseite B6C bei eingeprägtem Gleichstrom", 1},
     {"m1c-", "M1C =  gesteuert", 1},
     {"b2c-", "B2C = voll gesteuert", 1},
     {"b2h-", "B2H = halb gesteuert", 1},
@@ -298,6 +302,7 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
             if (name.find(page.inName) == std::string::npos) continue;
             named = &page;
             EXPECT_TRUE(Visible(texts, page.heading)) << "\"" << page.heading << "\" not shown";
+            break;
         }
         for (const NamedLoad& load : kNamedLoads) {
             if (name.find(load.inName) == std::string::npos) continue;

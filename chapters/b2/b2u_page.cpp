@@ -143,6 +143,7 @@ void B2Chapter::DrawB2UCurrent() {
 }
 
 void B2Chapter::ShowB2UAnswers() {
+    answersShown = true;
     text_.DrawFillIn(kExercise, FillInShown::Answers, FillInRows::WithAnswer);
 }
 

@@ -34,8 +34,8 @@ constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
 // The keys each page arms after the trap reset.
 constexpr Key kB6UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right};
-constexpr Key kB6CTraps[] = {Key::F1, Key::F2,    Key::F3,   Key::F9,
-                             Key::Up, Key::Right, Key::Down, Key::F5};
+constexpr Key kB6CTraps[] = {Key::F1, Key::F2,    Key::F3,   Key::F9, Key::Up,
+                             Key::Right, Key::Down, Key::F5, Key::F7};
 constexpr PlacedText kLowerScaleTop[] = {
     {218, 2, &C::colVoltage, 32, "600"_cp, 0},
     {237, 2, &C::colVoltage, 32, "500"_cp, 0},
@@ -69,6 +69,12 @@ void B6Chapter::RunB6U() {
 
 void B6Chapter::RunB6C() {
     static_cast<B6CState&>(*this) = {};
+    DrawB6CScreen();
+    RunB6CPage();
+    EndB6CPage();
+}
+
+void B6Chapter::DrawB6CScreen() {
     page_.EnterChapter(kB6CTraps);
     DrawB6KeyHelpC();
     DrawB6UpperAxes();
@@ -76,8 +82,6 @@ void B6Chapter::RunB6C() {
     DrawB6SupplyVoltages();
     DrawB6CCircuit();
     DrawB6CPageText();
-    RunB6CPage();
-    EndB6CPage();
 }
 
 // ---------------------------------------------------------------------------- voltages
@@ -98,7 +102,7 @@ void B6Chapter::DrawB6LowerAxes(B6Page page) {
 
 void B6Chapter::DrawB6LowerGrid(B6Page page) {
     if (page == B6Page::Uncontrolled) plot_.DrawAxes(kB6ULower);
-    else plot_.DrawAxes(CarriesCurrent() ? kB6CLowerInductive : kB6CLower);
+    else plot_.DrawAxes(*Look().diagram);
 }
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }

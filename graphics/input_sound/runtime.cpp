@@ -50,7 +50,9 @@ std::size_t Runtime::SlotIndex(Key key) {
 double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
 
 void Runtime::CheckTrace() {
-    if (trace_->Failed()) throw WriteFailed{trace_->Error()};
+    // A trace that cannot be written for another cause (a full disk) does not end the run:
+    // its shots still go out, and the trace's failure is said at the end.
+    if (trace_->PastLimit()) throw WriteFailed{trace_->Error()};
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -191,13 +193,21 @@ void Runtime::TakeEvents() {
                 PressKey(e.key);
                 break;
             case PlatformEvent::Kind::Shot: {
+                // A shot of the script is traced before it is written; one the person asked
+                // for after, under the name it was given (another window may have taken the
+                // first).
                 std::string error;
                 Stir();
-                if (trace_) {
+                if (trace_ && !e.byUser) {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();
                 }
-                if (!session_->Shot(e, &error)) throw WriteFailed{error};
+                const bool written = session_->Shot(e, &error);
+                if (trace_ && e.byUser) {
+                    trace_->Shot(Now(), e.path);
+                    CheckTrace();
+                }
+                if (!written) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:

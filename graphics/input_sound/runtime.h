@@ -26,7 +26,8 @@ namespace sr {
 // key script used up). Caught at the top; the program then exits with status 0.
 struct QuitProgram {};
 
-// Thrown when a screenshot of the key script or the trace cannot be written (exit status 1).
+// Thrown when a screenshot of the key script cannot be written, or the trace would grow past
+// its limit (exit status 1).
 struct WriteFailed {
     std::string message;
 };
@@ -128,7 +129,7 @@ private:
     // The trace lines held since the last idle frame are dropped if they only repeat a pass
     // since the last event and nothing happened meanwhile, else written.
     void EndTracedPass(bool drawn = false);
-    void CheckTrace();           // after a trace line: a write error ends the run
+    void CheckTrace();           // after a trace line: a trace past its limit ends the run
     Frame Picture() const;   // the canvas as displayed now
 
     Canvas& canvas_;

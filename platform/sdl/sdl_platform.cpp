@@ -13,11 +13,14 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/interrupt.h"
 #include "platform/png_file.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/drawable_size.h"
+#include "platform/sdl/driver_guard.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screen_read.h"
+#include "platform/sdl/signal_wake.h"
 #include "platform/scale_rule.h"
 #include "platform/shot_names.h"
 #include "platform/smooth_reduction.h"
@@ -99,6 +102,9 @@ public:
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override {
         return WriteFramePng(frame, name, error);
     }
+    bool SaveNewFrame(const Frame& frame, std::string& name, std::string* error) override {
+        return WriteNewFramePng(frame, name, error);
+    }
 
     // WindowProbe
     void Resize(int w, int h) override {
@@ -156,6 +162,7 @@ private:
     bool coversByItself_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
     std::unique_ptr<SdlAudio> audio_;
+    SignalWake signalWake_;
 
     std::deque<PlatformEvent> events_;
     sdlkeys::KeyMapState keyState_;
@@ -170,6 +177,7 @@ private:
 };
 
 SdlPlatform::~SdlPlatform() {
+    signalWake_.Stop();
     if (reduced_) SDL_DestroyTexture(reduced_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -230,8 +238,12 @@ int SdlPlatform::FittingScale() const {
 
 bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The program catches the signals that end it itself, SIGHUP and SIGQUIT too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!InitVideo(error)) return false;
     blockingWait_ = InList(SDL_GetCurrentVideoDriver(), kBlockingDrivers);
+    // Without it a signal would wait for the next event; the run still ends by it then.
+    if (blockingWait_) signalWake_.Start();
 
     // The largest whole factor that fits the screen, unless a smaller one is asked for: a
     // window larger than the screen would hide its title and status bars.
@@ -244,8 +256,8 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("stromrichter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kW * scale, kH * scale, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kW * scale, kH * scale, flags);
     if (!window_) {
         *error = std::string("window cannot be created: ") + SDL_GetError();
         return false;
@@ -262,23 +274,39 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     // accelerated renderer is the fallback. SDL_RENDER_DRIVER in the environment still
     // chooses.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    drawsIntoSurface_ = renderer_ != nullptr;
-    if (!renderer_) {
-        const std::string software = SDL_GetError();
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    {
+        DriverGuard guard;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (guard.TakeWindowSystemError() && renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        drawsIntoSurface_ = renderer_ != nullptr;
         if (!renderer_) {
-            *error = "window cannot be created: no renderer (software: " + software +
-                     "; accelerated: " + SDL_GetError() + ")";
+            const std::string software = SDL_GetError();
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            if (!renderer_ || guard.TakeWindowSystemError()) {
+                const std::string why =
+                    renderer_ ? "the X server refused its context" : SDL_GetError();
+                const char* forced = std::getenv("SDL_RENDER_DRIVER");
+                if (forced && *forced)
+                    *error = std::string("window cannot be created: renderer \"") + forced +
+                             "\" (SDL_RENDER_DRIVER) cannot start: " + why;
+                else
+                    *error = "window cannot be created: no renderer (software: " + software +
+                             "; accelerated: " + why + ")";
+                return false;
+            }
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STREAMING, kW, kH);
+        if (!texture_) {
+            *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
             return false;
         }
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 kW, kH);
-    if (!texture_) {
-        *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
-        return false;
+        // The first picture goes through the driver before the guard ends.
+        Render();
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -365,6 +393,12 @@ void SdlPlatform::Handle(const SDL_Event& e) {
 }
 
 PlatformEvent SdlPlatform::Poll() {
+    // A signal that ends the run (see interrupt.h) closes the window as closing it would.
+    if (CaughtSignal()) {
+        PlatformEvent q;
+        q.kind = PlatformEvent::Kind::Quit;
+        return q;
+    }
     Pump();
     if (events_.empty()) return PlatformEvent{};
     PlatformEvent e = std::move(events_.front());
