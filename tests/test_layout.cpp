@@ -419,8 +419,8 @@ constexpr std::array kEnglishShellTour = {
              "Sprache / Language"},
 };
 
-// The chapter pages in English, in the schemes c and s: each page state the German tour
-// visits where the English texts are longest.
+// The chapter pages in English, in the schemes c and s: the page states of the German tour
+// where the English texts are longest.
 constexpr std::array kEnglishChapterTour = {
     TourStep{"M1, α = 30", PageKind::Chapter, "1", "2", "Firing angle α = 30°"},
     TourStep{"M1, α = 106", PageKind::Chapter, "wait:0.05 Right*76", "0.5",
@@ -452,7 +452,38 @@ constexpr std::array kEnglishChapterTour = {
     TourStep{"B2C machine, α = 0, E = +0.9·Udi", PageKind::Chapter, "wait:0.05 +*19 wait:0.02 Left*150",
              "0.5", "Rectifier: energy→DC side"},
     TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "a »wellenkunde♪« program"},
-    TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
+    TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},    TourStep{"M3U (scheme c)", PageKind::M3U, "f c wait:1.5 3", "2", "M3U =  uncontrolled"},
+    TourStep{"M3U, B6U comparison (F6) before a simulation", PageKind::M3U, "F6", "1",
+             "B6U for comparison"},
+    TourStep{"M3U, simulation running", PageKind::M3U, "F3", "4", "Simulation = F3"},
+    TourStep{"M3U, answers (F9) during the run", PageKind::M3U, "F9", "3",
+             "commutation.           "},
+    TourStep{"M3U, simulation finished", PageKind::M3U, "", "40", "Udi   = 1.170∙230V = 269V"},
+    TourStep{"M3U, answers (F9) twice", PageKind::M3U, "F9", "1", "factor of 3 than for M1."},
+    TourStep{"M3U, chapter end", PageKind::M3U, "x", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after M3U", PageKind::Menu, "x", "1.5", "= 3"},
+    TourStep{"M3C, α = 60", PageKind::M3C, "4", "2", "Delay angle α = 60°"},
+    TourStep{"M3C, α = 30", PageKind::M3C, "Left wait:0.05 Left*29", "0.5",
+             "Conduction angle ß=120°"},
+    TourStep{"M3C, α = 0 (the hint to press →)", PageKind::M3C, "wait:0.05 Left*30", "0.5",
+             "Delay angle α =  0°"},
+    TourStep{"M3C, α = 1", PageKind::M3C, "Right", "0.5", "Delay angle α =  1°"},
+    TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*119", "0.5",
+             "Delay angle α =120°"},
+    TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5",
+             "id have fallen to zero."},
+    TourStep{"M3C impressed current, α = 150 (Udiα < 0)", PageKind::M3C,
+             "wait:0.05 Right*40 F5", "0.5", "Id in the DC circuit."},
+    TourStep{"M3C machine, α = 30, E = -Udi", PageKind::M3C,
+             "wait:0.05 Left*120 F5 wait:0.05 -*10", "0.5", "energy → DC side"},
+    TourStep{"M3C machine, α = 150, E = -Udi", PageKind::M3C, "wait:0.05 Right*120", "0.5",
+             "energy → supply"},
+    TourStep{"M3C machine, α = 150, E = +Udi", PageKind::M3C, "wait:0.05 +*20", "0.5",
+             "all valves block, ud = E"},
+    TourStep{"M3C resistive again, α = 150, answers", PageKind::M3C, "F5", "0.5",
+             "id have fallen to zero."},
+    TourStep{"M3C, chapter end", PageKind::M3C, "Enter", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after M3C", PageKind::Menu, "x", "1.5", "= 4"},
 };
 
 // How a box leaves its region, in pixels per side.
