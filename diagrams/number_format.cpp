@@ -23,7 +23,9 @@ std::string FormatWhole(double v, int width) {
     return buf;
 }
 
-std::string FormatDecimal(double v, int decimals) { return FormatDecimal(v, decimals, ","); }
+std::string FormatDecimal(double v, int decimals) {
+    return FormatDecimal(v, decimals, ",");
+}
 
 std::string FormatDecimal(double v, int decimals, std::string_view decimalSign) {
     const double scale = std::pow(10.0, decimals);

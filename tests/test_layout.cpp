@@ -423,16 +423,14 @@ constexpr std::array kEnglishShellTour = {
 // where the English texts are longest.
 constexpr std::array kEnglishChapterTour = {
     TourStep{"M1, α = 30", PageKind::Chapter, "1", "2", "Firing angle α = 30°"},
-    TourStep{"M1, α = 106", PageKind::Chapter, "wait:0.05 Right*76", "0.5",
-             "Firing angle α =106°"},
+    TourStep{"M1, α = 106", PageKind::Chapter, "wait:0.05 Right*76", "0.5", "Firing angle α =106°"},
     TourStep{"M1, α = 180", PageKind::Chapter, "wait:0.05 Right*74", "0.5",
              "Conduction angle ß=  0°"},
     TourStep{"M1, chapter end", PageKind::Chapter, "Enter", "1", "a »wellenkunde♪« program"},
     TourStep{"main menu after M1 (scheme s)", PageKind::Menu, "x f s", "1.5", "= 2"},
     TourStep{"B2C, α = 45 (scheme s)", PageKind::Chapter, "2", "2", "B2C = fully controlled"},
     TourStep{"B2H, α = 45", PageKind::Chapter, "Down", "0.5", "B2H = half-controlled"},
-    TourStep{"B2H, α = 99", PageKind::Chapter, "wait:0.05 Right*54", "0.5",
-             "Firing angle α = 99°"},
+    TourStep{"B2H, α = 99", PageKind::Chapter, "wait:0.05 Right*54", "0.5", "Firing angle α = 99°"},
     TourStep{"B2H, α = 180", PageKind::Chapter, "wait:0.05 Right*81", "0.5",
              "only V1 and V3 are controlled."},
     TourStep{"B2C, α = 0, answers (F9)", PageKind::Chapter, "Up wait:0.02 Left*180 F9", "0.5",
@@ -445,14 +443,15 @@ constexpr std::array kEnglishChapterTour = {
              "Up wait:0.05 Right*120", "0.5", "Udiα<0: only a source E drives Id"},
     TourStep{"B2C impressed current, α = 150 (held at the inverter limit)", PageKind::Chapter,
              "wait:0.05 Right*60", "0.5", "to recover before the voltage turns."},
-    TourStep{"B2H machine, α = 180, E = -Udi", PageKind::Chapter, "Down wait:0.05 Right*30 F5 wait:0.05 -*10", "0.5",
-             "B2H: ud ≥ 0, it cannot invert"},
+    TourStep{"B2H machine, α = 180, E = -Udi", PageKind::Chapter,
+             "Down wait:0.05 Right*30 F5 wait:0.05 -*10", "0.5", "B2H: ud ≥ 0, it cannot invert"},
     TourStep{"B2C machine, α = 150, E = -Udi", PageKind::Chapter, "Up", "0.5",
              "Inverter operation: energy→supply"},
-    TourStep{"B2C machine, α = 0, E = +0.9·Udi", PageKind::Chapter, "wait:0.05 +*19 wait:0.02 Left*150",
-             "0.5", "Rectifier: energy→DC side"},
+    TourStep{"B2C machine, α = 0, E = +0.9·Udi", PageKind::Chapter,
+             "wait:0.05 +*19 wait:0.02 Left*150", "0.5", "Rectifier: energy→DC side"},
     TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "a »wellenkunde♪« program"},
-    TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},    TourStep{"M3U (scheme c)", PageKind::M3U, "f c wait:1.5 3", "2", "M3U =  uncontrolled"},
+    TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
+    TourStep{"M3U (scheme c)", PageKind::M3U, "f c wait:1.5 3", "2", "M3U =  uncontrolled"},
     TourStep{"M3U, B6U comparison (F6) before a simulation", PageKind::M3U, "F6", "1",
              "B6U for comparison"},
     TourStep{"M3U, simulation running", PageKind::M3U, "F3", "4", "Simulation = F3"},
@@ -468,14 +467,12 @@ constexpr std::array kEnglishChapterTour = {
     TourStep{"M3C, α = 0 (the hint to press →)", PageKind::M3C, "wait:0.05 Left*30", "0.5",
              "Delay angle α =  0°"},
     TourStep{"M3C, α = 1", PageKind::M3C, "Right", "0.5", "Delay angle α =  1°"},
-    TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*119", "0.5",
-             "Delay angle α =120°"},
-    TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5",
-             "id have fallen to zero."},
-    TourStep{"M3C impressed current, α = 150 (Udiα < 0)", PageKind::M3C,
-             "wait:0.05 Right*40 F5", "0.5", "Id in the DC circuit."},
-    TourStep{"M3C machine, α = 30, E = -Udi", PageKind::M3C,
-             "wait:0.05 Left*120 F5 wait:0.05 -*10", "0.5", "energy → DC side"},
+    TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*119", "0.5", "Delay angle α =120°"},
+    TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5", "id have fallen to zero."},
+    TourStep{"M3C impressed current, α = 150 (Udiα < 0)", PageKind::M3C, "wait:0.05 Right*40 F5",
+             "0.5", "Id in the DC circuit."},
+    TourStep{"M3C machine, α = 30, E = -Udi", PageKind::M3C, "wait:0.05 Left*120 F5 wait:0.05 -*10",
+             "0.5", "energy → DC side"},
     TourStep{"M3C machine, α = 150, E = -Udi", PageKind::M3C, "wait:0.05 Right*120", "0.5",
              "energy → supply"},
     TourStep{"M3C machine, α = 150, E = +Udi", PageKind::M3C, "wait:0.05 +*20", "0.5",
@@ -483,11 +480,11 @@ constexpr std::array kEnglishChapterTour = {
     TourStep{"M3C resistive again, α = 150, answers", PageKind::M3C, "F5", "0.5",
              "id have fallen to zero."},
     TourStep{"M3C, chapter end", PageKind::M3C, "Enter", "1", "a »wellenkunde♪« program"},
-    TourStep{"main menu after M3C", PageKind::Menu, "x", "1.5", "= 4"},    TourStep{"B6U, entry (position 0)", PageKind::B6U, "5", "2", "Fill-in=F9"},
+    TourStep{"main menu after M3C", PageKind::Menu, "x", "1.5", "= 4"},
+    TourStep{"B6U, entry (position 0)", PageKind::B6U, "5", "2", "Fill-in=F9"},
     TourStep{"B6U, V5/V6 with the hint", PageKind::B6U, "Right", "0.5",
              "Watch the current paths in the circuit during the simulation !"},
-    TourStep{"B6U, V3/V2, answers (F9)", PageKind::B6U, "wait:0.05 Right*100 F9", "0.5",
-             "120°."},
+    TourStep{"B6U, V3/V2, answers (F9)", PageKind::B6U, "wait:0.05 Right*100 F9", "0.5", "120°."},
     TourStep{"B6U, back at position 0", PageKind::B6U, "wait:0.02 Right*333", "0.5",
              "60°.   Yet each valve, as"},
     TourStep{"B6U, automatic run", PageKind::B6U, "F3", "8",
@@ -503,8 +500,7 @@ constexpr std::array kEnglishChapterTour = {
     TourStep{"B6C, α = 120, blanks again (F9)", PageKind::B6C, "wait:0.05 Up*30 F9", "0.5",
              "................ again."},
     TourStep{"B6C, manual run at α = 120, α lowered to 30", PageKind::B6C,
-             "wait:0.05 Right*40 Down*90", "0.5",
-             "Conduction angle per valve ß = 2∙ 0° =   0°"},
+             "wait:0.05 Right*40 Down*90", "0.5", "Conduction angle per valve ß = 2∙ 0° =   0°"},
     TourStep{"B6C, α = 30 after the manual run", PageKind::B6C, "wait:0.02 Right*394", "1",
              "Udiα=466V"},
     TourStep{"B6C impressed current, α = 30", PageKind::B6C, "F5", "0.5", "no gaps."},
@@ -518,8 +514,8 @@ constexpr std::array kEnglishChapterTour = {
              "energy → supply"},
     TourStep{"B6C machine, α = 150, E = +Udi", PageKind::B6C, "wait:0.05 +*20", "0.5",
              "all block, ud = E"},
-    TourStep{"B6C machine, α = 0, E = +0.5·Udi", PageKind::B6C, "wait:0.05 Down*150 -*5",
-             "0.5", "energy → DC side"},
+    TourStep{"B6C machine, α = 0, E = +0.5·Udi", PageKind::B6C, "wait:0.05 Down*150 -*5", "0.5",
+             "energy → DC side"},
     TourStep{"B6C, chapter end", PageKind::B6C, "F5 Enter", "1", "a »wellenkunde♪« program"},
     TourStep{"main menu after B6C", PageKind::Menu, "x", "1.5", "= 6"},
 };
@@ -712,11 +708,11 @@ void ExpectTextsInTheirRegionsAndApart(std::span<const TourStep> tour, const Tou
 
 // Words and letters that only German texts hold: none of them may show in an English run.
 constexpr std::array<std::string_view, 20> kGermanWords = {
-    "und", "der", "die", "das", "ist", "bei", "mit", "nur", "sind", "ein", "eine", "nicht",
-    "oder", "von", "zur", "Last", "Menü", "Taste", "Weiter", "Programm"};
+    "und",  "der",   "die",  "das", "ist", "bei",  "mit",  "nur",   "sind",   "ein",
+    "eine", "nicht", "oder", "von", "zur", "Last", "Menü", "Taste", "Weiter", "Programm"};
 constexpr std::array<std::string_view, 14> kGermanWordParts = {
-    "winkel", "strom", "halbwelle", "gesteuert", "schaltung", "zünd", "spannung",
-    "drossel", "quelle", "lückt", "ventil", "wert", "richter", "netz"};
+    "winkel",  "strom",  "halbwelle", "gesteuert", "schaltung", "zünd",    "spannung",
+    "drossel", "quelle", "lückt",     "ventil",    "wert",      "richter", "netz"};
 constexpr std::array<std::string_view, 6> kUmlauts = {"ä", "ö", "ü", "Ä", "Ö", "Ü"};
 
 // The German words and umlauts in a text, named.
@@ -733,9 +729,14 @@ std::vector<std::string> GermanIn(std::string_view original) {
     for (std::string_view part : kGermanWordParts)
         if (lower.find(part) != std::string::npos) found.emplace_back(part);
     // Whole words only: a word is a run of letters (bytes of UTF-8 letters count as letters).
-    auto letter = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || (ch & 0x80); };
+    auto letter = [](char ch) {
+        return std::isalpha(static_cast<unsigned char>(ch)) || (ch & 0x80);
+    };
     for (std::size_t i = 0; i < text.size();) {
-        if (!letter(text[i])) { ++i; continue; }
+        if (!letter(text[i])) {
+            ++i;
+            continue;
+        }
         std::size_t j = i;
         while (j < text.size() && letter(text[j])) ++j;
         const std::string_view word = text.substr(i, j - i);
@@ -797,7 +798,9 @@ TEST_F(EnglishShellLayoutTour, ReachesEveryState) {
 TEST_F(EnglishShellLayoutTour, TextsStayInTheirRegionsAndApart) {
     ExpectTextsInTheirRegionsAndApart(kEnglishShellTour, *run_);
 }
-TEST_F(EnglishShellLayoutTour, HoldsNoGermanWord) { ExpectNoGerman(kEnglishShellTour, *run_); }
+TEST_F(EnglishShellLayoutTour, HoldsNoGermanWord) {
+    ExpectNoGerman(kEnglishShellTour, *run_);
+}
 TEST_F(EnglishChapterLayoutTour, ReachesEveryState) {
     ExpectEveryStateReached(kEnglishChapterTour, *run_);
 }

@@ -114,7 +114,8 @@ void B6Chapter::DrawB6CAnglesChoked() {
     controlled_.DrawAngleDimension({xa, std::min(xe, kStripRight), true, xe <= kStripRight,
                            {kBetaLeaderX, kBetaLeaderY}},
                           style);
-    p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(p_.Tr(TextKey::b6c_beta_caption), alpha, b6Load, g_.PI));
+    p_.GTEXT(218, 170, colour, 32, 1,
+             B6CBetaText(p_.Tr(TextKey::b6c_beta_caption), alpha, b6Load, g_.PI));
 }
 
 void B6Chapter::DrawB6CAngles() {

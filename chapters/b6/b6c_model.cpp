@@ -46,8 +46,7 @@ float B6CBetaHalf(float alpha, Load load, float pi) {
 
 std::string B6CBetaText(std::string_view caption, float alpha, Load load, float pi) {
     const float h = B6CBetaHalf(alpha, load, pi);
-    return Compose({caption, FormatWhole(h, 2), "° = "_cp,
-                    FormatWhole(2.0f * h), "°"_cp});
+    return Compose({caption, FormatWhole(h, 2), "° = "_cp, FormatWhole(2.0f * h), "°"_cp});
 }
 
 bool B6CInCurrentGap(float position, float alpha) {

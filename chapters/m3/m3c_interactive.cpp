@@ -74,8 +74,8 @@ constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
 constexpr auto kKeyHelp =
     KeyHelpRows(KeyText(5, TextKey::m3c_key_alpha), ArrowCap(Arrow::Left, 140), kRightKeyCap,
-                KeyText(268, TextKey::page_key_supply), KeyText(340, TextKey::page_key_load), kTextKeyText,
-                kMenuKeyText);
+                KeyText(268, TextKey::page_key_supply), KeyText(340, TextKey::page_key_load),
+                kTextKeyText, kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
 
@@ -210,7 +210,8 @@ void M3Chapter::DrawM3COperatingPoint() {
     // Pd = Udiα·Id with its sign: negative while energy flows into the supply.
     const float kilowatts = 5 * m.udiAlpha * id / 1000;
     p_.GTEXT(292, 566, g_.colVoltage, 32, 0,
-             Compose({"Pd="_cp, FormatTenths(id > 0 ? kilowatts : 0, p_.Tr(TextKey::decimal_sign)), "kW"_cp}));
+             Compose({"Pd="_cp, FormatTenths(id > 0 ? kilowatts : 0, p_.Tr(TextKey::decimal_sign)),
+                      "kW"_cp}));
 }
 
 void M3Chapter::DrawM3CFlanks() {
@@ -312,7 +313,8 @@ void M3Chapter::DrawAngleDimensions() {
 bool M3Chapter::PromptRightArrow() {
     Runtime& rt = p_.rt;
     auto hint = [&](int colour) {
-        for (const PlacedText& t : kRightKeyCap) p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text.In(*p_.language));
+        for (const PlacedText& t : kRightKeyCap)
+            p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text.In(*p_.language));
         p_.GTEXT(466, 176, colour, 31, 1, p_.Tr(TextKey::m3c_press));
     };
     m.alphaRaised = false;

@@ -53,22 +53,14 @@ constexpr FillInRow kRightPanel[] = {
     {{66, 461, &C::colAxis, 32, TextKey::m3c_text_4}},
     {{76, 461, &C::colAxis, 32, TextKey::m3c_text_5}},
     {{86, 461, &C::colAxis, 32, TextKey::m3c_text_6}},
-    {{96, 461, &C::colAxis, 32, TextKey::m3c_text_7},
-     TextKey::m3c_text_7_answer},
-    {{106, 460, &C::colAxis, 32, TextKey::m3c_text_8},
-     TextKey::m3c_text_8_answer},
+    {{96, 461, &C::colAxis, 32, TextKey::m3c_text_7}, TextKey::m3c_text_7_answer},
+    {{106, 460, &C::colAxis, 32, TextKey::m3c_text_8}, TextKey::m3c_text_8_answer},
     {{116, 461, &C::colAxis, 32, TextKey::m3c_text_9}},
 };
 constexpr FillInRow kBottomPanel[] = {
-    {{187, 4, &C::colAxis, 32,
-      TextKey::m3c_bottom_1},
-     TextKey::m3c_bottom_1_answer},
-    {{196, 4, &C::colAxis, 32,
-      TextKey::m3c_bottom_2},
-     TextKey::m3c_bottom_2_answer},
-    {{205, 4, &C::colAxis, 32,
-      TextKey::m3c_bottom_3},
-     TextKey::m3c_bottom_3_answer},
+    {{187, 4, &C::colAxis, 32, TextKey::m3c_bottom_1}, TextKey::m3c_bottom_1_answer},
+    {{196, 4, &C::colAxis, 32, TextKey::m3c_bottom_2}, TextKey::m3c_bottom_2_answer},
+    {{205, 4, &C::colAxis, 32, TextKey::m3c_bottom_3}, TextKey::m3c_bottom_3_answer},
 };
 
 // With inductive load: why the current never stops (no blanks to fill in).
@@ -84,12 +76,9 @@ constexpr PlacedText kRightPanelInductive[] = {
     {116, 461, &C::colAxis, 32, TextKey::m3c_choke_9},
 };
 constexpr PlacedText kBottomPanelInductive[] = {
-    {187, 4, &C::colAxis, 32,
-     TextKey::m3c_bottom_1_answer},
-    {196, 4, &C::colAxis, 32,
-     TextKey::m3c_choke_bottom_2},
-    {205, 4, &C::colAxis, 32,
-     TextKey::m3c_choke_bottom_3},
+    {187, 4, &C::colAxis, 32, TextKey::m3c_bottom_1_answer},
+    {196, 4, &C::colAxis, 32, TextKey::m3c_choke_bottom_2},
+    {205, 4, &C::colAxis, 32, TextKey::m3c_choke_bottom_3},
 };
 constexpr Rect kScaleLabelArea = {1, 230, 17, 310};
 constexpr Rect kRightPanelArea = {460, 34, 638, 125}, kBottomPanelArea = {2, 185, 456, 214};

@@ -33,29 +33,26 @@ constexpr PlacedText kHeading[] = {
 constexpr FillInRow kPageText[] = {
     {{36, 461, &C::colAxis, 32, TextKey::m3u_text_1}},
     {{46, 461, &C::colAxis, 32, TextKey::m3u_text_2}},
-    {{56, 461, &C::colAxis, 32, TextKey::m3u_text_3},
-     TextKey::m3u_text_3_answer},
-    {{66, 461, &C::colAxis, 32, TextKey::m3u_text_4},
-     TextKey::m3u_text_4_answer},
+    {{56, 461, &C::colAxis, 32, TextKey::m3u_text_3}, TextKey::m3u_text_3_answer},
+    {{66, 461, &C::colAxis, 32, TextKey::m3u_text_4}, TextKey::m3u_text_4_answer},
     {{76, 461, &C::colAxis, 32, TextKey::m3u_text_5}},
-    {{86, 461, &C::colAxis, 32, TextKey::m3u_text_6},
-     TextKey::m3u_text_6_answer},
+    {{86, 461, &C::colAxis, 32, TextKey::m3u_text_6}, TextKey::m3u_text_6_answer},
     {{96, 461, &C::colAxis, 32, TextKey::m3u_text_7}},
     {{106, 460, &C::colAxis, 32, TextKey::m3u_text_8}},
-    {{116, 461, &C::colAxis, 32, TextKey::m3u_text_9},
-     TextKey::m3u_text_9_answer, &C::colPrompt},
+    {{116, 461, &C::colAxis, 32, TextKey::m3u_text_9}, TextKey::m3u_text_9_answer, &C::colPrompt},
     {{333, 461, &C::colAxis, 32, TextKey::m3u_question_1}, TextKey::m3u_question_1_answer},
     {{343, 460, &C::colAxis, 32, TextKey::m3u_question_2},
-     TextKey::m3u_question_2_answer, &C::colPrompt},
+     TextKey::m3u_question_2_answer,
+     &C::colPrompt},
     {{353, 461, &C::colAxis, 32, TextKey::m3u_question_3},
-     "           -> U1N-U2N-U3N."_cp, &C::colPrompt, 460},
+     "           -> U1N-U2N-U3N."_cp,
+     &C::colPrompt,
+     460},
     {{363, 461, &C::colAxis, 32, TextKey::m3u_ripple_1}},
-    {{373, 460, &C::colAxis, 32, TextKey::m3u_ripple_2},
-     TextKey::m3u_ripple_2_answer},
+    {{373, 460, &C::colAxis, 32, TextKey::m3u_ripple_2}, TextKey::m3u_ripple_2_answer},
     {{383, 461, &C::colAxis, 32, TextKey::m3u_ripple_3}},
     {{393, 461, &C::colAxis, 32, TextKey::m3u_ripple_4}},
-    {{403, 461, &C::colAxis, 32, TextKey::m3u_ripple_5},
-     TextKey::m3u_ripple_5_answer},
+    {{403, 461, &C::colAxis, 32, TextKey::m3u_ripple_5}, TextKey::m3u_ripple_5_answer},
 };
 
 // The two formula boxes and their texts (spacing 0).
@@ -96,10 +93,10 @@ constexpr float kBarWindow = 645, kBarHeight = 7;
 // The output, one point per degree up to 650°.
 constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, 650};
 
-constexpr auto kKeyHelp = KeyHelpRows(
-    KeyText(5, TextKey::m3u_key_simulation), KeyText(120, TextKey::m3u_key_speed),
-    ArrowCap(Arrow::Left, 270), ArrowCap(Arrow::Right, 285), KeyText(307, TextKey::m3u_key_compare),
-    kTextKeyText, kMenuKeyText);
+constexpr auto kKeyHelp =
+    KeyHelpRows(KeyText(5, TextKey::m3u_key_simulation), KeyText(120, TextKey::m3u_key_speed),
+                ArrowCap(Arrow::Left, 270), ArrowCap(Arrow::Right, 285),
+                KeyText(307, TextKey::m3u_key_compare), kTextKeyText, kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {111, 302, 425, 485, 552};
 
 }  // namespace
