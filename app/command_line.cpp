@@ -7,8 +7,10 @@
 namespace sr {
 
 const char* const kUsage =
-    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--keys \"TOKENS\" | --script FILE]\n"
+    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--shot-scale N]\n"
+    "                    [--keys \"TOKENS\" | --script FILE]\n"
     "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE]\n"
+    "                    [--shot-scale N]\n"
     "       stromrichter --help | --version\n"
     "\n"
     "A teaching program for line-commutated rectifier circuits (M1, B2, M3, B6), shown in\n"
@@ -18,6 +20,8 @@ const char* const kUsage =
     "  --scale N       window at N x 640 by N x 480 pixels (1 to 16); default: as large as fits\n"
     "  --fullscreen    full screen, integer-scaled, letterboxed\n"
     "  --mute          no sound\n"
+    "  --shot-scale N  every PNG screenshot N times enlarged by whole pixels (1 to 8), marked\n"
+    "                  for print at 75 N dpi (N = 4: 300 dpi, 21.7 cm wide)\n"
     "  --keys TOKENS   a key script; in the window it is typed in real time\n"
     "  --script FILE   the key script read from a file ('#' at a token's start: a comment)\n"
     "  --headless      no window: carry out the key script in program time, then end\n"
@@ -53,7 +57,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         if (error) *error = why;
         return false;
     };
-    bool scaleGiven = false, traceGiven = false;
+    bool scaleGiven = false, traceGiven = false, shotScaleGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -81,6 +85,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return fail("bad value for --scale: '" + QuoteToken(v) + "' (1 to 16)");
             out.scale = n;
             scaleGiven = true;
+        } else if (a == "--shot-scale") {
+            if (!value(v)) return fail("option --shot-scale needs a number");
+            if (shotScaleGiven) return fail("option --shot-scale is given twice");
+            int n = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 8)
+                return fail("bad value for --shot-scale: '" + QuoteToken(v) + "' (1 to 8)");
+            out.shotScale = n;
+            shotScaleGiven = true;
         } else if (a == "--keys") {
             if (!value(v)) return fail("option --keys needs the script's tokens");
             if (out.haveKeys) return fail("option --keys: a key script is already given");

@@ -7,20 +7,21 @@
 namespace sr {
 
 bool WritePalettePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
-                     const std::array<Rgb, 16>& palette, std::string* error) {
+                     const std::array<Rgb, 16>& palette, std::string* error, int scale) {
     std::string why;
     const bool ok = WriteWholeFile(
         path,
         [&](std::FILE* file, std::string* cause) {
-            return EncodePalettePng(file, width, height, pixels, palette, cause);
+            return EncodePalettePng(file, width, height, pixels, palette, cause, scale);
         },
         &why);
     if (!ok && error) *error = "cannot write screenshot " + QuotePath(path) + ": " + why;
     return ok;
 }
 
-bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error) {
-    return WritePalettePng(path, Frame::kWidth, Frame::kHeight, frame.pixels, frame.palette, error);
+bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error, int scale) {
+    return WritePalettePng(path, Frame::kWidth, Frame::kHeight, frame.pixels, frame.palette, error,
+                           scale);
 }
 
 }  // namespace sr

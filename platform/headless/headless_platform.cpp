@@ -5,7 +5,7 @@
 namespace sr {
 
 bool HeadlessPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string* error) {
-    return WriteFramePng(frame, name, error);
+    return WriteFramePng(frame, name, error, shotScale_);
 }
 
 }  // namespace sr

@@ -9,6 +9,9 @@ namespace sr {
 
 class HeadlessPlatform final : public Platform {
 public:
+    // `shotScale`: every PNG shot enlarged that many times by whole pixels (1 to 8).
+    explicit HeadlessPlatform(int shotScale = 1) : shotScale_(shotScale) {}
+
     double Now() override { return now_; }
     // Nothing arrives from outside but a signal that ends the run (see interrupt.h).
     PlatformEvent Poll() override {
@@ -27,6 +30,7 @@ public:
 
 private:
     double now_ = 0;
+    int shotScale_ = 1;
 };
 
 }  // namespace sr

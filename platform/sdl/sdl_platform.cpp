@@ -95,7 +95,7 @@ public:
         if (audio_) audio_->QueueTone(hz, seconds);
     }
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override {
-        return WriteFramePng(frame, name, error);
+        return WriteFramePng(frame, name, error, shotScale_);
     }
 
     // WindowProbe
@@ -164,6 +164,7 @@ private:
     Frame shown_;
 
     // Never over an existing file, nor over one this run has named but not yet written.
+    int shotScale_ = 1;
     ShotNames shotNames_{[](const std::string& name) { return std::filesystem::exists(name); }};
 };
 
@@ -283,6 +284,7 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
 
     SDL_StartTextInput();
     if (!options.mute) audio_ = SdlAudio::Open();
+    shotScale_ = options.shotScale;
 
     // Black until the program presents its first picture.
     Render();

@@ -14,6 +14,7 @@ struct WindowOptions {
     int scale = 0;             // 0 = the largest whole factor that fits the screen with room to spare
     bool fullscreen = false;
     bool mute = false;
+    int shotScale = 1;         // PNG screenshots enlarged this many times by whole pixels
 };
 
 // Opens the window. On failure returns nullptr and sets *error to one line naming the cause
