@@ -59,6 +59,12 @@ public:
     // Saves the frame as a screenshot under `name` (a file on the desktop, a download in the
     // browser); the core hands it the picture last shown. False, with one line naming the name and the cause in *error, when it cannot.
     virtual bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) = 0;
+    // Saves a screenshot that is an SVG document under `name`, as SaveFrame does a picture.
+    virtual bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) {
+        (void)svg;
+        *error = "cannot write screenshot " + name + ": this platform writes no SVG";
+        return false;
+    }
 
     // A virtual clock moves only when the program waits, and nothing arrives from outside
     // meanwhile: a wait is a jump to its end, and a zero pause advances one frame (1/60 s).

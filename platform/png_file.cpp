@@ -19,6 +19,20 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
     return ok;
 }
 
+bool WriteSvgFile(const std::string& path, const std::string& svg, std::string* error) {
+    std::string why;
+    const bool ok = WriteWholeFile(
+        path,
+        [&](std::FILE* file, std::string* cause) {
+            if (std::fwrite(svg.data(), 1, svg.size(), file) == svg.size()) return true;
+            *cause = "write error";
+            return false;
+        },
+        &why);
+    if (!ok && error) *error = "cannot write screenshot " + QuotePath(path) + ": " + why;
+    return ok;
+}
+
 bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error, int scale) {
     return WritePalettePng(path, Frame::kWidth, Frame::kHeight, frame.pixels, frame.palette, error,
                            scale);

@@ -13,6 +13,8 @@ namespace sr {
 // `scale`: every pixel enlarged to scale x scale (see EncodePalettePng).
 bool WritePalettePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
                      const std::array<Rgb, 16>& palette, std::string* error, int scale = 1);
+// An SVG screenshot, written whole like a PNG one.
+bool WriteSvgFile(const std::string& path, const std::string& svg, std::string* error);
 // A frame of the program (640 x 480, its palette as displayed), `scale` times enlarged.
 bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error,
                    int scale = 1);

@@ -3,6 +3,7 @@
 // backend, so that the backends keep only what is their own (a window, a clock, a file).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 #include "platform/presenter.h"
 
 namespace sr {
+
+// True for the name of an SVG screenshot (".svg" at its end).
+bool IsSvgName(const std::string& name);
 
 class Session {
 public:
@@ -40,7 +44,10 @@ public:
     // pass. A shot the user asked for is confirmed by three rising notes; when it fails, the
     // program goes on: one line on stderr naming the file and the cause, and a low tone. A
     // shot of the key script that fails returns false (reason in *error): the run then ends.
-    bool Shot(const PlatformEvent& shot, std::string* error);
+    // A shot whose name ends in ".svg" is the picture as an SVG document, made from the
+    // picture by `svgOf` (none: the run cannot write SVG, and the shot fails).
+    bool Shot(const PlatformEvent& shot, std::string* error,
+              const std::function<std::string(const Frame&)>& svgOf = {});
     // The run's script is used up: the run ends at the next wait point (Finished) or now
     // (PastEnd); see KeyFeed.
     bool Finished() const { return feed_ && feed_->EndsAfterLastToken(); }

@@ -58,6 +58,14 @@ int RunProgram(Program& p, const StartupOptions& o) {
     }
     p.rt.Attach(p.platform.get(), o.script);
     p.rt.SetTrace(o.trace);
+    bool vectors = o.recordVectors;
+    if (o.script)
+        for (const ScriptToken& t : o.script->tokens)
+            vectors |= t.kind == ScriptToken::Kind::Shot && IsSvgName(std::string(o.script->Name(t)));
+    if (vectors) {
+        p.canvas.SetDevice(&p.figure);
+        p.rt.SetRecorder(&p.figure);
+    }
     p.canvas.SetCellFont(&CellFontImages());
     p.canvas.OpenCanvas();
     // The main menu, until the program ends.

@@ -188,7 +188,10 @@ void Runtime::TakeEvents() {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();
                 }
-                if (!session_->Shot(e, &error)) throw WriteFailed{error};
+                std::function<std::string(const Frame&)> svgOf;
+                if (recorder_)
+                    svgOf = [this](const Frame& f) { return recorder_->Svg(f.palette, f.pixels); };
+                if (!session_->Shot(e, &error, svgOf)) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "graphics/canvas/canvas.h"
+#include "graphics/canvas/vector_recorder.h"
 #include "graphics/text/textkit.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -49,6 +50,8 @@ public:
     // The platform arrives when the canvas is opened; nothing waits before that. With a key
     // script the run follows it and ends when it is used up.
     void Attach(Platform* platform, std::optional<KeyScript> script = std::nullopt);
+    // The recorder whose picture an SVG shot writes (none: the run writes no SVG).
+    void SetRecorder(const VectorRecorder* recorder) { recorder_ = recorder; }
     void SetTrace(Trace* trace) {
         trace_ = trace;
         gate_.recording = trace != nullptr;
@@ -118,6 +121,7 @@ private:
     TextKit& text_;
     std::unique_ptr<Session> session_;
     Trace* trace_ = nullptr;
+    const VectorRecorder* recorder_ = nullptr;
     // A real clock: the platform's events are also taken between wait points, a few times
     // per millisecond at most (a virtual clock only moves at waits).
     bool realTime_ = false;

@@ -8,4 +8,9 @@ bool HeadlessPlatform::SaveFrame(const Frame& frame, const std::string& name, st
     return WriteFramePng(frame, name, error, shotScale_);
 }
 
+bool HeadlessPlatform::SaveSvg(const std::string& svg, const std::string& name,
+                               std::string* error) {
+    return WriteSvgFile(name, svg, error);
+}
+
 }  // namespace sr

@@ -25,6 +25,7 @@ public:
     void Show(const Frame&) override {}
     void QueueTone(int, double) override {}
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override;
+    bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) override;
     bool VirtualClock() const override { return true; }
     bool Displays() const override { return false; }
 

@@ -97,6 +97,9 @@ public:
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override {
         return WriteFramePng(frame, name, error, shotScale_);
     }
+    bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) override {
+        return WriteSvgFile(name, svg, error);
+    }
 
     // WindowProbe
     void Resize(int w, int h) override {
@@ -353,10 +356,11 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case sdlkeys::KeyAction::ToggleFullscreen:
             ToggleFullscreen();
             break;
-        case sdlkeys::KeyAction::Screenshot: {
+        case sdlkeys::KeyAction::Screenshot:
+        case sdlkeys::KeyAction::SvgScreenshot: {
             PlatformEvent pe;
             pe.kind = PlatformEvent::Kind::Shot;
-            pe.path = shotNames_.Next();
+            pe.path = shotNames_.Next(r.action == sdlkeys::KeyAction::SvgScreenshot ? ".svg" : ".png");
             pe.byUser = true;
             events_.push_back(std::move(pe));
             break;

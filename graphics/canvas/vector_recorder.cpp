@@ -1,0 +1,252 @@
+#include "graphics/canvas/vector_recorder.h"
+
+#include <algorithm>
+
+#include "base/cp437.h"
+
+namespace sr {
+
+namespace {
+
+using Rect = VectorRecorder::Rect;
+
+Rect Spanning(int x1, int y1, int x2, int y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+void Extend(Rect& r, int x, int y) {
+    if (r.right < r.left) {
+        r = {x, y, x, y};
+        return;
+    }
+    r.left = std::min(r.left, x);
+    r.right = std::max(r.right, x);
+    r.top = std::min(r.top, y);
+    r.bottom = std::max(r.bottom, y);
+}
+
+// The ink rows of a glyph as runs x, y, length.
+void AddRuns(std::vector<int>& runs, const GlyphInk& g) {
+    for (int r = 0; r < g.height; ++r) {
+        const std::uint32_t bits = g.rows[r];
+        for (int k = 0; k < 32;) {
+            if (!(bits & (0x80000000u >> k))) {
+                ++k;
+                continue;
+            }
+            const int start = k;
+            while (k < 32 && (bits & (0x80000000u >> k))) ++k;
+            runs.insert(runs.end(), {g.x + start, g.y + r, k - start});
+        }
+    }
+}
+
+}  // namespace
+
+bool GlyphArt(unsigned char c) {
+    if (c == 0 || c == ' ') return false;
+    if (c < 32) return c < 24 || c > 27;   // the arrows 24..27 are letters of the texts
+    return c == 127 || (c >= 0xB0 && c <= 0xDF) || c == 0xFE;
+}
+
+std::string MeantText(std::string_view cp437) {
+    std::string out;
+    for (std::size_t i = 0; i < cp437.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(cp437[i]);
+        const unsigned char before = i ? static_cast<unsigned char>(cp437[i - 1]) : ' ';
+        const bool letterBefore = (before >= 'A' && before <= 'Z') ||
+                                  (before >= 'a' && before <= 'z') || (before >= 0x80 && before <= 0xA5);
+        if (c == 225 && !letterBefore)
+            out += "\u03B2";
+        else
+            out += cp437::ToUtf8(cp437.substr(i, 1));
+    }
+    return out;
+}
+
+VectorRecorder::Item& VectorRecorder::Add(Item::Kind kind, int colour, Rect bounds) {
+    Item& it = items_.emplace_back();
+    it.kind = kind;
+    it.colour = colour & 15;
+    it.bounds = bounds;
+    Grew(8);
+    return it;
+}
+
+void VectorRecorder::Grew(std::size_t numbers) {
+    stored_ += numbers;
+    if (stored_ > kMaxStored) overflowed_ = true;
+}
+
+bool VectorRecorder::Stopped() {
+    if (!overflowed_) return false;
+    if (!items_.empty()) {
+        items_.clear();
+        items_.shrink_to_fit();
+    }
+    return true;
+}
+
+void VectorRecorder::Clear() {
+    items_.clear();
+    stored_ = 0;
+    overflowed_ = false;
+}
+
+void VectorRecorder::Cover(const Rect& r) {
+    std::size_t freed = 0;
+    std::erase_if(items_, [&](Item& it) {
+        if (it.kind == Item::Kind::Pixels) {
+            // Single points go one by one.
+            std::vector<int>& p = it.ints;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i + 1 < p.size(); i += 2) {
+                if (p[i] >= r.left && p[i] <= r.right && p[i + 1] >= r.top && p[i + 1] <= r.bottom)
+                    continue;
+                p[kept++] = p[i];
+                p[kept++] = p[i + 1];
+            }
+            freed += p.size() - kept;
+            p.resize(kept);
+            if (!p.empty()) return false;
+        } else if (!Inside(it.bounds, r)) {
+            return false;
+        }
+        freed += 8 + it.points.size() + it.ints.size() + it.text.size();
+        return true;
+    });
+    stored_ -= std::min(stored_, freed);
+}
+
+void VectorRecorder::Line(int x1, int y1, int x2, int y2, int colour, unsigned style) {
+    if (Stopped()) return;
+    Item& it = Add(Item::Kind::Line, colour, Spanning(x1, y1, x2, y2));
+    it.x1 = x1;
+    it.y1 = y1;
+    it.x2 = x2;
+    it.y2 = y2;
+    it.style = style;
+}
+
+void VectorRecorder::Box(int x1, int y1, int x2, int y2, int colour, unsigned style) {
+    if (Stopped()) return;
+    Item& it = Add(Item::Kind::Box, colour, Spanning(x1, y1, x2, y2));
+    it.x1 = x1;
+    it.y1 = y1;
+    it.x2 = x2;
+    it.y2 = y2;
+    it.style = style;
+}
+
+void VectorRecorder::Fill(int x1, int y1, int x2, int y2, int colour) {
+    if (Stopped()) return;
+    const Rect r = Spanning(x1, y1, x2, y2);
+    Cover(r);
+    Item& it = Add(Item::Kind::Fill, colour, r);
+    it.x1 = r.left;
+    it.y1 = r.top;
+    it.x2 = r.right;
+    it.y2 = r.bottom;
+}
+
+void VectorRecorder::Circle(int cx, int cy, int radius, int colour) {
+    if (Stopped()) return;
+    Item& it = Add(Item::Kind::Circle, colour, {cx - radius, cy - radius, cx + radius, cy + radius});
+    it.x1 = cx;
+    it.y1 = cy;
+    it.x2 = radius;
+}
+
+void VectorRecorder::Pixel(int x, int y, int colour) {
+    if (Stopped()) return;
+    if (items_.empty() || items_.back().kind != Item::Kind::Pixels ||
+        items_.back().colour != (colour & 15))
+        Add(Item::Kind::Pixels, colour, {});
+    Item& it = items_.back();
+    it.ints.insert(it.ints.end(), {x, y});
+    Extend(it.bounds, x, y);
+    Grew(2);
+}
+
+void VectorRecorder::CurvePoint(int curve, float x, float y, int px, int py, int colour) {
+    if (Stopped()) return;
+    // The open curve of that number, most likely among the last items.
+    Item* it = nullptr;
+    for (auto i = items_.rbegin(); i != items_.rend(); ++i)
+        if (i->kind == Item::Kind::Curve && i->curve == curve) {
+            it = &*i;
+            break;
+        }
+    if (!it || it->colour != (colour & 15)) {
+        if (it) it->curve = 0;
+        it = &Add(Item::Kind::Curve, colour, {});
+        it->curve = curve;
+    }
+    it->points.insert(it->points.end(), {x, y});
+    it->ints.insert(it->ints.end(), {px, py});
+    Extend(it->bounds, px, py);
+    Grew(4);
+}
+
+void VectorRecorder::EndCurve(int curve) {
+    for (auto i = items_.rbegin(); i != items_.rend(); ++i)
+        if (i->kind == Item::Kind::Curve && i->curve == curve) i->curve = 0;
+}
+
+void VectorRecorder::Region(std::span<const int> pixels, int colour) {
+    if (Stopped() || pixels.empty()) return;
+    Item& it = Add(Item::Kind::Region, colour, {});
+    for (std::size_t i = 0; i < pixels.size();) {
+        const int start = pixels[i];
+        std::size_t j = i + 1;
+        // A run stays in its row.
+        while (j < pixels.size() && pixels[j] == pixels[j - 1] + 1 && pixels[j] % 640 != 0) ++j;
+        const int x = start % 640, y = start / 640;
+        it.ints.insert(it.ints.end(), {x, y, static_cast<int>(j - i)});
+        Extend(it.bounds, x, y);
+        Extend(it.bounds, x + static_cast<int>(j - i) - 1, y);
+        i = j;
+    }
+    Grew(it.ints.size());
+}
+
+void VectorRecorder::Text(const TextRecord& t) {
+    if (Stopped()) return;
+    Rect r{t.x, t.y, t.xLast, t.yLast};
+    // Cells paint their background: what they cover is gone.
+    if (t.cells) Cover(r);
+    if (t.xLast < t.x || t.text.empty()) return;   // nothing drawn
+    Item& it = Add(Item::Kind::Text, t.colour, r);
+    it.x1 = t.x;
+    it.y1 = t.y;
+    it.x2 = t.xLast;
+    it.y2 = t.yLast;
+    it.text = t.text;
+    it.font = t.font;
+    it.spacing = t.spacing;
+    it.cells = t.cells;
+    it.art = std::any_of(t.text.begin(), t.text.end(),
+                         [](char c) { return GlyphArt(static_cast<unsigned char>(c)); });
+    if (it.art)
+        for (const GlyphInk& g : t.glyphs)
+            if (g.rows) AddRuns(it.ints, g);
+    if (t.glyphs.size() == t.text.size()) {
+        for (std::size_t i = 0; i < t.text.size(); ++i) {
+            if (t.text[i] == ' ') continue;
+            const bool starts = i == 0 || t.text[i - 1] == ' ';
+            const int last = t.glyphs[i].x + t.glyphs[i].width - 1;
+            if (starts)
+                it.words.insert(it.words.end(), {t.glyphs[i].x, last});
+            else
+                it.words.back() = last;
+        }
+    }
+    Grew(it.text.size() + it.ints.size());
+}
+
+}  // namespace sr

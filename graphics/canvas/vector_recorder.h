@@ -1,0 +1,91 @@
+// The second device beside the raster: it keeps the picture as what it was drawn with (lines,
+// boxes, fills, curves, texts) and writes it as SVG.
+//
+// What a later statement covers wholly (a filled box over a diagram, a cleared canvas) is
+// forgotten, so that a page redrawn in a loop keeps one picture's worth of records. Should
+// the records ever grow past a bound regardless (a page that never clears what it draws
+// over), the recorder stops recording and the SVG holds the raster's pixels instead, so
+// that it always shows the picture.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/rgb.h"
+#include "graphics/canvas/drawing.h"
+
+namespace sr {
+
+class VectorRecorder final : public DrawingDevice {
+public:
+    // A bound on what is kept, in stored numbers (a few MB).
+    static constexpr std::size_t kMaxStored = std::size_t{1} << 22;
+
+    struct Rect {
+        int left = 0, top = 0, right = -1, bottom = -1;   // pixels, inclusive
+    };
+    struct Item {
+        enum class Kind : std::uint8_t { Line, Box, Fill, Circle, Pixels, Curve, Region, Text };
+        Kind kind = Kind::Line;
+        int colour = 15;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // line ends, box corners, circle centre and radius
+        unsigned style = 0xFFFF;
+        Rect bounds;
+        int curve = 0;                        // an open curve's number, 0 once it has ended
+        // Curve: exact x, y pairs, then the raster's pixels in `ints` as x, y pairs.
+        std::vector<float> points;
+        // Pixels: x, y pairs; Region and the glyph art of a text: runs x, y, length.
+        std::vector<int> ints;
+        // Text: the code page 437 text and its record.
+        std::string text;
+        int font = 0, spacing = 0;
+        bool cells = false;
+        bool art = false;   // drawn as its glyphs' pixels (it holds glyph-art symbols)
+        // Text: the first and last column of each word (a run of letters without blanks),
+        // as its glyphs were placed; empty when the glyphs do not match the text.
+        std::vector<int> words;
+    };
+
+    void Clear() override;
+    void Line(int x1, int y1, int x2, int y2, int colour, unsigned style) override;
+    void Box(int x1, int y1, int x2, int y2, int colour, unsigned style) override;
+    void Fill(int x1, int y1, int x2, int y2, int colour) override;
+    void Circle(int cx, int cy, int radius, int colour) override;
+    void Pixel(int x, int y, int colour) override;
+    void CurvePoint(int curve, float x, float y, int px, int py, int colour) override;
+    void EndCurve(int curve) override;
+    void Region(std::span<const int> pixels, int colour) override;
+    void Text(const TextRecord& text) override;
+
+    const std::vector<Item>& Items() const { return items_; }
+    // True once the records outgrew their bound: the SVG then holds the raster.
+    bool Overflowed() const { return overflowed_; }
+
+    // The picture as an SVG document: viewBox 640 x 480, in the colours given for the
+    // attributes; `pixels` (640 x 480 attributes) stands in when the records overflowed.
+    std::string Svg(const std::array<Rgb, 16>& palette, const std::uint8_t* pixels) const;
+
+private:
+    Item& Add(Item::Kind kind, int colour, Rect bounds);
+    // Forgets what lies wholly inside r (and the single points inside it).
+    void Cover(const Rect& r);
+    void Grew(std::size_t numbers);
+    // True once overflowed: what was kept is let go, and nothing more is recorded.
+    bool Stopped();
+
+    std::vector<Item> items_;
+    std::size_t stored_ = 0;
+    bool overflowed_ = false;
+};
+
+// Whether a code page 437 character is drawn as glyph art (box drawing, blocks, the
+// picture characters of the low codes other than the arrows), not as a letter of a text.
+bool GlyphArt(unsigned char code);
+// A text as the page means it, in UTF-8: code page 437 with 225 as β where it follows no
+// letter ("ß=180°"), and as ß in a word ("fließt").
+std::string MeantText(std::string_view cp437);
+
+}  // namespace sr
