@@ -182,7 +182,8 @@ std::string DashPattern(unsigned style) {
     return s;
 }
 
-void WriteLine(SvgOut& o, int x1, int y1, int x2, int y2, int attr, unsigned style) {
+void WriteLine(SvgOut& o, int x1, int y1, int x2, int y2, int attr, unsigned style,
+               int phase = 0) {
     const bool solid = (style & 0xFFFF) == 0xFFFF;
     if (x1 == x2 || y1 == y2) {
         if (solid) {
@@ -218,6 +219,10 @@ void WriteLine(SvgOut& o, int x1, int y1, int x2, int y2, int attr, unsigned sty
         o.Colour(attr);
         o.Raw("\" stroke-width=\"1\" stroke-dasharray=\"");
         o.Raw(DashPattern(style & 0xFFFF));
+        if (phase != 0) {
+            o.Raw("\" stroke-dashoffset=\"");
+            o.Int(phase % 16);
+        }
         o.Raw("\"/>\n");
         return;
     }
@@ -244,9 +249,10 @@ void WriteCurve(SvgOut& o, const Item& it) {
     const std::vector<float>& p = it.points;
     const std::size_t n = p.size() / 2;
     std::size_t start = 0;
+    std::vector<int> dots;   // the points standing alone, x, y pairs
     auto flush = [&](std::size_t end) {
         if (end - start == 1) {
-            o.Block(it.ints[2 * start], it.ints[2 * start + 1], 1, 1, it.colour);
+            dots.insert(dots.end(), {it.ints[2 * start], it.ints[2 * start + 1]});
         } else if (end > start) {
             o.Raw("<polyline shape-rendering=\"geometricPrecision\" fill=\"none\" stroke=\"");
             o.Colour(it.colour);
@@ -266,6 +272,7 @@ void WriteCurve(SvgOut& o, const Item& it) {
         if (dx > 1.5f || dy > 3.0f) flush(i);
     }
     flush(n);
+    o.Runs(PixelRuns(dots), it.colour);
 }
 
 void WriteText(SvgOut& o, const Item& it) {
@@ -356,7 +363,7 @@ std::string VectorRecorder::Svg(const std::array<Rgb, 16>& palette,
     for (const Item& it : overflowed_ ? std::vector<Item>{} : items_) {
         switch (it.kind) {
             case Item::Kind::Line:
-                WriteLine(o, it.x1, it.y1, it.x2, it.y2, it.colour, it.style);
+                WriteLine(o, it.x1, it.y1, it.x2, it.y2, it.colour, it.style, it.phase);
                 break;
             case Item::Kind::Box:
                 if ((it.style & 0xFFFF) == 0xFFFF && it.x1 != it.x2 && it.y1 != it.y2) {

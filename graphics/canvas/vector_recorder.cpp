@@ -98,8 +98,65 @@ void VectorRecorder::Clear() {
     overflowed_ = false;
 }
 
+namespace {
+
+// What is left of a row or column line when the box r covers part of it: up to two lines,
+// each keeping its place in the style (the canvas draws a row from its left end, a column
+// from its second end).
+std::vector<VectorRecorder::Item> Uncovered(const VectorRecorder::Item& it, const Rect& r) {
+    std::vector<VectorRecorder::Item> out;
+    auto piece = [&](int x1, int y1, int x2, int y2, int phase) {
+        VectorRecorder::Item p = it;
+        p.x1 = x1;
+        p.y1 = y1;
+        p.x2 = x2;
+        p.y2 = y2;
+        p.phase = phase;
+        p.bounds = Spanning(x1, y1, x2, y2);
+        out.push_back(std::move(p));
+    };
+    if (it.y1 == it.y2) {
+        const int a = std::min(it.x1, it.x2), b = std::max(it.x1, it.x2);
+        if (a < r.left) piece(a, it.y1, r.left - 1, it.y1, it.phase);
+        if (b > r.right) piece(r.right + 1, it.y1, b, it.y1, it.phase + (r.right + 1 - a));
+    } else {
+        const int start = it.y2, end = it.y1, step = end > start ? 1 : -1;
+        // The part from the start up to the box, then the part beyond it.
+        const int nearEdge = step > 0 ? r.top - 1 : r.bottom + 1;
+        const int farEdge = step > 0 ? r.bottom + 1 : r.top - 1;
+        if ((nearEdge - start) * step >= 0) piece(it.x1, nearEdge, it.x1, start, it.phase);
+        if ((end - farEdge) * step >= 0)
+            piece(it.x1, end, it.x1, farEdge, it.phase + (farEdge - start) * step);
+    }
+    return out;
+}
+
+bool Crosses(const Rect& a, const Rect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
 void VectorRecorder::Cover(const Rect& r) {
     std::size_t freed = 0;
+    // Row and column lines that the box covers in part are cut to what it leaves.
+    bool cut = false;
+    for (const Item& it : items_)
+        cut |= it.kind == Item::Kind::Line && (it.x1 == it.x2 || it.y1 == it.y2) &&
+               Crosses(it.bounds, r) && !Inside(it.bounds, r);
+    if (cut) {
+        std::vector<Item> kept;
+        kept.reserve(items_.size() + 8);
+        for (Item& it : items_) {
+            if (it.kind == Item::Kind::Line && (it.x1 == it.x2 || it.y1 == it.y2) &&
+                Crosses(it.bounds, r) && !Inside(it.bounds, r)) {
+                for (Item& p : Uncovered(it, r)) kept.push_back(std::move(p));
+                continue;
+            }
+            kept.push_back(std::move(it));
+        }
+        items_ = std::move(kept);
+    }
     std::erase_if(items_, [&](Item& it) {
         if (it.kind == Item::Kind::Pixels) {
             // Single points go one by one.
@@ -115,12 +172,44 @@ void VectorRecorder::Cover(const Rect& r) {
             p.resize(kept);
             if (!p.empty()) return false;
         } else if (!Inside(it.bounds, r)) {
+            if (it.bounds.left <= r.right && r.left <= it.bounds.right &&
+                it.bounds.top <= r.bottom && r.top <= it.bounds.bottom)
+                it.touched = true;
             return false;
         }
         freed += 8 + it.points.size() + it.ints.size() + it.text.size();
         return true;
     });
     stored_ -= std::min(stored_, freed);
+}
+
+void VectorRecorder::Overwrite(const Item& t) {
+    std::size_t freed = 0;
+    const auto end = items_.end() - 1;   // the new text itself stays
+    const auto kept = std::remove_if(items_.begin(), end, [&](const Item& it) {
+        if (it.kind != Item::Kind::Text || it.x1 != t.x1 || it.y1 != t.y1 ||
+            it.font != t.font || it.colour != t.colour || it.cells != t.cells)
+            return false;
+        if (it.text != t.text && !(it.touched && Inside(it.bounds, t.bounds))) return false;
+        freed += 8 + it.text.size() + it.ints.size();
+        return true;
+    });
+    if (kept == end) return;
+    items_.erase(kept, end);
+    stored_ -= std::min(stored_, freed);
+}
+
+void VectorRecorder::Repeated() {
+    const Item& n = items_.back();
+    for (auto i = items_.rbegin() + 1; i != items_.rend(); ++i) {
+        if (i->kind == n.kind && i->x1 == n.x1 && i->y1 == n.y1 && i->x2 == n.x2 &&
+            i->y2 == n.y2 && i->colour == n.colour && i->style == n.style &&
+            i->phase == n.phase) {
+            items_.erase(std::next(i).base());
+            stored_ -= std::min<std::size_t>(stored_, 8);
+            return;
+        }
+    }
 }
 
 void VectorRecorder::Line(int x1, int y1, int x2, int y2, int colour, unsigned style) {
@@ -131,6 +220,7 @@ void VectorRecorder::Line(int x1, int y1, int x2, int y2, int colour, unsigned s
     it.x2 = x2;
     it.y2 = y2;
     it.style = style;
+    Repeated();
 }
 
 void VectorRecorder::Box(int x1, int y1, int x2, int y2, int colour, unsigned style) {
@@ -141,6 +231,7 @@ void VectorRecorder::Box(int x1, int y1, int x2, int y2, int colour, unsigned st
     it.x2 = x2;
     it.y2 = y2;
     it.style = style;
+    Repeated();
 }
 
 void VectorRecorder::Fill(int x1, int y1, int x2, int y2, int colour) {
@@ -152,6 +243,7 @@ void VectorRecorder::Fill(int x1, int y1, int x2, int y2, int colour) {
     it.y1 = r.top;
     it.x2 = r.right;
     it.y2 = r.bottom;
+    Repeated();
 }
 
 void VectorRecorder::Circle(int cx, int cy, int radius, int colour) {
@@ -160,6 +252,7 @@ void VectorRecorder::Circle(int cx, int cy, int radius, int colour) {
     it.x1 = cx;
     it.y1 = cy;
     it.x2 = radius;
+    Repeated();
 }
 
 void VectorRecorder::Pixel(int x, int y, int colour) {
@@ -230,7 +323,9 @@ void VectorRecorder::Text(const TextRecord& t) {
     it.font = t.font;
     it.spacing = t.spacing;
     it.cells = t.cells;
-    it.art = std::any_of(t.text.begin(), t.text.end(),
+    // A text in attribute 0 erases the pixels of its glyphs: only they can show that exactly.
+    it.art = t.colour == 0 ||
+             std::any_of(t.text.begin(), t.text.end(),
                          [](char c) { return GlyphArt(static_cast<unsigned char>(c)); });
     if (it.art)
         for (const GlyphInk& g : t.glyphs)
@@ -247,6 +342,7 @@ void VectorRecorder::Text(const TextRecord& t) {
         }
     }
     Grew(it.text.size() + it.ints.size());
+    Overwrite(items_.back());
 }
 
 }  // namespace sr

@@ -33,8 +33,10 @@ public:
         int colour = 15;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // line ends, box corners, circle centre and radius
         unsigned style = 0xFFFF;
+        int phase = 0;   // a line: the place in its style of its first pixel (a cut line)
         Rect bounds;
         int curve = 0;                        // an open curve's number, 0 once it has ended
+        bool touched = false;                 // a later fill covered part of it
         // Curve: exact x, y pairs, then the raster's pixels in `ints` as x, y pairs.
         std::vector<float> points;
         // Pixels: x, y pairs; Region and the glyph art of a text: runs x, y, length.
@@ -43,7 +45,8 @@ public:
         std::string text;
         int font = 0, spacing = 0;
         bool cells = false;
-        bool art = false;   // drawn as its glyphs' pixels (it holds glyph-art symbols)
+        // Drawn as its glyphs' pixels: it holds glyph-art symbols, or it erases (attribute 0).
+        bool art = false;
         // Text: the first and last column of each word (a run of letters without blanks),
         // as its glyphs were placed; empty when the glyphs do not match the text.
         std::vector<int> words;
@@ -70,8 +73,16 @@ public:
 
 private:
     Item& Add(Item::Kind kind, int colour, Rect bounds);
-    // Forgets what lies wholly inside r (and the single points inside it).
+    // Forgets what lies wholly inside r (and the single points inside it); notes what it
+    // covers in part.
     void Cover(const Rect& r);
+    // Forgets the texts that `text` draws over: the same text at its place, or one of the
+    // same font, colour and place within its extent whose changed part a fill erased (a
+    // number written anew).
+    void Overwrite(const Item& text);
+    // Forgets an earlier line, box, fill or circle that the new last one draws again: the
+    // new one paints the same pixels over whatever came between.
+    void Repeated();
     void Grew(std::size_t numbers);
     // True once overflowed: what was kept is let go, and nothing more is recorded.
     bool Stopped();

@@ -166,8 +166,15 @@ bool ReadPalettePng(const std::string& path, Picture& out) {
 
 bool ReadRgbaPng(const std::string& path, RgbaPicture& out) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadPng(path, PNG_COLOR_TYPE_RGBA, 4, out.width, out.height, bytes, nullptr))
-        return false;
+    if (!ReadPng(path, PNG_COLOR_TYPE_RGBA, 4, out.width, out.height, bytes, nullptr)) {
+        // An opaque picture without its alpha channel: each pixel opaque.
+        if (!ReadPng(path, PNG_COLOR_TYPE_RGB, 3, out.width, out.height, bytes, nullptr))
+            return false;
+        out.pixels.resize(bytes.size() / 3);
+        for (std::size_t i = 0; i < out.pixels.size(); ++i)
+            out.pixels[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2], 255};
+        return true;
+    }
     out.pixels.resize(bytes.size() / 4);
     for (std::size_t i = 0; i < out.pixels.size(); ++i)
         for (std::size_t c = 0; c < 4; ++c) out.pixels[i][c] = bytes[4 * i + c];
