@@ -36,7 +36,11 @@ const char* const kUsage =
     "  TOKEN*N         the key N times\n"
     "  wait:S          S seconds before the next token (default 0.5; wait:0 types ahead);\n"
     "                  at the end of the script it holds the run S seconds longer\n"
-    "  shot:PATH       a screenshot into PATH (640 x 480 palette PNG)\n"
+    "  shot:PATH       a screenshot into PATH (640 x 480 palette PNG; PATH ending in .svg: the\n"
+    "                  picture as SVG, with its curves as vectors and its texts as text)\n"
+    "  shot@REGION:PATH  a screenshot of one region of a chapter page: upper, lower (the\n"
+    "                  diagrams), diagrams (both), upper-panel, lower-panel, panel (the\n"
+    "                  column right of them), title, status\n"
     "A page arms its arrow keys once it is drawn: wait after the menu key before them.\n"
     "Presses that arrive at one wait point count as one step: \"Right wait:0 Right*20\"\n"
     "moves the firing angle by one degree, \"Right wait:0.05 Right*20\" (each press gets its\n"
@@ -49,7 +53,8 @@ const char* const kUsage =
     "Keys in the program: 1 to 6 chapters, f colours, F1 and F2 help, Enter ends; on the pages\n"
     "the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5 switches B2C/B2H, M3C and\n"
     "B6C between a resistive and an inductive load. In the window: Alt+Enter full screen,\n"
-    "PrintScreen or Alt+G a screenshot into the working directory.\n";
+    "PrintScreen or Alt+G a screenshot into the working directory, Shift+PrintScreen one as\n"
+    "SVG.\n";
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string* error) {
     out = CommandLine{};

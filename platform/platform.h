@@ -31,6 +31,7 @@ struct PlatformEvent {
     Kind kind = Kind::None;
     KeyPress key;        // Kind::Key
     std::string path;    // Kind::Shot: where the screenshot goes
+    std::string region;  // Kind::Shot: the region of the page it shows (empty: all of it)
     // Kind::Shot: asked for by the person at the keyboard (PrintScreen in the window), not by
     // the key script.
     bool byUser = false;

@@ -1,5 +1,8 @@
 #include "platform/png_file.h"
 
+#include <cstring>
+#include <vector>
+
 #include "base/png.h"
 #include "platform/output_file.h"
 #include "platform/quote.h"
@@ -34,8 +37,17 @@ bool WriteSvgFile(const std::string& path, const std::string& svg, std::string* 
 }
 
 bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error, int scale) {
-    return WritePalettePng(path, Frame::kWidth, Frame::kHeight, frame.pixels, frame.palette, error,
-                           scale);
+    const FrameArea& a = frame.crop;
+    if (a.Whole())
+        return WritePalettePng(path, Frame::kWidth, Frame::kHeight, frame.pixels, frame.palette,
+                               error, scale);
+    // A region of the page: its rows cut out.
+    std::vector<std::uint8_t> part(static_cast<std::size_t>(a.width) * a.height);
+    for (int y = 0; y < a.height; ++y)
+        std::memcpy(&part[static_cast<std::size_t>(y) * a.width],
+                    frame.pixels + static_cast<std::size_t>(a.y + y) * Frame::kWidth + a.x,
+                    static_cast<std::size_t>(a.width));
+    return WritePalettePng(path, a.width, a.height, part.data(), frame.palette, error, scale);
 }
 
 }  // namespace sr

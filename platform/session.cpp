@@ -109,11 +109,12 @@ bool IsSvgName(const std::string& name) {
 }
 
 bool Session::Shot(const PlatformEvent& shot, std::string* error,
-                   const std::function<std::string(const Frame&)>& svgOf) {
+                   const std::function<std::string(const Frame&)>& svgOf, const FrameArea& area) {
     // Before the first picture the screen is black.
     static const std::array<std::uint8_t, Frame::kPixels> kBlack{};
     Frame picture = presenter_ ? presenter_->Shown() : offered_;
     if (!picture.pixels) picture.pixels = kBlack.data();
+    picture.crop = area;
     std::string why;
     bool saved = false;
     if (!IsSvgName(shot.path))

@@ -46,8 +46,10 @@ public:
     // shot of the key script that fails returns false (reason in *error): the run then ends.
     // A shot whose name ends in ".svg" is the picture as an SVG document, made from the
     // picture by `svgOf` (none: the run cannot write SVG, and the shot fails).
+    // `area`: the part of the picture it holds (a region of the page).
     bool Shot(const PlatformEvent& shot, std::string* error,
-              const std::function<std::string(const Frame&)>& svgOf = {});
+              const std::function<std::string(const Frame&)>& svgOf = {},
+              const FrameArea& area = {});
     // The run's script is used up: the run ends at the next wait point (Finished) or now
     // (PastEnd); see KeyFeed.
     bool Finished() const { return feed_ && feed_->EndsAfterLastToken(); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "diagrams/chapter_page.h"
 #include "diagrams/time_plot.h"
 #include "graphics/canvas/vector_recorder.h"
 #include "tests/support/binary_run.h"
@@ -401,6 +402,70 @@ TEST(SvgShot, WritesBetaWhereThePageMeansItAndSharpSInWords) {
     EXPECT_NE(all.find("Stromflusswinkel β=180°"), std::string::npos) << all;
     EXPECT_NE(all.find("fließt"), std::string::npos) << all;
     EXPECT_EQ(all.find("ß="), std::string::npos) << all;
+}
+
+// ------------------------------------------------------------------ regions
+
+TEST(RegionShots, EachRegionIsItsPartOfTheShotBetweenTheFrameAndTheDividers) {
+    const std::string whole = sr::test::TempPath(".png");
+    std::string keys = "f s 4 wait:2 shot:" + whole;
+    std::vector<std::string> parts;
+    for (const sr::PageRegion& r : sr::kChapterRegions) {
+        parts.push_back(sr::test::TempPath(".png"));
+        keys += " wait:0 shot@" + std::string(r.name) + ":" + parts.back();
+    }
+    const sr::test::BinaryRun run = sr::test::RunBinary("--headless --keys '" + keys + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture page = sr::test::TakeShot(whole);
+    // The frame and the dividers are drawn in the text colour.
+    const int line = page.At(0, 0);
+    ASSERT_EQ(page.At(457, 100), line);
+    ASSERT_EQ(page.At(100, 215), line);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const sr::PageRegion& r = sr::kChapterRegions[i];
+        Picture part;
+        ASSERT_TRUE(sr::test::ReadPalettePng(parts[i], part)) << r.name;
+        std::remove(parts[i].c_str());
+        ASSERT_EQ(part.width, r.area.width) << r.name;
+        ASSERT_EQ(part.height, r.area.height) << r.name;
+        EXPECT_EQ(part.palette, page.palette);
+        long off = 0;
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x)
+                off += part.At(x, y) != page.At(r.area.x + x, r.area.y + y);
+        EXPECT_EQ(off, 0) << r.name;
+        // Bordered by lines on every side, and holding none of them at its edge.
+        const sr::FrameArea& a = r.area;
+        for (int y = a.y; y < a.y + a.height; ++y) {
+            EXPECT_EQ(page.At(a.x - 1, y), line) << r.name << " left, row " << y;
+            EXPECT_EQ(page.At(a.x + a.width, y), line) << r.name << " right, row " << y;
+        }
+        for (int x = a.x; x < a.x + a.width; ++x) {
+            EXPECT_EQ(page.At(x, a.y - 1), line) << r.name << " top, column " << x;
+            EXPECT_EQ(page.At(x, a.y + a.height), line) << r.name << " bottom, column " << x;
+        }
+    }
+}
+
+TEST(RegionShots, AnSvgOfARegionShowsItsAreaAndAPageWithoutTheRegionEndsTheRun) {
+    const std::string svgPath = sr::test::TempPath(".svg");
+    sr::test::BinaryRun r = sr::test::RunBinary("--headless --keys 'f s 1 wait:2 shot@lower:" +
+                                                svgPath + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = sr::test::ReadWholeFile(svgPath);
+    std::remove(svgPath.c_str());
+    EXPECT_NE(svg.find("width=\"456\" height=\"247\" viewBox=\"1 216 456 247\""),
+              std::string::npos)
+        << svg.substr(0, 300);
+    // The menu has no regions: the shot fails, and says which regions there would be.
+    r = sr::test::RunBinary("--headless --keys 'wait:1 shot@upper:" + svgPath + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no region 'upper'"), std::string::npos) << r.err;
+    r = sr::test::RunBinary("--headless --keys '1 wait:2 shot@circle:" + svgPath + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("upper lower diagrams upper-panel lower-panel panel title status"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace

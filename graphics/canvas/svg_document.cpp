@@ -336,13 +336,20 @@ void WriteText(SvgOut& o, const Item& it) {
 
 }  // namespace
 
-std::string VectorRecorder::Svg(const std::array<Rgb, 16>& palette,
-                                const std::uint8_t* pixels) const {
+std::string VectorRecorder::Svg(const std::array<Rgb, 16>& palette, const std::uint8_t* pixels,
+                                const FrameArea& area) const {
     SvgOut o(palette);
+    const std::string w = std::to_string(area.width), h = std::to_string(area.height);
     o.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"640\" height=\"480\" "
-          "viewBox=\"0 0 640 480\" shape-rendering=\"crispEdges\">\n");
-    o.Block(0, 0, 640, 480, 0);
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
+          "\" height=\"" + h + "\" viewBox=\"" + std::to_string(area.x) + " " +
+          std::to_string(area.y) + " " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n");
+    o.Block(area.x, area.y, area.width, area.height, 0);
+    // What lies wholly outside the area is left out.
+    auto outside = [&](const Item& it) {
+        return it.bounds.right < area.x || it.bounds.left >= area.x + area.width ||
+               it.bounds.bottom < area.y || it.bounds.top >= area.y + area.height;
+    };
     if (overflowed_) {
         // The raster, row by row, in runs of one attribute.
         for (int attr = 1; attr < 16; ++attr) {
@@ -361,6 +368,7 @@ std::string VectorRecorder::Svg(const std::array<Rgb, 16>& palette,
         }
     }
     for (const Item& it : overflowed_ ? std::vector<Item>{} : items_) {
+        if (outside(it)) continue;
         switch (it.kind) {
             case Item::Kind::Line:
                 WriteLine(o, it.x1, it.y1, it.x2, it.y2, it.colour, it.style, it.phase);

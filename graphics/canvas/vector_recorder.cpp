@@ -1,6 +1,8 @@
 #include "graphics/canvas/vector_recorder.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 
 #include "base/cp437.h"
 
@@ -155,7 +157,23 @@ void VectorRecorder::Cover(const Rect& r) {
             }
             kept.push_back(std::move(it));
         }
-        items_ = std::move(kept);
+        // A line cut again at each pass leaves the same pieces again: the last of equal
+        // pieces paints what the others did.
+        std::set<std::array<int, 8>> later;
+        std::vector<Item> unique;
+        unique.reserve(kept.size());
+        for (auto i = kept.rbegin(); i != kept.rend(); ++i) {
+            if (i->kind == Item::Kind::Line &&
+                !later.insert({i->x1, i->y1, i->x2, i->y2, i->colour, static_cast<int>(i->style),
+                               i->phase, 0})
+                     .second) {
+                freed += 8;
+                continue;
+            }
+            unique.push_back(std::move(*i));
+        }
+        std::reverse(unique.begin(), unique.end());
+        items_ = std::move(unique);
     }
     std::erase_if(items_, [&](Item& it) {
         if (it.kind == Item::Kind::Pixels) {

@@ -16,6 +16,7 @@
 
 #include "base/rgb.h"
 #include "graphics/canvas/drawing.h"
+#include "platform/frame.h"
 
 namespace sr {
 
@@ -69,7 +70,9 @@ public:
 
     // The picture as an SVG document: viewBox 640 x 480, in the colours given for the
     // attributes; `pixels` (640 x 480 attributes) stands in when the records overflowed.
-    std::string Svg(const std::array<Rgb, 16>& palette, const std::uint8_t* pixels) const;
+    // `area`: the part of the picture the document shows (its viewBox).
+    std::string Svg(const std::array<Rgb, 16>& palette, const std::uint8_t* pixels,
+                    const FrameArea& area = {}) const;
 
 private:
     Item& Add(Item::Kind kind, int colour, Rect bounds);

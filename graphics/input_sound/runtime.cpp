@@ -188,10 +188,26 @@ void Runtime::TakeEvents() {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();
                 }
+                FrameArea area;
+                if (!e.region.empty()) {
+                    const auto r = std::find_if(regions_.begin(), regions_.end(),
+                                                [&](const PageRegion& g) { return g.name == e.region; });
+                    if (r == regions_.end()) {
+                        std::string names;
+                        for (const PageRegion& g : regions_) names += " " + std::string(g.name);
+                        throw WriteFailed{"cannot write screenshot " + e.path + ": the page has no region '" +
+                                          e.region + "'" +
+                                          (names.empty() ? std::string(" (it has none)")
+                                                         : " (it has" + names + ")")};
+                    }
+                    area = r->area;
+                }
                 std::function<std::string(const Frame&)> svgOf;
                 if (recorder_)
-                    svgOf = [this](const Frame& f) { return recorder_->Svg(f.palette, f.pixels); };
-                if (!session_->Shot(e, &error, svgOf)) throw WriteFailed{error};
+                    svgOf = [this](const Frame& f) {
+                        return recorder_->Svg(f.palette, f.pixels, f.crop);
+                    };
+                if (!session_->Shot(e, &error, svgOf, area)) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:
