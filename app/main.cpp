@@ -87,8 +87,6 @@ static int Run(int argc, char** argv) {
     options.trace = trace.IsOpen() ? &trace : nullptr;
     options.textScreen = &terminal;
     if (cl.haveKeys || cl.headless) options.script = std::move(script);
-    // In the window Shift+PrintScreen writes an SVG at any moment.
-    options.recordVectors = !cl.headless;
     if (cl.headless) {
         options.makePlatform = [&](std::string*) -> std::unique_ptr<sr::Platform> {
             return std::make_unique<sr::HeadlessPlatform>(cl.shotScale);

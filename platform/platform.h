@@ -60,6 +60,8 @@ public:
     // Saves the frame as a screenshot under `name` (a file on the desktop, a download in the
     // browser); the core hands it the picture last shown. False, with one line naming the name and the cause in *error, when it cannot.
     virtual bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) = 0;
+    // True for a backend that saves SVG screenshots (SaveSvg).
+    virtual bool SavesSvg() const { return false; }
     // Saves a screenshot that is an SVG document under `name`, as SaveFrame does a picture.
     virtual bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) {
         (void)svg;

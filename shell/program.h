@@ -63,9 +63,6 @@ struct StartupOptions {
     Trace* trace = nullptr;
     // Where the start-up failure is reported (the terminal); none: it is only traced.
     TextScreen* textScreen = nullptr;
-    // Record the picture as vectors too (the window, where an SVG shot may be asked for at
-    // any time); a script with an SVG shot has it recorded anyway.
-    bool recordVectors = false;
 };
 
 // Start-up and the main loop; returns the exit status.

@@ -1,8 +1,6 @@
 #include "graphics/canvas/vector_recorder.h"
 
 #include <algorithm>
-#include <array>
-#include <set>
 
 #include "base/cp437.h"
 
@@ -149,31 +147,27 @@ void VectorRecorder::Cover(const Rect& r) {
     if (cut) {
         std::vector<Item> kept;
         kept.reserve(items_.size() + 8);
+        auto same = [](const Item& a, const Item& b) {
+            return a.kind == Item::Kind::Line && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
+                   a.y2 == b.y2 && a.colour == b.colour && a.style == b.style &&
+                   a.phase == b.phase;
+        };
         for (Item& it : items_) {
             if (it.kind == Item::Kind::Line && (it.x1 == it.x2 || it.y1 == it.y2) &&
                 Crosses(it.bounds, r) && !Inside(it.bounds, r)) {
-                for (Item& p : Uncovered(it, r)) kept.push_back(std::move(p));
+                for (Item& p : Uncovered(it, r)) {
+                    // A line cut again at each pass leaves the same pieces again: an earlier
+                    // equal piece paints nothing that this one does not paint over.
+                    const std::size_t before = kept.size();
+                    std::erase_if(kept, [&](const Item& k) { return same(k, p); });
+                    freed += 8 * (before - kept.size());
+                    kept.push_back(std::move(p));
+                }
                 continue;
             }
             kept.push_back(std::move(it));
         }
-        // A line cut again at each pass leaves the same pieces again: the last of equal
-        // pieces paints what the others did.
-        std::set<std::array<int, 8>> later;
-        std::vector<Item> unique;
-        unique.reserve(kept.size());
-        for (auto i = kept.rbegin(); i != kept.rend(); ++i) {
-            if (i->kind == Item::Kind::Line &&
-                !later.insert({i->x1, i->y1, i->x2, i->y2, i->colour, static_cast<int>(i->style),
-                               i->phase, 0})
-                     .second) {
-                freed += 8;
-                continue;
-            }
-            unique.push_back(std::move(*i));
-        }
-        std::reverse(unique.begin(), unique.end());
-        items_ = std::move(unique);
+        items_ = std::move(kept);
     }
     std::erase_if(items_, [&](Item& it) {
         if (it.kind == Item::Kind::Pixels) {

@@ -26,6 +26,7 @@ public:
     void QueueTone(int, double) override {}
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override;
     bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) override;
+    bool SavesSvg() const override { return true; }
     bool VirtualClock() const override { return true; }
     bool Displays() const override { return false; }
 

@@ -97,6 +97,7 @@ public:
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override {
         return WriteFramePng(frame, name, error, shotScale_);
     }
+    bool SavesSvg() const override { return true; }
     bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) override {
         return WriteSvgFile(name, svg, error);
     }
