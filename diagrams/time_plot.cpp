@@ -2,6 +2,7 @@
 // arrow, the legend letters, sine curves, level and peak lines and the mean values.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "diagrams/time_plot.h"
 #include "diagrams/time_curve.h"
@@ -52,8 +53,9 @@ void TimePlot::DrawAxes(const TimeDiagram& d) {
         for (int x = a->gridFirst; x <= 440; x += 20)
             c.DrawLine(x, a->gridTop, x, a->gridBottom, axis, LineForm::Line, kDotted);
         p_.GTEXT(a->arrow.y, a->arrow.x, axis, 32, 1, "↑"_cp);
+        const float numberRow = a->numberRow > 0 ? a->numberRow : a->angleRow;
         for (const AxisLabel& l : a->angleLabels)
-            p_.GTEXT(a->angleRow + l.dy, l.x, axis, 35, 1, l.text);
+            p_.GTEXT(numberRow + l.dy, l.x, axis, 35, 1, l.text);
         DrawTimeAxisArrow(a->angleRow, 410);
         if (a->unitRow > 0) {
             const int volts = g_.colVoltage;
@@ -157,13 +159,18 @@ MeanValueRows TimePlot::DrawMeanValues(const TimeDiagram& d, const MeanValue& ud
     DrawLevelLine(d, r.yUdeff);
     DrawLevelLine(d, r.yUdi);
     if (r.yUdeff > rules.holdLabelAt) r.yUdeff = rules.holdLabelAt;   // the label only
-    const int udeffRow =
-        std::max(RoundHalfEven(r.yUdeff - udeff.labelOffset), rules.firstLabelRow);
+    int udeffRow = std::max(RoundHalfEven(r.yUdeff - udeff.labelOffset), rules.firstLabelRow);
     int udiRow = RoundHalfEven(r.yUdi - udi.labelOffset);
     // Where the lines are less than a text height apart, the Udi label moves down just below
-    // the Udeff label instead of running into it; the Udeff label keeps its row.
-    if (rules.keepLabelsApart)
-        udiRow = std::max(udiRow, udeffRow + static_cast<int>(kLabelHeight));
+    // the Udeff label instead of running into it; the Udeff label keeps its row, unless the
+    // Udi label would then start below its own line.
+    if (rules.keepLabelsApart) {
+        const int height = static_cast<int>(kLabelHeight);
+        const int lowest = static_cast<int>(std::floor(r.yUdi));
+        if (rules.raiseUpperLabel && udeffRow + height > lowest)
+            udeffRow = std::max(lowest - height, rules.firstLabelRow);
+        udiRow = std::max(udiRow, udeffRow + height);
+    }
     r.udeffText = DrawMeanValueLabel(udeffRow, udeff.label, udeff.valueColumn, udeff.value);
     r.udiText = DrawMeanValueLabel(udiRow, udi.label, udi.valueColumn, udi.value);
     return r;

@@ -37,6 +37,11 @@ struct MeanValueRules {
     bool keepLabelsApart = false;
     // The highest row a label may take (below the heading of its section).
     int firstLabelRow = -(1 << 20);
+    // Where moving the lower label down would put it below its own line, the upper one moves
+    // up instead, just so far that the lower one starts on its line's row (and no higher than
+    // firstLabelRow) (B2H with the choke, where the two lines
+    // come within a few rows of each other).
+    bool raiseUpperLabel = false;
 };
 // What the mean-value step leaves for the page's globals.
 struct MeanValueRows {

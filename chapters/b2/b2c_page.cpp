@@ -265,7 +265,8 @@ void B2Chapter::DrawB2CMeanValues() {
     udiRel = B2CUdiRel(g_.alpha.value, g_.PI, load, half);
     udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
     // With inductive load the labels keep below the sub-heading.
-    const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow};
+    const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow,
+                               Inductive()};
     lowerMeans = plot_.DrawMeanValues(
         Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, rules);
     if (Inductive()) DrawB2CInverterLine();

@@ -89,7 +89,7 @@ constexpr std::span<const FillInRow> kTextBesideGapsC[] = {kTextAboveGapsC, kBar
 // gives the mean value of the last line.
 constexpr Rect kFormulaBoxC = {460, 419, 635, 461};
 constexpr PlacedText kFormulasC[] = {
-    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 60° → Udiα = Udi∙cos α"_cp, 0},
     {442, 462, &C::colAxis, 32, "60°... α ... 120° → bei Lückbetrieb :"_cp, 0},
     {452, 462, &C::colAxis, 32, "→ Udiα=Udi∙(1+cos(α+60°))"_cp, 0},
@@ -111,20 +111,27 @@ constexpr PlacedText kGapTextInductive[] = {
 constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
 constexpr PlacedText kInverterNoteC[] = {
-    {311, 526, &C::colAxis, 32, "Ab α = 90° ist Udiα<0:"_cp, 0},
+    {311, 526, &C::colAxis, 32, "Für α > 90° ist Udiα<0:"_cp, 0},
     {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb,"_cp, 0},
     {329, 526, &C::colAxis, 32, "Energie fließt zurück"_cp, 0},
     {338, 526, &C::colAxis, 32, "ins Netz."_cp, 0},
 };
 constexpr PlacedText kFormulasInductiveC[] = {
-    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
     {442, 462, &C::colAxis, 32, "mit Drossel kein Lückbetrieb,"_cp, 0},
-    {452, 462, &C::colAxis, 32, "ab α > 90° ist Udiα < 0"_cp, 0},
+    {452, 462, &C::colAxis, 32, "für α > 90° ist Udiα < 0"_cp, 0},
 };
 
 // The crest of the output, Udmax = √3·û, a short line up to the right column.
 constexpr OutputLevel kUdmaxLevelC{113, 420, 464};
+// With the choke the crest lies lower than the label "Udmax=..." of the right column, whose
+// foot the resistive line reaches on row 227: a dotted leader runs from the crest beside the
+// divider up to there, in place of that line's end. Its top rows, above what the Udiα label's
+// clearing takes, go again with the choke (the page never painted them before).
+constexpr Rect kUdmaxLeaderFoot = {458, 227, 464, 227};
+constexpr Rect kUdmaxLeaderTop = {458, 227, 464, 228};
+constexpr float kUdmaxLeaderFrom = 458;
 
 // Titles of the current-flow table.
 constexpr PlacedText kTableTitlesC[] = {
@@ -204,6 +211,7 @@ void B6Chapter::ToggleB6CLoad() {
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);
     ClearB6ScaleLabels();
+    if (!Inductive()) p_.canvas.FillBox(kUdmaxLeaderTop, kClearedCanvas);
     DrawB6CLoadTexts();
     DrawB6CFormulas();
     b6DrawnAlpha = -1;
@@ -272,6 +280,13 @@ void B6Chapter::DrawB6CCurrentTable() {
         p_.GTEXT(189, column, g_.colAxis, 35, 0, kB6PhaseNames[step.fromPhase]);
         p_.GTEXT(203, column, g_.colAxis, 35, 0, kB6PhaseNames[step.toPhase]);
     }
+    for (int entry = 1; entry <= kB6CLeadEntries; ++entry) {
+        if (!B6CLeadLabelShown(entry, alpha, b6Load)) continue;
+        const B6Step& step = kB6Steps[B6CLeadStep(entry)];
+        const float column = B6CLeadColumn(entry, alpha);
+        p_.GTEXT(189, column, g_.colAxis, 35, 0, kB6PhaseNames[step.fromPhase]);
+        p_.GTEXT(203, column, g_.colAxis, 35, 0, kB6PhaseNames[step.toPhase]);
+    }
     // The separators stay at the columns where the phases change at α = 0.
     DrawB6TableSeparators();
 }
@@ -325,16 +340,23 @@ void B6Chapter::DrawB6CUdi() {
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI, b6Load);
     // With inductive load a minus sign makes the label wider: it starts at the divider and
     // the line stops there, the label kept above the row where the panel's text goes on, 347.
+    // Beside the inverter note it is set in the note's narrow spacing, a blank clear of it.
     const float y = plot_.DrawOutputLevel(Inductive() ? kB6CLowerInductive : kB6CLower,
                                           {udiAlpha, 20, Inductive() ? 456.0f : 464.0f});
     b6UdiText = FormatWhole(5.0f * udiAlpha);
     const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
-    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, 1,
+    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, Inductive() ? 0 : 1,
              Compose({"Udiα="_cp, b6UdiText, "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
-    if (Inductive()) DrawB6CInverterNote();
+    if (Inductive()) {
+        p_.canvas.FillBox(kUdmaxLeaderFoot, kClearedCanvas);
+        const float crest = kB6CLowerInductive.Row(kB6CLowerInductive.scale * kUdmaxLevelC.value);
+        p_.canvas.DrawLine(kUdmaxLeaderFrom, crest, kUdmaxLeaderFoot.x2, kUdmaxLeaderFoot.y1,
+                           g_.*kUdmaxLevelC.colour, LineForm::Line, kDotted);
+        DrawB6CInverterNote();
+    }
 }
 
 }  // namespace sr

@@ -254,9 +254,13 @@ void M3Chapter::DrawAngleDimensions() {
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
 
-    // With inductive load ß is one whole conduction interval of 120° at every α.
-    const float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
-    controlled_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
+    // With inductive load ß is one whole conduction interval of 120° at every α: V1's in the
+    // second period, or where that runs past the diagram's end (above 135°) the one before
+    // it, V3's.
+    float xStart = xf + 240;
+    float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
+    if (Inductive() && xEnd > kLastPlotColumn) xStart -= 80, xEnd -= 80;
+    controlled_.DrawAngleDimension({xStart, xEnd, true, true, {320, 343}}, style);
     m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value, m.load);
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,

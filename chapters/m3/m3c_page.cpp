@@ -16,9 +16,10 @@ using C = Colours;
 constexpr TimeAxes kLowerAxes{226, 402, 230, 370, 10, 450, 1, 0, 20, 230, 430, {13, 227},
                               302, kThreePhaseAngleLabels, 218, 237, 297};
 // With inductive load the zero line moves up to row 270 and the voltages are drawn at half
-// the scale (0.1 pixel per volt), so that -325 V stays above the bar strip.
+// the scale (0.1 pixel per volt), so that -325 V stays above the bar strip. The angle labels
+// stand below the curves (-325 V on row 302.5), above the dimension lines on row 320.
 constexpr TimeAxes kLowerAxesInductive{226, 402, 230, 310, 10, 450, 1, 0, 20, 230, 430, {13, 227},
-                                       272, kThreePhaseAngleLabels, 218, 237, 267, 0.5f};
+                                       272, kThreePhaseAngleLabels, 218, 237, 267, 0.5f, 306};
 constexpr Rect kLowerClear[] = {{18, 217, 456, 450}};
 // The pulse strip under the bar strip.
 constexpr PlacedLine kPulseStrip[] = {
@@ -49,10 +50,10 @@ constexpr FillInRow kRightPanel[] = {
     {{66, 461, &C::colAxis, 32, "durchgesteuert, bis entweder"_cp}},
     {{76, 461, &C::colAxis, 32, "das folgend gezündete Ventil"_cp}},
     {{86, 461, &C::colAxis, 32, "den Strom übernimmt, das gilt"_cp}},
-    {{96, 461, &C::colAxis, 32, "bis α = ....° oder, bis Udiα u."_cp},
-     "bis α = 30° oder, bis Udiα und"_cp},
-    {{106, 460, &C::colAxis, 32, "Idiα zu ........ geworden sind."_cp},
-     "Idiα zu Null geworden sind."_cp},
+    {{96, 461, &C::colAxis, 32, "bis α = ....° oder, bis ud und"_cp},
+     "bis α = 30° oder, bis ud und"_cp},
+    {{106, 460, &C::colAxis, 32, "id zu ........ geworden sind."_cp},
+     "id zu Null geworden sind."_cp},
     {{116, 461, &C::colAxis, 32, "Das Ventil erlischt dann."_cp}},
 };
 constexpr FillInRow kBottomPanel[] = {
@@ -63,8 +64,8 @@ constexpr FillInRow kBottomPanel[] = {
       "punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp},
      "punkt an. Der maximale Steuerwinkel ist 150°. Ab einem Steuerwinkel von 30°"_cp},
     {{205, 4, &C::colAxis, 32,
-      "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird,..............das Ventil."_cp},
-     "beginnen Udiα und auch Idiα zu lücken. Wenn Idiα=0 wird, erlischt das Ventil."_cp},
+      "beginnen ud und auch id zu lücken. Wenn id=0 wird,..............das Ventil."_cp},
+     "beginnen ud und auch id zu lücken. Wenn id=0 wird, erlischt das Ventil."_cp},
 };
 
 // With inductive load: why the current never stops (no blanks to fill in).
@@ -85,7 +86,7 @@ constexpr PlacedText kBottomPanelInductive[] = {
     {196, 4, &C::colAxis, 32,
      "punkt an. Mit Glättungsdrossel führt jedes Ventil 120°: der Strom lückt nicht."_cp},
     {205, 4, &C::colAxis, 32,
-     "Ab α = 90° wird Udiα negativ: der Stromrichter arbeitet als Wechselrichter."_cp},
+     "Für α > 90° wird Udiα negativ: der Stromrichter arbeitet als Wechselrichter."_cp},
 };
 constexpr Rect kScaleLabelArea = {1, 230, 17, 310};
 constexpr Rect kRightPanelArea = {460, 34, 638, 125}, kBottomPanelArea = {2, 185, 456, 214};
@@ -101,9 +102,9 @@ constexpr PlacedLine kFormulaBoxRules[] = {
 };
 constexpr PlacedText kFormulas[] = {
     {305, 465, &C::colAxis, 32, "bei α=0° ist: Udi = 1,170∙Ustr"_cp},
-    {319, 461, &C::colAxis, 32, " von 0° < α <= 30° gilt:"_cp},
+    {319, 461, &C::colAxis, 32, " von 0° ≤ α ≤ 30° gilt:"_cp},
     {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
-    {342, 461, &C::colAxis, 32, " von 30° < α <= 150° gilt:"_cp},
+    {342, 461, &C::colAxis, 32, " von 30° < α ≤ 150° gilt:"_cp},
     {353, 465, &C::colAxis, 32, "        Udi"_cp},
     {359, 465, &C::colAxis, 32, "Udiα =     ∙(1 + cos(α+30°))"_cp},
     {365, 465, &C::colAxis, 32, "        √3"_cp},
@@ -111,7 +112,7 @@ constexpr PlacedText kFormulas[] = {
 
 constexpr PlacedText kFormulasInductive[] = {
     {305, 465, &C::colAxis, 32, "bei α=0° ist: Udi = 1,170∙Ustr"_cp},
-    {319, 461, &C::colAxis, 32, " von 0° <= α <= 150° gilt:"_cp},
+    {319, 461, &C::colAxis, 32, " von 0° ≤ α ≤ 150° gilt:"_cp},
     {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
 };
 // The lower part of the box, while Udiα < 0.
