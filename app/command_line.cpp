@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "platform/key_script.h"
 
@@ -23,9 +24,12 @@ const char* const kUsage =
     "  --shot-scale N  every PNG screenshot N times enlarged by whole pixels (1 to 8), marked\n"
     "                  for print at 75 N dpi (N = 4: 300 dpi, 21.7 cm wide)\n"
     "  --keys TOKENS   a key script; in the window it is typed in real time\n"
-    "  --script FILE   the key script read from a file ('#' at a token's start: a comment)\n"
+    "  --script FILE   the key script read from a file ('#' at a token's start: a comment;\n"
+    "                  /dev/stdin reads it from the standard input)\n"
     "  --headless      no window: carry out the key script in program time, then end\n"
-    "  --trace FILE    one line per text, fill, clear, tone, key and screenshot\n"
+    "  --trace FILE    one line per text, fill, clear, tone, key and screenshot; a pass that\n"
+    "                  changes nothing and repeats one since the last key is left out;\n"
+    "                  at most 256 MiB\n"
     "  --help          this text\n"
     "  --version       the program's version\n"
     "\n"
@@ -45,16 +49,37 @@ const char* const kUsage =
     "Presses that arrive at one wait point count as one step: \"Right wait:0 Right*20\"\n"
     "moves the firing angle by one degree, \"Right wait:0.05 Right*20\" (each press gets its\n"
     "redraw) by 21.\n"
+    "Headless, a page that only waits costs no time, however long the wait. When the\n"
+    "program ends (the exit question) before the script, one line names the tokens left;\n"
+    "a screenshot among them makes the exit status 1.\n"
     "\n"
     "Example: the M1C page at a firing angle of 45 degrees in the print colours \"s\":\n"
     "  stromrichter --headless --keys \"f s 1 wait:2 Right wait:0.05 Right*14 wait:1 "
     "shot:m1c-alpha45.png\"\n"
     "\n"
     "Keys in the program: 1 to 6 chapters, f colours, F1 and F2 help, Enter ends; on the pages\n"
-    "the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5 switches B2C/B2H, M3C and\n"
-    "B6C between a resistive and an inductive load. In the window: Alt+Enter full screen,\n"
+    "the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5 steps the load of B2C/B2H,\n"
+    "M3C and B6C: resistive, impressed current, DC machine (+ and - move its counter-voltage\n"
+    "E). In the window: Alt+Enter full screen,\n"
     "PrintScreen or Alt+G a screenshot into the working directory, Shift+PrintScreen one as\n"
     "SVG.\n";
+
+namespace {
+
+// "--scale=2" for "--scale 2": the option and its value are two words.
+std::string ValueHint(std::string_view arg) {
+    constexpr std::string_view kTakeValues[] = {"--scale", "--keys", "--script", "--trace"};
+    const auto equals = arg.find('=');
+    if (equals == std::string_view::npos) return "";
+    const std::string_view option = arg.substr(0, equals);
+    for (std::string_view o : kTakeValues)
+        if (option == o)
+            return " (the value is a word of its own: " + std::string(o) + " " +
+                   QuoteToken(arg.substr(equals + 1)) + ")";
+    return "";
+}
+
+}  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string* error) {
     out = CommandLine{};
@@ -108,6 +133,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(v)) return fail("option --script needs a file");
             if (out.haveKeys) return fail("option --script: a key script is already given");
             if (v.empty()) return fail("option --script needs a file, not an empty name");
+            if (v == "-")
+                return fail("option --script needs a file, not '-': the standard input is "
+                            "/dev/stdin");
             out.scriptFile = v;
             out.haveKeys = true;
         } else if (a == "--trace") {
@@ -117,7 +145,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.trace = v;
             traceGiven = true;
         } else {
-            return fail("unknown option '" + QuoteToken(a) + "'");
+            return fail("unknown option '" + QuoteToken(a) + "'" + ValueHint(a));
         }
     }
     if (out.help || out.version) return true;

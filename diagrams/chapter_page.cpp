@@ -1,6 +1,7 @@
 // The chapter page: frame with title and status bars, the two dividers, the key help, and
 // the chapter-end step that hands the screen back to the main menu.
 #include <array>
+#include <tuple>
 
 #include "diagrams/chapter_page.h"
 #include "base/cp437.h"
@@ -30,12 +31,16 @@ void ChapterPage::DrawChapterFrame() {
     p_.GTEXT(466, 555, g_.colText, 31, 1, g_.versionStamp);
 }
 
-void ChapterPage::DrawChapterTitle(Load load) {
+static_assert(std::tuple_size_v<decltype(Program::Chapter::loadTitles)> == kLoadKinds - 1,
+              "a title for each kind of load after the resistive one");
+
+void ChapterPage::DrawChapterTitle(const Load& load) {
     p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
     if (const Program::Chapter* shown = p_.shown) {
-        const bool inductive = load == Load::Inductive && !shown->inductiveTitle.empty();
-        p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1,
-                 inductive ? shown->inductiveTitle : shown->title);
+        Program::Chapter::LoadTitle t{shown->titleColumn, shown->title};
+        const int kind = KindIndex(load.kind);
+        if (kind > 0 && !shown->loadTitles[kind - 1].text.empty()) t = shown->loadTitles[kind - 1];
+        p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text);
     }
 }
 
@@ -67,9 +72,9 @@ void ChapterPage::ShowPageEnded() {
     shell_.DrawProgramLabel();
 }
 
-bool ChapterPage::EndOfPass(const TimeDiagram& lower) {
+bool ChapterPage::EndOfPass(const TimeDiagram& lower, const std::function<bool()>& keyTaken) {
     Runtime& rt = p_.rt;
-    if (rt.KeyPending()) {
+    if (rt.KeyPending() && !(keyTaken && keyTaken())) {
         while (rt.KeyPending()) rt.ReadKey();
         ChapterEnd(EndFrom::ProgramLabel);
         return true;

@@ -3,6 +3,7 @@
 // step that hands the screen back to the main menu.
 #pragma once
 
+#include <functional>
 #include <span>
 
 #include "diagrams/page_text.h"
@@ -42,7 +43,7 @@ public:
     void EnterChapter(std::span<const Key> traps);
     void DrawChapterFrame();
     // The title bar cleared and the title of the page for its load drawn again (F5).
-    void DrawChapterTitle(Load load);
+    void DrawChapterTitle(const Load& load);
     void DrawPageDividers();
     // The chapter-end step, entered at its start (chapter drivers) or at the program label
     // (repeating pages, which discard their pending keys themselves). Returns when the page
@@ -56,8 +57,10 @@ public:
     void ShowPageEnded();
     // The end of one pass of a repeating page: a pending key ends the page (discarded, then
     // the chapter end from the program label; true); otherwise the lower diagram is cleared
-    // for the next pass (false).
-    bool EndOfPass(const TimeDiagram& lower = kLowerTimeDiagram);
+    // for the next pass (false). A page's own typed keys are offered to keyTaken first: a key
+    // it takes (true) leaves the page running.
+    bool EndOfPass(const TimeDiagram& lower = kLowerTimeDiagram,
+                   const std::function<bool()>& keyTaken = {});
     // A page's key help in the status bar: the bar (1, 464)-(552, 478) cleared, the texts,
     // and the separators (x, 464)-(x, 478) in colText.
     void DrawKeyHelp(std::span<const PlacedText> texts, std::span<const float> separators);

@@ -131,8 +131,8 @@ std::string TimePlot::DrawMeanValueLabel(float labelRow, std::string_view label,
     return formatted;
 }
 
-void TimePlot::DrawCurrentLabel(float lineRow) {
-    p_.GTEXT(RoundHalfEven(lineRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
+void TimePlot::DrawCurrentLabel(float lineRow, std::string_view label) {
+    p_.GTEXT(RoundHalfEven(lineRow - 10), 24, g_.colCurrent, 32, 1, label);
 }
 
 void TimePlot::DrawFlatCurrent(const TimeDiagram& d, float rows, float lastColumn) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include "base/cp437.h"
 #include "platform/keys.h"
@@ -259,6 +260,32 @@ PlatformEvent KeyFeed::Take(double now) {
         pressed_ = 0;
     }
     return e;
+}
+
+}  // namespace sr
+
+namespace sr {
+
+ScriptLeft KeyFeed::Left() const {
+    ScriptLeft left;
+    if (AllTaken()) return left;
+    const auto rest = std::span(script_.tokens).subspan(next_);
+    left.tokens = rest.size();
+    left.shots = static_cast<std::size_t>(std::count_if(rest.begin(), rest.end(), [](const ScriptToken& t) {
+        return t.kind == ScriptToken::Kind::Shot;
+    }));
+    const ScriptToken& t = rest.front();
+    if (t.kind == ScriptToken::Kind::Shot) {
+        left.first = "'shot:" + QuotePath(script_.Name(t)) + "'";
+    } else {
+        std::string spelt(script_.Name(t));
+        if (t.repeat > 1) spelt += "*" + std::to_string(t.repeat);
+        left.first = "'" + QuoteToken(spelt) + "'";
+    }
+    if (pressed_ > 0)
+        left.first += " after " + std::to_string(pressed_) + " of its " +
+                      std::to_string(t.repeat) + " presses";
+    return left;
 }
 
 }  // namespace sr

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <span>
+
+#include "platform/frame_walk.h"
 
 namespace sr {
 
@@ -35,13 +39,34 @@ bool Session::EventReady() {
 
 bool Session::Present(const Frame& picture, bool sameAsOffered) {
     if (!presenter_) {
+        const bool changed = !sameAsOffered && ChangedSinceOffered(picture);
         offered_ = picture;
-        return false;
+        return changed;
     }
     if (sameAsOffered && !presenter_->Holding()) return false;
     if (!presenter_->Offer(picture, Now())) return false;
     backend_.Show(presenter_->Shown());
     return true;
+}
+
+bool Session::ChangedSinceOffered(const Frame& picture) {
+    constexpr int kW = Frame::kWidth;
+    if (offeredCopy_.empty()) {
+        offeredCopy_.assign(picture.pixels, picture.pixels + Frame::kPixels);
+        return true;
+    }
+    bool changed = picture.palette != offered_.palette;
+    // Only the rows written since the last offer can differ; each that does is copied.
+    const int first = std::max(picture.writtenFirst, 0);
+    const int last = std::min(picture.writtenLast, Frame::kHeight - 1);
+    for (int y = first; y <= last; ++y) {
+        std::uint8_t* kept = offeredCopy_.data() + static_cast<std::size_t>(y) * kW;
+        const std::uint8_t* row = picture.pixels + static_cast<std::size_t>(y) * kW;
+        if (SamePixels(kept, row, kW)) continue;
+        std::memcpy(kept, row, kW);
+        changed = true;
+    }
+    return changed;
 }
 
 bool Session::ShowHeldIfDue() {
@@ -66,9 +91,25 @@ void Session::WaitUntil(double t) {
     }
 }
 
-void Session::WaitFrame(bool settled) {
+void Session::WaitFrame(bool settled, int cycle) {
     if (backend_.VirtualClock()) {
-        backend_.WaitUntil(Now() + 1.0 / Presenter::kFrameHz);
+        constexpr double kStep = 1.0 / Presenter::kFrameHz;
+        const double due = feed_ ? std::min(feed_->NextDue(), feed_->EndTime())
+                                 : std::numeric_limits<double>::infinity();
+        if (settled && cycle > 0 && std::isfinite(due)) {
+            // Frame by frame, the due time would be reached after `reach` frames, and the
+            // program would go on from the idle frame reach - 1 from this one: the same place
+            // in the loop as this one after the whole passes in between.
+            const FrameWalk reach = WalkFrames(Now(), kStep, due, INT64_MAX);
+            const std::int64_t skipped = (reach.frames - 1) / cycle * cycle;
+            if (skipped > 0) {
+                backend_.WaitUntil(
+                    WalkFrames(Now(), kStep, std::numeric_limits<double>::infinity(), skipped + 1)
+                        .time);
+                return;
+            }
+        }
+        backend_.WaitUntil(Now() + kStep);
         return;
     }
     if (settled) {

@@ -19,6 +19,7 @@ bool Trace::Open(const std::string& path, std::string* error) {
         return false;
     }
     path_ = path;
+    bytes_ = 0;
     return true;
 }
 
@@ -29,6 +30,38 @@ void Trace::Fail(int err) {
 
 void Trace::Line(double time, std::string_view rest) {
     if (path_.empty() || Failed()) return;
+    if (holding_) {
+        heldTimes_.push_back(time);
+        heldText_.append(rest);
+        heldText_.push_back('\n');
+        return;
+    }
+    Write(time, rest);
+}
+
+void Trace::Release(bool write) {
+    holding_ = false;
+    std::string_view text = heldText_;
+    for (double time : heldTimes_) {
+        const std::size_t end = text.find('\n');
+        if (write) Write(time, text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    heldText_.clear();
+    heldTimes_.clear();
+}
+
+void Trace::Write(double time, std::string_view rest) {
+    if (Failed()) return;
+    char stamp[32];
+    const int stampLength = std::snprintf(stamp, sizeof stamp, "%.3f ", time);
+    const std::uint64_t size = static_cast<std::uint64_t>(stampLength) + rest.size() + 1;
+    if (bytes_ + size > limit_) {
+        error_ = "cannot write trace " + QuotePath(path_) + ": it would grow past " +
+                 std::to_string(limit_) + " bytes, the most a run writes";
+        return;
+    }
+    bytes_ += size;
     if (!file_) {
         file_ = std::fopen(path_.c_str(), "w");
         if (!file_) {
@@ -36,7 +69,7 @@ void Trace::Line(double time, std::string_view rest) {
             return;
         }
     }
-    if (std::fprintf(file_, "%.3f %.*s\n", time, static_cast<int>(rest.size()), rest.data()) < 0)
+    if (std::fprintf(file_, "%s%.*s\n", stamp, static_cast<int>(rest.size()), rest.data()) < 0)
         Fail(errno);
 }
 
@@ -79,6 +112,7 @@ void Trace::Tone(double t, int hz, int ticks) {
 }
 
 bool Trace::Close() {
+    if (holding_) Release(true);
     if (file_) {
         if (std::fclose(file_) != 0) Fail(errno);
         file_ = nullptr;

@@ -1,13 +1,19 @@
 // The trace: one line per drawing, sound and key event, for tools outside the program.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace sr {
+
+// The largest trace a run writes: far above what any recipe writes (a few megabytes), far
+// below what would fill a disk. A line that would take the trace past it ends the run.
+inline constexpr std::uint64_t kMaxTraceBytes = std::uint64_t{256} << 20;
 
 class Trace {
 public:
@@ -16,6 +22,8 @@ public:
     // window) leaves none behind.
     bool Open(const std::string& path, std::string* error);
     bool IsOpen() const { return !path_.empty(); }
+    // The most bytes the trace may take (kMaxTraceBytes unless set; a test sets less).
+    void Limit(std::uint64_t bytes) { limit_ = bytes; }
     // "T REST": T is the program time with three decimals.
     void Line(double time, std::string_view rest);
     // The events, each as its line at program time t. Texts come as code page 437 bytes and
@@ -29,6 +37,13 @@ public:
     void Tone(double t, int hz, int ticks);
     void Beep(double t) { Line(t, "beep"); }
     void Shot(double t, std::string_view path) { Line(t, "shot " + std::string(path)); }
+    // From Hold on, lines are held back instead of written, until Release writes them in
+    // order (write) or drops them: the caller first learns whether they repeat lines before.
+    void Hold() { holding_ = IsOpen(); }
+    bool Holding() const { return holding_; }
+    // The lines held, without their times, each ended by a newline.
+    const std::string& Held() const { return heldText_; }
+    void Release(bool write);
     // True once a line could not be written; Error() says why.
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
@@ -38,10 +53,16 @@ public:
 
 private:
     void Fail(int err);
+    void Write(double time, std::string_view rest);
 
     std::string path_;
     std::FILE* file_ = nullptr;
     std::string error_;
+    std::uint64_t bytes_ = 0;   // written so far
+    std::uint64_t limit_ = kMaxTraceBytes;
+    bool holding_ = false;
+    std::string heldText_;
+    std::vector<double> heldTimes_;   // one a held line
 };
 
 }  // namespace sr

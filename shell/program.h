@@ -40,8 +40,13 @@ struct Program {
         float titleColumn;
         std::string_view title;   // code page 437
         std::function<void()> run;
-        // The title with the inductive load, on the controlled pages that switch it (F5).
-        std::string_view inductiveTitle = {};
+        // On the controlled pages that switch the load (F5), the title for each kind after
+        // the resistive one (impressed current, DC machine): its column and text.
+        struct LoadTitle {
+            float column = 0;
+            std::string_view text = {};
+        };
+        std::array<LoadTitle, 2> loadTitles = {};
     };
     std::vector<Chapter> chapters;
     const Chapter* shown = nullptr;

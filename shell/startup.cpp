@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "base/cp437.h"
 #include "shell/program.h"
@@ -20,6 +21,21 @@ void ReportBufferFailure(Trace* trace, TextScreen* screen) {
     screen->WriteLine(cp437::ToUtf8("ÄNDERN SIE DEN WERT VON %VDK.MEMSPACE IN VIDOKIT.INC AUF "
                                     "MIND. 1024 BYTES."_cp));
     screen->WaitForKey();
+}
+
+// The program ended (the exit question) before its key script did: one line names what was
+// not carried out. A screenshot among it is a figure that is missing: status 1.
+int ReportScriptLeft(const ScriptLeft& left) {
+    if (left.tokens == 0) return 0;
+    auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string line = "the program ended before the key script did: " +
+                       count(left.tokens, "token", "tokens") + " not carried out, from " +
+                       left.first + " on";
+    if (left.shots > 0) line += ", " + count(left.shots, "screenshot", "screenshots") + " among them";
+    std::fprintf(stderr, "stromrichter: %s\n", line.c_str());
+    return left.shots > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -79,7 +95,7 @@ int RunProgram(Program& p, const StartupOptions& o) {
         std::fprintf(stderr, "stromrichter: %s\n", e.message.c_str());
         return 1;
     }
-    return 0;
+    return ReportScriptLeft(p.rt.ScriptNotCarriedOut());
 }
 
 }  // namespace sr

@@ -48,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"--headless --keys 'shot@upper:'", "shot@upper:"},
                       BadCase{"--headless --keys 'shot:/nonexistent-dir/a.png'",
                               "shot:/nonexistent-dir/a.png"},
-                      BadCase{"--headless --script /nonexistent.keys", "/nonexistent.keys"}),
+                      BadCase{"--headless --script /nonexistent.keys", "/nonexistent.keys"},
+                      // Habits of other programs get a hint.
+                      BadCase{"--scale=2", "unknown option '--scale=2' (the value is a word "
+                                           "of its own: --scale 2)"},
+                      BadCase{"--headless --trace=t.txt --keys 'wait:1'", "--trace t.txt"},
+                      BadCase{"--headless --script -", "the standard input is /dev/stdin"}),
     [](const auto& info) { return sr::test::ReadableName(info.param.args); });
 
 TEST(CommandLine, HelpAndVersionSucceed) {

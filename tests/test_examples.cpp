@@ -189,9 +189,10 @@ struct NamedLoad {
     const char* inName;
     const char* inTitle;
 };
-constexpr std::array<NamedLoad, 2> kNamedLoads = {{
+constexpr std::array<NamedLoad, 3> kNamedLoads = {{
     {"-resistive", "bei ohmscher Last"},
-    {"-inductive", "bei induktiver Last"},
+    {"-impressed", "bei eingeprägtem Gleichstrom"},
+    {"-machine", "bei Gleichstrommaschine"},
 }};
 
 // The beginnings of the texts that show a page's firing angle, each followed by the angle and
@@ -506,8 +507,9 @@ TEST(Recipes, APictureThatBreaksItsNamesPromiseIsFound) {
          {"\"M3C = gesteuert mit α\" not shown", "firing-angle texts visible"}},
         {"5 wait:3 shot:b6c-alpha30.png",
          {"\"Die Schaltung ist die modifizerte B6U.\" not shown", "firing-angle texts visible"}},
-        // A picture named for the inductive load shows the page with its resistive one.
-        {"6 wait:3 shot:b6c-alpha30-inductive.png", {"bei induktiver Last"}},
+        // A picture named for a current-carrying load shows the page with its resistive one.
+        {"6 wait:3 shot:b6c-alpha30-impressed.png", {"bei eingeprägtem Gleichstrom"}},
+        {"6 wait:3 shot:b6c-alpha30-machine.png", {"bei Gleichstrommaschine"}},
         {"2 wait:2 F5 wait:1 shot:b2c-alpha45-resistive.png", {"bei ohmscher Last"}},
         {"3 wait:3 shot:m3u-alpha30.png", {"has no firing angle"}},
         {"3 wait:3 shot:sim-alpha30.png", {"names its page too"}},

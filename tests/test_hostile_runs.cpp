@@ -53,7 +53,7 @@ struct HostileCase {
     std::vector<std::pair<std::string, std::string>> files;   // made before the run
     std::string args;
     int status;
-    std::vector<std::string> says;     // in the one line on stderr (none for a run that ends 0)
+    std::vector<std::string> says;     // in the one line on stderr (none when empty)
     std::set<std::string> left;        // the files in the folder afterwards
 };
 
@@ -118,6 +118,18 @@ std::vector<HostileCase> Cases() {
         {"the scale twice", {}, "--scale 2 --scale 3", 2, {"option --scale is given twice"}, {}},
         {"headless without a script", {}, "--headless", 2,
          {"--headless needs a key script to follow: --keys \"TOKENS\" or --script FILE"}, {}},
+        // Tokens after the program's end (the exit question answered) are named; a shot
+        // among them is a figure missing.
+        {"a shot after the end", {}, "--headless --keys 'Enter wait:1 j wait:1 shot:x.png'", 1,
+         {"the program ended before the key script did: 1 token not carried out, from "
+          "'shot:x.png' on, 1 screenshot among them"}, {}},
+        {"keys after the end", {}, "--headless --keys 'Enter wait:1 j wait:1 Right*3 x'", 0,
+         {"2 tokens not carried out, from 'Right*3' on"}, {}},
+        {"a repeated key cut short by the end", {},
+         "--headless --keys 'Enter wait:1 j*3 shot:a.png wait:1 shot:b.png'", 1,
+         {"3 tokens not carried out, from 'j*3' after 1 of its 3 presses on, 2 screenshots "
+          "among them"}, {}},
+        {"only a wait after the end", {}, "--headless --keys 'Enter wait:1 j wait:30'", 0, {}, {}},
     };
 }
 
@@ -134,7 +146,7 @@ TEST_P(HostileRun, StatusMessageAndFilesLeft) {
     if (c.args.find("./sub/../") != std::string::npos) fs::create_directory(s.dir / "sub");
     const test::BinaryRun r = test::RunBinary(c.args, "-C " + s.dir.string());
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(Lines(r.err), c.status == 0 ? 0 : 1) << r.err;
+    EXPECT_EQ(Lines(r.err), c.says.empty() ? 0 : 1) << r.err;
     for (const std::string& part : c.says)
         EXPECT_NE(r.err.find(part), std::string::npos) << r.err << "\nwanted: " << part;
     std::set<std::string> left = c.left;
@@ -150,6 +162,31 @@ TEST_P(HostileRun, StatusMessageAndFilesLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileRun, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return test::ReadableName(info.param.name); });
+
+// A page left waiting: a wait of 10^6 s writes the trace a wait of 3 s writes (the passes
+// until they repeat), and ends at once. Each page and the help pages, one run each.
+TEST(HostileRun, ALongQuietWaitWritesWhatAShortOneWritesAndTakesNoTime) {
+    for (const char* page : {"1", "2", "3", "4", "5", "6", "F1", "F2"}) {
+        SCOPED_TRACE(page);
+        Scratch s;
+        const auto t0 = std::chrono::steady_clock::now();
+        const test::BinaryRun longWait = test::RunBinary(
+            std::string("--headless --keys '") + page + " wait:1000000' --trace long.txt",
+            "-C " + s.dir.string());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const test::BinaryRun shortWait = test::RunBinary(
+            std::string("--headless --keys '") + page + " wait:3' --trace short.txt",
+            "-C " + s.dir.string());
+        EXPECT_EQ(longWait.status, 0) << longWait.err;
+        EXPECT_EQ(shortWait.status, 0) << shortWait.err;
+        const std::string longTrace = test::ReadWholeFile(s.dir / "long.txt");
+        EXPECT_FALSE(longTrace.empty());
+        EXPECT_EQ(longTrace, test::ReadWholeFile(s.dir / "short.txt"));
+        // Frame by frame it took 30 minutes; a bound far from any machine's noise.
+        EXPECT_LT(seconds, 30.0);
+    }
+}
 
 TEST(HostileRun, AScriptWithAByteOrderMarkDrawsWhatTheSameScriptWithoutOneDraws) {
     Scratch s;

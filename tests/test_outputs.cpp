@@ -165,12 +165,11 @@ TEST(ScriptEnd, ATrailingWaitHoldsTheRunToItsLastDueTime) {
         const auto r = test::RunScript(c.keys);
         EXPECT_EQ(r.status, 0) << c.keys;
         ASSERT_FALSE(r.events.empty());
-        double last = 0;
-        for (const auto& e : r.events) last = std::max(last, e.time);
-        // The menu's prompt blinks every 0.2 s: the run ends at the first wait point at or
-        // after the script's end.
-        EXPECT_GE(last, c.end - 0.21) << c.keys;
-        EXPECT_LT(last, c.end + 0.21) << c.keys;
+        // The run ends at the first wait point at or after the script's end (the menu's
+        // prompt blinks every 0.2 s; a page that waits takes a frame at a time).
+        const double end = r.program->rt.Now();
+        EXPECT_GE(end, c.end) << c.keys;
+        EXPECT_LT(end, c.end + 0.21) << c.keys;
     }
 }
 

@@ -97,7 +97,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
     if (name == "B2C" || name == "B2H") {
         const B2Variant variant = name == "B2H" ? B2Variant::B2H : B2Variant::B2C;
         auto set = [&b2, variant](Program& p, float alpha) {
-            b2.load = Load::Inductive;
+            b2.load = Load::ImpressedCurrent;
             b2.b2Variant = variant;
             p.g.alpha.value = alpha;
         };
@@ -106,7 +106,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
     }
     if (name == "M3C") {
         auto set = [&m3](Program& p, float alpha) {
-            m3.m.load = Load::Inductive;
+            m3.m.load = Load::ImpressedCurrent;
             m3.m.uHat = 65;
             p.g.alpha.value = alpha;
         };
@@ -114,7 +114,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
                 [&m3, set](Program& p, float a) { set(p, a); m3.DrawUdiAlpha(); }};
     }
     auto set = [&b6](Program&, float alpha) {
-        b6.b6Load = Load::Inductive;
+        b6.b6Load = Load::ImpressedCurrent;
         b6.uHatPx = 65;
         b6.b6Alpha.value = alpha;
     };
@@ -236,7 +236,7 @@ TEST(PhysicsInductive, DrawnCurveIsTheConductingVoltageAndTheMeanLineItsMean) {
 TEST(PhysicsInductive, B2CAndB2HDifferAtEveryAngleButZero) {
     auto p = test::FreshProgram(2);
     B2Chapter b(*p);
-    b.load = Load::Inductive;
+    b.load = Load::ImpressedCurrent;
     auto picture = [&](B2Variant variant, float alpha) {
         b.b2Variant = variant;
         p->g.alpha.value = alpha;
@@ -293,10 +293,12 @@ double Round(double v, double unit) {
 }
 
 TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
-    // B2C from 0° to 180°, then B2H back down to 0°.
+    // B2C from 0° up to its inverter limit of 150° (the presses beyond are held there),
+    // then B2H, which never inverts, up to 180° and back down to 0°.
     std::string b2 = "2 wait:1 F5 wait:0.3 Left*45 wait:0.3";
     for (int i = 0; i < 180; ++i) b2 += " wait:0.12 Right";
     b2 += " wait:0.3 Down wait:0.3";
+    for (int i = 0; i < 30; ++i) b2 += " wait:0.12 Right";
     for (int i = 0; i < 180; ++i) b2 += " wait:0.12 Left";
     b2 += " wait:0.3 Enter x wait:1.5";
     // At α = 0 the page waits for → in its blinking hint: the first step gets its time (a
@@ -328,7 +330,10 @@ TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
     }
     for (int alpha = 0; alpha <= 180; ++alpha) {
         SCOPED_TRACE("B2, α = " + std::to_string(alpha));
-        EXPECT_EQ(b2c[alpha], Printf("%5.3f", Round(2 / kPi * Cos(alpha), 0.001))) << "B2C";
+        if (alpha <= 150)
+            EXPECT_EQ(b2c[alpha], Printf("%5.3f", Round(2 / kPi * Cos(alpha), 0.001))) << "B2C";
+        else
+            EXPECT_EQ(b2c.count(alpha), 0u) << "B2C fires beyond its inverter limit";
         EXPECT_EQ(b2h[alpha], Printf("%5.3f", Round((1 + Cos(alpha)) / kPi, 0.001))) << "B2H";
     }
     EXPECT_EQ(b2c[90], "0.000");

@@ -348,7 +348,8 @@ class ExitQuestion : public ::testing::TestWithParam<ExitCase> {};
 TEST_P(ExitQuestion, AsksWithAMelodyAndActsOnTheAnswer) {
     const ExitCase& c = GetParam();
     auto r = RunShell(std::string("Enter wait:2 ") + c.answer + " wait:2 shot:/dev/null");
-    ASSERT_EQ(r.status, 0);
+    // A program that ends leaves the script's shot undone: status 1.
+    ASSERT_EQ(r.status, c.backToMenu ? 0 : 1);
     const std::size_t ask = Find(r, Key("Enter"));
     ASSERT_NE(ask, kNone);
     const std::size_t answer = Find(r, Key(c.answer), ask + 1);

@@ -42,8 +42,8 @@ constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
 // The keys the chapter pages take without ending (F3 runs the M3U and B6 simulations, F6
 // draws the M3U comparison, → steps the B6 simulations by hand).
 // F5 switches the load of the controlled pages.
-constexpr std::array<const char*, 9> kPageKeys = {"Left", "Right", "Up", "Down", "F3",
-                                                  "F5", "F6", "F9", "F12"};
+constexpr std::array<const char*, 11> kPageKeys = {"Left", "Right", "Up", "Down", "F3", "F5",
+                                                   "F6", "F9", "F12", "+", "-"};
 // The chapter pages that get a stretch of their own keys after their menu digit.
 constexpr int kLastStretchDigit = 6;
 
@@ -300,13 +300,16 @@ TraceFacts ReadTrace(const std::string& path) {
                 simulating = column != kCursorRest;
             }
             if (text == "-> Weiter mit beliebiger Taste !") ++helpPages;
-            // The title names the load: the B6C page goes up to 150° with inductive load.
+            // The title names the load: the B6C page goes up to 150° with a current-carrying
+            // load (the impressed current or the machine).
             if (line.compare(b + 1, 2, "2 ") == 0) {
-                if (text.find("bei induktiver Last") != std::string_view::npos) inductive = true;
+                if (text.find("bei eingeprägtem Gleichstrom") != std::string_view::npos ||
+                    text.find("bei Gleichstrommaschine") != std::string_view::npos)
+                    inductive = true;
                 if (text.find("bei ohmscher Last") != std::string_view::npos) inductive = false;
             }
-            // The B6C page's angle text (row 218, column 29) goes up to 120° only, with
-            // inductive load to 150°.
+            // The B6C page's angle text (row 218, column 29) goes up to 120° only, with a
+            // current-carrying load to 150°.
             const bool b6cAngle = line.compare(b + 1, 7, "218 29 ") == 0;
             for (const AngleText& a : kAngleTexts) {
                 const int maximum = b6cAngle ? (inductive ? 150 : 120) : a.maximum;

@@ -47,7 +47,8 @@ public:
     void RunB2CPage();
     void SelectB2C();   // handler of the up arrow
     void SelectB2H();   // handler of the down arrow
-    void ToggleB2Load();   // handler of F5: resistive <-> inductive load
+    void NextB2Load();     // handler of F5: the next kind of load
+    void StepB2CounterVoltage(int direction);   // + and − with the machine
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawB2CPass();
@@ -77,15 +78,21 @@ public:
     }();
     static constexpr TimeDiagram kLowerInductive =
         kLower.Scaled(270, 0.5f).WithAxes(&kLowerAxesInductive);
-    // The constant load current Id relative to the current's peak: the mean current of the
-    // uncontrolled bridge, 2/π.
+    // The impressed load current Id relative to the current's peak: the mean current of the
+    // uncontrolled bridge, 2/π, a constant chosen for the picture.
     static constexpr float kIdRel = 0.63662f;
 
     // The circuit shown (B2H free-wheels only under inductive load) and the lower diagram
     // for the load.
     const Circuit& ShownCircuit() const;
     const TimeDiagram& Lower() const;
-    bool Inductive() const { return load == Load::Inductive; }
+    bool CarriesCurrent() const { return load.CarriesCurrent(); }
+    // The load current relative to the current's peak î = û/RL: the impressed constant, or
+    // the machine's (Udiα − E)/Ra with Ra = RL.
+    float IdRel() const;
+    // The highest firing angle: 180°, on B2C with a current-carrying load 150° (the valves
+    // need a margin to commutate before the voltage turns).
+    float MaxAlpha() const;
 
 private:
     void DrawB2CFlanks(float angle);   // the jump flanks at xFire, the firing at `angle`
@@ -94,6 +101,7 @@ private:
     void DrawB2UCurves();   // curves, peak line, mean values, half-wave notes
     void DrawB2CLoadNote(); // the right column's note below the circuit for the load
     void DrawB2CInverterLine();
+    void DrawB2CCurrentLabel(float row);
     void PlotB2UFullWave(float amplitude, float step, int colour);
     void SelectVariantParts();
 };
@@ -102,9 +110,9 @@ private:
 // (pi as the program's single-precision constant).
 float B2CUdiRel(float alphaDeg, float pi);
 float B2CUdeffRel(float alphaDeg, float pi);
-// The same with inductive load: Udiα from the circuit model (B2C Udi·cos α; B2H, which
-// free-wheels where B2C goes negative, Udi·(1 + cos α)/2); Udeffα of B2C û/√2 (ud² = u² at
-// every instant), of B2H that of the resistive load.
+// The same for a load: Udiα from the circuit model (with the current flowing, B2C Udi·cos α;
+// B2H, which free-wheels where B2C goes negative, Udi·(1 + cos α)/2); Udeffα of B2C û/√2
+// (ud² = u² at every instant), of B2H that of the resistive load.
 float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled);
 float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled);
 

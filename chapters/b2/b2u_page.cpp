@@ -18,7 +18,7 @@ constexpr PlacedText kCurveLabels[] = {
     {150, 170, &C::colVoltage, 31, "U1"_cp},
     {35, 80, &C::colCurrent, 31, "i"_cp},
 };
-// With inductive load the current is the flat Id, labelled at its left end.
+// With a current-carrying load the current is the flat Id, labelled at its left end.
 constexpr float kIdRow = B2Chapter::kUpper.zeroRow - 64 * B2Chapter::kIdRel;
 // The part of the upper half that the load changes: the diagram left of the divider.
 constexpr Rect kUpperPanel = {1, 17, 456, 214};
@@ -73,7 +73,7 @@ void B2Chapter::DrawB2UPage() {
 
 void B2Chapter::DrawB2UCurveLabels() {
     const std::span labels(kCurveLabels);
-    if (!Inductive()) {
+    if (!CarriesCurrent()) {
         text_.DrawTexts(labels);
         return;
     }
@@ -113,11 +113,12 @@ void B2Chapter::DrawB2UCurves() {
     text_.DrawLines(kHalfWaveLeaders);
 }
 
-// The diodes are the thyristors fired at 0°; with inductive load p = ud·Id.
+// The diodes are the thyristors fired at 0°; with a current-carrying load p = ud·Id.
 void B2Chapter::DrawB2UPower() {
     const float diodeAlpha = 0;
-    if (Inductive())
-        plot_.DrawSmoothedPower(kUpper, kB2Circuit, diodeAlpha, kIdRel, 1, 1);
+    if (CarriesCurrent())
+        plot_.DrawSmoothedPower(kUpper, kB2Circuit, diodeAlpha, Load::ImpressedCurrent, kIdRel, 1,
+                                1);
     else
         plot_.DrawPowerCurve(kUpper, kB2Circuit, diodeAlpha, 1, 1);
 }
@@ -136,7 +137,7 @@ void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
 void B2Chapter::DrawB2UOutput() { PlotB2UFullWave(80, 0.5f, g_.colVoltage); }
 
 void B2Chapter::DrawB2UCurrent() {
-    if (!Inductive()) {
+    if (!CarriesCurrent()) {
         PlotB2UFullWave(64, 1, g_.colCurrent);
         return;
     }

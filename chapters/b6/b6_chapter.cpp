@@ -98,7 +98,7 @@ void B6Chapter::DrawB6LowerAxes(B6Page page) {
 
 void B6Chapter::DrawB6LowerGrid(B6Page page) {
     if (page == B6Page::Uncontrolled) plot_.DrawAxes(kB6ULower);
-    else plot_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
+    else plot_.DrawAxes(CarriesCurrent() ? kB6CLowerInductive : kB6CLower);
 }
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
@@ -107,7 +107,7 @@ void B6Chapter::DrawB6SupplyVoltages() { tp_.DrawSupplyVoltages(653); }
 
 void B6Chapter::DrawLineVoltages(B6Page page) {
     Canvas& c = p_.canvas;
-    if (page == B6Page::Controlled && Inductive()) {
+    if (page == B6Page::Controlled && CarriesCurrent()) {
         // The three line-to-line voltages and their opposites at half the scale: the output
         // follows one of the six below zero too.
         const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;

@@ -154,13 +154,20 @@ public:
     // The peak phase voltage in pixels.
     float uHatPx = ThreePhase::kPeakPixels;
 
-    void ToggleB6CLoad();            // F5
-    bool Inductive() const { return b6Load == Load::Inductive; }
+    void NextB6CLoad();              // F5
+    bool CarriesCurrent() const { return b6Load.CarriesCurrent(); }
+    // The load current in amperes: the impressed constant, or the machine's (Udiα − E)/Ra.
+    float IdAmperes() const;
+    // The current scale of the lower diagram, and the impressed current chosen on it (20
+    // rows above the zero line).
+    static constexpr float kAmperesPerPixel = 5, kImpressedAmperes = 100;
     // The text panel's lines that speak of the current gaps, for the load.
     void DrawB6CLoadTexts();
     void DrawB6CFormulas();
-    void DrawB6CInverterNote();   // while Udiα < 0 (inductive load)
-    void DrawB6CAnglesInductive();
+    // While Udiα < 0 under the impressed current, that a source must drive Id; with the
+    // machine E, Id and the energy flow.
+    void DrawB6CInverterNote();
+    void DrawB6CAnglesCarriesCurrent();
     void ClearB6ScaleLabels();
 
 private:

@@ -40,12 +40,12 @@ float B6CUdiAlphaPx(float alpha, float pi, Load load) {
     return MeanOutput(kB6Circuit, kB6CUdiPx, alpha, pi, load);
 }
 
-float B6CBetaHalf(float alpha, Load load) {
-    return CurrentFlowAngle(kB6Circuit, 1, alpha, load) / 2;
+float B6CBetaHalf(float alpha, Load load, float pi) {
+    return CurrentFlowAngle(kB6Circuit, 1, alpha, ConductionOf(kB6Circuit, load, alpha, pi)) / 2;
 }
 
-std::string B6CBetaText(float alpha, Load load) {
-    const float h = B6CBetaHalf(alpha, load);
+std::string B6CBetaText(float alpha, Load load, float pi) {
+    const float h = B6CBetaHalf(alpha, load, pi);
     return Compose({"Stromflusswinkel pro Ventil ß = 2∙"_cp, FormatWhole(h, 2), "° = "_cp,
                     FormatWhole(2.0f * h), "°"_cp});
 }

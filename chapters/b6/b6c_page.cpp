@@ -4,6 +4,7 @@
 // and the mean value Udiα.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -12,6 +13,8 @@
 #include "diagrams/key_help.h"
 #include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
+#include "diagrams/operating_plane.h"
 
 namespace sr {
 
@@ -29,6 +32,7 @@ constexpr auto kKeyHelpC = KeyHelpRows(
     ArrowCap(Arrow::Right, 338, CapOrder::FrameFirst), KeyText(360, "Last=F5"_cp), kTextKeyText,
     kMenuKeyText);
 constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
+constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
 
 // The text panel with its blanks and their answers (F9), font 32 in the narrow spacing, in
 // four parts: the two that speak of the current gaps (the column beside the labels from row
@@ -105,6 +109,8 @@ constexpr PlacedText kGapTextInductive[] = {
     {284, 526, &C::colAxis, 32, "120° stromführend, die"_cp, 0},
     {293, 526, &C::colAxis, 32, "Drossel hält Id kon-"_cp, 0},
     {302, 526, &C::colAxis, 32, "stant: Id lückt nie."_cp, 0},
+};
+constexpr PlacedText kFollowPulseTextInductive[] = {
     {401, 460, &C::colAxis, 32, "sichern nur den Anlauf: mit Drossel"_cp, 0},
     {410, 460, &C::colAxis, 32, "lückt Id nicht, kein Ventil erlischt."_cp, 0},
 };
@@ -112,10 +118,47 @@ constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
 constexpr PlacedText kInverterNoteC[] = {
     {311, 526, &C::colAxis, 32, "Für α > 90° ist Udiα<0:"_cp, 0},
-    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb,"_cp, 0},
-    {329, 526, &C::colAxis, 32, "Energie fließt zurück"_cp, 0},
-    {338, 526, &C::colAxis, 32, "ins Netz."_cp, 0},
+    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb"_cp, 0},
+    {329, 526, &C::colAxis, 32, "nur, wenn eine Quelle"_cp, 0},
+    {338, 526, &C::colAxis, 32, "im DC-Kreis Id treibt."_cp, 0},
 };
+// With the machine, in the same place: Ra, then E and Id, then the energy flow.
+constexpr PlacedText kMachineFormulaC[] = {
+    {311, 526, &C::colAxis, 32, "Id=(Udiα-E)/Ra, Ra=8Ω"_cp, 0},
+};
+constexpr PlacedText kRectifierFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Gleichrichterbetrieb:"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "Energie → DC-Seite"_cp, 0},
+};
+constexpr PlacedText kInverterFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Wechselrichterbetrieb:"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "Energie → Netz"_cp, 0},
+};
+constexpr PlacedText kNoCurrentFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
+};
+constexpr float kRaOhmC = 8;
+// With the machine its operating point stands where the column speaks of the choke.
+constexpr PlaneGeometry kPlaneC{{582, 281}, 30, 22};
+constexpr Rect kPlaneAreaC = {526, 257, 638, 306};
+// The current-carrying kinds' texts there: the impressed current's column, and the two
+// lines on the follow pulses.
+struct B6CLoadTexts {
+    std::span<const PlacedText> column, followPulses;
+};
+constexpr B6CLoadTexts kLoadTextsC[] = {
+    {{}, {}},
+    {kGapTextInductive, kFollowPulseTextInductive},
+    {{}, kFollowPulseTextInductive},
+};
+static_assert(std::size(kLoadTextsC) == kLoadKinds, "one row per kind of load");
+
+// The load branch of the bridge: its wire in column 626, the leads above and below the
+// resistor on rows 50 to 85 and 115 to 150.
+constexpr LoadParts kLoadPartsC{
+    626, 56, 79, 132, 6, {612, 72}, {633, 130}, 0,
+    {608, 97}, 32, 1, {608, 97, 620, 104}, {608, 97}};
 constexpr PlacedText kFormulasInductiveC[] = {
     {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
@@ -142,7 +185,13 @@ constexpr PlacedText kTableTitlesC[] = {
 
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpC() { page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
+// With the machine the load's cell names the keys of E too.
+void B6Chapter::DrawB6KeyHelpC() {
+    page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC);
+    if (!b6Load.IsMachine()) return;
+    p_.canvas.FillBox(356, 464, 424, 478, g_.colBackground);
+    text_.DrawTexts(kMachineKeyTextC);
+}
 
 // The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
 void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
@@ -161,7 +210,7 @@ void B6Chapter::DrawB6CPageText() {
 
 void B6Chapter::DrawB6CFormulas() {
     text_.DrawFormulaBox(kFormulaBoxC);
-    text_.DrawTexts(Inductive() ? std::span<const PlacedText>(kFormulasInductiveC)
+    text_.DrawTexts(CarriesCurrent() ? std::span<const PlacedText>(kFormulasInductiveC)
                              : std::span<const PlacedText>(kFormulasC));
 }
 
@@ -171,7 +220,7 @@ void B6Chapter::ToggleB6CAnswers() {
     const bool show = !b6AnswersShown;
     const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
     using Parts = std::span<const std::span<const FillInRow>>;
-    const Parts parts = Inductive() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
+    const Parts parts = CarriesCurrent() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
     for (std::span<const FillInRow> part : parts)
         text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
     b6AnswersShown = show;
@@ -183,8 +232,10 @@ void B6Chapter::ToggleB6CAnswers() {
 // boxes of the lines F9 has rewritten.
 void B6Chapter::DrawB6CLoadTexts() {
     for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
-    if (Inductive()) {
-        text_.DrawTexts(kGapTextInductive);
+    if (CarriesCurrent()) {
+        const B6CLoadTexts& t = kLoadTextsC[KindIndex(b6Load.kind)];
+        text_.DrawTexts(t.column);
+        text_.DrawTexts(t.followPulses);
         return;
     }
     if (b6AnswersToggled)
@@ -198,20 +249,46 @@ void B6Chapter::DrawB6CLoadTexts() {
 
 void B6Chapter::DrawB6CInverterNote() {
     p_.canvas.FillBox(kInverterNoteArea, g_.colBackground);
-    if (b6UdiText.find('-') != std::string::npos) text_.DrawTexts(kInverterNoteC);
+    const bool negative = b6UdiText.find('-') != std::string::npos;
+    if (!b6Load.IsMachine()) {
+        if (negative) text_.DrawTexts(kInverterNoteC);
+        return;
+    }
+    text_.DrawTexts(kMachineFormulaC);
+    const float id = IdAmperes();
+    // The operating point: Ud = Udiα while the current flows, E while every valve blocks; Id
+    // against its highest value 2·Udi/Ra.
+    p_.canvas.FillBox(kPlaneAreaC, g_.colBackground);
+    const float udi = 5.0f * kB6CUdiPx;
+    OperatingPlane(p_).Draw(kPlaneC, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
+                                            : b6Load.e,
+                            id / (2 * udi / kRaOhmC));
+    p_.GTEXT(320, 526, g_.colAxis, 32, 0,
+             Compose({CounterVoltageVolts(b6Load, 5.0f * kB6CUdiPx), ", Id="_cp,
+                      FormatWhole(id, 1), "A"_cp}));
+    text_.DrawTexts(id <= 0 ? std::span<const PlacedText>(kNoCurrentFlowC)
+                    : negative ? std::span<const PlacedText>(kInverterFlowC)
+                               : std::span<const PlacedText>(kRectifierFlowC));
+}
+
+float B6Chapter::IdAmperes() const {
+    if (!b6Load.IsMachine()) return kImpressedAmperes;
+    return MachineCurrent(kB6Circuit, 5.0f * kB6CUdiPx, kRaOhmC, b6Alpha.value, g_.PI, b6Load);
 }
 
 // F5: the other load, ignored during a simulation run (the automatic run's handlers swallow
 // it, a manual run is left alone: the lit pair would no longer match the drawn bars). Back
 // to resistive load α returns into its range of 0° to 120°.
-void B6Chapter::ToggleB6CLoad() {
+void B6Chapter::NextB6CLoad() {
     if (b6ManualMode) return;
-    b6Load = Inductive() ? Load::Resistive : Load::Inductive;
-    b6Alpha.max = Inductive() ? kMaxAlphaInductive : kMaxAlpha;
+    b6Load = NextLoad(b6Load);
+    symbols_.DrawLoadParts(kLoadPartsC, b6Load.kind);
+    b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);
+    DrawB6KeyHelpC();
     ClearB6ScaleLabels();
-    if (!Inductive()) p_.canvas.FillBox(kUdmaxLeaderTop, kClearedCanvas);
+    if (!CarriesCurrent()) p_.canvas.FillBox(kUdmaxLeaderTop, kClearedCanvas);
     DrawB6CLoadTexts();
     DrawB6CFormulas();
     b6DrawnAlpha = -1;
@@ -241,8 +318,16 @@ void B6Chapter::RunB6CPage() {
         rt.SetKeyHandler(Key::Down, [this] { LowerB6Alpha(); });
         rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
         rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
-        rt.SetKeyHandler(Key::F5, [this] { ToggleB6CLoad(); });
+        rt.SetKeyHandler(Key::F5, [this] { NextB6CLoad(); });
         if (rt.KeyPending()) {
+            // With the machine, + and − move E (not during a simulation run).
+            if (b6Load.IsMachine() && !b6ManualMode) {
+                if (const int step = TakeCounterVoltageKey(rt)) {
+                    b6Load = StepCounterVoltage(b6Load, step);
+                    b6DrawnAlpha = -1;
+                    continue;
+                }
+            }
             while (rt.KeyPending()) rt.ReadKey();
             return;
         }
@@ -295,13 +380,17 @@ void B6Chapter::DrawB6CCurrentTable() {
 // (the firing instants drawn for both pairs), negative values on the zero line, within 0°
 // to 655°.
 void B6Chapter::DrawB6COutput() {
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         // Through the negative parts, at half the scale; the Udmax mark there.
         // The constant load current Id beside it (the page has no current scale): a flat
         // line 20 rows above the zero line, labelled at its left end.
-        plot_.DrawFlatCurrent(kB6CLowerInductive, 20, 454);
+        const float id = IdAmperes();
+        const float row = kB6CLowerInductive.zeroRow - id / kAmperesPerPixel;
+        p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
+        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id));
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
-                      {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
+                         {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit},
+                         StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI));
         DrawB6CFlanks();
         plot_.DrawOutputLevel(kB6CLowerInductive, kUdmaxLevelC);
         return;
@@ -317,11 +406,13 @@ void B6Chapter::DrawB6COutput() {
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         // From the pair handing over, negative or not.
         const float peak = kB6CInductiveScale * 113.0f;
         yFlankTop = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 60.0f);
         yFlankBottom = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 120.0f);
+        // All valves block under the machine: ud = E, no jumps.
+        if (ConductionOf(kB6Circuit, b6Load, alpha, g_.PI) == Conduction::None) return;
     } else {
         yFlankTop = 340.0f - 113.0f * plot_.SinDeg(alpha + 60.0f);
         yFlankBottom = std::min(340.0f - 113.0f * plot_.SinDeg(alpha + 120.0f), 340.0f);
@@ -341,16 +432,17 @@ void B6Chapter::DrawB6CUdi() {
     // With inductive load a minus sign makes the label wider: it starts at the divider and
     // the line stops there, the label kept above the row where the panel's text goes on, 347.
     // Beside the inverter note it is set in the note's narrow spacing, a blank clear of it.
-    const float y = plot_.DrawOutputLevel(Inductive() ? kB6CLowerInductive : kB6CLower,
-                                          {udiAlpha, 20, Inductive() ? 456.0f : 464.0f});
+    const float y = plot_.DrawOutputLevel(CarriesCurrent() ? kB6CLowerInductive : kB6CLower,
+                                          {udiAlpha, 20, CarriesCurrent() ? 456.0f : 464.0f});
     b6UdiText = FormatWhole(5.0f * udiAlpha);
-    const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
-    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, Inductive() ? 0 : 1,
+    const int labelRow =
+        CarriesCurrent() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
+    p_.GTEXT(labelRow, CarriesCurrent() ? 460 : 467, g_.colVoltage, 32, CarriesCurrent() ? 0 : 1,
              Compose({"Udiα="_cp, b6UdiText, "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         p_.canvas.FillBox(kUdmaxLeaderFoot, kClearedCanvas);
         const float crest = kB6CLowerInductive.Row(kB6CLowerInductive.scale * kUdmaxLevelC.value);
         p_.canvas.DrawLine(kUdmaxLeaderFrom, crest, kUdmaxLeaderFoot.x2, kUdmaxLeaderFoot.y1,

@@ -10,6 +10,7 @@
 
 #include "chapters/m3/m3u_paths.h"
 #include "diagrams/chapter_tools.h"
+#include "diagrams/operating_plane.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
@@ -35,7 +36,7 @@ struct M3CState {
     bool answersShown = false;     // F9 has completed the M3C text
     int loadSwitches = 0;          // F5 presses, so that the α = 0 hint hands over a redraw
     int axesSwitches = 0;          // loadSwitches when the lower axes were last drawn
-    Load scaleLabelsFor = Load::Resistive;   // the load the axis's scale labels show
+    bool scaleLabelsCarrying = false;   // the axis's scale labels are those of a choke's load
 };
 
 class M3Chapter : protected ChapterTools {
@@ -89,8 +90,10 @@ public:
     bool PromptRightArrow();
     void IncreaseAlpha();      // →
     void DecreaseAlpha();      // ←
-    void ToggleM3CLoad();      // F5
-    bool Inductive() const { return m.load == Load::Inductive; }
+    void NextM3CLoad();        // F5
+    bool CarriesCurrent() const { return m.load.CarriesCurrent(); }
+    // The load current in amperes: the impressed constant, or the machine's (Udiα − E)/Ra.
+    float IdAmperes() const;
 
     // Udiα in pixels for the firing angle α (degrees) and the peak phase voltage uHat.
     // With inductive load the current never stops: Udi·cos α at every α.
@@ -104,6 +107,12 @@ public:
     // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
     // pulse strips, and of M3C with inductive load (zero line on row 270, half the scale).
     static const TimeDiagram kM3ULower, kM3CLower, kM3CLowerInductive;
+    // The current scale of the lower diagram, and the impressed current chosen on it (20
+    // rows above the zero line).
+    static constexpr float kAmperesPerPixel = 5, kImpressedAmperes = 100;
+    // The machine's armature resistance, and its operating-point plane right of Udiα.
+    static constexpr float kMachineOhms = 4;
+    static constexpr PlaneGeometry kM3CPlane{{604, 264}, 30, 26};
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.
@@ -120,7 +129,10 @@ private:
     // answers under resistive load), and the formula box.
     void DrawM3CLoadTexts();
     void DrawM3CFormulas();
-    void DrawM3CInverterNote();   // inside the formula box while Udiα < 0 (inductive load)
+    // Inside the formula box: while Udiα < 0 under the impressed current, that a source must
+    // drive Id; with the machine E, Id and the energy flow.
+    void DrawM3CInverterNote();
+    void DrawM3COperatingPoint();
     // The chapter close of both pages: program label, one more key.
     void CloseChapter();
 

@@ -9,6 +9,8 @@
 #include "chapters/m3/m3_valves.h"
 #include "diagrams/key_help.h"
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
+#include "diagrams/operating_plane.h"
 
 namespace sr {
 
@@ -82,6 +84,7 @@ constexpr auto kKeyHelp =
     KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
                 KeyText(340, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
+constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
 
 }  // namespace
 
@@ -110,10 +113,20 @@ void M3Chapter::RunM3CInteractive() {
         }
         rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
-        rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
+        rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
         while (!rt.KeyPending() && rt.HandlerRuns() == served) {
         }
-        if (!rt.KeyPending()) {
+        // One look at the buffer decides: with the machine + and − move E, any other key
+        // ends the page.
+        const bool pending = rt.KeyPending();
+        if (pending && m.load.IsMachine()) {
+            if (const int step = TakeCounterVoltageKey(rt)) {
+                m.load = StepCounterVoltage(m.load, step);
+                DrawM3CLowerAxes();
+                continue;
+            }
+        }
+        if (!pending) {
             DrawM3CLowerAxes();
             continue;
         }
@@ -132,33 +145,37 @@ void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
     const float alpha = g_.alpha.value;
     WriteAlphaField();
-    if (Inductive())
+    if (CarriesCurrent())
         tp_.PlotPhaseVoltages(kInductiveZero, 645, 3, m.uHat * kInductiveScale);
     else
         tp_.PlotPhaseVoltages(300, 645, 3);
-    if (Inductive()) {
-        // Id beside the output (the page has no current scale), 20 rows above the zero line.
-        plot_.DrawFlatCurrent(kM3CLowerInductive, 20, 446);
+    if (CarriesCurrent()) {
+        // Id on the diagram's current scale (5 A per row), labelled with its value.
+        const float id = IdAmperes();
+        const float row = kM3CLowerInductive.zeroRow - id / kAmperesPerPixel;
+        p_.canvas.DrawLine(21, row, 446, row, g_.colCurrent);
+        plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id));
     }
     PlotM3COutput();
 
     // The resistive picture has Umax one row above û.
-    plot_.DrawOutputLevel(Inductive() ? kM3CLowerInductive : kM3CLower,
-                          {Inductive() ? m.uHat : m.uHat + 1, 20, 450});
+    plot_.DrawOutputLevel(CarriesCurrent() ? kM3CLowerInductive : kM3CLower,
+                          {CarriesCurrent() ? m.uHat : m.uHat + 1, 20, 450});
     p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
     DrawUdiAlpha();
 
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
     m.xFire = 2 * alpha / 3 + 40;
-    plot_.DrawConductionBars(kM3CLower, kThyristorTable.WithLoad(m.load), alpha, kBarWindow,
-                          kBarHeight, kBarInset);
+    plot_.DrawConductionBars(kM3CLower,
+                             kThyristorTable.With(ConductionOf(kM3Circuit, m.load, alpha, g_.PI)),
+                             alpha, kBarWindow, kBarHeight, kBarInset);
 
     if (alpha > 0)
         DrawM3CFlanks();
     else
         m.yFlankBottom =
-            Inductive() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
+            CarriesCurrent() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
@@ -167,8 +184,9 @@ void M3Chapter::DrawM3CPass() {
 
 // The output voltage of the circuit for the load, one pixel per degree up to column 450.
 void M3Chapter::PlotM3COutput() {
-    if (Inductive())
-        plot_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha.value, kOutputCurveInductive);
+    if (CarriesCurrent())
+        plot_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha.value, kOutputCurveInductive,
+                         StateOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
     else
         plot_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha.value, kOutputCurve);
 }
@@ -177,17 +195,33 @@ void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
     m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI, m.load);
     m.yUdi =
-        plot_.DrawOutputLevel(Inductive() ? kM3CLowerInductive : kM3CLower, {m.udiAlpha, 20, 495});
+        plot_.DrawOutputLevel(CarriesCurrent() ? kM3CLowerInductive : kM3CLower, {m.udiAlpha, 20, 495});
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
-    if (Inductive()) DrawM3CInverterNote();
+    if (CarriesCurrent()) DrawM3CInverterNote();
+    if (m.load.IsMachine()) DrawM3COperatingPoint();
+}
+
+// Right of the Udiα label: the machine's operating point, Ud = Udiα while the current flows,
+// E while every valve blocks; Id against its highest value 2·Udi/Ra.
+void M3Chapter::DrawM3COperatingPoint() {
+    const float udi = UdiAlphaPixels(0, m.uHat, g_.PI);
+    const float id = IdAmperes();
+    const float ud = id > 0 ? m.udiAlpha / udi : m.load.e;
+    OperatingPlane(p_).Draw(kM3CPlane, ud, id / (2 * 5 * udi / kMachineOhms));
 }
 
 void M3Chapter::DrawM3CFlanks() {
     const float alpha = g_.alpha.value;
-    if (Inductive()) {
-        // From the phase handing over, negative or not, at every firing within the plot.
+    if (CarriesCurrent()) {
         const float peak = m.uHat * kInductiveScale;
+        if (ConductionOf(kM3Circuit, m.load, alpha, g_.PI) == Conduction::None) {
+            // All valves block: ud = E, no jumps; the dimensions' marks stand on E.
+            m.yFlankBottom = kInductiveZero - kInductiveScale *
+                                                  StateOf(kM3Circuit, m.load, alpha, g_.PI).blocked;
+            return;
+        }
+        // From the phase handing over, negative or not, at every firing within the plot.
         const float yTop = kInductiveZero - peak * plot_.SinDeg(30 + alpha);
         m.yFlankBottom = kInductiveZero - peak * plot_.SinDeg(150 + alpha);
         for (float o = -120; o <= 600; o += 120) {
@@ -242,26 +276,33 @@ void M3Chapter::DrawM3CPulses() {
     }
 }
 
-void M3Chapter::DrawM3CKeyHelp() { page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
+// With the machine the load's cell names the keys of E too.
+void M3Chapter::DrawM3CKeyHelp() {
+    page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators);
+    if (!m.load.IsMachine()) return;
+    p_.canvas.FillBox(336, 464, 424, 478, g_.colBackground);
+    text_.DrawTexts(kMachineKeyText);
+}
 
 void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
     text_.DrawLines(
-        std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
+        std::span(CarriesCurrent() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
     controlled_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
 
-    // With inductive load ß is one whole conduction interval of 120° at every α: V1's in the
-    // second period, or where that runs past the diagram's end (above 135°) the one before
-    // it, V3's.
+    // With a current-carrying load ß is one whole conduction interval of 120° at every α:
+    // V1's in the second period, or where that runs past the diagram's end (above 135°) the
+    // one before it, V3's.
     float xStart = xf + 240;
-    float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
-    if (Inductive() && xEnd > kLastPlotColumn) xStart -= 80, xEnd -= 80;
+    float xEnd = CarriesCurrent() ? xf + 320 : std::min(xf + 320, 380.0f);
+    if (CarriesCurrent() && xEnd > kLastPlotColumn) xStart -= 80, xEnd -= 80;
     controlled_.DrawAngleDimension({xStart, xEnd, true, true, {320, 343}}, style);
-    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value, m.load);
+    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value,
+                              ConductionOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
@@ -283,7 +324,7 @@ bool M3Chapter::PromptRightArrow() {
         rt.Pause(0.2);
         hint(g_.colBlink);
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
-        rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
+        rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
         if (rt.ReadKey() == "\r") return false;
         // F5 changed the load: the diagram is drawn again for it, still at α = 0.
         if (m.alphaRaised || m.loadSwitches != m.axesSwitches) {

@@ -3,6 +3,7 @@
 // generator of the thyristor circuit.
 #include "chapters/m3/m3_chapter.h"
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
 
 namespace sr {
 
@@ -86,7 +87,7 @@ constexpr PlacedText kBottomPanelInductive[] = {
     {196, 4, &C::colAxis, 32,
      "punkt an. Mit Glättungsdrossel führt jedes Ventil 120°: der Strom lückt nicht."_cp},
     {205, 4, &C::colAxis, 32,
-     "Für α > 90° wird Udiα negativ: der Stromrichter arbeitet als Wechselrichter."_cp},
+     "Für α > 90° wird Udiα < 0: Wechselrichter nur, wenn eine Quelle Id treibt."_cp},
 };
 constexpr Rect kScaleLabelArea = {1, 230, 17, 310};
 constexpr Rect kRightPanelArea = {460, 34, 638, 125}, kBottomPanelArea = {2, 185, 456, 214};
@@ -115,14 +116,37 @@ constexpr PlacedText kFormulasInductive[] = {
     {319, 461, &C::colAxis, 32, " von 0° ≤ α ≤ 150° gilt:"_cp},
     {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
 };
-// The lower part of the box, while Udiα < 0.
+// The lower part of the box: with the impressed current while Udiα < 0; with the machine
+// its Ra, E and Id, and the energy flow of its operating point.
 constexpr Rect kInverterNoteArea = {461, 339, 635, 374};
 constexpr PlacedText kInverterNote[] = {
-    {342, 465, &C::colAxis, 32, "Wechselrichterbetrieb:"_cp},
-    {353, 465, &C::colAxis, 32, "Energie fließt vom Gleich-"_cp},
-    {362, 465, &C::colAxis, 32, "stromkreis ins Netz zurück."_cp},
+    {342, 465, &C::colAxis, 32, "Wechselrichterbetrieb nur"_cp},
+    {353, 465, &C::colAxis, 32, "mit einer Quelle, die Id"_cp},
+    {362, 465, &C::colAxis, 32, "im Gleichstromkreis treibt."_cp},
 };
+constexpr PlacedText kMachineFormula[] = {
+    {341, 465, &C::colAxis, 32, "Id = (Udiα - E)/Ra, Ra = 4Ω"_cp},
+};
+constexpr PlacedText kRectifierFlow[] = {
+    {357, 465, &C::colPrompt, 32, "Gleichrichterbetrieb:"_cp},
+    {366, 465, &C::colPrompt, 32, "Energie → Gleichstromseite"_cp},
+};
+constexpr PlacedText kInverterFlow[] = {
+    {357, 465, &C::colPrompt, 32, "Wechselrichterbetrieb:"_cp},
+    {366, 465, &C::colPrompt, 32, "Energie → Netz"_cp},
+};
+constexpr PlacedText kNoCurrentFlow[] = {
+    {357, 465, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp},
+    {366, 465, &C::colPrompt, 32, "alle Ventile sperren, ud = E"_cp},
+};
+
 constexpr Rect kFormulaBox = {460, 302, 636, 375};
+
+// The load branch of the circuit: its wire in column 627, the leads above and below the
+// resistor on rows 157 to 167 and 197 to 209.
+constexpr LoadParts kLoadParts{
+    627, 158, 166, 203, 4, {613, 158}, {615, 200}, 0,
+    {608, 179}, 32, 1, {608, 179, 620, 186}, {608, 179}};
 
 constexpr PlacedText kLegends[] = {
     {377, 6, &C::colPrompt, 32, "V1"_cp},
@@ -142,9 +166,9 @@ void M3Chapter::DrawM3CLowerAxes() {
     // The load these axes are drawn for: F5 from here on asks for another drawing.
     m.axesSwitches = m.loadSwitches;
     // The scale labels left of the axis differ with the load (the clearing leaves them).
-    if (m.scaleLabelsFor != m.load) p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
-    m.scaleLabelsFor = m.load;
-    plot_.DrawAxes(Inductive() ? kM3CLowerInductive : kM3CLower);
+    if (m.scaleLabelsCarrying != CarriesCurrent()) p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
+    m.scaleLabelsCarrying = CarriesCurrent();
+    plot_.DrawAxes(CarriesCurrent() ? kM3CLowerInductive : kM3CLower);
 }
 
 void M3Chapter::DrawM3CPageText() {
@@ -165,7 +189,7 @@ void M3Chapter::DrawM3CPageText() {
 void M3Chapter::ShowM3CAnswers() {
     m.answersShown = true;
     // With inductive load the text has no blanks; the answers show when the load returns.
-    if (!Inductive()) DrawM3CLoadTexts();
+    if (!CarriesCurrent()) DrawM3CLoadTexts();
 }
 
 // The panels are erased as the resistive picture has them: by F9 once it was pressed, else
@@ -174,14 +198,14 @@ void M3Chapter::DrawM3CLoadTexts() {
     const int erase = m.answersShown ? g_.colBackground : kClearedCanvas;
     const FillInShown shown = m.answersShown ? FillInShown::Answers : FillInShown::Blanks;
     p_.canvas.FillBox(kRightPanelArea, erase);
-    if (Inductive())
+    if (CarriesCurrent())
         text_.DrawTexts(kRightPanelInductive);
     else
         text_.DrawFillIn(kRightPanel, shown);
     // The bottom panel's box stops above the page divider on row 215, which it would
     // otherwise wipe for the rest of the visit.
     p_.canvas.FillBox(kBottomPanelArea, erase);
-    if (Inductive())
+    if (CarriesCurrent())
         text_.DrawTexts(kBottomPanelInductive);
     else
         text_.DrawFillIn(kBottomPanel, shown);
@@ -190,7 +214,7 @@ void M3Chapter::DrawM3CLoadTexts() {
 void M3Chapter::DrawM3CFormulas() {
     text_.DrawFormulaBox(kFormulaBox);
     text_.DrawLines(kFormulaBoxRules);
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         text_.DrawTexts(kFormulasInductive);
         return;
     }
@@ -200,14 +224,33 @@ void M3Chapter::DrawM3CFormulas() {
 
 void M3Chapter::DrawM3CInverterNote() {
     p_.canvas.FillBox(kInverterNoteArea, g_.colFormulaBox);
-    if (m.udiAlpha < 0 && FormatWhole(5 * m.udiAlpha).find('-') != std::string::npos)
-        text_.DrawTexts(kInverterNote);
+    const bool negative = m.udiAlpha < 0 && FormatWhole(5 * m.udiAlpha).find('-') != std::string::npos;
+    if (!m.load.IsMachine()) {
+        if (negative) text_.DrawTexts(kInverterNote);
+        return;
+    }
+    text_.DrawTexts(kMachineFormula);
+    const float udiVolts = 5 * UdiAlphaPixels(0, m.uHat, g_.PI);
+    p_.GTEXT(349, 465, g_.colAxis, 32, 1,
+             Compose({CounterVoltageVolts(m.load, udiVolts), ", Id = "_cp,
+                      FormatWhole(IdAmperes(), 1), "A"_cp}));
+    const float id = IdAmperes();
+    text_.DrawTexts(id <= 0 ? std::span<const PlacedText>(kNoCurrentFlow)
+                    : negative ? std::span<const PlacedText>(kInverterFlow)
+                               : std::span<const PlacedText>(kRectifierFlow));
 }
 
-// F5: the other load. The title, the texts and the formula box change here; the firing-angle
+float M3Chapter::IdAmperes() const {
+    if (!m.load.IsMachine()) return kImpressedAmperes;
+    const float udiVolts = 5 * UdiAlphaPixels(0, m.uHat, g_.PI);
+    return MachineCurrent(kM3Circuit, udiVolts, kMachineOhms, g_.alpha.value, g_.PI, m.load);
+}
+
+// F5: the next load. The title, the texts and the formula box change here; the firing-angle
 // loop then draws the lower diagram for the new load.
-void M3Chapter::ToggleM3CLoad() {
-    m.load = Inductive() ? Load::Resistive : Load::Inductive;
+void M3Chapter::NextM3CLoad() {
+    m.load = NextLoad(m.load);
+    symbols_.DrawLoadParts(kLoadParts, m.load.kind);
     ++m.loadSwitches;
     page_.DrawChapterTitle(m.load);
     DrawM3CLoadTexts();

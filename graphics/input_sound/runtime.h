@@ -18,6 +18,7 @@
 #include "graphics/text/textkit.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/quiet_stretch.h"
 #include "platform/session.h"
 #include "platform/trace.h"
 
@@ -63,14 +64,18 @@ public:
     std::span<const PageRegion> Regions() const { return regions_; }
     // The recorder whose picture an SVG shot writes (none: the run writes no SVG).
     void SetRecorder(const VectorRecorder* recorder) { recorder_ = recorder; }
+    // On a virtual clock the trace's lines are held from the start (see IdleFrame).
     void SetTrace(Trace* trace) {
         trace_ = trace;
         gate_.recording = trace != nullptr;
+        if (trace_ && session_ && !realTime_) trace_->Hold();
     }
 
     // --- keyboard ---
     std::string ReadKey();   // "", one character, or "\0" + scan code
     bool KeyPending();
+    // The key ReadKey would return next, left in the buffer ("" when none waits).
+    std::string PeekKey();
     void SetKeyHandler(Key key, Handler handler);
     void ArmKeyTrap(Key key);
     // Every trap gets a handler that does nothing; which traps are armed stays as it is.
@@ -89,6 +94,8 @@ public:
     void Tone(double hz, int ticks);
     void Beep();
     double Now() const;
+    // What of the key script the run has not carried out (at the program's end).
+    ScriptLeft ScriptNotCarriedOut() const { return session_ ? session_->Left() : ScriptLeft{}; }
 
     // --- delivery (used by the wait points; public for tests) ---
     void PressKey(const KeyPress& key);
@@ -124,7 +131,17 @@ private:
     void WaitPoint();            // present, take the platform's events, serve traps
     void TakeEvents();
     void Present();              // the canvas offered to the display
-    void IdleFrame();            // a zero pause or an empty key poll: one frame
+    // Where the program waits an idle frame: a zero pause, or a key poll that found nothing.
+    enum class Idle : std::uint8_t { Pause, ReadKey, KeyPending };
+    void IdleFrame(Idle where);  // a zero pause or an empty key poll: one frame
+    // Something happened (a picture went out, a key came, a handler ran, a shot, a timed
+    // pause): the trace lines held since the last idle frame are settled (see EndTracedPass;
+    // `drawn`: they changed the picture, so they are no repeat), all up to the next idle
+    // frame is written, and the passes before no longer count as repeated by the next ones.
+    void Stir(bool drawn = false);
+    // The trace lines held since the last idle frame are dropped if they only repeat a pass
+    // since the last event and nothing happened meanwhile, else written.
+    void EndTracedPass(bool drawn = false);
     void CheckTrace();           // after a trace line: a write error ends the run
     Frame Picture() const;   // the canvas as displayed now
 
@@ -146,6 +163,13 @@ private:
     // idle frame waits until an event comes or something is due.
     static constexpr int kSettleFrames = 3;
     int quietFrames_ = 0;
+    // A virtual clock: the cycle of the idle frames while quiet, the statements passed at the
+    // last idle frame and the rows written since, and the last passes the trace wrote (see
+    // quiet_stretch.h).
+    QuietCycle cycle_;
+    std::uint64_t passedAtIdle_ = 0;
+    Canvas::Rows rowsSinceIdle_;
+    PassMemory tracedPasses_;
     // The check point's quick half, shared by the canvas and the text kit: while no trap is
     // pending the statements pass it without a call (in real time, 63 in a row at most).
     CheckGate gate_;

@@ -36,6 +36,8 @@ static_assert(sdlkeys::scan::kF1 == SDL_SCANCODE_F1 && sdlkeys::scan::kF12 == SD
 static_assert(sdlkeys::scan::kPrintScreen == SDL_SCANCODE_PRINTSCREEN);
 static_assert(sdlkeys::scan::kUp == SDL_SCANCODE_UP && sdlkeys::scan::kDown == SDL_SCANCODE_DOWN &&
               sdlkeys::scan::kLeft == SDL_SCANCODE_LEFT && sdlkeys::scan::kRight == SDL_SCANCODE_RIGHT);
+static_assert(sdlkeys::scan::kKpPlus == SDL_SCANCODE_KP_PLUS &&
+              sdlkeys::scan::kKpMinus == SDL_SCANCODE_KP_MINUS);
 static_assert(sdlkeys::scan::kKpEnter == SDL_SCANCODE_KP_ENTER &&
               sdlkeys::scan::kKp2 == SDL_SCANCODE_KP_2 && sdlkeys::scan::kKp4 == SDL_SCANCODE_KP_4 &&
               sdlkeys::scan::kKp6 == SDL_SCANCODE_KP_6 && sdlkeys::scan::kKp8 == SDL_SCANCODE_KP_8);
