@@ -368,7 +368,7 @@ std::string VectorRecorder::Svg(const std::array<Rgb, 16>& palette, const std::u
         }
     }
     for (const Item& it : overflowed_ ? std::vector<Item>{} : items_) {
-        if (outside(it)) continue;
+        if (it.dead || outside(it)) continue;
         switch (it.kind) {
             case Item::Kind::Line:
                 WriteLine(o, it.x1, it.y1, it.x2, it.y2, it.colour, it.style, it.phase);

@@ -94,6 +94,7 @@ bool VectorRecorder::Stopped() {
 
 void VectorRecorder::Clear() {
     items_.clear();
+    dead_ = 0;
     stored_ = 0;
     overflowed_ = false;
 }
@@ -138,40 +139,48 @@ bool Crosses(const Rect& a, const Rect& b) {
 }  // namespace
 
 void VectorRecorder::Cover(const Rect& r) {
-    std::size_t freed = 0;
-    // Row and column lines that the box covers in part are cut to what it leaves.
-    bool cut = false;
-    for (const Item& it : items_)
-        cut |= it.kind == Item::Kind::Line && (it.x1 == it.x2 || it.y1 == it.y2) &&
-               Crosses(it.bounds, r) && !Inside(it.bounds, r);
-    if (cut) {
-        std::vector<Item> kept;
-        kept.reserve(items_.size() + 8);
-        auto same = [](const Item& a, const Item& b) {
-            return a.kind == Item::Kind::Line && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
-                   a.y2 == b.y2 && a.colour == b.colour && a.style == b.style &&
-                   a.phase == b.phase;
-        };
-        for (Item& it : items_) {
-            if (it.kind == Item::Kind::Line && (it.x1 == it.x2 || it.y1 == it.y2) &&
-                Crosses(it.bounds, r) && !Inside(it.bounds, r)) {
-                for (Item& p : Uncovered(it, r)) {
-                    // A line cut again at each pass leaves the same pieces again: an earlier
-                    // equal piece paints nothing that this one does not paint over.
-                    const std::size_t before = kept.size();
-                    std::erase_if(kept, [&](const Item& k) { return same(k, p); });
-                    freed += 8 * (before - kept.size());
-                    kept.push_back(std::move(p));
-                }
-                continue;
-            }
-            kept.push_back(std::move(it));
+    // Row and column lines that the box covers in part are cut to what it leaves: the first
+    // piece takes the line's place, a second one comes right after it.
+    auto same = [](const Item& a, const Item& b) {
+        return a.kind == Item::Kind::Line && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
+               a.y2 == b.y2 && a.colour == b.colour && a.style == b.style && a.phase == b.phase;
+    };
+    std::vector<std::pair<std::size_t, Item>> seconds;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Item& it = items_[i];
+        if (it.dead || it.kind != Item::Kind::Line || !(it.x1 == it.x2 || it.y1 == it.y2) ||
+            !Crosses(it.bounds, r) || Inside(it.bounds, r))
+            continue;
+        std::vector<Item> pieces = Uncovered(it, r);
+        // A line cut again at each pass leaves the same pieces again: an earlier equal piece
+        // paints nothing that this one does not paint over.
+        for (const Item& p : pieces)
+            for (std::size_t k = 0; k < i; ++k)
+                if (same(items_[k], p)) Kill(items_[k]);
+        if (pieces.empty()) {
+            Kill(it);
+            continue;
         }
-        items_ = std::move(kept);
+        it = std::move(pieces[0]);
+        if (pieces.size() > 1) seconds.emplace_back(i, std::move(pieces[1]));
     }
-    std::erase_if(items_, [&](Item& it) {
+    if (!seconds.empty()) {
+        std::vector<Item> all;
+        all.reserve(items_.size() + seconds.size());
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            all.push_back(std::move(items_[i]));
+            for (; next < seconds.size() && seconds[next].first == i; ++next)
+                all.push_back(std::move(seconds[next].second));
+        }
+        items_ = std::move(all);
+    }
+    // What is covered is marked, and let go in one sweep once it is half of what is kept.
+    for (Item& it : items_) {
+        if (it.dead) continue;
         if (it.kind == Item::Kind::Pixels) {
             // Single points go one by one.
+            if (!Crosses(it.bounds, r)) continue;
             std::vector<int>& p = it.ints;
             std::size_t kept = 0;
             for (std::size_t i = 0; i + 1 < p.size(); i += 2) {
@@ -180,45 +189,51 @@ void VectorRecorder::Cover(const Rect& r) {
                 p[kept++] = p[i];
                 p[kept++] = p[i + 1];
             }
-            freed += p.size() - kept;
+            stored_ -= std::min(stored_, p.size() - kept);
             p.resize(kept);
-            if (!p.empty()) return false;
+            if (!p.empty()) continue;
         } else if (!Inside(it.bounds, r)) {
-            if (it.bounds.left <= r.right && r.left <= it.bounds.right &&
-                it.bounds.top <= r.bottom && r.top <= it.bounds.bottom)
-                it.touched = true;
-            return false;
+            if (Crosses(it.bounds, r)) it.touched = true;
+            continue;
         }
-        freed += 8 + it.points.size() + it.ints.size() + it.text.size();
-        return true;
-    });
-    stored_ -= std::min(stored_, freed);
+        Kill(it);
+    }
+    Sweep();
+}
+
+void VectorRecorder::Kill(Item& it) {
+    if (it.dead) return;
+    it.dead = true;
+    ++dead_;
+    stored_ -= std::min(stored_, 8 + it.points.size() + it.ints.size() + it.text.size());
+}
+
+void VectorRecorder::Sweep() {
+    if (dead_ * 2 < items_.size() + 64) return;
+    std::erase_if(items_, [](const Item& it) { return it.dead; });
+    dead_ = 0;
 }
 
 void VectorRecorder::Overwrite(const Item& t) {
-    std::size_t freed = 0;
-    const auto end = items_.end() - 1;   // the new text itself stays
-    const auto kept = std::remove_if(items_.begin(), end, [&](const Item& it) {
-        if (it.kind != Item::Kind::Text || it.x1 != t.x1 || it.y1 != t.y1 ||
+    for (std::size_t i = 0; i + 1 < items_.size(); ++i) {   // the new text itself stays
+        Item& it = items_[i];
+        if (it.dead || it.kind != Item::Kind::Text || it.x1 != t.x1 || it.y1 != t.y1 ||
             it.font != t.font || it.colour != t.colour || it.cells != t.cells)
-            return false;
-        if (it.text != t.text && !(it.touched && Inside(it.bounds, t.bounds))) return false;
-        freed += 8 + it.text.size() + it.ints.size();
-        return true;
-    });
-    if (kept == end) return;
-    items_.erase(kept, end);
-    stored_ -= std::min(stored_, freed);
+            continue;
+        if (it.text != t.text && !(it.touched && Inside(it.bounds, t.bounds))) continue;
+        Kill(it);
+    }
+    Sweep();
 }
 
 void VectorRecorder::Repeated() {
     const Item& n = items_.back();
     for (auto i = items_.rbegin() + 1; i != items_.rend(); ++i) {
-        if (i->kind == n.kind && i->x1 == n.x1 && i->y1 == n.y1 && i->x2 == n.x2 &&
+        if (!i->dead && i->kind == n.kind && i->x1 == n.x1 && i->y1 == n.y1 && i->x2 == n.x2 &&
             i->y2 == n.y2 && i->colour == n.colour && i->style == n.style &&
             i->phase == n.phase) {
-            items_.erase(std::next(i).base());
-            stored_ -= std::min<std::size_t>(stored_, 8);
+            Kill(*i);
+            Sweep();
             return;
         }
     }
@@ -269,7 +284,7 @@ void VectorRecorder::Circle(int cx, int cy, int radius, int colour) {
 
 void VectorRecorder::Pixel(int x, int y, int colour) {
     if (Stopped()) return;
-    if (items_.empty() || items_.back().kind != Item::Kind::Pixels ||
+    if (items_.empty() || items_.back().dead || items_.back().kind != Item::Kind::Pixels ||
         items_.back().colour != (colour & 15))
         Add(Item::Kind::Pixels, colour, {});
     Item& it = items_.back();
@@ -283,7 +298,7 @@ void VectorRecorder::CurvePoint(int curve, float x, float y, int px, int py, int
     // The open curve of that number, most likely among the last items.
     Item* it = nullptr;
     for (auto i = items_.rbegin(); i != items_.rend(); ++i)
-        if (i->kind == Item::Kind::Curve && i->curve == curve) {
+        if (!i->dead && i->kind == Item::Kind::Curve && i->curve == curve) {
             it = &*i;
             break;
         }

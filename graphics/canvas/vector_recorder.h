@@ -38,6 +38,7 @@ public:
         Rect bounds;
         int curve = 0;                        // an open curve's number, 0 once it has ended
         bool touched = false;                 // a later fill covered part of it
+        bool dead = false;                    // painted over: let go at the next cleaning
         // Curve: exact x, y pairs, then the raster's pixels in `ints` as x, y pairs.
         std::vector<float> points;
         // Pixels: x, y pairs; Region and the glyph art of a text: runs x, y, length.
@@ -64,7 +65,6 @@ public:
     void Region(std::span<const int> pixels, int colour) override;
     void Text(const TextRecord& text) override;
 
-    const std::vector<Item>& Items() const { return items_; }
     // True once the records outgrew their bound: the SVG then holds the raster.
     bool Overflowed() const { return overflowed_; }
 
@@ -89,9 +89,13 @@ private:
     void Grew(std::size_t numbers);
     // True once overflowed: what was kept is let go, and nothing more is recorded.
     bool Stopped();
+    // Marks a record as painted over; Sweep lets the marked ones go once they are many.
+    void Kill(Item& it);
+    void Sweep();
 
     std::vector<Item> items_;
     std::size_t stored_ = 0;
+    std::size_t dead_ = 0;   // records marked as painted over, not yet let go
     bool overflowed_ = false;
 };
 
