@@ -3,14 +3,15 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/language_choice.h"
 #include "platform/key_script.h"
 
 namespace sr {
 
 const char* const kUsage =
-    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--shot-scale N]\n"
+    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--lang de|en] [--shot-scale N]\n"
     "                    [--keys \"TOKENS\" | --script FILE]\n"
-    "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE]\n"
+    "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE] [--lang de|en]\n"
     "                    [--shot-scale N]\n"
     "       stromrichter --help | --version\n"
     "\n"
@@ -21,6 +22,9 @@ const char* const kUsage =
     "  --scale N       window at N x 640 by N x 480 pixels (1 to 16); default: as large as fits\n"
     "  --fullscreen    full screen, integer-scaled, letterboxed\n"
     "  --mute          no sound\n"
+    "  --lang de|en    German or English; default: in the window the user's language (LC_ALL,\n"
+    "                  LC_MESSAGES, LANG: German for de*, C, POSIX or none, English for any\n"
+    "                  other), headless German, so that a script's figures never vary\n"
     "  --shot-scale N  every PNG screenshot N times enlarged by whole pixels (1 to 8), marked\n"
     "                  for print at 75 N dpi (N = 4: 300 dpi, 21.7 cm wide)\n"
     "  --keys TOKENS   a key script; in the window it is typed in real time\n"
@@ -57,18 +61,18 @@ const char* const kUsage =
     "  stromrichter --headless --keys \"f s 1 wait:2 Right wait:0.05 Right*14 wait:1 "
     "shot:m1c-alpha45.png\"\n"
     "\n"
-    "Keys in the program: 1 to 6 chapters, f colours, F1 and F2 help, Enter ends; on the pages\n"
-    "the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5 steps the load of B2C/B2H,\n"
-    "M3C and B6C: resistive, impressed current, DC machine (+ and - move its counter-voltage\n"
-    "E). In the window: Alt+Enter full screen,\n"
-    "PrintScreen or Alt+G a screenshot into the working directory, Shift+PrintScreen one as\n"
-    "SVG.\n";
+    "Keys in the program: 1 to 6 chapters, f colours, l the next language, F1 and F2 help,\n"
+    "Enter ends; on the pages the arrow keys, F3, F6, F9 and F12 as the status bar shows; F5\n"
+    "steps the load of B2C/B2H, M3C and B6C: resistive, impressed current, DC machine (+ and -\n"
+    "move its counter-voltage E). In the window: Alt+Enter full screen, PrintScreen or Alt+G\n"
+    "a screenshot into the working directory, Shift+PrintScreen one as SVG.\n";
 
 namespace {
 
 // "--scale=2" for "--scale 2": the option and its value are two words.
 std::string ValueHint(std::string_view arg) {
-    constexpr std::string_view kTakeValues[] = {"--scale", "--keys", "--script", "--trace"};
+    constexpr std::string_view kTakeValues[] = {"--scale", "--shot-scale", "--keys", "--script",
+                                                "--trace"};
     const auto equals = arg.find('=');
     if (equals == std::string_view::npos) return "";
     const std::string_view option = arg.substr(0, equals);
@@ -87,7 +91,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         if (error) *error = why;
         return false;
     };
-    bool scaleGiven = false, traceGiven = false, shotScaleGiven = false;
+    bool scaleGiven = false, traceGiven = false, languageGiven = false, shotScaleGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -124,6 +128,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return fail("bad value for --shot-scale: '" + QuoteToken(v) + "' (1 to 8)");
             out.shotScale = n;
             shotScaleGiven = true;
+        } else if (a == "--lang") {
+            if (!value(v)) return fail("option --lang needs a language: " + LanguageCodes());
+            if (languageGiven) return fail("option --lang is given twice");
+            if (!LanguageOf(v))
+                return fail("bad value for --lang: '" + QuoteToken(v) + "' (" + LanguageCodes() + ")");
+            out.language = v;
+            languageGiven = true;
         } else if (a == "--keys") {
             if (!value(v)) return fail("option --keys needs the script's tokens");
             if (out.haveKeys) return fail("option --keys: a key script is already given");

@@ -15,6 +15,7 @@ struct CommandLine {
     std::string keys;           // --keys: the script's tokens
     std::string scriptFile;     // --script FILE: where the tokens are read from (by the caller)
     std::string trace;          // --trace FILE
+    std::string language;       // --lang CODE: a language the program offers; empty: not given
 };
 
 // Parses argv; on a bad argument returns false with one line naming it in *error. Reads no

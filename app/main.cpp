@@ -7,6 +7,7 @@
 
 #include "app/chapter_table.h"
 #include "app/command_line.h"
+#include "app/language_choice.h"
 #include "app/run_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
@@ -82,6 +83,11 @@ static int Run(int argc, char** argv) {
 
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
+    // --lang wins; a headless run is German, the window follows the user's locale.
+    if (!cl.language.empty())
+        program->language = sr::LanguageOf(cl.language);
+    else if (!cl.headless)
+        program->language = &sr::LanguageOfLocale(sr::LocaleOfEnvironment(std::getenv));
     sr::TerminalScreen terminal;
     sr::StartupOptions options;
     options.trace = trace.IsOpen() ? &trace : nullptr;

@@ -14,6 +14,7 @@
 #include "graphics/text/textkit.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
+#include "shell/catalogue.h"
 #include "shell/global_state.h"
 
 namespace sr {
@@ -32,6 +33,9 @@ struct Program {
     VectorRecorder figure;
     GlobalState g;
     std::unique_ptr<Platform> platform;
+    // The language in force: where every screen text is looked up. It lasts for the run; the
+    // main menu's language key switches it.
+    const Catalogue* language = &German();
 
     // The chapters the menu offers, by their menu key (the app's chapter table), and the one
     // being shown (its title in the chapter frame); none on the menu.
@@ -50,6 +54,9 @@ struct Program {
     };
     std::vector<Chapter> chapters;
     const Chapter* shown = nullptr;
+
+    // The text of a key in the language in force (code page 437).
+    std::string_view Tr(TextKey key) const { return (*language)[key]; }
 
     // Shorthands for the drawing statements the pages use most.
     void GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text_) {

@@ -12,14 +12,12 @@ namespace {
 // The one reported failure of the start: the graphics-text working buffer could not be
 // reserved. The canvas is not open yet, so the message goes to the text screen, which then
 // waits for a key.
-void ReportBufferFailure(Trace* trace, TextScreen* screen) {
+void ReportBufferFailure(const Program& p, Trace* trace, TextScreen* screen) {
     if (trace) trace->Beep(0.0);
     if (!screen) return;
     screen->Beep();
-    screen->WriteLine(cp437::ToUtf8("LAUFZEITFEHLER: POWERGRAPH GRAPHIKPUFFER KONNTE NICHT "
-                                    "EINGERICHTET WERDEN."_cp));
-    screen->WriteLine(cp437::ToUtf8("ÄNDERN SIE DEN WERT VON %VDK.MEMSPACE IN VIDOKIT.INC AUF "
-                                    "MIND. 1024 BYTES."_cp));
+    screen->WriteLine(cp437::ToUtf8(p.Tr(TextKey::startup_buffer_failure_1)));
+    screen->WriteLine(cp437::ToUtf8(p.Tr(TextKey::startup_buffer_failure_2)));
     screen->WaitForKey();
 }
 
@@ -55,7 +53,7 @@ int RunProgram(Program& p, const StartupOptions& o) {
     g.ApplySchemeC();
     // The graphics-text working buffer (its failure is the one reported at start-up).
     if (!p.text.InitGraphicsKit(o.bufferBytes)) {
-        ReportBufferFailure(o.trace, o.textScreen);
+        ReportBufferFailure(p, o.trace, o.textScreen);
         return 1;
     }
     // The three fonts.

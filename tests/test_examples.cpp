@@ -181,7 +181,7 @@ constexpr std::array<NamedPage, 7> kNamedPages = {{
     {"b6u-",
      ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< ", 0},
     // (The first line of its text: the title names the load too.)
-    {"b6c-", "Die Schaltung ist die modifizerte B6U.", 2},
+    {"b6c-", "Die Schaltung ist die modifizierte B6U.", 2},
 }};
 
 // The load a picture's name may name, and the words of the title that show it.
@@ -506,7 +506,7 @@ TEST(Recipes, APictureThatBreaksItsNamesPromiseIsFound) {
         {"6 wait:3 shot:m3c-alpha30.png",
          {"\"M3C = gesteuert mit α\" not shown", "firing-angle texts visible"}},
         {"5 wait:3 shot:b6c-alpha30.png",
-         {"\"Die Schaltung ist die modifizerte B6U.\" not shown", "firing-angle texts visible"}},
+         {"\"Die Schaltung ist die modifizierte B6U.\" not shown", "firing-angle texts visible"}},
         // A picture named for a current-carrying load shows the page with its resistive one.
         {"6 wait:3 shot:b6c-alpha30-impressed.png", {"bei eingeprägtem Gleichstrom"}},
         {"6 wait:3 shot:b6c-alpha30-machine.png", {"bei Gleichstrommaschine"}},

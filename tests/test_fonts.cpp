@@ -356,13 +356,13 @@ struct Fit {
 };
 
 constexpr Fit kFits[] = {
-    {"Die Schaltung ist die modifizerte B6U."_cp, 32, 0, 460, 638},
+    {"Die Schaltung ist die modifizierte B6U."_cp, 32, 0, 460, 638},
     {"Zeitrichtig darunter die Doppelimpul-"_cp, 32, 0, 460, 638},
     {"Nebenstehend bei variabl. α die Zeit-"_cp, 32, 0, 460, 638},
     {"weils nur ...... Ventile offen und zwar"_cp, 32, 0, 460, 638},
     {"eingesetzt. Wie bei der B6U sind je-"_cp, 32, 0, 460, 638},
     {"Die Thyristoren zünden beim jeweili-"_cp, 32, 0, 460, 638},
-    {"tierungszeitpunkt, die Folgeimulse"_cp, 32, 0, 460, 638},
+    {"tierungszeitpunkt, die Folgeimpulse"_cp, 32, 0, 460, 638},
     {"Differenzspannung Udiff liegen"_cp, 32, 1, 459, 638},
     {"zu den dargestellten Impulszeit"_cp, 32, 1, 460, 638},
     {"gegen den ..........leiter ... hat."_cp, 32, 1, 461, 638},

@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/chapter_table.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/visible_texts.h"
 
@@ -341,7 +343,38 @@ constexpr std::array kTour = {
     TourStep{"main menu (scheme s)", PageKind::Menu, "f s", "1.5", "= 1"},
     TourStep{"main menu (scheme w)", PageKind::Menu, "f w", "1.5", "= 1"},
     TourStep{"main menu (scheme f)", PageKind::Menu, "f f", "1.5", "= 1"},
-    TourStep{"main menu (scheme c again)", PageKind::Menu, "f c", "1.5", "= 1"},
+    TourStep{"colour page (scheme f)", PageKind::Menu, "f", "1", "=  RETURN = "},
+    TourStep{"main menu (scheme b)", PageKind::Menu, "b", "1.5", "= 1"},
+    TourStep{"B6C, α = 30 (scheme b)", PageKind::B6C, "6", "2", "Udiα=466V"},
+    TourStep{"B6C, α = 90, answers (scheme b)", PageKind::B6C, "wait:0.05 Up*60 F9", "0.5",
+             "gezündet werden."},
+    TourStep{"B6C, page end (scheme b)", PageKind::B6C, "Enter", "1",
+             "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after B6C (scheme b)", PageKind::Menu, "x", "1.5", "= 6"},
+    TourStep{"colour page (scheme b)", PageKind::Menu, "f", "1", "=  RETURN = "},
+    TourStep{"main menu (scheme c again)", PageKind::Menu, "c", "1.5", "= 1"},
+};
+
+// The shell's pages in English, in the schemes c, s and b.
+constexpr std::array kEnglishShellTour = {
+    TourStep{"main menu (scheme c)", PageKind::Menu, "", "1", "   Colour schemes             "},
+    TourStep{"colour page", PageKind::Menu, "f", "1", "=  RETURN = "},
+    TourStep{"main menu (full colours)", PageKind::Menu, "Enter", "1.5", "= F1"},
+    TourStep{"help page F1", PageKind::Menu, "F1", "1", "-> Press any key to continue !"},
+    TourStep{"main menu after F1", PageKind::Menu, "x", "1", "= F2"},
+    TourStep{"help page F2", PageKind::Menu, "F2", "1", "=>  'ALT' + 'G'"},
+    TourStep{"main menu after F2", PageKind::Menu, "x", "1", "= f"},
+    TourStep{"exit question", PageKind::Menu, "Enter", "1", "?"},
+    TourStep{"main menu after the exit question", PageKind::Menu, "n", "1.5", "= 1"},
+    TourStep{"main menu (scheme s)", PageKind::Menu, "f s", "1.5", "= 1"},
+    TourStep{"help page F2 (scheme s)", PageKind::Menu, "F2", "1", "<=  key in the window"},
+    TourStep{"main menu (scheme b)", PageKind::Menu, "x f b", "1.5", "= 1"},
+    TourStep{"help page F1 (scheme b)", PageKind::Menu, "F1", "1",
+             "  The circuits can also be simulated at any instant. "},
+    TourStep{"colour page (scheme b)", PageKind::Menu, "x f", "1", "=  RETURN = "},
+    TourStep{"main menu (scheme c again)", PageKind::Menu, "c", "1.5", "Language / Sprache"},
+    TourStep{"main menu in German after the language key", PageKind::Menu, "l", "1.5",
+             "Sprache / Language"},
 };
 
 // How a box leaves its region, in pixels per side.
@@ -473,78 +506,97 @@ std::vector<Fault> LayoutFaults(const TourStep& step, const ShotTexts& st, const
     return faults;
 }
 
-class LayoutTour : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // STROMRICHTER_TOUR_SHOTS=DIR keeps the shots of the tour there, to look at them.
-        const char* keep = std::getenv("STROMRICHTER_TOUR_SHOTS");
-        keep_ = keep && *keep;
-        dir_ = new std::string(keep_ ? keep : TempPath(".tour"));
-        std::filesystem::create_directories(*dir_);
-        std::string script;
-        for (std::size_t i = 0; i < kTour.size(); ++i)
-            script += std::string(kTour[i].keys) + " wait:" + kTour[i].settle + " shot:" +
-                      ShotPath(i) + " ";
-        run_ = new RunResult(RunScript(script));
-        shots_ = new std::vector<Shot>(kTour.size());
-        for (std::size_t i = 0; i < kTour.size(); ++i)
-            ReadPalettePng(ShotPath(i), (*shots_)[i].picture);
-        shapes_ = new GlyphShapes();
-        texts_ = new std::vector<ShotTexts>(VisibleTextsAtShots(
-            run_->events, *shapes_, [](std::size_t shot, int colour) {
-                return shot < shots_->size() && !(*shots_)[shot].picture.palette.empty() &&
-                       (*shots_)[shot].Background(colour);
-            }));
-    }
-    static void TearDownTestSuite() {
-        if (!keep_) std::filesystem::remove_all(*dir_);
-        delete texts_;
-        delete shapes_;
-        delete shots_;
-        delete run_;
-        delete dir_;
-    }
-    static std::string ShotPath(std::size_t i) { return *dir_ + "/" + std::to_string(i) + ".png"; }
-
-    static bool keep_;
-    static std::string* dir_;
-    static RunResult* run_;
-    static std::vector<Shot>* shots_;
-    static GlyphShapes* shapes_;
-    static std::vector<ShotTexts>* texts_;
+// One run of a tour: a shot at each step, and the texts visible at each shot.
+struct TourRun {
+    RunResult run;
+    std::vector<Shot> shots;
+    std::vector<ShotTexts> texts;
 };
 
-bool LayoutTour::keep_ = false;
-std::string* LayoutTour::dir_ = nullptr;
-RunResult* LayoutTour::run_ = nullptr;
-std::vector<Shot>* LayoutTour::shots_ = nullptr;
-GlyphShapes* LayoutTour::shapes_ = nullptr;
-std::vector<ShotTexts>* LayoutTour::texts_ = nullptr;
+std::unique_ptr<TourRun> RunTour(std::span<const TourStep> tour, const std::string& dir,
+                                 const Catalogue& language) {
+    std::filesystem::create_directories(dir);
+    auto shotPath = [&](std::size_t i) { return dir + "/" + std::to_string(i) + ".png"; };
+    std::string script;
+    for (std::size_t i = 0; i < tour.size(); ++i)
+        script += std::string(tour[i].keys) + " wait:" + tour[i].settle + " shot:" + shotPath(i) +
+                  " ";
+    auto t = std::make_unique<TourRun>();
+    t->run = RunScriptWith(script, [&](Program& p) {
+        RegisterChapters(p);
+        p.language = &language;
+    });
+    t->shots.resize(tour.size());
+    for (std::size_t i = 0; i < tour.size(); ++i) ReadPalettePng(shotPath(i), t->shots[i].picture);
+    static const GlyphShapes shapes;
+    const TourRun* run = t.get();
+    t->texts = VisibleTextsAtShots(t->run.events, shapes, [run](std::size_t shot, int colour) {
+        return shot < run->shots.size() && !run->shots[shot].picture.palette.empty() &&
+               run->shots[shot].Background(colour);
+    });
+    return t;
+}
 
 // The tour reaches every state it names: one shot per step, each with its proof text.
-TEST_F(LayoutTour, ReachesEveryState) {
-    EXPECT_EQ(run_->status, 0);
-    ASSERT_EQ(texts_->size(), kTour.size()) << "shots taken";
-    for (std::size_t i = 0; i < kTour.size(); ++i) {
-        EXPECT_EQ((*shots_)[i].picture.width, 640) << kTour[i].page << ": no screenshot";
-        const auto& texts = (*texts_)[i].texts;
-        const bool found = std::any_of(texts.begin(), texts.end(), [&](const VisibleText& t) {
-            return t.text == kTour[i].proof;
+void ExpectEveryStateReached(std::span<const TourStep> tour, const TourRun& t) {
+    EXPECT_EQ(t.run.status, 0);
+    ASSERT_EQ(t.texts.size(), tour.size()) << "shots taken";
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        EXPECT_EQ(t.shots[i].picture.width, 640) << tour[i].page << ": no screenshot";
+        const auto& texts = t.texts[i].texts;
+        const bool found = std::any_of(texts.begin(), texts.end(), [&](const VisibleText& v) {
+            return v.text == tour[i].proof;
         });
-        EXPECT_TRUE(found) << kTour[i].page << ": \"" << kTour[i].proof << "\" is not visible";
+        EXPECT_TRUE(found) << tour[i].page << ": \"" << tour[i].proof << "\" is not visible";
     }
 }
 
 // Every visible text inside its region, clear of the others and of the separators.
-TEST_F(LayoutTour, TextsStayInTheirRegionsAndApart) {
-    ASSERT_EQ(texts_->size(), kTour.size());
+void ExpectTextsInTheirRegionsAndApart(std::span<const TourStep> tour, const TourRun& t) {
+    ASSERT_EQ(t.texts.size(), tour.size());
     std::map<std::string, std::string> seen;   // a fault reported once, at its first page
-    for (std::size_t i = 0; i < kTour.size(); ++i) {
-        for (const Fault& f : LayoutFaults(kTour[i], (*texts_)[i], (*shots_)[i])) {
-            if (!seen.emplace(f.key, kTour[i].page).second) continue;
-            ADD_FAILURE() << kTour[i].page << ": " << f.message;
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        for (const Fault& f : LayoutFaults(tour[i], t.texts[i], t.shots[i])) {
+            if (!seen.emplace(f.key, tour[i].page).second) continue;
+            ADD_FAILURE() << tour[i].page << ": " << f.message;
         }
     }
+}
+
+// A tour per language, run once for all its tests. STROMRICHTER_TOUR_SHOTS=DIR keeps the
+// shots there (DIR/de, DIR/en), to look at them.
+template <const auto& kSteps, const char* kCode>
+class Tour : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* keep = std::getenv("STROMRICHTER_TOUR_SHOTS");
+        keep_ = keep && *keep;
+        dir_ = keep_ ? std::string(keep) + "/" + kCode : TempPath(".tour");
+        run_ = RunTour(kSteps, dir_, *LanguageOf(kCode));
+    }
+    static void TearDownTestSuite() {
+        if (!keep_) std::filesystem::remove_all(dir_);
+        run_.reset();
+    }
+    static inline bool keep_ = false;
+    static inline std::string dir_;
+    static inline std::unique_ptr<TourRun> run_;
+};
+
+constexpr char kGermanCode[] = "de";
+constexpr char kEnglishCode[] = "en";
+using LayoutTour = Tour<kTour, kGermanCode>;
+using EnglishShellLayoutTour = Tour<kEnglishShellTour, kEnglishCode>;
+
+TEST_F(LayoutTour, ReachesEveryState) { ExpectEveryStateReached(kTour, *run_); }
+TEST_F(LayoutTour, TextsStayInTheirRegionsAndApart) {
+    ExpectTextsInTheirRegionsAndApart(kTour, *run_);
+}
+TEST_F(EnglishShellLayoutTour, ReachesEveryState) {
+    ExpectEveryStateReached(kEnglishShellTour, *run_);
+}
+TEST_F(EnglishShellLayoutTour, TextsStayInTheirRegionsAndApart) {
+    ExpectTextsInTheirRegionsAndApart(kEnglishShellTour, *run_);
 }
 
 // The checker itself: a text pushed over a region edge, and two texts drawn into each

@@ -45,6 +45,7 @@ constexpr Item kColourPage[] = {
     {390, 30, "* Druckfarben Weiß auf schwarz -  einfarbig               "},
     {405, 30, "* Hintergrund schwarz, sonst farbig für DOS-Farbdruck     "},
     {420, 30, "* Hintergrund weiß,    sonst farbig für Windows-Farbdruck "},
+    {435, 30, "* Farben für Farbenfehlsichtige (Bildschirm, Beamer)      "},
     {360, 470, "=  RETURN = "},
     {363, 558, "•"},   // code 7, the tip of the Enter sign
     {360, 562, "─"},
@@ -53,9 +54,10 @@ constexpr Item kColourPage[] = {
     {390, 470, "=  w "},
     {405, 470, "=  f "},
     {420, 470, "=  c "},
+    {435, 470, "=  b "},
 };
 
-TEST(ColourPage, ClearsThePanelAndListsTheFiveSchemesWithTheirKeys) {
+TEST(ColourPage, ClearsThePanelAndListsTheSixSchemesWithTheirKeys) {
     const std::string shot = test::TempPath(".png");
     auto r = RunShell("f wait:2 shot:" + shot);
     ASSERT_EQ(r.status, 0);
@@ -126,6 +128,7 @@ struct ChoiceCase {
 const ChoiceCase kChoiceCases[] = {
     {"s", "s", "s", Scheme::S},          {"w", "w", "w", Scheme::W},
     {"f", "f", "f", Scheme::F},          {"c", "c", "c", Scheme::C},
+    {"b", "b", "b", Scheme::B},
     {"enter", "Enter", "♪", Scheme::Full}, {"upper_case_S", "S", "S", Scheme::W},
     {"other", "x", "x", Scheme::W},
 };

@@ -39,7 +39,7 @@ constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
 // 257, and the two lines on the follow pulses) are rewritten for the other load (F5). The
 // restored "werden." line has 16 dots where the first drawing has 23.
 constexpr FillInRow kTextAboveGapsC[] = {
-    {{19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizerte B6U."_cp, 0}},
+    {{19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizierte B6U."_cp, 0}},
     {{29, 460, &C::colAxis, 32, "Anstelle der Dioden sind Thyristoren"_cp, 0}},
     {{39, 460, &C::colAxis, 32, "eingesetzt. Wie bei der B6U sind je-"_cp, 0}},
     {{154, 460, &C::colAxis, 32, "weils nur ...... Ventile offen und zwar"_cp, 0},
@@ -75,7 +75,7 @@ constexpr FillInRow kBarTextC[] = {
     {{365, 460, &C::colAxis, 32, "Zeitrichtig darunter die Doppelimpul-"_cp, 0}},
     {{374, 460, &C::colAxis, 32, "se zum Ansteuern der Thyristoren."_cp, 0}},
     {{383, 460, &C::colAxis, 32, "Die Hauptimpulse zünden zum Kommu-"_cp, 0}},
-    {{392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimulse"_cp, 0}},
+    {{392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimpulse"_cp, 0}},
 };
 constexpr FillInRow kFollowPulseTextC[] = {
     {{401, 460, &C::colAxis, 32, "zünden ab α = ....° die durch I = 0"_cp, 0},

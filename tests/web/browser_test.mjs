@@ -156,8 +156,11 @@ async function load(page, url, picture = false) {
 // with `consoleErrors` also the errors it writes to its console.
 async function withPage(browser, url, how, body) {
   const { viewport, dpr, touch = false, picture, errors, consoleErrors } = how;
+  // The page follows the browser's language: German unless a case says otherwise, as the
+  // native headless runs it is compared with speak.
+  const { locale = "de-DE" } = how;
   const context = await browser.newContext({
-    viewport, deviceScaleFactor: dpr, hasTouch: touch, acceptDownloads: true });
+    viewport, deviceScaleFactor: dpr, hasTouch: touch, acceptDownloads: true, locale });
   try {
     const page = await context.newPage();
     if (errors) page.on("pageerror", e => errors.push(e.message));
@@ -502,6 +505,41 @@ async function labelsCase(browser, opts) {
   return problems;
 }
 
+// The language: ?lang= wins over the browser's, which the page follows otherwise; the
+// language button starts the page again in the other one. Seen in the picture's label and
+// the button's name.
+async function languageCase(browser, opts) {
+  const problems = [];
+  const state = page => page.evaluate(() => [
+    document.getElementById("lang").textContent,
+    document.getElementById("screen").getAttribute("aria-label")]);
+  const cases = [["?lang=en", "de-DE", "Deutsch", "Chapter M1"],
+                 ["", "en-US", "Deutsch", "Chapter M1"],
+                 ["?lang=de", "en-US", "English", "Kapitel M1"],
+                 ["", "de-AT", "English", "Kapitel M1"]];
+  for (const [query, locale, button, chapter] of cases) {
+    await withPage(browser, opts.fileUrl + query, { locale }, async page => {
+      await page.waitForTimeout(300);
+      await page.keyboard.press("1");
+      await page.waitForTimeout(2500);
+      const [b, label] = await state(page);
+      if (b !== button || !label.endsWith(chapter))
+        problems.push(`${query || "no ?lang="}, ${locale}: button '${b}', label '${label}'`);
+      if (query === "?lang=en") {
+        await page.click("#lang");
+        await page.waitForLoadState("load");
+        await page.waitForTimeout(1000);
+        await page.keyboard.press("1");
+        await page.waitForTimeout(2500);
+        const [b2, label2] = await state(page);
+        if (b2 !== "English" || !label2.endsWith("Kapitel M1"))
+          problems.push(`after the button: button '${b2}', label '${label2}'`);
+      }
+    });
+  }
+  return problems;
+}
+
 // Screenshots typed faster than the browser takes downloads: every one arrives.
 async function burstOfShotsCase(browser, opts) {
   return withPage(browser, opts.fileUrl, {}, async page => {
@@ -592,7 +630,9 @@ async function main() {
     for (const [name, test] of [["the keys the README says the page takes", takenKeysCase],
                                 ["20 screenshots at once, 20 downloads", burstOfShotsCase],
                                 ["title, the picture's label, the text without JavaScript",
-                                 labelsCase]])
+                                 labelsCase],
+                                ["the language: ?lang=, the browser's, the button",
+                                 languageCase]])
       await run(name, () => test(browser, opts));
     for (const c of kCases)
       await run(c.name, () => runCase(browser, c, opts), [c.via, c.server ? "server" : "file"]);
