@@ -269,6 +269,8 @@ void WriteCurve(SvgOut& o, const Item& it) {
     };
     for (std::size_t i = 1; i < n; ++i) {
         const float dx = std::abs(p[2 * i] - p[2 * i - 2]), dy = std::abs(p[2 * i + 1] - p[2 * i - 1]);
+        // A gap between columns (a dotted curve), or between rows where the raster leaves
+        // one too (a jump at a firing instant, a steep curve sampled coarsely).
         if (dx > 1.5f || dy > 3.0f) flush(i);
     }
     flush(n);
