@@ -9,10 +9,10 @@
 namespace sr {
 
 const char* const kUsage =
-    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--lang de|en] [--shot-scale N]\n"
-    "                    [--keys \"TOKENS\" | --script FILE]\n"
-    "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE] [--lang de|en]\n"
-    "                    [--shot-scale N]\n"
+    "usage: stromrichter [--scale N | --fullscreen] [--mute] [--lang de|en]\n"
+    "                    [--shot-scale N] [--keys \"TOKENS\" | --script FILE]\n"
+    "       stromrichter --headless (--keys \"TOKENS\" | --script FILE) [--trace FILE]\n"
+    "                    [--lang de|en] [--shot-scale N]\n"
     "       stromrichter --help | --version\n"
     "\n"
     "A teaching program for line-commutated rectifier circuits (M1, B2, M3, B6), shown in\n"

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/language_choice.h"
 #include "app/run_files.h"
+#include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "platform/interrupt.h"
@@ -105,6 +106,7 @@ static int Run(int argc, char** argv) {
             w.fullscreen = cl.fullscreen;
             w.mute = cl.mute;
             w.shotScale = cl.shotScale;
+            w.title = sr::cp437::ToUtf8(program->Tr(sr::TextKey::window_title));
             return sr::MakeSdlPlatform(w, err);
         };
 #else

@@ -23,6 +23,17 @@ std::string FormatWhole(double v, int width) {
     return buf;
 }
 
+std::string FormatTenths(double v) {
+    double r = std::round(v * 10.0) / 10.0;
+    if (r == 0.0) r = 0.0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", r);
+    std::string out = buf;
+    for (char& c : out)
+        if (c == '.') c = ',';
+    return out;
+}
+
 std::string Compose(std::initializer_list<std::string_view> parts) {
     std::string out;
     for (std::string_view part : parts) out += part;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "chapters/b6/b6_steps.h"
 #include "chapters/m3/m3_valves.h"
 #include "diagrams/three_phase.h"
@@ -124,12 +125,15 @@ TEST(ColourDifference, Ciede2000MatchesThePublishedTestPairs) {
     }
 }
 
-// The colours one page tells apart, as groups of colour attributes in the scheme in force:
-// within a group every pair, and each colour against the background. They are read from the
-// pages' own tables.
+// The colours one page tells apart, as groups of named colour attributes in the scheme in
+// force: within a group every pair, and each colour against the background. They are read
+// from the pages' own tables.
+struct Colour {
+    std::string name;
+    int attribute;
+};
 struct Group {
-    const char* what;
-    std::vector<int> colours;
+    std::vector<Colour> colours;
 };
 struct Page {
     const char* name;
@@ -139,26 +143,25 @@ struct Page {
 std::vector<Page> PagesOf(Program& p) {
     const GlobalState& g = p.g;
     const ThreePhase three(p);
-    std::vector<int> phases, m3Valves, b6uBars, b6cValves;
-    for (int phase = 1; phase <= 3; ++phase) phases.push_back(three.PhaseColour(phase));
-    for (const Valve& v : M3Valves(0)) m3Valves.push_back(g.*v.colour);
+    Group phases, m3Valves, b6uBars, b6cValves;
+    for (int phase = 1; phase <= 3; ++phase)
+        phases.colours.push_back({"L" + std::to_string(phase), three.PhaseColour(phase)});
+    for (const Valve& v : M3Valves(0)) m3Valves.colours.push_back({cp437::ToUtf8(v.name), g.*v.colour});
     for (const B6Valve& v : kB6Valves) {
-        b6uBars.push_back(g.*v.barColour);
-        b6cValves.push_back(g.*v.labelColour);
+        const std::string name = "V" + std::to_string(v.number);
+        b6uBars.colours.push_back({name + " bar", g.*v.barColour});
+        b6cValves.colours.push_back({name, g.*v.labelColour});
     }
-    std::vector<int> outputAndPhases = phases;
-    outputAndPhases.push_back(g.colVoltage);
-    const Group vip{"voltage, current, power", {g.colVoltage, g.colCurrent, g.colPower}};
-    const Group compared{"the compared curve and the output", {g.colCompare, g.colVoltage}};
+    const Colour voltage{"voltage", g.colVoltage}, current{"current", g.colCurrent};
+    Group outputAndPhases = phases;
+    outputAndPhases.colours.push_back({"output voltage", g.colVoltage});
+    const Group vip{{voltage, current, {"power", g.colPower}}};
+    const Group compared{{{"compared curve", g.colCompare}, {"output voltage", g.colVoltage}}};
     return {
-        {"M1", {vip, {"pulses and voltage", {g.colPulse, g.colVoltage}}}},
-        {"B2", {vip, {"valves V1/V2 and V3/V4", {g.colPulse, g.colValves34}}}},
-        {"M3U, M3C",
-         {{"phases", phases}, {"valves", m3Valves}, {"output and phases", outputAndPhases},
-          {"voltage and current", {g.colVoltage, g.colCurrent}}, compared}},
-        {"B6U, B6C",
-         {{"phases", phases}, {"B6U valves' bars", b6uBars}, {"B6C valves", b6cValves},
-          {"output and phases", outputAndPhases}, compared}},
+        {"M1", {vip, {{{"pulses", g.colPulse}, voltage}}}},
+        {"B2", {vip, {{{"V1/V2", g.colPulse}, {"V3/V4", g.colValves34}}}}},
+        {"M3U, M3C", {phases, m3Valves, outputAndPhases, {{voltage, current}}, compared}},
+        {"B6U, B6C", {phases, b6uBars, b6cValves, outputAndPhases, compared}},
     };
 }
 
@@ -170,18 +173,16 @@ struct Smallest {
 
 Smallest SmallestOnPage(const Page& page, const std::array<Rgb, 16>& shown, const Matrix& m) {
     Smallest s;
-    auto consider = [&](int a, int b, const std::string& names) {
-        const double d = Ciede2000(Seen(shown[a & 15], m), Seen(shown[b & 15], m));
-        if (d < s.dE) s = {d, names};
+    auto consider = [&](const Colour& a, const Colour& b) {
+        const double d = Ciede2000(Seen(shown[a.attribute & 15], m), Seen(shown[b.attribute & 15], m));
+        if (d < s.dE) s = {d, a.name + " / " + b.name};
     };
+    const Colour background{"background", 0};
     for (const Group& group : page.groups)
         for (std::size_t i = 0; i < group.colours.size(); ++i) {
-            consider(0, group.colours[i],
-                     std::string(group.what) + ": colour " + std::to_string(i + 1) + " / background");
+            consider(group.colours[i], background);
             for (std::size_t j = i + 1; j < group.colours.size(); ++j)
-                consider(group.colours[i], group.colours[j],
-                         std::string(group.what) + ": colours " + std::to_string(i + 1) + " / " +
-                             std::to_string(j + 1));
+                consider(group.colours[i], group.colours[j]);
         }
     return s;
 }
@@ -202,9 +203,10 @@ TEST(ColourBlindScheme, KeepsEveryPairAPageTellsApartDistinguishable) {
                 const Smallest least = SmallestOnPage(page, shown, d.m);
                 std::printf("scheme %s, %-9s %-13s smallest CIEDE2000 %5.1f (%s)\n", s.name,
                             page.name, d.name, least.dE, least.between.c_str());
-                if (s.checked)
+                if (s.checked) {
                     EXPECT_GE(least.dE, 20.0) << "scheme " << s.name << ", " << page.name << ", "
                                               << d.name << ": " << least.between;
+                }
             }
     }
 }

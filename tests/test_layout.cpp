@@ -360,7 +360,7 @@ constexpr std::array kEnglishShellTour = {
     TourStep{"main menu (scheme c)", PageKind::Menu, "", "1", "   Colour schemes             "},
     TourStep{"colour page", PageKind::Menu, "f", "1", "=  RETURN = "},
     TourStep{"main menu (full colours)", PageKind::Menu, "Enter", "1.5", "= F1"},
-    TourStep{"help page F1", PageKind::Menu, "F1", "1", "-> Press any key to continue !"},
+    TourStep{"help page F1", PageKind::Menu, "F1", "1", "-> Press any key to continue!"},
     TourStep{"main menu after F1", PageKind::Menu, "x", "1", "= F2"},
     TourStep{"help page F2", PageKind::Menu, "F2", "1", "=>  'ALT' + 'G'"},
     TourStep{"main menu after F2", PageKind::Menu, "x", "1", "= f"},

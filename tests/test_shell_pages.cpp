@@ -45,7 +45,7 @@ constexpr Item kColourPage[] = {
     {390, 30, "* Druckfarben Weiß auf schwarz -  einfarbig               "},
     {405, 30, "* Hintergrund schwarz, sonst farbig für DOS-Farbdruck     "},
     {420, 30, "* Hintergrund weiß,    sonst farbig für Windows-Farbdruck "},
-    {435, 30, "* Farben für Farbenfehlsichtige (Bildschirm, Beamer)      "},
+    {435, 30, "* Farben für Farbfehlsichtige (Bildschirm, Beamer)        "},
     {360, 470, "=  RETURN = "},
     {363, 558, "•"},   // code 7, the tip of the Enter sign
     {360, 562, "─"},

@@ -10,6 +10,19 @@ namespace sr {
 // The controlled half's two bridges.
 enum class B2Variant : std::uint8_t { B2C, B2H };   // fully, half controlled
 
+// What the controlled half draws differently for each kind of load (one row per kind,
+// b2c_page.cpp): the lower diagram, the row of the "U1" label, the mean values' label rules,
+// B2C's highest α, and whether a choke carries the current on through the voltage's zeros
+// (the smoothed curves through zero, the flat Id, ß = 180°, the formulas of the current that
+// never stops, the line below the variant's note).
+struct B2LoadLook {
+    const TimeDiagram* lower;
+    float supplyLabelRow;
+    MeanValueRules means;
+    float maxAlphaB2C;
+    bool choked;
+};
+
 // The state of the chapter's page (both halves): fresh at every entry.
 struct B2State : ControlledState {
     bool bridgeControlled = false;   // thyristors (diodes with gate leads), not diodes
@@ -86,7 +99,9 @@ public:
     // for the load.
     const Circuit& ShownCircuit() const;
     const TimeDiagram& Lower() const;
-    bool CarriesCurrent() const { return load.CarriesCurrent(); }
+    bool CarriesCurrent() const { return Look().choked; }
+    // The page's row for the load in force.
+    const B2LoadLook& Look() const;
     // The load current relative to the current's peak î = û/RL: the impressed constant, or
     // the machine's (Udiα − E)/Ra with Ra = RL.
     float IdRel() const;

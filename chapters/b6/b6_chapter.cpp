@@ -99,7 +99,7 @@ void B6Chapter::DrawB6LowerAxes(B6Page page) {
 
 void B6Chapter::DrawB6LowerGrid(B6Page page) {
     if (page == B6Page::Uncontrolled) plot_.DrawAxes(kB6ULower);
-    else plot_.DrawAxes(CarriesCurrent() ? kB6CLowerInductive : kB6CLower);
+    else plot_.DrawAxes(*Look().diagram);
 }
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }

@@ -9,9 +9,28 @@
 
 #include "chapters/b6/b6_steps.h"
 #include "diagrams/chapter_tools.h"
+#include "diagrams/operating_plane.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
+
+// What the B6C page draws differently for each kind of load (one row per kind, b6c_page.cpp):
+// the lower diagram, the highest α, the formulas, the text parts F9 fills in, the column's
+// lines beside the labels and the two on the follow pulses (the resistor's come with their
+// blanks), where the Udiα line ends and its label stands (a minus sign makes it wider; it
+// keeps above row `udiLabelLastRow`), and whether a choke carries the current on through the
+// voltage's zeros (the line-to-line voltages below zero, the flat Id, the angles, the
+// simulation without gaps, the crest's leader and the note below the label).
+struct B6CLoadLook {
+    const TimeDiagram* diagram;
+    float maxAlpha;
+    std::span<const PlacedText> formulas;
+    std::span<const std::span<const FillInRow>> answerParts;
+    std::span<const PlacedText> column, followPulses;
+    float udiLineEnd, udiLabelColumn;
+    int udiLabelSpacing, udiLabelLastRow;
+    bool choked;
+};
 
 // The two pages of the chapter.
 enum class B6Page : std::uint8_t { Uncontrolled, Controlled };
@@ -155,19 +174,23 @@ public:
     float uHatPx = ThreePhase::kPeakPixels;
 
     void NextB6CLoad();              // F5
-    bool CarriesCurrent() const { return b6Load.CarriesCurrent(); }
+    bool CarriesCurrent() const { return Look().choked; }
+    // The page's row for the load in force.
+    const B6CLoadLook& Look() const;
     // The load current in amperes: the impressed constant, or the machine's (Udiα − E)/Ra.
     float IdAmperes() const;
     // The current scale of the lower diagram, and the impressed current chosen on it (20
     // rows above the zero line).
     static constexpr float kAmperesPerPixel = 5, kImpressedAmperes = 100;
+    // The machine's operating-point plane in the text column beside Udiα.
+    static constexpr PlaneGeometry kB6CPlane{{582, 291}, 30, 16};
     // The text panel's lines that speak of the current gaps, for the load.
     void DrawB6CLoadTexts();
     void DrawB6CFormulas();
     // While Udiα < 0 under the impressed current, that a source must drive Id; with the
     // machine E, Id and the energy flow.
     void DrawB6CInverterNote();
-    void DrawB6CAnglesCarriesCurrent();
+    void DrawB6CAnglesChoked();
     void ClearB6ScaleLabels();
 
 private:

@@ -39,6 +39,23 @@ struct M3CState {
     bool scaleLabelsCarrying = false;   // the axis's scale labels are those of a choke's load
 };
 
+// What the M3C page draws differently for each kind of load (one row per kind, m3c_page.cpp):
+// the lower diagram (its zero line and scale), the output curve, the crest line's rows above
+// û, the natural commutation mark, the texts of the two panels (with blanks under the
+// resistor) and the formula box; and whether a choke carries the current on through the
+// voltage's zeros (the flat Id, the flanks from the phase handing over, ß = 120°, the note
+// below the formulas).
+struct M3CLoadLook {
+    const TimeDiagram* diagram;
+    OutputCurve curve;
+    float crestRows;
+    PlacedLine naturalCommutation;
+    std::span<const FillInRow> rightFillIn, bottomFillIn;
+    std::span<const PlacedText> rightTexts, bottomTexts, formulas;
+    std::span<const PlacedLine> formulaLines;
+    bool choked;
+};
+
 class M3Chapter : protected ChapterTools {
 public:
     explicit M3Chapter(Program& p) : ChapterTools(p), tp_(p), shell_(p) {}
@@ -91,7 +108,9 @@ public:
     void IncreaseAlpha();      // →
     void DecreaseAlpha();      // ←
     void NextM3CLoad();        // F5
-    bool CarriesCurrent() const { return m.load.CarriesCurrent(); }
+    bool CarriesCurrent() const { return Look().choked; }
+    // The page's row for the load in force.
+    const M3CLoadLook& Look() const;
     // The load current in amperes: the impressed constant, or the machine's (Udiα − E)/Ra.
     float IdAmperes() const;
 

@@ -249,8 +249,8 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("stromrichter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kW * scale, kH * scale, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kW * scale, kH * scale, flags);
     if (!window_) {
         *error = std::string("window cannot be created: ") + SDL_GetError();
         return false;
