@@ -146,6 +146,22 @@ void M1CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M1CRedrawPass);
 
+// The same pass with the vector recorder beside the raster, as the window runs it (an SVG
+// shot may come at any moment).
+void M1CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->canvas.SetDevice(&p->figure);
+    sr::M1Chapter m(*p);
+    sr::TimePlot d(*p);
+    p->g.alpha.value = 30;
+    for (auto _ : state) {
+        m.DrawM1CPass();
+        m.DrawM1CKeyHelp();
+        d.DrawLowerTimeDiagram();
+    }
+}
+BENCHMARK(M1CRedrawPassRecorded);
+
 // One redraw of the B6C lower panel for α = 30 (what the page draws after a change of α or a
 // simulation), and one pass of the waiting B6C page, which redraws only the marker.
 void B6CRedrawPass(benchmark::State& state) {
@@ -185,6 +201,19 @@ void M3CRedrawPass(benchmark::State& state) {
     }
 }
 BENCHMARK(M3CRedrawPass);
+
+void M3CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->canvas.SetDevice(&p->figure);
+    sr::M3Chapter m(*p);
+    m.m.uHat = sr::ThreePhase::kPeakPixels;
+    p->g.alpha.value = 60;
+    for (auto _ : state) {
+        m.DrawM3CPass();
+        m.DrawM3CLowerAxes();
+    }
+}
+BENCHMARK(M3CRedrawPassRecorded);
 
 // The same passes with each current-carrying load (F5), at angles in the inverter range:
 // the B2C pass (with its clearing redraw of the lower diagram at its own zero line) beside
