@@ -128,7 +128,38 @@ TEST(WindowShot, AShotTheUserAsksForIsAPaletteFileInTheWorkingDirectory) {
     std::filesystem::remove_all(dir);
 }
 
-// Shots at many moments of a page that redraws: after each press of F7 (trapped, with a
+TEST(WindowShot, ShiftPrintScreenWritesTheWindowsPictureAsSvg) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::string dir = test::TempPath(".dir");
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const std::string tracePath = test::TempPath(".trace");
+    const int status = RunWindow("wait:0.3", tracePath, [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_PRINTSCREEN;
+        e.key.keysym.sym = SDLK_PRINTSCREEN;
+        e.key.keysym.mod = KMOD_LSHIFT;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    });
+    std::remove(tracePath.c_str());
+    std::filesystem::current_path(before);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        names.push_back(f.path().filename());
+    ASSERT_EQ(names.size(), 1u) << "one shot, no temporary file left";
+    EXPECT_EQ(names[0].rfind("stromrichter-", 0), 0u) << names[0];
+    EXPECT_EQ(names[0].substr(names[0].size() - 4), ".svg") << names[0];
+    const std::string svg = test::ReadWholeFile(dir + "/" + names[0]);
+    EXPECT_NE(svg.find("viewBox=\"0 0 640 480\""), std::string::npos);
+    // The menu, with its texts as text.
+    EXPECT_NE(svg.find("<text "), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// Shots at many moments of a page that redraws: after each press of F12 (trapped, with a
 // handler that does nothing, so a pass runs with the picture unchanged) a shot of the script
 // follows 0 to 16 ms later, so that shots fall before, into and after the pass; PrintScreen
 // presses come from another thread at their own moments meanwhile.
@@ -137,7 +168,7 @@ std::string ShotScript(char page, const std::string& dir, int shots) {
     for (int i = 1; i < shots; ++i) {
         char gap[16];
         std::snprintf(gap, sizeof gap, "%.3f", 0.0015 * (i % 11));
-        keys += " wait:0.2 F7 wait:" + std::string(gap) + " shot:" + dir + "/" +
+        keys += " wait:0.2 F12 wait:" + std::string(gap) + " shot:" + dir + "/" +
                 std::to_string(100 + i) + ".png";
     }
     return keys + " wait:0.3";
@@ -146,7 +177,7 @@ std::string ShotScript(char page, const std::string& dir, int shots) {
 void PressKeysMeanwhile(std::atomic<bool>& stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     for (int i = 0; i < 8 && !stop; ++i) {
-        for (SDL_Scancode sc : {SDL_SCANCODE_F7, SDL_SCANCODE_PRINTSCREEN}) {
+        for (SDL_Scancode sc : {SDL_SCANCODE_F12, SDL_SCANCODE_PRINTSCREEN}) {
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
             e.key.state = SDL_PRESSED;
