@@ -9,11 +9,12 @@ namespace sr {
 
 void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
                               const float& alpha, float step, float conductingOffset) {
+    StepWalk walk(circuit);
     ForEachAngle(d, step, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
+        const float row = walk.At(t, a) ? (d.zeroRow + conductingOffset) - p
                                                 : d.zeroRow + 1;
         p_.canvas.SetPixel(x, row, g_.colPower);
     });
@@ -21,10 +22,11 @@ void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
 
 void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
                                 const float& alpha) {
+    StepWalk walk(circuit);
     ForEachAngle(d, 0.5f, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
-        if (const ConductingStep on = StepAt(circuit, t, a)) {
+        if (const ConductingStep on = walk.At(t, a)) {
             const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
             const float s = StepVoltage(circuit, v, t, g_.PI);
             ru = d.zeroRow - kVoltagePeak * s;
@@ -69,9 +71,10 @@ void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
                                   const float& alpha, const Load& load, float idRel) {
     const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
+    StepWalk walk(circuit, state.conduction);
     ForEachAngle(d, 0.5f, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
-        const float u = OutputAt(circuit, t, a, g_.PI, state);
+        const float u = walk.Output(t, a, g_.PI, state.blocked);
         p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
         p_.canvas.SetPixel(x, id, g_.colCurrent);
     });
@@ -81,9 +84,10 @@ void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
                                  const float& alpha, const Load& load, float idRel, float step,
                                  float offset) {
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
+    StepWalk walk(circuit, state.conduction);
     ForEachAngle(d, step, [&](float t, float x) {
         const float a = alpha;   // once per point: see the header
-        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, state);
+        const float p = kPowerPeak * d.scale * idRel * walk.Output(t, a, g_.PI, state.blocked);
         p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
     });
 }
