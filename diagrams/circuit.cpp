@@ -27,38 +27,34 @@ ConductingStep StepAt(const Circuit& c, float t, float alpha, Conduction rule) {
 }
 
 void StepWalk::SortEnds(float alpha) {
-    count_ = 0;
+    std::size_t count = 0;
     for (float period : kPeriodsSearched) {
         for (std::size_t k = 0; k < c_.steps.size(); ++k) {
             const ConductionInterval i = StepInterval(c_, k, period, rule_);
-            ends_[count_++] = i.From(alpha);
-            ends_[count_++] = i.To(alpha, rule_);
+            ends_[count++] = i.From(alpha);
+            ends_[count++] = i.To(alpha, rule_);
         }
     }
-    std::sort(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count_));
-    count_ = static_cast<std::size_t>(
-        std::unique(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count_)) -
-        ends_.begin());
-    known_.fill(false);
+    const auto first = ends_.begin(), last = first + static_cast<std::ptrdiff_t>(count);
+    std::sort(first, last);
+    // Past the last end: +∞, which ends every walk's search.
+    *std::unique(first, last) = kNoLimit;
+    stretch_.fill({kUnknown, 0});
     alpha_ = alpha;
     next_ = 0;
     sorted_ = true;
 }
 
-ConductingStep StepWalk::At(float t, float alpha) {
-    if (rule_ == Conduction::None) return {};
+ConductingStep StepWalk::Look(float t, float alpha) {
     if (c_.steps.size() > kMaxSteps) return StepAt(c_, t, alpha, rule_);
     if (!sorted_ || alpha != alpha_) SortEnds(alpha);
     if (t < lastT_) next_ = 0;
     lastT_ = t;
-    while (next_ < count_ && ends_[next_] < t) ++next_;
+    while (ends_[next_] < t) ++next_;
     // On an end the comparisons of StepAt change: looked up afresh.
-    if (next_ < count_ && ends_[next_] == t) return StepAt(c_, t, alpha, rule_);
+    if (ends_[next_] == t) return StepAt(c_, t, alpha, rule_);
     // Strictly between two ends every comparison of StepAt comes out the same.
-    if (!known_[next_]) {
-        stretch_[next_] = StepAt(c_, t, alpha, rule_);
-        known_[next_] = true;
-    }
+    if (stretch_[next_].step == kUnknown) stretch_[next_] = StepAt(c_, t, alpha, rule_);
     return stretch_[next_];
 }
 
