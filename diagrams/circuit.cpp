@@ -78,6 +78,8 @@ float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
 }
 
 float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {
+    // A free-wheeling path puts no voltage on the load: no sines needed for it.
+    if (v.sign == 0) return 0;
     float u = PhaseVoltage(c.supply, v.a, t, pi);
     if (v.b != 0) u = u - PhaseVoltage(c.supply, v.b, t, pi);
     return v.sign * u;
