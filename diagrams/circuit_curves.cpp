@@ -4,26 +4,28 @@
 #include <cstddef>
 
 #include "diagrams/time_plot.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
 void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
                               const float& alpha, float step, float conductingOffset) {
     StepWalk walk(circuit);
-    ForEachAngle(d, step, [&](float t, float x) {
+    TimeCurve power(p_.canvas, d, g_.colPower);
+    ForEachAngle(d, step, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = walk.At(t, a) ? (d.zeroRow + conductingOffset) - p
-                                                : d.zeroRow + 1;
-        p_.canvas.SetPixel(x, row, g_.colPower);
+        const float row = walk.At(t, a) ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
+        power.At(t, row);
     });
 }
 
 void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
                                 const float& alpha) {
     StepWalk walk(circuit);
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
+    TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
+    ForEachAngle(d, 0.5f, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
         if (const ConductingStep on = walk.At(t, a)) {
@@ -32,8 +34,8 @@ void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
             ru = d.zeroRow - kVoltagePeak * s;
             ri = d.zeroRow - kCurrentPeak * s;
         }
-        p_.canvas.SetPixel(x, ru, g_.colVoltage);
-        p_.canvas.SetPixel(x, ri, g_.colCurrent);
+        voltage.At(t, ru);
+        current.At(t, ri);
     });
 }
 
@@ -43,14 +45,16 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
     if (state.conduction == Conduction::None) {
         // Every valve blocks: the output is the level the load holds (the machine's E).
         const float row = std::min(d.zeroRow - curve.blockedRows, d.zeroRow - d.scale * state.blocked);
+        TimeCurve level(p_.canvas, d, colour);
         for (float t = curve.from; t <= std::min(curve.to, d.endAngle); t += curve.step) {
             const float x = d.Column(t);
             if (x > curve.lastColumn) break;
-            p_.canvas.SetPixel(x, row, colour);
+            level.At(t, row);
         }
         return;
     }
     const float blocked = d.zeroRow - curve.blockedRows;
+    TimeCurve output(p_.canvas, d, colour);
     ForEachInterval(
         circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
             if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
@@ -60,9 +64,7 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
                 if (!curve.bothEndsDrawn && t >= next) break;
                 const float x = d.Column(t);
                 if (x > curve.lastColumn) continue;
-                p_.canvas.SetPixel(
-                    x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
-                    colour);
+                output.At(t, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)));
             }
         });
 }
@@ -72,11 +74,12 @@ void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
     const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
+    TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
+    ForEachAngle(d, 0.5f, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         const float u = walk.Output(t, a, g_.PI, state.blocked);
-        p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
-        p_.canvas.SetPixel(x, id, g_.colCurrent);
+        voltage.Value(t, kVoltagePeak * d.scale * u);
+        current.At(t, id);
     });
 }
 
@@ -85,10 +88,11 @@ void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
                                  float offset) {
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
-    ForEachAngle(d, step, [&](float t, float x) {
+    TimeCurve power(p_.canvas, d, g_.colPower);
+    ForEachAngle(d, step, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         const float p = kPowerPeak * d.scale * idRel * walk.Output(t, a, g_.PI, state.blocked);
-        p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
+        power.At(t, d.zeroRow + offset - p);
     });
 }
 

@@ -33,9 +33,10 @@ std::string CounterVoltageVolts(const Load& l, float udiVolts) {
     return Compose({"E="_cp, FormatWhole(l.e * udiVolts, 1), "V"_cp});
 }
 
-std::string CurrentLabel(const Load& l, float amperes) {
+std::string CurrentLabel(const Load& l, float amperes, float amperesPerRow) {
     return Compose({"Id = "_cp, FormatWhole(amperes, 1), "A"_cp,
-                    l.IsMachine() ? ""_cp : " konstant"_cp});
+                    l.IsMachine() ? ""_cp : " konstant"_cp, " ("_cp,
+                    FormatWhole(amperesPerRow, 1), "A/Pkt.)"_cp});
 }
 
 }  // namespace sr

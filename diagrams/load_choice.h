@@ -24,8 +24,8 @@ int TakeCounterVoltageKey(Runtime& rt);
 // page's Udi, "E=-135V".
 std::string CounterVoltageText(const Load& l);
 std::string CounterVoltageVolts(const Load& l, float udiVolts);
-// The label of the flat Id line in amperes: "Id = 67A", the impressed current
-// "Id = 100A konstant".
-std::string CurrentLabel(const Load& l, float amperes);
+// The label of the flat Id line in amperes, with the scale it is drawn on: "Id = 67A
+// (5A/Pkt.)", the impressed current "Id = 100A konstant (5A/Pkt.)".
+std::string CurrentLabel(const Load& l, float amperes, float amperesPerRow);
 
 }  // namespace sr

@@ -19,9 +19,9 @@ void OperatingPlane::Draw(const PlaneGeometry& q, float ud, float id) {
     c.DrawLine(x - w, y, x + w, y, g_.colAxis);
     c.DrawLine(x, y - h, x, y + h, g_.colAxis);
     p_.GTEXT(y - h, x + 3, g_.colAxis, 32, 0, "Ud"_cp);
-    p_.GTEXT(y + 2, x + w - 10, g_.colAxis, 32, 0, "Id"_cp);
-    p_.GTEXT(y - h + 9, x + w - 6, g_.colAxis, 32, 0, "I"_cp);
-    p_.GTEXT(y + h - 8, x + w - 12, g_.colAxis, 32, 0, "IV"_cp);
+    p_.GTEXT(y - 8, x + w - 10, g_.colAxis, 32, 0, "Id"_cp);
+    p_.GTEXT(y - h, x + w - 4, g_.colAxis, 32, 0, "I"_cp);
+    p_.GTEXT(y + h - 7, x + w - 10, g_.colAxis, 32, 0, "IV"_cp);
     // Quadrants II and III: only with a second converter, antiparallel.
     p_.GTEXT(y - h / 2 - 4, x - w, g_.colText, 32, 0, "2.SR"_cp);
     p_.GTEXT(y + h / 2 - 4, x - w, g_.colText, 32, 0, "2.SR"_cp);

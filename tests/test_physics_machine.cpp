@@ -59,6 +59,7 @@ struct Reading {
     bool halfControlled;
     std::string figures;   // "E=-135V, Id = 67A" ...
     std::string flow;      // the energy-flow line's first text after it
+    std::string power;     // M3C: "Pd=-3,6kW" below the operating point
 };
 
 // Every pass's machine label, after the angle text that opens the pass; the energy-flow text
@@ -75,9 +76,11 @@ std::vector<Reading> Readings(const test::RunResult& r, const std::string& angle
             alpha = std::atoi(text.c_str() + anglePrefix.size());
         } else if (alpha >= 0 && e->Field(0) == figuresRow && e->Field(1) == figuresColumn &&
                    text.rfind("E=", 0) == 0) {
-            out.push_back({alpha, half, text, ""});
+            out.push_back({alpha, half, text, "", ""});
         } else if (!out.empty() && out.back().flow.empty() && e->Field(0) == flowRow) {
             out.back().flow = text;
+        } else if (!out.empty() && text.rfind("Pd=", 0) == 0) {
+            out.back().power = text;
         }
     }
     return out;
@@ -154,6 +157,16 @@ TEST(PhysicsMachine, ThreePhaseCurrentIsUdiAlphaLessEOverRaAtEveryAngle) {
             // Where Udiα and E meet, single and double precision may fall either side.
             if (std::fabs(udiAlpha - eVolts) > 1e-3 * c.udiVolts) {
                 EXPECT_EQ(reading.flow, ExpectedFlowHead(Round(udiAlpha, 1), id));
+            }
+            // M3C: Pd = Udiα·Id with its sign, in kW to a tenth (a comma for the point).
+            if (c.name[0] == 'M') {
+                ASSERT_EQ(reading.power.rfind("Pd=", 0), 0u) << reading.power;
+                std::string number = reading.power.substr(3);
+                std::replace(number.begin(), number.end(), ',', '.');
+                EXPECT_NEAR(std::atof(number.c_str()), udiAlpha * id / 1000, 0.051)
+                    << reading.power;
+                EXPECT_EQ(reading.power.back() == 'W' && number.find("kW") != std::string::npos,
+                          true);
             }
         }
         for (int t : kETenths)
@@ -282,7 +295,7 @@ TEST(PhysicsMachine, CanvasShowsEWhileAllBlockAndIdOnItsRow) {
 TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
     struct Plane {
         const char* name;
-        int cx, cy;
+        Point centre;
         double udiVolts, ohms;
     };
     auto p = test::FreshProgram(4);
@@ -290,10 +303,11 @@ TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
     M3Chapter m3(*p);
     B6Chapter b6(*p);
     const Plane planes[] = {
-        {"M3C", 604, 264, 5 * 1.17 * 65 / std::sqrt(2.0), 4},
-        {"B6C", 582, 281, 5 * kB6CUdiPx, 8},
+        {"M3C", M3Chapter::kM3CPlane.centre, 5 * 1.17 * 65 / std::sqrt(2.0), 4},
+        {"B6C", B6Chapter::kB6CPlane.centre, 5 * kB6CUdiPx, 8},
     };
     for (const Plane& plane : planes) {
+        const int cx = static_cast<int>(plane.centre.x), cy = static_cast<int>(plane.centre.y);
         for (int tenths : kETenths) {
             for (int alpha = 0; alpha <= 150; alpha += 6) {
                 SCOPED_TRACE(std::string(plane.name) + " α = " + std::to_string(alpha) +
@@ -310,10 +324,10 @@ TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
                     b6.b6Alpha.value = static_cast<float>(alpha);
                     b6.DrawB6CUdi();
                 }
-                // The mark: a 3 × 3 box in the prompt colour within 40 pixels of the centre.
+                // The mark: a 3 × 3 box in the prompt colour within 30 pixels of the centre.
                 int mx = -1, my = -1;
-                for (int y = plane.cy - 30; y <= plane.cy + 30 && mx < 0; ++y)
-                    for (int x = plane.cx - 40; x <= plane.cx + 40; ++x)
+                for (int y = cy - 30; y <= cy + 30 && mx < 0; ++y)
+                    for (int x = cx - 40; x <= cx + 40; ++x)
                         if (p->canvas.At(x, y) == mark && p->canvas.At(x + 1, y + 1) == mark &&
                             p->canvas.At(x + 2, y + 2) == mark) {
                             mx = x + 1, my = y + 1;
@@ -324,10 +338,10 @@ TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
                 if (std::fabs(udiAlpha - e) < 2e-2) continue;   // where Udiα meets E
                 const bool flows = udiAlpha > e;
                 const double ud = flows ? udiAlpha : e;
-                if (flows) EXPECT_GT(mx, plane.cx) << "Id flows: right of the Ud axis";
-                else EXPECT_EQ(mx, plane.cx) << "Id = 0: on the Ud axis";
+                if (flows) EXPECT_GT(mx, cx) << "Id flows: right of the Ud axis";
+                else EXPECT_EQ(mx, cx) << "Id = 0: on the Ud axis";
                 if (std::fabs(ud) > 0.05) {
-                    EXPECT_EQ(my < plane.cy, ud > 0) << "quadrant " << (ud > 0 ? "I" : "IV");
+                    EXPECT_EQ(my < cy, ud > 0) << "quadrant " << (ud > 0 ? "I" : "IV");
                 }
             }
         }

@@ -2,6 +2,7 @@
 // every half-wave, redrawn on every pass until a key ends the page.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "chapters/b2/b2_chapter.h"
@@ -41,6 +42,8 @@ constexpr auto kVariantKeyHelp =
 
 // With the machine, beside the load key: the keys of E.
 constexpr auto kCounterVoltageKeyHelp = KeyText(310, "E=+/-"_cp);
+// The supply side of the bridge.
+constexpr auto kSupplyKeyHelp = KeyText(368, "Netz=F7"_cp);
 
 // Control pulses, one per firing instant, at offsets from the fourth firing column: needle
 // column, label column, colour; the last one only while it lies within the plot.
@@ -118,14 +121,26 @@ float B2Chapter::IdRel() const {
 }
 
 float B2Chapter::MaxAlpha() const {
-    return CarriesCurrent() && b2Variant == B2Variant::B2C ? 150 : 180;
+    return b2Variant == B2Variant::B2C ? Look().maxAlphaB2C : 180;
+}
+
+const B2LoadLook& B2Chapter::Look() const {
+    // By kind: resistive, impressed current, machine. With a choke the labels keep below the
+    // sub-heading.
+    static const B2LoadLook kLooks[] = {
+        {&kLower, 355, {300, true}, 180, false},
+        {&kLowerInductive, 313, {300, true, 250, true}, 150, true},
+        {&kLowerInductive, 313, {300, true, 250, true}, 150, true},
+    };
+    static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
+    return kLooks[KindIndex(load.kind)];
 }
 
 const Circuit& B2Chapter::ShownCircuit() const {
     return CarriesCurrent() && b2Variant == B2Variant::B2H ? kB2HCircuit : kB2Circuit;
 }
 
-const TimeDiagram& B2Chapter::Lower() const { return CarriesCurrent() ? kLowerInductive : kLower; }
+const TimeDiagram& B2Chapter::Lower() const { return *Look().lower; }
 
 float B2CUdeffRel(float alphaDeg, float pi) {
     const float twoAlpha = 2.0f * alphaDeg * 2.0f * pi / 360.0f;
@@ -175,6 +190,15 @@ void B2Chapter::RunB2CPage() {
         rt.SetKeyHandler(Key::Up, [this] { SelectB2C(); });
         rt.SetKeyHandler(Key::Down, [this] { SelectB2H(); });
         rt.SetKeyHandler(Key::F5, [this] { NextB2Load(); });
+        rt.SetKeyHandler(Key::F7, [this] { supplyAsked = true; });
+        if (supplyAsked) {
+            supplyAsked = false;
+            if (!ShowB2Supply()) {
+                page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel);
+                return;
+            }
+            continue;
+        }
         // With the machine, + and − move E; any other key ends the page.
         const auto counterVoltageKey = [this, &rt] {
             if (!load.IsMachine()) return false;
@@ -194,7 +218,7 @@ void B2Chapter::DrawB2CLegend() { plot_.DrawLegend(kLower); }
 void B2Chapter::DrawB2CSupply() {
     const TimeDiagram& d = Lower();
     // With inductive load the label stands below the supply's trough at half height.
-    p_.GTEXT(CarriesCurrent() ? 313 : 355, 170, g_.colVoltage, 31, 1, "U1"_cp);
+    p_.GTEXT(Look().supplyLabelRow, 170, g_.colVoltage, 31, 1, "U1"_cp);
     plot_.PlotSine(d, 80 * d.scale, 3, g_.colVoltage);
 }
 
@@ -300,11 +324,8 @@ void B2Chapter::DrawB2CMeanValues() {
     const bool half = b2Variant == B2Variant::B2H;
     udiRel = B2CUdiRel(g_.alpha.value, g_.PI, load, half);
     udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
-    // With inductive load the labels keep below the sub-heading.
-    const MeanValueRules rules{300, true, CarriesCurrent() ? 250 : MeanValueRules{}.firstLabelRow,
-                               CarriesCurrent()};
     lowerMeans = plot_.DrawMeanValues(
-        Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, rules);
+        Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, Look().means);
     if (CarriesCurrent()) DrawB2CInverterLine();
 }
 
@@ -330,6 +351,7 @@ void B2Chapter::DrawB2CKeyHelp() {
     controlled_.DrawFiringAngleKeyHelp(true);
     text_.DrawTexts(kVariantKeyHelp);
     if (load.IsMachine()) text_.DrawTexts(kCounterVoltageKeyHelp);
+    text_.DrawTexts(kSupplyKeyHelp);
 }
 
 }  // namespace sr

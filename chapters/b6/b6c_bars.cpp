@@ -100,7 +100,7 @@ void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
 // With inductive load the output fills the rows below the angle texts: the dimension lines
 // run on row 234 between the texts and the curve's top, their marks from there to the zero
 // line; ß is one piece of 120°, the conduction of V1 in its second period.
-void B6Chapter::DrawB6CAnglesCarriesCurrent() {
+void B6Chapter::DrawB6CAnglesChoked() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;
     const int colour = g_.colText;
@@ -119,7 +119,7 @@ void B6Chapter::DrawB6CAnglesCarriesCurrent() {
 
 void B6Chapter::DrawB6CAngles() {
     if (CarriesCurrent()) {
-        DrawB6CAnglesCarriesCurrent();
+        DrawB6CAnglesChoked();
         return;
     }
     Canvas& c = p_.canvas;

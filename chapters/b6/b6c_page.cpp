@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "chapters/b6/b6_chapter.h"
@@ -15,6 +16,7 @@
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
 #include "diagrams/operating_plane.h"
+#include "diagrams/supply_page.h"
 
 namespace sr {
 
@@ -28,10 +30,11 @@ constexpr float kMaxAlphaInductive = 150;
 
 constexpr auto kKeyHelpC = KeyHelpRows(
     KeyText(5, "Steuerwinkel α <>"_cp), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
-    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim. automat.=F3, manuell="_cp),
-    ArrowCap(Arrow::Right, 338, CapOrder::FrameFirst), KeyText(360, "Last=F5"_cp), kTextKeyText,
-    kMenuKeyText);
-constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
+    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim.=F3, manuell="_cp),
+    ArrowCap(Arrow::Right, 276, CapOrder::FrameFirst), KeyText(297, "Netz=F7"_cp),
+    KeyText(360, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
+// The simulation's cell is shortened so that the supply side's key has a cell of its own.
+constexpr std::array<float, 6> kKeyHelpSeparatorsC = {155, 292, 355, 425, 485, 552};
 constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
 
 // The text panel with its blanks and their answers (F9), font 32 in the narrow spacing, in
@@ -139,20 +142,10 @@ constexpr PlacedText kNoCurrentFlowC[] = {
     {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
 };
 constexpr float kRaOhmC = 8;
-// With the machine its operating point stands where the column speaks of the choke.
-constexpr PlaneGeometry kPlaneC{{582, 281}, 30, 22};
-constexpr Rect kPlaneAreaC = {526, 257, 638, 306};
-// The current-carrying kinds' texts there: the impressed current's column, and the two
-// lines on the follow pulses.
-struct B6CLoadTexts {
-    std::span<const PlacedText> column, followPulses;
-};
-constexpr B6CLoadTexts kLoadTextsC[] = {
-    {{}, {}},
-    {kGapTextInductive, kFollowPulseTextInductive},
-    {{}, kFollowPulseTextInductive},
-};
-static_assert(std::size(kLoadTextsC) == kLoadKinds, "one row per kind of load");
+// With the machine its operating point (kB6CPlane) stands below the column's first two lines,
+// where they go on about the choke.
+constexpr Rect kPlaneAreaC = {526, 275, 638, 308};
+
 
 // The load branch of the bridge: its wire in column 626, the leads above and below the
 // resistor on rows 50 to 85 and 115 to 150.
@@ -186,6 +179,21 @@ constexpr PlacedText kTableTitlesC[] = {
 }  // namespace
 
 // With the machine the load's cell names the keys of E too.
+const B6CLoadLook& B6Chapter::Look() const {
+    // By kind: resistive, impressed current, machine; with the machine its operating point
+    // stands below the column's first two lines.
+    static const B6CLoadLook kLooks[] = {
+        {&kB6CLower, kMaxAlpha, kFormulasC, kPageTextC, {}, {}, 464, 467, 1, 1 << 20, false},
+        {&kB6CLowerInductive, kMaxAlphaInductive, kFormulasInductiveC, kTextBesideGapsC,
+         kGapTextInductive, kFollowPulseTextInductive, 456, 460, 0, 337, true},
+        {&kB6CLowerInductive, kMaxAlphaInductive, kFormulasInductiveC, kTextBesideGapsC,
+         std::span<const PlacedText>(kGapTextInductive, 2), kFollowPulseTextInductive, 456, 460,
+         0, 337, true},
+    };
+    static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
+    return kLooks[KindIndex(b6Load.kind)];
+}
+
 void B6Chapter::DrawB6KeyHelpC() {
     page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC);
     if (!b6Load.IsMachine()) return;
@@ -210,22 +218,22 @@ void B6Chapter::DrawB6CPageText() {
 
 void B6Chapter::DrawB6CFormulas() {
     text_.DrawFormulaBox(kFormulaBoxC);
-    text_.DrawTexts(CarriesCurrent() ? std::span<const PlacedText>(kFormulasInductiveC)
-                             : std::span<const PlacedText>(kFormulasC));
+    text_.DrawTexts(Look().formulas);
 }
 
 // With inductive load only the lines still shown take the answers; the others follow when
 // the load returns.
 void B6Chapter::ToggleB6CAnswers() {
-    const bool show = !b6AnswersShown;
+    DrawB6CAnswers(!b6AnswersShown);
+    p_.rt.Beep();
+}
+
+void B6Chapter::DrawB6CAnswers(bool show) {
     const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
-    using Parts = std::span<const std::span<const FillInRow>>;
-    const Parts parts = CarriesCurrent() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
-    for (std::span<const FillInRow> part : parts)
+    for (std::span<const FillInRow> part : Look().answerParts)
         text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
     b6AnswersShown = show;
     b6AnswersToggled = true;
-    p_.rt.Beep();
 }
 
 // The areas are erased as the resistive picture has them: never since the entry, except the
@@ -233,9 +241,8 @@ void B6Chapter::ToggleB6CAnswers() {
 void B6Chapter::DrawB6CLoadTexts() {
     for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
     if (CarriesCurrent()) {
-        const B6CLoadTexts& t = kLoadTextsC[KindIndex(b6Load.kind)];
-        text_.DrawTexts(t.column);
-        text_.DrawTexts(t.followPulses);
+        text_.DrawTexts(Look().column);
+        text_.DrawTexts(Look().followPulses);
         return;
     }
     if (b6AnswersToggled)
@@ -260,7 +267,7 @@ void B6Chapter::DrawB6CInverterNote() {
     // against its highest value 2·Udi/Ra.
     p_.canvas.FillBox(kPlaneAreaC, g_.colBackground);
     const float udi = 5.0f * kB6CUdiPx;
-    OperatingPlane(p_).Draw(kPlaneC, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
+    OperatingPlane(p_).Draw(kB6CPlane, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
                                             : b6Load.e,
                             id / (2 * udi / kRaOhmC));
     p_.GTEXT(320, 526, g_.colAxis, 32, 0,
@@ -283,7 +290,7 @@ void B6Chapter::NextB6CLoad() {
     if (b6ManualMode) return;
     b6Load = NextLoad(b6Load);
     symbols_.DrawLoadParts(kLoadPartsC, b6Load.kind);
-    b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
+    b6Alpha.max = Look().maxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);
     DrawB6KeyHelpC();
@@ -319,6 +326,12 @@ void B6Chapter::RunB6CPage() {
         rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
         rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
         rt.SetKeyHandler(Key::F5, [this] { NextB6CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { b6SupplyAsked = !b6ManualMode; });
+        if (b6SupplyAsked) {
+            b6SupplyAsked = false;
+            if (!ShowB6CSupply()) return;
+            continue;
+        }
         if (rt.KeyPending()) {
             // With the machine, + and − move E (not during a simulation run).
             if (b6Load.IsMachine() && !b6ManualMode) {
@@ -343,6 +356,28 @@ void B6Chapter::DrawB6CLowerPanel() {
     DrawB6CBarsAndPulses();
     DrawB6CUdi();
     DrawB6CAngles();
+}
+
+bool B6Chapter::ShowB6CSupply() {
+    const SupplySide side{SupplyCircuit::B6C, &kB6Circuit, &b6Alpha, &b6Load, Key::Down, Key::Up,
+                          [this] {
+                              b6Load = NextLoad(b6Load);
+                              b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
+                              b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
+                          }};
+    if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
+    // Back: the page as on entry, then the load and α it had.
+    const Load keptLoad = b6Load;
+    const float keptAlpha = b6Alpha.value;
+    const bool answersToggled = b6AnswersToggled, answersShown = b6AnswersShown;
+    static_cast<B6CState&>(*this) = {};
+    DrawB6CScreen();
+    for (int k = 0; k < KindIndex(keptLoad.kind); ++k) NextB6CLoad();
+    b6Load = keptLoad;
+    b6Alpha.value = std::min(keptAlpha, b6Alpha.max);
+    if (answersToggled) DrawB6CAnswers(answersShown);
+    b6DrawnAlpha = -1;
+    return true;
 }
 
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.
@@ -387,7 +422,7 @@ void B6Chapter::DrawB6COutput() {
         const float id = IdAmperes();
         const float row = kB6CLowerInductive.zeroRow - id / kAmperesPerPixel;
         p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
-        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id));
+        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel));
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
                          {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit},
                          StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI));
@@ -432,17 +467,16 @@ void B6Chapter::DrawB6CUdi() {
     // With inductive load a minus sign makes the label wider: it starts at the divider and
     // the line stops there, the label kept above the row where the panel's text goes on, 347.
     // Beside the inverter note it is set in the note's narrow spacing, a blank clear of it.
-    const float y = plot_.DrawOutputLevel(CarriesCurrent() ? kB6CLowerInductive : kB6CLower,
-                                          {udiAlpha, 20, CarriesCurrent() ? 456.0f : 464.0f});
+    const B6CLoadLook& look = Look();
+    const float y = plot_.DrawOutputLevel(*look.diagram, {udiAlpha, 20, look.udiLineEnd});
     b6UdiText = FormatWhole(5.0f * udiAlpha);
-    const int labelRow =
-        CarriesCurrent() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
-    p_.GTEXT(labelRow, CarriesCurrent() ? 460 : 467, g_.colVoltage, 32, CarriesCurrent() ? 0 : 1,
+    const int labelRow = std::min(RoundHalfEven(y - 3), look.udiLabelLastRow);
+    p_.GTEXT(labelRow, look.udiLabelColumn, g_.colVoltage, 32, look.udiLabelSpacing,
              Compose({"Udiα="_cp, b6UdiText, "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
-    if (CarriesCurrent()) {
+    if (look.choked) {
         p_.canvas.FillBox(kUdmaxLeaderFoot, kClearedCanvas);
         const float crest = kB6CLowerInductive.Row(kB6CLowerInductive.scale * kUdmaxLevelC.value);
         p_.canvas.DrawLine(kUdmaxLeaderFrom, crest, kUdmaxLeaderFoot.x2, kUdmaxLeaderFoot.y1,

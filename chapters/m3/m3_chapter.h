@@ -37,6 +37,24 @@ struct M3CState {
     int loadSwitches = 0;          // F5 presses, so that the α = 0 hint hands over a redraw
     int axesSwitches = 0;          // loadSwitches when the lower axes were last drawn
     bool scaleLabelsCarrying = false;   // the axis's scale labels are those of a choke's load
+    bool supplyAsked = false;      // F7: the supply side is shown after this pass
+};
+
+// What the M3C page draws differently for each kind of load (one row per kind, m3c_page.cpp):
+// the lower diagram (its zero line and scale), the output curve, the crest line's rows above
+// û, the natural commutation mark, the texts of the two panels (with blanks under the
+// resistor) and the formula box; and whether a choke carries the current on through the
+// voltage's zeros (the flat Id, the flanks from the phase handing over, ß = 120°, the note
+// below the formulas).
+struct M3CLoadLook {
+    const TimeDiagram* diagram;
+    OutputCurve curve;
+    float crestRows;
+    PlacedLine naturalCommutation;
+    std::span<const FillInRow> rightFillIn, bottomFillIn;
+    std::span<const PlacedText> rightTexts, bottomTexts, formulas;
+    std::span<const PlacedLine> formulaLines;
+    bool choked;
 };
 
 class M3Chapter : protected ChapterTools {
@@ -49,6 +67,11 @@ public:
     // close; when it returns, the menu takes over.
     void RunM3U();
     void RunM3C();
+    // Everything the M3C entry draws before its firing-angle loop.
+    void DrawM3CScreen();
+    // F7: the supply side of M3C (the winding current of L1) for the same α and load. False
+    // when a key other than F7 ended it there; true after F7, with the page drawn again.
+    bool ShowM3CSupply();
 
     // Shared by both pages.
     void DrawM3UpperAxes();
@@ -91,7 +114,9 @@ public:
     void IncreaseAlpha();      // →
     void DecreaseAlpha();      // ←
     void NextM3CLoad();        // F5
-    bool CarriesCurrent() const { return m.load.CarriesCurrent(); }
+    bool CarriesCurrent() const { return Look().choked; }
+    // The page's row for the load in force.
+    const M3CLoadLook& Look() const;
     // The load current in amperes: the impressed constant, or the machine's (Udiα − E)/Ra.
     float IdAmperes() const;
 

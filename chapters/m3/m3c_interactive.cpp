@@ -39,12 +39,6 @@ constexpr Flank kFlanks[] = {
 };
 
 constexpr float kLastPlotColumn = 450;
-// The output, one point per degree to the diagram's last column; while the voltage would be
-// negative the valve is off and the curve lies one row above the zero line. With inductive
-// load the valve conducts on: the curve follows the voltage below zero.
-constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn, 1};
-constexpr OutputCurve kOutputCurveInductive{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn,
-                                            -kNoLimit};
 
 // Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
 // baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
@@ -71,18 +65,17 @@ constexpr Pulse kSecondPeriodPulses[] = {
 // The dimension lines of α (from the natural commutation at 30°, column 40, to the firing
 // instant) and ß (one conduction interval of V1 in the second period), in colText.
 constexpr float kDimensionLineRow = 320, kDimensionMarkBottom = 323;
-constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, kDotted};
 
 // With inductive load: the zero row and the scale of the lower diagram (half of 0.2 pixel per
 // volt), and the natural commutation mark from the crossing of the phases at half height.
 constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
-constexpr PlacedLine kNaturalCommutationMarkInductive = {40, 254, 40, 323, &C::colText, kDotted};
 
 // The → cap blinks while the page waits for it at α = 0.
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
 constexpr auto kKeyHelp =
     KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
-                KeyText(340, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
+                KeyText(268, "Netz=F7"_cp), KeyText(340, "Last=F5"_cp), kTextKeyText,
+                kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
 
@@ -108,13 +101,24 @@ void M3Chapter::RunM3CInteractive() {
         DrawM3CPass();
         if (g_.alpha.value == 0) {
             if (!PromptRightArrow()) return;
+            if (m.supplyAsked) {
+                m.supplyAsked = false;
+                if (!ShowM3CSupply()) return;
+                continue;
+            }
             DrawM3CLowerAxes();
             continue;
         }
         rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
         rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
         while (!rt.KeyPending() && rt.HandlerRuns() == served) {
+        }
+        if (m.supplyAsked) {
+            m.supplyAsked = false;
+            if (!ShowM3CSupply()) return;
+            continue;
         }
         // One look at the buffer decides: with the machine + and − move E, any other key
         // ends the page.
@@ -145,22 +149,20 @@ void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
     const float alpha = g_.alpha.value;
     WriteAlphaField();
-    if (CarriesCurrent())
-        tp_.PlotPhaseVoltages(kInductiveZero, 645, 3, m.uHat * kInductiveScale);
-    else
-        tp_.PlotPhaseVoltages(300, 645, 3);
-    if (CarriesCurrent()) {
+    const M3CLoadLook& look = Look();
+    const TimeDiagram& d = *look.diagram;
+    tp_.PlotPhaseVoltages(d.zeroRow, 645, 3, m.uHat * d.scale);
+    if (look.choked) {
         // Id on the diagram's current scale (5 A per row), labelled with its value.
         const float id = IdAmperes();
-        const float row = kM3CLowerInductive.zeroRow - id / kAmperesPerPixel;
+        const float row = d.zeroRow - id / kAmperesPerPixel;
         p_.canvas.DrawLine(21, row, 446, row, g_.colCurrent);
-        plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id));
+        plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id, kAmperesPerPixel));
     }
     PlotM3COutput();
 
     // The resistive picture has Umax one row above û.
-    plot_.DrawOutputLevel(CarriesCurrent() ? kM3CLowerInductive : kM3CLower,
-                          {CarriesCurrent() ? m.uHat : m.uHat + 1, 20, 450});
+    plot_.DrawOutputLevel(d, {m.uHat + look.crestRows, 20, 450});
     p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
     DrawUdiAlpha();
 
@@ -174,8 +176,7 @@ void M3Chapter::DrawM3CPass() {
     if (alpha > 0)
         DrawM3CFlanks();
     else
-        m.yFlankBottom =
-            CarriesCurrent() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
+        m.yFlankBottom = look.choked ? d.zeroRow - m.uHat * d.scale * plot_.SinDeg(30) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
@@ -184,18 +185,15 @@ void M3Chapter::DrawM3CPass() {
 
 // The output voltage of the circuit for the load, one pixel per degree up to column 450.
 void M3Chapter::PlotM3COutput() {
-    if (CarriesCurrent())
-        plot_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha.value, kOutputCurveInductive,
-                         StateOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
-    else
-        plot_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha.value, kOutputCurve);
+    const M3CLoadLook& look = Look();
+    plot_.PlotOutput(*look.diagram, kM3Circuit, g_.alpha.value, look.curve,
+                     StateOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
 }
 
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
     m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI, m.load);
-    m.yUdi =
-        plot_.DrawOutputLevel(CarriesCurrent() ? kM3CLowerInductive : kM3CLower, {m.udiAlpha, 20, 495});
+    m.yUdi = plot_.DrawOutputLevel(*Look().diagram, {m.udiAlpha, 20, 495});
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
     if (CarriesCurrent()) DrawM3CInverterNote();
@@ -209,6 +207,10 @@ void M3Chapter::DrawM3COperatingPoint() {
     const float id = IdAmperes();
     const float ud = id > 0 ? m.udiAlpha / udi : m.load.e;
     OperatingPlane(p_).Draw(kM3CPlane, ud, id / (2 * 5 * udi / kMachineOhms));
+    // Pd = Udiα·Id with its sign: negative while energy flows into the supply.
+    const float kilowatts = 5 * m.udiAlpha * id / 1000;
+    p_.GTEXT(292, 566, g_.colVoltage, 32, 0,
+             Compose({"Pd="_cp, FormatTenths(id > 0 ? kilowatts : 0), "kW"_cp}));
 }
 
 void M3Chapter::DrawM3CFlanks() {
@@ -288,8 +290,7 @@ void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
-    text_.DrawLines(
-        std::span(CarriesCurrent() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
+    text_.DrawLines(std::span(&Look().naturalCommutation, 1));
     controlled_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
@@ -325,9 +326,11 @@ bool M3Chapter::PromptRightArrow() {
         hint(g_.colBlink);
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
         rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
         if (rt.ReadKey() == "\r") return false;
-        // F5 changed the load: the diagram is drawn again for it, still at α = 0.
-        if (m.alphaRaised || m.loadSwitches != m.axesSwitches) {
+        // F5 changed the load: the diagram is drawn again for it, still at α = 0; F7 asks
+        // for the supply side.
+        if (m.alphaRaised || m.loadSwitches != m.axesSwitches || m.supplyAsked) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
             return true;

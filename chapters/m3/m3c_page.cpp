@@ -1,6 +1,8 @@
 // The static parts of the M3C page: the empty lower diagram with its bar and pulse strips,
 // the text with blanks and its answers, the formula box, the legends and the control
 // generator of the thyristor circuit.
+#include <iterator>
+
 #include "chapters/m3/m3_chapter.h"
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
@@ -142,6 +144,18 @@ constexpr PlacedText kNoCurrentFlow[] = {
 
 constexpr Rect kFormulaBox = {460, 302, 636, 375};
 
+// The fraction bar Udi / √3 of the resistive formulas.
+constexpr PlacedLine kFractionBar[] = {{503, 362, 523, 362, &C::colAxis}};
+
+// The output, one point per degree to the diagram's last column; while the voltage would be
+// negative the valve is off and the curve lies one row above the zero line. With a choke the
+// valve conducts on: the curve follows the voltage below zero.
+constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, kNoLimit, 450, 1};
+constexpr OutputCurve kOutputCurveChoked{1, &C::colVoltage, 0, kNoLimit, 450, -kNoLimit};
+// The natural commutation at 30° (column 40), from the crossing of the phases.
+constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, kDotted};
+constexpr PlacedLine kNaturalCommutationMarkChoked = {40, 254, 40, 323, &C::colText, kDotted};
+
 // The load branch of the circuit: its wire in column 627, the leads above and below the
 // resistor on rows 157 to 167 and 197 to 209.
 constexpr LoadParts kLoadParts{
@@ -162,13 +176,27 @@ constexpr PlacedText kLegends[] = {
 
 }  // namespace
 
+const M3CLoadLook& M3Chapter::Look() const {
+    // By kind: resistive, impressed current, machine.
+    static const M3CLoadLook kLooks[] = {
+        {&kM3CLower, kOutputCurve, 1, kNaturalCommutationMark, kRightPanel, kBottomPanel, {}, {},
+         kFormulas, kFractionBar, false},
+        {&kM3CLowerInductive, kOutputCurveChoked, 0, kNaturalCommutationMarkChoked, {}, {},
+         kRightPanelInductive, kBottomPanelInductive, kFormulasInductive, {}, true},
+        {&kM3CLowerInductive, kOutputCurveChoked, 0, kNaturalCommutationMarkChoked, {}, {},
+         kRightPanelInductive, kBottomPanelInductive, kFormulasInductive, {}, true},
+    };
+    static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
+    return kLooks[KindIndex(m.load.kind)];
+}
+
 void M3Chapter::DrawM3CLowerAxes() {
     // The load these axes are drawn for: F5 from here on asks for another drawing.
     m.axesSwitches = m.loadSwitches;
     // The scale labels left of the axis differ with the load (the clearing leaves them).
     if (m.scaleLabelsCarrying != CarriesCurrent()) p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
     m.scaleLabelsCarrying = CarriesCurrent();
-    plot_.DrawAxes(CarriesCurrent() ? kM3CLowerInductive : kM3CLower);
+    plot_.DrawAxes(*Look().diagram);
 }
 
 void M3Chapter::DrawM3CPageText() {
@@ -182,7 +210,7 @@ void M3Chapter::DrawM3CPageText() {
     text_.DrawTexts(kFiringAngleField);
     c.DrawLine(458, 232, 638, 232, g_.colText);
     text_.DrawTexts(kFormulas);
-    c.DrawLine(503, 362, 523, 362, g_.colAxis);   // the fraction bar Udi / √3
+    text_.DrawLines(kFractionBar);
     text_.DrawTexts(kLegends);
 }
 
@@ -197,29 +225,23 @@ void M3Chapter::ShowM3CAnswers() {
 void M3Chapter::DrawM3CLoadTexts() {
     const int erase = m.answersShown ? g_.colBackground : kClearedCanvas;
     const FillInShown shown = m.answersShown ? FillInShown::Answers : FillInShown::Blanks;
+    const M3CLoadLook& look = Look();
     p_.canvas.FillBox(kRightPanelArea, erase);
-    if (CarriesCurrent())
-        text_.DrawTexts(kRightPanelInductive);
-    else
-        text_.DrawFillIn(kRightPanel, shown);
+    text_.DrawTexts(look.rightTexts);
+    text_.DrawFillIn(look.rightFillIn, shown);
     // The bottom panel's box stops above the page divider on row 215, which it would
     // otherwise wipe for the rest of the visit.
     p_.canvas.FillBox(kBottomPanelArea, erase);
-    if (CarriesCurrent())
-        text_.DrawTexts(kBottomPanelInductive);
-    else
-        text_.DrawFillIn(kBottomPanel, shown);
+    text_.DrawTexts(look.bottomTexts);
+    text_.DrawFillIn(look.bottomFillIn, shown);
 }
 
 void M3Chapter::DrawM3CFormulas() {
     text_.DrawFormulaBox(kFormulaBox);
     text_.DrawLines(kFormulaBoxRules);
-    if (CarriesCurrent()) {
-        text_.DrawTexts(kFormulasInductive);
-        return;
-    }
-    text_.DrawTexts(kFormulas);
-    p_.canvas.DrawLine(503, 362, 523, 362, g_.colAxis);
+    const M3CLoadLook& look = Look();
+    text_.DrawTexts(look.formulas);
+    text_.DrawLines(look.formulaLines);
 }
 
 void M3Chapter::DrawM3CInverterNote() {
