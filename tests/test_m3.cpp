@@ -742,22 +742,7 @@ TEST(M3CPage, CurrentCarryingTimeAxisNumbersAndScaleStandWhereNoCurveRuns) {
                     ADD_FAILURE() << "a curve runs through \"" << c.text << "\" at " << c.x << ","
                                   << c.y;
             }
-            // "-300": the digits centred on the tick of -300 V (row 300) and ending left of
-            // the axis, after a minus of three pixels on the tick's row; no curve colour in the
-            // columns left of the axis on the label's rows but the label's own.
-            const test::Box ink = test::InkOf(shapes, *negative);
-            EXPECT_EQ(ink.y1 + ink.y2, 2 * 300) << ink.Str();
-            EXPECT_LT(ink.x2, 20) << ink.Str();
-            for (int x = 2; x <= 4; ++x) EXPECT_EQ(At(r, x, 300), volts) << "minus at " << x;
-            for (int x : {1, 5}) EXPECT_NE(At(r, x, 300), volts) << "minus ends at " << x;
-            for (int y = ink.y1; y <= ink.y2; ++y)
-                for (int x = 1; x < 18; ++x) {
-                    bool own = y == 300 && x >= 2 && x <= 4;
-                    for (const auto& g : shapes.Layout(*negative)) own |= g.InkAt(x, y);
-                    if (!own) {
-                        EXPECT_FALSE(curves.count(At(r, x, y))) << x << "," << y;
-                    }
-                }
+            test::ExpectNegativeScaleLabelLeftOfAxis(r, shapes, *negative, 300, volts, curves);
         }
     }
 }
