@@ -827,6 +827,30 @@ TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
     EXPECT_EQ(LastPassText(r, 342, 29), "Steuerwinkel α =  1°");
 }
 
+// While the hint waits for → at α = 0, the machine's + and − still move E, one tenth of Udi
+// (26,9 V) per press at any pace, each with one pass at α = 0; then → raises α as before.
+TEST(M3CPage, AtZeroTheMachinesEKeysMoveE) {
+    for (const char* gap : {"0.05", "0.5"}) {
+        SCOPED_TRACE(std::string("presses ") + gap + " s apart");
+        std::string keys = "F5 wait:0.3 F5 wait:0.3 " + ToAlpha(0) + " wait:1";
+        for (int i = 0; i < 10; ++i) keys += std::string(" wait:") + gap + " +";
+        for (int i = 0; i < 3; ++i) keys += std::string(" wait:") + gap + " -";
+        const RunResult r = RunM3C(keys + " wait:1", "Right wait:1 F4");
+        ASSERT_EQ(r.status, 0);
+        std::vector<std::string> labels;
+        for (const TraceEvent& e : r.events)
+            if (e.kind == "gtext" && e.text.rfind("E=", 0) == 0 && e.text.find(", Id") != std::string::npos &&
+                (labels.empty() || labels.back() != e.text.substr(0, e.text.find(','))))
+                labels.push_back(e.text.substr(0, e.text.find(',')));
+        // Every step drawn once, in order: 0 up to Udi, then 3 down (→ keeps E).
+        const std::vector<std::string> expected = {
+            "E=0V",    "E=27V",   "E=54V",   "E=81V",   "E=108V",  "E=134V",  "E=161V",
+            "E=188V",  "E=215V",  "E=242V",  "E=269V",  "E=242V",  "E=215V",  "E=188V"};
+        EXPECT_EQ(labels, expected);
+        EXPECT_FLOAT_EQ(G(r).alpha.value, 1);
+    }
+}
+
 TEST(M3CPage, EveryTrappedKeyGivesExactlyOnePass) {
     const RunResult r = RunM3C("Right wait:0.3 Left wait:0.3 F12 wait:0.3 F1 wait:0.3 F2 wait:0.3 F9");
     int passes = 0;
