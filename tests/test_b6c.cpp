@@ -509,6 +509,30 @@ TEST(B6C, InductiveTableNamesThePairConductingAtTheWindowsStart) {
     }
 }
 
+// With the machine the table follows the current: while Id flows it names the pair at the
+// window's start as with the impressed current; while E at or above Udiα blocks every valve
+// (no bars) it names none.
+TEST(B6C, MachineTableNamesAPairOnlyWhileIdFlows) {
+    struct Case {
+        int alpha, eTenths;
+        bool flows;
+    };
+    // Udiα/Udi = cos α: 0,87 at 30°, 0,5 at 60°, −0,5 at 120°.
+    for (const Case c : {Case{30, 0, true}, Case{30, 8, true}, Case{30, 9, false},
+                         Case{60, 6, false}, Case{120, 0, false}, Case{120, -6, true}}) {
+        SCOPED_TRACE("α = " + std::to_string(c.alpha) + ", E = " + std::to_string(c.eTenths) +
+                     "/10 Udi");
+        std::string keys = "F5 wait:0.3 F5 wait:0.3";
+        for (int i = 0; i < std::abs(c.eTenths); ++i) keys += c.eTenths > 0 ? " wait:0.1 +" : " wait:0.1 -";
+        const RunResult r = RunB6C(keys + " wait:0.3 " + ToAlpha(c.alpha));
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(ConductingAt(r, 21).size(), c.flows ? 2u : 0u) << "the bars";
+        const auto from = TableLabels(r, 189), to = TableLabels(r, 203);
+        EXPECT_EQ(from.size(), to.size());
+        EXPECT_EQ(from.empty(), !c.flows) << "the table";
+    }
+}
+
 // A new α during a manual run takes effect at the next step for everything at once: the
 // pair lit at the marker is the one the bars show there, and the texts name the new angle.
 TEST(B6C, ChangingAlphaDuringAManualRunRedrawsThePanelAtTheNextStep) {
