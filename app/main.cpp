@@ -28,6 +28,13 @@
 namespace {
 
 int BadArguments(const std::string& error) {
+    // A read that waited (a script from a terminal or a pipe) gave way to a signal that ends
+    // the run: that is what happened, not a bad file.
+    if (const int signal = sr::CaughtSignal()) {
+        std::fprintf(stderr, "stromrichter: stopped by %s before the run\n",
+                     sr::SignalName(signal));
+        sr::EndBySignal(signal);
+    }
     std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
     return 2;
 }
@@ -67,9 +74,9 @@ static int Run(int argc, char** argv) {
         std::printf("stromrichter %s\n", STROMRICHTER_VERSION);
         return 0;
     }
-    // A headless run ends on SIGINT, SIGTERM and SIGHUP at its next wait point (the window
-    // takes them as a request to close).
-    if (cl.headless) sr::CatchEndingSignals();
+    // A run ends on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE at its next wait point, or
+    // where a trace write waits: headless and in the window alike (which closes).
+    sr::CatchEndingSignals();
     sr::KeyScript script;
     if (cl.haveKeys) {
         if (!cl.scriptFile.empty() && !sr::ReadScriptFile(cl.scriptFile, cl.keys, &error))
@@ -95,8 +102,8 @@ static int Run(int argc, char** argv) {
     options.textScreen = &terminal;
     if (cl.haveKeys || cl.headless) options.script = std::move(script);
     if (cl.headless) {
-        options.makePlatform = [](std::string*) -> std::unique_ptr<sr::Platform> {
-            return std::make_unique<sr::HeadlessPlatform>();
+        options.makePlatform = [&](std::string*) -> std::unique_ptr<sr::Platform> {
+            return std::make_unique<sr::HeadlessPlatform>(cl.shotScale);
         };
     } else {
 #ifdef STROMRICHTER_HAVE_SDL
@@ -105,6 +112,7 @@ static int Run(int argc, char** argv) {
             w.scale = cl.scale;
             w.fullscreen = cl.fullscreen;
             w.mute = cl.mute;
+            w.shotScale = cl.shotScale;
             w.title = sr::cp437::ToUtf8(program->Tr(sr::TextKey::window_title));
             return sr::MakeSdlPlatform(w, err);
         };
@@ -117,15 +125,20 @@ static int Run(int argc, char** argv) {
     }
     int status = sr::RunProgram(*program, options);
     if (const int signal = sr::CaughtSignal()) {
-        // Every line of the trace and every shot is whole: the run stopped at a wait point.
+        // Every line of the trace and every shot is whole: the run stopped at a wait point,
+        // or a write that waited gave up.
+        const double at = program->rt.Now();
+        program.reset();   // the window closes
         const bool traceWhole = trace.Close();
         std::fprintf(stderr, "stromrichter: stopped by %s at %.3f s of program time%s\n",
-                     sr::SignalName(signal), program->rt.Now(),
+                     sr::SignalName(signal), at,
                      traceWhole ? "" : (" (" + trace.Error() + ")").c_str());
         sr::EndBySignal(signal);
     }
-    // What the trace could not write shows at the latest when it is closed.
-    if (!trace.Close() && status == 0) {
+    // What the trace could not write shows when it is closed: the run went on without it
+    // (a shot that failed afterwards has said so in a line of its own). A trace past its
+    // limit ended the run, which has said so.
+    if (!trace.Close() && !trace.PastLimit()) {
         std::fprintf(stderr, "stromrichter: %s\n", trace.Error().c_str());
         status = 1;
     }

@@ -18,6 +18,8 @@
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 #include "chapters/m3/m3_chapter.h"
+#include "diagrams/circuits.h"
+#include "diagrams/supply_page.h"
 #include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
@@ -144,6 +146,22 @@ void M1CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M1CRedrawPass);
 
+// The same pass with the vector recorder beside the raster, as the window runs it (an SVG
+// shot may come at any moment).
+void M1CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->canvas.SetDevice(&p->figure);
+    sr::M1Chapter m(*p);
+    sr::TimePlot d(*p);
+    p->g.alpha.value = 30;
+    for (auto _ : state) {
+        m.DrawM1CPass();
+        m.DrawM1CKeyHelp();
+        d.DrawLowerTimeDiagram();
+    }
+}
+BENCHMARK(M1CRedrawPassRecorded);
+
 // One redraw of the B6C lower panel for α = 30 (what the page draws after a change of α or a
 // simulation), and one pass of the waiting B6C page, which redraws only the marker.
 void B6CRedrawPass(benchmark::State& state) {
@@ -183,6 +201,19 @@ void M3CRedrawPass(benchmark::State& state) {
     }
 }
 BENCHMARK(M3CRedrawPass);
+
+void M3CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->canvas.SetDevice(&p->figure);
+    sr::M3Chapter m(*p);
+    m.m.uHat = sr::ThreePhase::kPeakPixels;
+    p->g.alpha.value = 60;
+    for (auto _ : state) {
+        m.DrawM3CPass();
+        m.DrawM3CLowerAxes();
+    }
+}
+BENCHMARK(M3CRedrawPassRecorded);
 
 // The same passes with each current-carrying load (F5), at angles in the inverter range:
 // the B2C pass (with its clearing redraw of the lower diagram at its own zero line) beside
@@ -243,6 +274,20 @@ void B6CImpressedCurrentRedrawPass(benchmark::State& state) {
 BENCHMARK(B6CImpressedCurrentRedrawPass);
 void B6CMachineRedrawPass(benchmark::State& state) { B6CRedrawPass(state, kBenchMachine); }
 BENCHMARK(B6CMachineRedrawPass);
+
+// One redraw of the supply side (the line current's DFT, the time diagram, the bars and the
+// values) of B6C with the impressed current at 30°, as after a change of α or the load.
+void SupplySideRedraw(benchmark::State& state) {
+    auto p = MakeProgram();
+    sr::FiringAngle alpha{30, 0, 150};
+    sr::Load load = sr::Load::ImpressedCurrent;
+    const sr::SupplySide side{sr::SupplyCircuit::B6C, &sr::kB6Circuit, &alpha, &load,
+                              sr::Key::Down, sr::Key::Up, [] {}};
+    sr::SupplySidePage page(*p);
+    page.DrawStatic(side);
+    for (auto _ : state) page.DrawVariable(side);
+}
+BENCHMARK(SupplySideRedraw);
 
 // One pass of a repeating page, from two whole runs that stay on it for different times:
 // the extra time over the extra passes (two waited frames per pass). A page left alone

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "diagrams/time_plot.h"
+#include "diagrams/time_curve.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -117,13 +118,13 @@ void TimePlot::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
 }
 
 void TimePlot::PlotSine(const TimeDiagram& d, float amplitude, float step, int colour) {
-    ForEachAngle(d, step, [&](float t, float x) {
-        p_.canvas.SetPixel(x, d.zeroRow - amplitude * SinDeg(t), colour);
-    });
+    TimeCurve curve(p_.canvas, d, colour);
+    ForEachAngle(d, step, [&](float t, float) { curve.Value(t, amplitude * SinDeg(t)); });
 }
 
 void TimePlot::DrawLevelLine(const TimeDiagram& d, float row) {
-    ForEachAngle(d, 3.0f, [&](float, float x) { p_.canvas.SetPixel(x, row, g_.colVoltage); });
+    TimeCurve line(p_.canvas, d, g_.colVoltage);
+    ForEachAngle(d, 3.0f, [&](float t, float) { line.At(t, row); });
 }
 
 void TimePlot::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {

@@ -85,7 +85,12 @@ constexpr std::array<Region, 1> kB6CBoxes = {{
     {"B6C formula box", {461, 420, 634, 460}},
 }};
 
-enum class PageKind { Menu, Chapter, M3U, M3C, B6U, B6C };
+// The supply side: the formula box of the right column.
+constexpr std::array<Region, 1> kSupplyBoxes = {{
+    {"supply-side formula box", {460, 130, 636, 204}},
+}};
+
+enum class PageKind { Menu, Chapter, M3U, M3C, B6U, B6C, Supply };
 
 std::vector<Region> RegionsOf(PageKind k) {
     std::vector<Region> regions;
@@ -108,6 +113,9 @@ std::vector<Region> RegionsOf(PageKind k) {
             break;
         case PageKind::B6C:
             boxes = kB6CBoxes;
+            break;
+        case PageKind::Supply:
+            boxes = kSupplyBoxes;
             break;
     }
     for (const Region& r : boxes) regions.push_back(r);
@@ -200,6 +208,20 @@ constexpr std::array kTour = {
              "Id läuft frei über V1+V4 bzw."},
     TourStep{"B2H impressed current, α = 60", PageKind::Chapter, "wait:0.05 Right*60", "0.5",
              "Zündwinkel α = 60°"},
+    TourStep{"B2H supply side, impressed current, α = 60", PageKind::Supply, "F7", "1",
+             "Netzseite B2H bei eingeprägtem Gleichstrom"},
+    TourStep{"B2H supply side, α = 150", PageKind::Supply, "wait:0.05 Right*90", "0.5",
+             "φ1=75°"},
+    TourStep{"B2H supply side, machine", PageKind::Supply, "F5", "0.5",
+             "Netzseite B2H bei Gleichstrommaschine"},
+    TourStep{"B2H supply side, machine, E = +Udi (no current)", PageKind::Supply,
+             "wait:0.05 +*10", "0.5", "Id = 0: kein Netzstrom."},
+    TourStep{"B2H supply side, resistive", PageKind::Supply, "F5", "0.5",
+             "zieht denselben Strom wie B2C."},
+    TourStep{"B2H supply side, impressed current, α = 60 again", PageKind::Supply,
+             "F5 wait:0.05 Left*90", "0.5", "φ1=30°"},
+    TourStep{"B2H impressed current, α = 60, back from the supply side", PageKind::Chapter,
+             "F7", "1", "Id läuft frei über V1+V4 bzw."},
     TourStep{"B2C impressed current, α = 60", PageKind::Chapter, "Up", "0.5",
              "Die Drossel hält Id konstant:"},
     TourStep{"B2C impressed current, α = 120 (Udiα < 0)", PageKind::Chapter,
@@ -259,6 +281,14 @@ constexpr std::array kTour = {
              "Udiα = 269V"},
     TourStep{"M3C impressed current, α = 30", PageKind::M3C, "wait:0.05 Right*30", "0.5",
              "Stromflusswinkel ß=120°"},
+    TourStep{"M3C supply side, impressed current, α = 30", PageKind::Supply, "F7", "1",
+             "Netzseite M3C bei eingeprägtem Gleichstrom"},
+    TourStep{"M3C supply side, resistive, α = 150", PageKind::Supply,
+             "F5 F5 wait:0.05 Right*120", "0.5", "Netzseite M3C bei ohmscher Last"},
+    TourStep{"M3C supply side, impressed current, α = 30 again", PageKind::Supply,
+             "F5 wait:0.05 Left*120", "0.5", "I0/Id = 0,3333"},
+    TourStep{"M3C impressed current, α = 30, back from the supply side", PageKind::M3C, "F7",
+             "1", "Stromflusswinkel ß=120°"},
     TourStep{"M3C machine, α = 30, E = -Udi", PageKind::M3C, "F5 wait:0.05 -*10", "0.5",
              "Energie → Gleichstromseite"},
     TourStep{"M3C machine, α = 150, E = -Udi", PageKind::M3C, "wait:0.05 Right*120", "0.5",
@@ -294,6 +324,16 @@ constexpr std::array kTour = {
     TourStep{"B6C, α = 4 (a table label less)", PageKind::B6C, "wait:0.05 Up*4", "0.5",
              "α =   4°"},
     TourStep{"B6C, α = 60", PageKind::B6C, "wait:0.05 Up*56", "0.5", "Udiα=269V"},
+    TourStep{"B6C supply side, resistive, α = 60", PageKind::Supply, "F7", "1",
+             "Netzseite B6C bei ohmscher Last"},
+    TourStep{"B6C supply side, impressed current, α = 150", PageKind::Supply,
+             "F5 wait:0.05 Up*90", "0.5", "φ1=150°"},
+    TourStep{"B6C supply side, machine", PageKind::Supply, "F5", "0.5",
+             "Netzseite B6C bei Gleichstrommaschine"},
+    TourStep{"B6C supply side, resistive, α held at 120", PageKind::Supply, "F5", "0.5",
+             "Ohmsche Last: iL1 folgt u1."},
+    TourStep{"B6C, α = 60, back from the supply side", PageKind::B6C,
+             "wait:0.05 Down*60 F7", "1", "Udiα=269V"},
     TourStep{"B6C, α = 75", PageKind::B6C, "wait:0.05 Up*15", "0.5", "Udiα=158V"},
     TourStep{"B6C, α = 90, answers (F9)", PageKind::B6C, "wait:0.05 Up*15 F9", "0.5",
              "gezündet werden."},

@@ -742,8 +742,9 @@ TEST(Trace, AtItsLimitTheTraceEndsWithWholeLinesAndSaysWhy) {
     t.Line(3.0, "key Right");    // 16 bytes: past 30
     t.Line(4.0, "beep");         // would fit, but the trace has ended
     EXPECT_TRUE(t.Failed());
-    EXPECT_EQ(t.Error(), "cannot write trace " + path +
-                             ": it would grow past 30 bytes, the most a run writes");
+    EXPECT_EQ(t.Error(), "cannot write trace '" + path +
+                             "': it would grow past 30 bytes, the most a run writes");
+    EXPECT_TRUE(t.PastLimit());
     EXPECT_FALSE(t.Close());
     EXPECT_EQ(test::ReadWholeFile(path), "1.000 clear\n2.000 beep\n");
     std::remove(path.c_str());
@@ -767,6 +768,23 @@ TEST(ShotNames, NeverTheNameOfAFileThatIsThere) {
     taken.insert("stromrichter-20260102-030405-1.png");
     taken.insert("stromrichter-20260102-030405-3.png");
     EXPECT_EQ(FreeShotName(t, isTaken), "stromrichter-20260102-030405-2.png");
+}
+
+TEST(ShotNames, TheNextNameOfTheSequenceFollowsAnyName) {
+    // Where another window took a name meanwhile, the shot goes to the next.
+    const struct {
+        const char* name;
+        const char* next;
+    } kCases[] = {
+        {"stromrichter-20260102-030405.png", "stromrichter-20260102-030405-1.png"},
+        {"stromrichter-20260102-030405-1.png", "stromrichter-20260102-030405-2.png"},
+        {"stromrichter-20260102-030405-99.png", "stromrichter-20260102-030405-100.png"},
+        {"dir/stromrichter-20260102-030405-9.png", "dir/stromrichter-20260102-030405-10.png"},
+        {"stromrichter-20260102-030405-x.png", "stromrichter-20260102-030405-1.png"},
+        {"stromrichter-20260102-030405.svg", "stromrichter-20260102-030405-1.svg"},
+        {"stromrichter-20260102-030405-2.svg", "stromrichter-20260102-030405-3.svg"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(NextShotName(c.name), c.next) << c.name;
 }
 
 TEST(ShotNames, ARunNeverGivesANameTwiceNorOneInUse) {

@@ -44,9 +44,10 @@ constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4", "
 constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
 // The keys the chapter pages take without ending (F3 runs the M3U and B6 simulations, F6
 // draws the M3U comparison, → steps the B6 simulations by hand).
-// F5 switches the load of the controlled pages.
-constexpr std::array<const char*, 11> kPageKeys = {"Left", "Right", "Up", "Down", "F3", "F5",
-                                                   "F6", "F9", "F12", "+", "-"};
+// F5 switches the load of the controlled pages, F7 shows the supply side of B2C/B2H and B6C
+// and returns from it.
+constexpr std::array<const char*, 12> kPageKeys = {"Left", "Right", "Up", "Down", "F3", "F5",
+                                                   "F6", "F7", "F9", "F12", "+", "-"};
 // The chapter pages that get a stretch of their own keys after their menu digit.
 constexpr int kLastStretchDigit = 6;
 

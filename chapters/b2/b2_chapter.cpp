@@ -6,14 +6,15 @@
 
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
+#include "diagrams/supply_page.h"
 
 namespace sr {
 
 namespace {
 
 // The keys the chapter uses.
-constexpr Key kChapterTraps[] = {Key::F9, Key::Up,   Key::Left, Key::Right,
-                                 Key::Down, Key::F12, Key::F5};
+constexpr Key kChapterTraps[] = {Key::F9,  Key::Up, Key::Left, Key::Right,
+                                 Key::Down, Key::F12, Key::F5, Key::F7};
 
 struct VariantTexts {
     std::string_view heading, subHeading;
@@ -94,6 +95,11 @@ constexpr SwitchedValve kSwitchedValves[] = {
 
 void B2Chapter::Run() {
     static_cast<B2State&>(*this) = {};
+    DrawB2Screen();
+    RunB2CPage();   // ends the chapter through the chapter-end step
+}
+
+void B2Chapter::DrawB2Screen() {
     Canvas& c = p_.canvas;
     page_.EnterChapter(kChapterTraps);
     plot_.DrawUpperTimeDiagram();
@@ -116,7 +122,36 @@ void B2Chapter::Run() {
     DrawB2UFormulas();
     DrawB2CStatic();
     DrawB2CFormulas();
-    RunB2CPage();   // ends the chapter through the chapter-end step
+}
+
+bool B2Chapter::ShowB2Supply() {
+    const bool half = b2Variant == B2Variant::B2H;
+    const SupplySide side{half ? SupplyCircuit::B2H : SupplyCircuit::B2C,
+                          // B2H's free-wheeling steps carry nothing under the resistor.
+                          half ? &kB2HCircuit : &kB2Circuit,
+                          &g_.alpha,
+                          &load,
+                          Key::Left,
+                          Key::Right,
+                          [this] {
+                              load = NextLoad(load);
+                              g_.alpha.max = MaxAlpha();
+                              g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
+                          }};
+    if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
+    // Back: the screen as on entry, then the load, the variant and α it had.
+    const B2State kept = *this;
+    const float keptAlpha = g_.alpha.value;
+    static_cast<B2State&>(*this) = {};
+    DrawB2Screen();
+    for (int k = 0; k < KindIndex(kept.load.kind); ++k) NextB2Load();
+    load = kept.load;
+    if (kept.b2Variant == B2Variant::B2H) SelectB2H();
+    if (kept.answersShown) ShowB2UAnswers();
+    g_.alpha.max = MaxAlpha();
+    g_.alpha.value = std::min(keptAlpha, g_.alpha.max);
+    plot_.DrawAxes(Lower());
+    return true;
 }
 
 void B2Chapter::SelectB2C() {

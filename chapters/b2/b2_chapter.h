@@ -29,6 +29,8 @@ struct B2State : ControlledState {
     B2Variant b2Variant = B2Variant::B2C;
     Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
     bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
+    bool supplyAsked = false;     // F7: the supply side is shown after this pass
+    bool answersShown = false;    // F9 has filled in the exercise
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.
@@ -40,6 +42,8 @@ public:
 
     // The chapter driver (menu key 2).
     void Run();
+    // The whole B2 screen as the chapter entry draws it, for the state as it is.
+    void DrawB2Screen();
 
     // The bridge cut into the load circuit with its origin at `origin`.
     void DrawB2Bridge(Point origin);
@@ -62,6 +66,10 @@ public:
     void SelectB2H();   // handler of the down arrow
     void NextB2Load();     // handler of F5: the next kind of load
     void StepB2CounterVoltage(int direction);   // + and − with the machine
+    // F7: the supply side of the bridge shown, for the same α, load and variant. Returns
+    // false when a key other than F7 ended it there (the chapter ends), true after F7, with
+    // the B2 screen drawn again as it was.
+    bool ShowB2Supply();
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawB2CPass();

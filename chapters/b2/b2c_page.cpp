@@ -42,6 +42,8 @@ constexpr auto kVariantKeyHelp =
 
 // With the machine, beside the load key: the keys of E.
 constexpr auto kCounterVoltageKeyHelp = KeyText(310, "E=+/-"_cp);
+// The supply side of the bridge.
+constexpr auto kSupplyKeyHelp = KeyText(368, "Netz=F7"_cp);
 
 // Control pulses, one per firing instant, at offsets from the fourth firing column: needle
 // column, label column, colour; the last one only while it lies within the plot.
@@ -188,6 +190,15 @@ void B2Chapter::RunB2CPage() {
         rt.SetKeyHandler(Key::Up, [this] { SelectB2C(); });
         rt.SetKeyHandler(Key::Down, [this] { SelectB2H(); });
         rt.SetKeyHandler(Key::F5, [this] { NextB2Load(); });
+        rt.SetKeyHandler(Key::F7, [this] { supplyAsked = true; });
+        if (supplyAsked) {
+            supplyAsked = false;
+            if (!ShowB2Supply()) {
+                page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel);
+                return;
+            }
+            continue;
+        }
         // With the machine, + and − move E; any other key ends the page.
         const auto counterVoltageKey = [this, &rt] {
             if (!load.IsMachine()) return false;
@@ -349,6 +360,7 @@ void B2Chapter::DrawB2CKeyHelp() {
     controlled_.DrawFiringAngleKeyHelp(true);
     text_.DrawTexts(kVariantKeyHelp);
     if (load.IsMachine()) text_.DrawTexts(kCounterVoltageKeyHelp);
+    text_.DrawTexts(kSupplyKeyHelp);
 }
 
 }  // namespace sr

@@ -61,6 +61,7 @@ struct B6CState {
     std::string b6UdiText;      // "###" of Udiα in volts, made by DrawB6CUdi
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
     Load b6Load = Load::Resistive;   // F5; entering starts resistive
+    bool b6SupplyAsked = false;      // F7: the supply side is shown after this pass
 };
 
 // Each page's state is a part of the chapter object (its key handlers act on it), set
@@ -139,10 +140,16 @@ public:
     void DrawB6CCircuit();
     void DrawB6CPageText();
     void ToggleB6CAnswers();   // F9
+    // The fill-in text with its answers or with its blanks drawn again over them.
+    void DrawB6CAnswers(bool show);
     void RaiseB6Alpha();       // ↑
     void LowerB6Alpha();       // ↓
     void RunB6CPage();         // the page loop, until a key without a trap ends it
     void EndB6CPage();         // any key returns to the menu, the traps always reset
+    void DrawB6CScreen();      // everything the entry draws before the page loop
+    // F7 (not during a simulation run): the supply side for the same α and load. False when
+    // a key other than F7 ended it there; true after F7, with the B6C page drawn again.
+    bool ShowB6CSupply();
     void DrawB6CCurrentTable();
     void DrawB6COutput();
     void DrawB6CFlanks();

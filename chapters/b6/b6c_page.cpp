@@ -16,6 +16,7 @@
 #include "base/cp437.h"
 #include "diagrams/load_choice.h"
 #include "diagrams/operating_plane.h"
+#include "diagrams/supply_page.h"
 
 namespace sr {
 
@@ -29,10 +30,11 @@ constexpr float kMaxAlphaInductive = 150;
 
 constexpr auto kKeyHelpC = KeyHelpRows(
     KeyText(5, "Steuerwinkel α <>"_cp), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
-    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim. automat.=F3, manuell="_cp),
-    ArrowCap(Arrow::Right, 338, CapOrder::FrameFirst), KeyText(360, "Last=F5"_cp), kTextKeyText,
-    kMenuKeyText);
-constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
+    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim.=F3, manuell="_cp),
+    ArrowCap(Arrow::Right, 276, CapOrder::FrameFirst), KeyText(297, "Netz=F7"_cp),
+    KeyText(360, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
+// The simulation's cell is shortened so that the supply side's key has a cell of its own.
+constexpr std::array<float, 6> kKeyHelpSeparatorsC = {155, 292, 355, 425, 485, 552};
 constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
 
 // The text panel with its blanks and their answers (F9), font 32 in the narrow spacing, in
@@ -227,13 +229,16 @@ void B6Chapter::DrawB6CFormulas() {
 // With inductive load only the lines still shown take the answers; the others follow when
 // the load returns.
 void B6Chapter::ToggleB6CAnswers() {
-    const bool show = !b6AnswersShown;
+    DrawB6CAnswers(!b6AnswersShown);
+    p_.rt.Beep();
+}
+
+void B6Chapter::DrawB6CAnswers(bool show) {
     const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
     for (std::span<const FillInRow> part : Look().answerParts)
         text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
     b6AnswersShown = show;
     b6AnswersToggled = true;
-    p_.rt.Beep();
 }
 
 // The areas are erased as the resistive picture has them: never since the entry, except the
@@ -326,6 +331,12 @@ void B6Chapter::RunB6CPage() {
         rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
         rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
         rt.SetKeyHandler(Key::F5, [this] { NextB6CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { b6SupplyAsked = !b6ManualMode; });
+        if (b6SupplyAsked) {
+            b6SupplyAsked = false;
+            if (!ShowB6CSupply()) return;
+            continue;
+        }
         if (rt.KeyPending()) {
             // With the machine, + and − move E (not during a simulation run).
             if (b6Load.IsMachine() && !b6ManualMode) {
@@ -350,6 +361,28 @@ void B6Chapter::DrawB6CLowerPanel() {
     DrawB6CBarsAndPulses();
     DrawB6CUdi();
     DrawB6CAngles();
+}
+
+bool B6Chapter::ShowB6CSupply() {
+    const SupplySide side{SupplyCircuit::B6C, &kB6Circuit, &b6Alpha, &b6Load, Key::Down, Key::Up,
+                          [this] {
+                              b6Load = NextLoad(b6Load);
+                              b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
+                              b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
+                          }};
+    if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
+    // Back: the page as on entry, then the load and α it had.
+    const Load keptLoad = b6Load;
+    const float keptAlpha = b6Alpha.value;
+    const bool answersToggled = b6AnswersToggled, answersShown = b6AnswersShown;
+    static_cast<B6CState&>(*this) = {};
+    DrawB6CScreen();
+    for (int k = 0; k < KindIndex(keptLoad.kind); ++k) NextB6CLoad();
+    b6Load = keptLoad;
+    b6Alpha.value = std::min(keptAlpha, b6Alpha.max);
+    if (answersToggled) DrawB6CAnswers(answersShown);
+    b6DrawnAlpha = -1;
+    return true;
 }
 
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.

@@ -37,6 +37,7 @@ struct M3CState {
     int loadSwitches = 0;          // F5 presses, so that the α = 0 hint hands over a redraw
     int axesSwitches = 0;          // loadSwitches when the lower axes were last drawn
     bool scaleLabelsCarrying = false;   // the axis's scale labels are those of a choke's load
+    bool supplyAsked = false;      // F7: the supply side is shown after this pass
 };
 
 // What the M3C page draws differently for each kind of load (one row per kind, m3c_page.cpp):
@@ -66,6 +67,11 @@ public:
     // close; when it returns, the menu takes over.
     void RunM3U();
     void RunM3C();
+    // Everything the M3C entry draws before its firing-angle loop.
+    void DrawM3CScreen();
+    // F7: the supply side of M3C (the winding current of L1) for the same α and load. False
+    // when a key other than F7 ended it there; true after F7, with the page drawn again.
+    bool ShowM3CSupply();
 
     // Shared by both pages.
     void DrawM3UpperAxes();

@@ -74,7 +74,8 @@ constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
 constexpr auto kKeyHelp =
     KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
-                KeyText(340, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
+                KeyText(268, "Netz=F7"_cp), KeyText(340, "Last=F5"_cp), kTextKeyText,
+                kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
 
@@ -100,13 +101,24 @@ void M3Chapter::RunM3CInteractive() {
         DrawM3CPass();
         if (g_.alpha.value == 0) {
             if (!PromptRightArrow()) return;
+            if (m.supplyAsked) {
+                m.supplyAsked = false;
+                if (!ShowM3CSupply()) return;
+                continue;
+            }
             DrawM3CLowerAxes();
             continue;
         }
         rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
         rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
         while (!rt.KeyPending() && rt.HandlerRuns() == served) {
+        }
+        if (m.supplyAsked) {
+            m.supplyAsked = false;
+            if (!ShowM3CSupply()) return;
+            continue;
         }
         // One look at the buffer decides: with the machine + and − move E, any other key
         // ends the page.
@@ -328,11 +340,12 @@ bool M3Chapter::PromptRightArrow() {
             hint(g_.colBlink);
             rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
             rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+            rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
             if (!look()) return false;
         }
         // F5 changed the load or + and − its E: the diagram is drawn again for it, still at
-        // α = 0.
-        if (m.alphaRaised || eMoved || m.loadSwitches != m.axesSwitches) {
+        // α = 0; F7 asks for the supply side.
+        if (m.alphaRaised || eMoved || m.loadSwitches != m.axesSwitches || m.supplyAsked) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
             return true;

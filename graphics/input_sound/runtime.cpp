@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/canvas/geometry.h"
+#include "platform/quote.h"
 
 namespace sr {
 
@@ -50,7 +51,9 @@ std::size_t Runtime::SlotIndex(Key key) {
 double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
 
 void Runtime::CheckTrace() {
-    if (trace_->Failed()) throw WriteFailed{trace_->Error()};
+    // A trace that cannot be written for another cause (a full disk) does not end the run:
+    // its shots still go out, and the trace's failure is said at the end.
+    if (trace_->PastLimit()) throw WriteFailed{trace_->Error()};
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -191,13 +194,40 @@ void Runtime::TakeEvents() {
                 PressKey(e.key);
                 break;
             case PlatformEvent::Kind::Shot: {
+                // A shot of the script is traced before it is written; one the person asked
+                // for after, under the name it was given (another window may have taken the
+                // first).
                 std::string error;
                 Stir();
-                if (trace_) {
+                if (trace_ && !e.byUser) {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();
                 }
-                if (!session_->Shot(e, &error)) throw WriteFailed{error};
+                FrameArea area;
+                if (!e.region.empty()) {
+                    const auto r = std::find_if(regions_.begin(), regions_.end(),
+                                                [&](const PageRegion& g) { return g.name == e.region; });
+                    if (r == regions_.end()) {
+                        std::string names;
+                        for (const PageRegion& g : regions_) names += " " + std::string(g.name);
+                        throw WriteFailed{"cannot write screenshot '" + QuotePath(e.path) +
+                                          "': the page has no region '" + e.region + "'" +
+                                          (names.empty() ? std::string(" (it has none)")
+                                                         : " (it has" + names + ")")};
+                    }
+                    area = r->area;
+                }
+                std::function<std::string(const Frame&)> svgOf;
+                if (recorder_)
+                    svgOf = [this](const Frame& f) {
+                        return recorder_->Svg(f.palette, f.pixels, f.crop);
+                    };
+                const bool written = session_->Shot(e, &error, svgOf, area);
+                if (trace_ && e.byUser) {
+                    trace_->Shot(Now(), e.path);
+                    CheckTrace();
+                }
+                if (!written) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:

@@ -9,10 +9,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "graphics/canvas/canvas.h"
+#include "graphics/canvas/vector_recorder.h"
 #include "graphics/text/textkit.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -26,12 +28,19 @@ namespace sr {
 // key script used up). Caught at the top; the program then exits with status 0.
 struct QuitProgram {};
 
-// Thrown when a screenshot of the key script or the trace cannot be written (exit status 1).
+// Thrown when a screenshot of the key script cannot be written, or the trace would grow past
+// its limit (exit status 1).
 struct WriteFailed {
     std::string message;
 };
 
 inline constexpr double kTickHz = 18.2065;
+
+// A part of the page that a shot may hold on its own (shot@NAME:PATH).
+struct PageRegion {
+    std::string_view name;
+    FrameArea area;
+};
 
 class Runtime final : public CanvasObserver, public TextObserver {
 public:
@@ -50,6 +59,12 @@ public:
     // The platform arrives when the canvas is opened; nothing waits before that. With a key
     // script the run follows it and ends when it is used up.
     void Attach(Platform* platform, std::optional<KeyScript> script = std::nullopt);
+    // The regions of the page on the screen, by name (none by default: the menu, the help
+    // pages). The page's table stays valid while it is shown.
+    void SetRegions(std::span<const PageRegion> regions) { regions_ = regions; }
+    std::span<const PageRegion> Regions() const { return regions_; }
+    // The recorder whose picture an SVG shot writes (none: the run writes no SVG).
+    void SetRecorder(const VectorRecorder* recorder) { recorder_ = recorder; }
     // On a virtual clock the trace's lines are held from the start (see IdleFrame).
     void SetTrace(Trace* trace) {
         trace_ = trace;
@@ -128,13 +143,15 @@ private:
     // The trace lines held since the last idle frame are dropped if they only repeat a pass
     // since the last event and nothing happened meanwhile, else written.
     void EndTracedPass(bool drawn = false);
-    void CheckTrace();           // after a trace line: a write error ends the run
+    void CheckTrace();           // after a trace line: a trace past its limit ends the run
     Frame Picture() const;   // the canvas as displayed now
 
     Canvas& canvas_;
     TextKit& text_;
     std::unique_ptr<Session> session_;
     Trace* trace_ = nullptr;
+    const VectorRecorder* recorder_ = nullptr;
+    std::span<const PageRegion> regions_;
     // A real clock: the platform's events are also taken between wait points, a few times
     // per millisecond at most (a virtual clock only moves at waits).
     bool realTime_ = false;
