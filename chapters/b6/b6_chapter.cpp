@@ -25,11 +25,14 @@ constexpr TimeAxes kLowerAxesU{240, 344, 260, 340, 10, 454, 1, 0, 20, 220, 410, 
                                342, kThreePhaseAngleLabels, 255, 277, 337};
 constexpr TimeAxes kLowerAxesC{240, 344, 260, 340, 10, 454, 1, 0, 20, 226, 452, {9, 245},
                                342, kThreePhaseAngleLabels, 255, 277, 337};
-// B6C with inductive load: the output runs down to -563 V, so the zero line moves up to row
-// 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between the angle
-// texts on row 218 and the bar strip from row 354.
+// B6C with a current-carrying load: the output runs down to -563 V, so the zero line moves
+// up to row 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between
+// the angle texts on row 218 and the bar strip from row 354. The six line-to-line voltages
+// fill every row from 240 to 352 at every angle, so no row of the diagram is free for the
+// angle numbers: the grid lines carry the upper diagram's numbers down through the curves,
+// bars and pulses, and the time axis keeps only its arrow.
 constexpr TimeAxes kLowerAxesInductive{226, 352, 236, 346, 10, 454, 1, 0, 20, 226, 452, {9, 222},
-                                       298, kThreePhaseAngleLabels, 232, 263, 293, 0.5f};
+                                       298, {}, 232, 263, 293, 0.5f};
 // Left of the axis, which the lower panel's clearing leaves alone.
 constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
