@@ -306,8 +306,8 @@ void B2Chapter::DrawB2CBetaMarks() {
         // The machine's E at or above Udiα: no valve conducts, ß is 0 and has no dimension.
         beta = 0;
         betaText = FormatWhole(beta);
-        p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
-        p_.GTEXT(361, 243, g_.colText, 32, 1, "Id = 0: alle Ventile sperren"_cp);
+        p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
+        p_.GTEXT(361, 243, g_.colText, 32, 1, p_.Tr(TextKey::b2c_no_current));
         if (a >= MaxAlpha()) text_.DrawTexts(kInverterLimitNote);
         return;
     }

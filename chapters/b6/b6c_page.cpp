@@ -135,8 +135,8 @@ constexpr PlacedText kFollowPulseTextInductive[] = {
 };
 // With the machine the current flows only while Udiα > E.
 constexpr PlacedText kFollowPulseTextMachine[] = {
-    {401, 460, &C::colAxis, 32, "sichern nur den Anlauf: mit Drossel"_cp, 0},
-    {410, 460, &C::colAxis, 32, "lückt Id nicht, solange Udiα > E ist."_cp, 0},
+    {401, 460, &C::colAxis, 32, TextKey::b6c_choke_pulses_1, 0},
+    {410, 460, &C::colAxis, 32, TextKey::b6c_machine_pulses_2, 0},
 };
 constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};

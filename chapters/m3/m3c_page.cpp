@@ -77,23 +77,23 @@ constexpr PlacedText kRightPanelInductive[] = {
 };
 // With the machine the choke holds Id only while Udiα > E; otherwise every valve blocks.
 constexpr PlacedText kRightPanelMachine[] = {
-    {36, 461, &C::colAxis, 32, "Die einzelnen Ventile werden"_cp},
-    {46, 460, &C::colAxis, 32, "zu den dargestellten Impulszeit"_cp},
-    {56, 461, &C::colAxis, 32, "punkten gezündet. Die Drossel"_cp},
-    {66, 461, &C::colAxis, 32, "hält den Strom Id konstant:"_cp},
-    {76, 461, &C::colAxis, 32, "jedes Ventil führt ihn 120°,"_cp},
-    {86, 461, &C::colAxis, 32, "bis das nächste gezündet ist,"_cp},
-    {96, 461, &C::colAxis, 32, "auch wenn seine Spannung"_cp},
-    {106, 460, &C::colAxis, 32, "negativ wird. Bei Udiα ≤ E"_cp},
-    {116, 461, &C::colAxis, 32, "sperren alle Ventile: Id = 0."_cp},
+    {36, 461, &C::colAxis, 32, TextKey::m3c_choke_1},
+    {46, 460, &C::colAxis, 32, TextKey::m3c_choke_2},
+    {56, 461, &C::colAxis, 32, TextKey::m3c_choke_3},
+    {66, 461, &C::colAxis, 32, TextKey::m3c_choke_4},
+    {76, 461, &C::colAxis, 32, TextKey::m3c_choke_5},
+    {86, 461, &C::colAxis, 32, TextKey::m3c_choke_6},
+    {96, 461, &C::colAxis, 32, TextKey::m3c_choke_7},
+    {106, 460, &C::colAxis, 32, TextKey::m3c_machine_8},
+    {116, 461, &C::colAxis, 32, TextKey::m3c_machine_9},
 };
 constexpr PlacedText kBottomPanelMachine[] = {
     {187, 4, &C::colAxis, 32,
-     "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
+     TextKey::m3c_bottom_1_answer},
     {196, 4, &C::colAxis, 32,
-     "punkt an. Mit Glättungsdrossel führt jedes Ventil 120°, solange Udiα > E ist."_cp},
+     TextKey::m3c_machine_bottom_2},
     {205, 4, &C::colAxis, 32,
-     "Für α > 90° wird Udiα < 0: Wechselrichter nur, wenn eine Quelle Id treibt."_cp},
+     TextKey::m3c_choke_bottom_3},
 };
 constexpr PlacedText kBottomPanelInductive[] = {
     {187, 4, &C::colAxis, 32, TextKey::m3c_bottom_1_answer},
