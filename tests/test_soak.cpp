@@ -197,16 +197,25 @@ struct TraceFacts {
     std::vector<std::string> badAngles; // angle texts out of their page's range
 };
 
-// The firing-angle texts of the controlled pages and the largest angle each page allows.
+// The firing-angle texts of the controlled pages (in every language) and the largest angle
+// each page allows.
 struct AngleText {
-    std::string_view prefix;
+    TextKey prefix;
     int maximum;
 };
-constexpr std::array<AngleText, 3> kAngleTexts = {{
-    {"Zündwinkel α =", 180},
-    {"Steuerwinkel  α = ", 180},
-    {"Steuerwinkel α =", 150},
+constexpr std::array<AngleText, 4> kAngleTexts = {{
+    {TextKey::page_firing_angle, 180},
+    {TextKey::page_alpha_caption, 180},
+    {TextKey::m3c_alpha, 150},
+    {TextKey::b6c_alpha, 150},
 }};
+// The titles of the controlled pages with a current-carrying load, and of those without.
+constexpr std::array<TextKey, 6> kCurrentCarryingTitles = {
+    TextKey::title_b2_impressed,  TextKey::title_b2_machine,  TextKey::title_m3c_impressed,
+    TextKey::title_m3c_machine,   TextKey::title_b6c_impressed, TextKey::title_b6c_machine};
+constexpr std::array<TextKey, 6> kResistiveTitles = {TextKey::title_m1,  TextKey::title_b2,
+                                                     TextKey::title_m3u, TextKey::title_m3c,
+                                                     TextKey::title_b6u, TextKey::title_b6c};
 
 // The running cursor of the M3U simulation: glyph 24 in row 443, at rest in column 18.
 constexpr std::string_view kCursor = "↑";
@@ -311,18 +320,23 @@ TraceFacts ReadTrace(const std::string& path) {
             // The title names the load: the B6C page goes up to 150° with a current-carrying
             // load (the impressed current or the machine).
             if (line.compare(b + 1, 2, "2 ") == 0) {
-                if (text.find("bei eingeprägtem Gleichstrom") != std::string_view::npos ||
-                    text.find("bei Gleichstrommaschine") != std::string_view::npos)
-                    inductive = true;
-                if (text.find("bei ohmscher Last") != std::string_view::npos) inductive = false;
+                for (TextKey title : kCurrentCarryingTitles)
+                    if (TextOfKey(text, title)) inductive = true;
+                for (TextKey title : kResistiveTitles)
+                    if (TextOfKey(text, title)) inductive = false;
             }
             // The B6C page's angle text (row 218, column 29) goes up to 120° only, with a
             // current-carrying load to 150°.
             const bool b6cAngle = line.compare(b + 1, 7, "218 29 ") == 0;
             for (const AngleText& a : kAngleTexts) {
                 const int maximum = b6cAngle ? (inductive ? 150 : 120) : a.maximum;
-                if (text.substr(0, a.prefix.size()) != a.prefix) continue;
-                const std::string digits(text.substr(a.prefix.size(), 3));
+                std::string prefix;
+                for (const Catalogue* language : Languages()) {
+                    const std::string own = cp437::ToUtf8((*language)[a.prefix]);
+                    if (text.substr(0, own.size()) == own) prefix = own;
+                }
+                if (prefix.empty()) continue;
+                const std::string digits(text.substr(prefix.size(), 3));
                 if (digits.find_first_not_of(' ') == std::string::npos) continue;
                 const int angle = std::atoi(digits.c_str());
                 if (angle < 0 || angle > maximum || digits.find('-') != std::string::npos)
