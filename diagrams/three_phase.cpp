@@ -36,7 +36,7 @@ constexpr ColourVar kPhaseColours[] = {&Colours::colPrompt, &Colours::colPower,
 
 int ThreePhase::PhaseColour(int phase) const { return g_.*kPhaseColours[(phase - 1) % 3]; }
 
-void ThreePhase::DrawSupplyVoltages(float endAngle) {
+void ThreePhase::DrawSupplyVoltages(const TimeDiagram& upper) {
     Canvas& c = p_.canvas;
     for (const PhaseLabel& l : kPhaseLabels) {
         c.SetColours(PhaseColour(l.phase));
@@ -45,17 +45,16 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
     }
     text_.DrawTexts(kSupplyCaptions, 0);
     c.DrawPathColour(g_.colAxis);
-    PlotPhaseVoltages(110, endAngle, 1);
+    PlotPhaseVoltages(upper, 1);
 }
 
-void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat) {
-    const TimeDiagram d{zeroRow, 20, endAngle};
+void ThreePhase::PlotPhaseVoltages(const TimeDiagram& d, float step, float uHat) {
     TimeCurve l1(p_.canvas, d, PhaseColour(1)), l2(p_.canvas, d, PhaseColour(2)),
         l3(p_.canvas, d, PhaseColour(3));
     TimeCurve* phases[] = {&l1, &l2, &l3};
     ForEachAngle(d, step, [&](float t, float) {
         for (int phase = 1; phase <= 3; ++phase)
-            phases[phase - 1]->At(t, zeroRow - PhaseVoltage(phase, t, uHat));
+            phases[phase - 1]->Value(t, PhaseVoltage(phase, t, uHat));
     });
 }
 

@@ -46,14 +46,14 @@ public:
     // The colour of a phase: L1 colPrompt, L2 colPower, L3 colPulse.
     int PhaseColour(int phase) const;
 
-    // The supply of the upper diagram (zero row 110): the phase labels above the crests, the
-    // "Ustr=230V" / "=UkN" captions, and the three phase voltages one pixel per degree from
-    // 0 to `endAngle`. Leaves the drawing colour at colAxis.
-    void DrawSupplyVoltages(float endAngle);
-    // The three phase voltages at `zeroRow` from t = 0 to `endAngle` in steps of `step`
+    // The supply on the upper diagram: the phase labels above the crests, the
+    // "Ustr=230V" / "=UkN" captions, and the three phase voltages one pixel per degree up to
+    // the diagram's end angle. Leaves the drawing colour at colAxis.
+    void DrawSupplyVoltages(const TimeDiagram& upper);
+    // The three phase voltages on a diagram from t = 0 to its end angle in steps of `step`
     // degrees, each in its phase colour (dotted at 3°, continuous at 1°).
     // (uHat: the peak in pixels, half of it where a diagram is drawn at half the scale.)
-    void PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat = kPeakPixels);
+    void PlotPhaseVoltages(const TimeDiagram& d, float step, float uHat = kPeakPixels);
 
     // The star-connected secondary windings: the star line at column origin.x from row
     // origin.y - 20 to origin.y + 20, three filled winding boxes from origin.x + 15 to

@@ -108,26 +108,26 @@ void B6Chapter::DrawB6LowerGrid(B6Page page) {
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
 
-void B6Chapter::DrawB6SupplyVoltages() { tp_.DrawSupplyVoltages(653); }
+void B6Chapter::DrawB6SupplyVoltages() { tp_.DrawSupplyVoltages(kUpperDiagram); }
 
 void B6Chapter::DrawLineVoltages(B6Page page) {
     Canvas& c = p_.canvas;
     if (page == B6Page::Controlled && CarriesCurrent()) {
         // The three line-to-line voltages and their opposites at half the scale: the output
         // follows one of the six below zero too.
-        const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;
-        TimeCurve u12(c, kB6CLower, g_.colPrompt), u23(c, kB6CLower, g_.colPulse),
-            u31(c, kB6CLower, g_.colPower), u21(c, kB6CLower, g_.colPrompt),
-            u32(c, kB6CLower, g_.colPulse), u13(c, kB6CLower, g_.colPower);
+        const TimeDiagram& d = kB6CLowerInductive;
+        const float scale = d.scale;
+        TimeCurve u12(c, d, g_.colPrompt), u23(c, d, g_.colPulse), u31(c, d, g_.colPower),
+            u21(c, d, g_.colPrompt), u32(c, d, g_.colPulse), u13(c, d, g_.colPower);
         for (int t = 0; t <= 654; t += 2) {
             const float tf = static_cast<float>(t);
             const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf),
                         u3 = PhaseVoltage(3, tf);
             for (float sign : {1.0f, -1.0f}) {
                 const bool up = sign > 0;
-                (up ? u12 : u21).At(tf, zero - sign * scale * (u1 - u2));
-                (up ? u23 : u32).At(tf, zero - sign * scale * (u2 - u3));
-                (up ? u31 : u13).At(tf, zero - sign * scale * (u3 - u1));
+                (up ? u12 : u21).Value(tf, sign * scale * (u1 - u2));
+                (up ? u23 : u32).Value(tf, sign * scale * (u2 - u3));
+                (up ? u31 : u13).Value(tf, sign * scale * (u3 - u1));
             }
         }
         return;
@@ -139,9 +139,9 @@ void B6Chapter::DrawLineVoltages(B6Page page) {
     for (int t = 0; t <= 654; t += 2) {
         const float tf = static_cast<float>(t);
         const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
-        u12.At(tf, 340.0f - std::fabs(u1 - u2));
-        u23.At(tf, 340.0f - std::fabs(u2 - u3));
-        u31.At(tf, 340.0f - std::fabs(u3 - u1));
+        u12.Value(tf, std::fabs(u1 - u2));
+        u23.Value(tf, std::fabs(u2 - u3));
+        u31.Value(tf, std::fabs(u3 - u1));
     }
 }
 

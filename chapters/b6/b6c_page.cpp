@@ -443,14 +443,16 @@ void B6Chapter::DrawB6CFlanks() {
     const float alpha = b6Alpha.value;
     if (CarriesCurrent()) {
         // From the pair handing over, negative or not.
-        const float peak = kB6CInductiveScale * 113.0f;
-        yFlankTop = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 60.0f);
-        yFlankBottom = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 120.0f);
+        const TimeDiagram& d = kB6CLowerInductive;
+        const float peak = d.scale * 113.0f;
+        yFlankTop = d.Row(peak * plot_.SinDeg(alpha + 60.0f));
+        yFlankBottom = d.Row(peak * plot_.SinDeg(alpha + 120.0f));
         // All valves block under the machine: ud = E, no jumps.
         if (ConductionOf(kB6Circuit, b6Load, alpha, g_.PI) == Conduction::None) return;
     } else {
-        yFlankTop = 340.0f - 113.0f * plot_.SinDeg(alpha + 60.0f);
-        yFlankBottom = std::min(340.0f - 113.0f * plot_.SinDeg(alpha + 120.0f), 340.0f);
+        const TimeDiagram& d = kB6CLower;
+        yFlankTop = d.Row(113.0f * plot_.SinDeg(alpha + 60.0f));
+        yFlankBottom = std::min(d.Row(113.0f * plot_.SinDeg(alpha + 120.0f)), d.zeroRow);
     }
     for (float k = -90; k <= 630; k += 60) {
         const float x = kB6CLower.ExactColumn(alpha + k);

@@ -101,7 +101,7 @@ void M3Chapter::CloseChapter() { page_.ChapterEnd(ChapterPage::EndFrom::ProgramL
 
 void M3Chapter::DrawM3UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
 
-void M3Chapter::DrawM3SupplyVoltages() { tp_.DrawSupplyVoltages(645); }
+void M3Chapter::DrawM3SupplyVoltages() { tp_.DrawSupplyVoltages(kUpperDiagram); }
 
 void M3Chapter::DrawM3Circuit(M3Page page) {
     Canvas& c = p_.canvas;

@@ -140,7 +140,7 @@ void M3Chapter::PlotM3UOutput() { plot_.PlotOutput(kM3ULower, kM3Circuit, 0, kOu
 
 void M3Chapter::DrawM3UOutput() {
     Runtime& rt = p_.rt;
-    tp_.PlotPhaseVoltages(340, 645, 3);
+    tp_.PlotPhaseVoltages(kM3ULower, 3);
     PlotM3UOutput();
     DrawM3UMeanValuesAndBars();
     DrawM3UKeyHelp();
