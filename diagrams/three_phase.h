@@ -12,16 +12,12 @@
 #include "diagrams/circuit_symbols.h"
 #include "diagrams/circuits.h"
 #include "diagrams/page_text.h"
+#include "diagrams/three_phase_axes.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/time_plot.h"
 #include "graphics/canvas/geometry.h"
 
 namespace sr {
-
-// The angle labels of the three-phase time diagrams.
-inline constexpr AxisLabel kThreePhaseAngleLabels[] = {
-    {0, 22, "0"}, {0, 75, "90"}, {0, 132, "180"}, {0, 190, "270"}, {0, 250, "360"},
-};
 
 // The levels of the six-pulse bridge's output on a three-phase lower diagram: its crest
 // Udmax = √3·û (113 pixels, a short line at the right end) and its mean value Udi (108

@@ -15,21 +15,7 @@ namespace {
 using C = Colours;
 
 // The upper and the lower time diagram of both pages.
-constexpr TimeAxes kUpperAxes{20, 175, 30, 170, 10, 454, 40, 440, 40, 20, 184, {13, 20},
-                              113, kThreePhaseAngleLabels, 26, 48, 108};
-constexpr TimeDiagram kUpperDiagram{110, 20, 653, {}, 0, &kUpperAxes};
-// No time ticks; the grid runs down through the bar strip, to row 410 under the six bar
-// rows of the B6U page, from 226 to 452 through the bars and pulse rows of the B6C page.
-// The scale goes on up to 600 for the line-to-line voltages.
-constexpr TimeAxes kLowerAxesU{240, 344, 260, 340, 10, 454, 1, 0, 20, 220, 410, {9, 245},
-                               342, kThreePhaseAngleLabels, 255, 277, 337};
-constexpr TimeAxes kLowerAxesC{240, 344, 260, 340, 10, 454, 1, 0, 20, 226, 452, {9, 245},
-                               342, kThreePhaseAngleLabels, 255, 277, 337};
-// B6C with inductive load: the output runs down to -563 V, so the zero line moves up to row
-// 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between the angle
-// texts on row 218 and the bar strip from row 354.
-constexpr TimeAxes kLowerAxesInductive{226, 352, 236, 346, 10, 454, 1, 0, 20, 226, 452, {9, 222},
-                                       298, kThreePhaseAngleLabels, 232, 263, 293, 0.5f};
+constexpr TimeDiagram kUpperDiagram{110, 20, 653, {}, 0, &kB6UpperAxes};
 // Left of the axis, which the lower panel's clearing leaves alone.
 constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
@@ -44,10 +30,11 @@ constexpr PlacedText kLowerScaleTop[] = {
 
 }  // namespace
 
-const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kLowerAxesU, {}, kLowerScaleTop};
-const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kLowerAxesC, {}, kLowerScaleTop};
+// The lower scale goes on up to 600 for the line-to-line voltages.
+const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kB6ULowerAxes, {}, kLowerScaleTop};
+const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kB6CLowerAxes, {}, kLowerScaleTop};
 const TimeDiagram B6Chapter::kB6CLowerInductive =
-    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kLowerAxesInductive}.Scaled(kB6CInductiveZero,
+    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kB6CLowerAxesInductive}.Scaled(kB6CInductiveZero,
                                                                              kB6CInductiveScale);
 
 // ---------------------------------------------------------------------------- entries

@@ -19,9 +19,7 @@ constexpr Key kM3CTraps[] = {Key::F1,    Key::F2,  Key::F9, Key::Left,
                              Key::Right, Key::F12, Key::F5, Key::F7};
 
 
-constexpr TimeAxes kUpperAxes{20, 184, 30, 180, 10, 450, 20, 440, 20, 20, 184, {13, 20},
-                              113, kThreePhaseAngleLabels, 26, 48, 108};
-constexpr TimeDiagram kUpperDiagram{110, 20, 645, {}, 0, &kUpperAxes};
+constexpr TimeDiagram kUpperDiagram{110, 20, 645, {}, 0, &kM3UpperAxes};
 
 constexpr PlacedText kCircuitLabels[] = {
     {129, 562, &C::colAxis, 32, "V1"_cp},
