@@ -29,12 +29,11 @@ constexpr PlacedText kSupplyCaptions[] = {
     {33, 222, &Colours::colVoltage, 35, "=U3N"_cp},
 };
 
-constexpr ColourVar kPhaseColours[] = {&Colours::colPrompt, &Colours::colPower,
-                                       &Colours::colPulse};
-
 }  // namespace
 
-int ThreePhase::PhaseColour(int phase) const { return g_.*kPhaseColours[(phase - 1) % 3]; }
+int ThreePhase::PhaseColour(int phase) const {
+    return g_.*kThreePhaseColours[static_cast<std::size_t>(phase - 1) % 3];
+}
 
 void ThreePhase::DrawSupplyVoltages(const TimeDiagram& upper) {
     Canvas& c = p_.canvas;
@@ -49,13 +48,7 @@ void ThreePhase::DrawSupplyVoltages(const TimeDiagram& upper) {
 }
 
 void ThreePhase::PlotPhaseVoltages(const TimeDiagram& d, float step, float uHat) {
-    TimeCurve l1(p_.canvas, d, PhaseColour(1)), l2(p_.canvas, d, PhaseColour(2)),
-        l3(p_.canvas, d, PhaseColour(3));
-    TimeCurve* phases[] = {&l1, &l2, &l3};
-    ForEachAngle(d, step, [&](float t, float) {
-        for (int phase = 1; phase <= 3; ++phase)
-            phases[phase - 1]->Value(t, PhaseVoltage(phase, t, uHat));
-    });
+    TimePlot(p_).PlotSupply(d, Supply{3, uHat}, kThreePhaseColours, step);
 }
 
 void ThreePhase::DrawStarWindings(Point o) {

@@ -27,6 +27,10 @@ inline constexpr OutputLevel kB6OutputLevels[] = {{113, 420, 465, &Colours::colC
 inline constexpr std::string_view kB6UdmaxText = "Udmax=√3∙√2∙230V=563V"_cp;
 inline constexpr std::string_view kB6UdiText = "Udeff≈Udi=2,339∙230V=538V"_cp;
 
+// The colours of the phases L1, L2, L3: colPrompt, colPower, colPulse.
+inline constexpr ColourVar kThreePhaseColours[] = {&Colours::colPrompt, &Colours::colPower,
+                                                   &Colours::colPulse};
+
 class ThreePhase {
 public:
     // Peak phase voltage in pixels.
@@ -39,7 +43,7 @@ public:
     float PhaseVoltage(int phase, float t, float uHat = kPeakPixels) const {
         return sr::PhaseVoltage(Supply{3, uHat}, phase, t, g_.PI);
     }
-    // The colour of a phase: L1 colPrompt, L2 colPower, L3 colPulse.
+    // The colour of a phase (kThreePhaseColours).
     int PhaseColour(int phase) const;
 
     // The supply on the upper diagram: the phase labels above the crests, the

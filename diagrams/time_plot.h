@@ -115,6 +115,14 @@ public:
                                  const MeanValue& udi, const MeanValueRules& rules = {});
 
     // --- curves of a circuit ---
+    // The most phases a supply plot draws.
+    static constexpr int kMaxPhases = 12;
+    // The phase voltages of a supply (its peak in pixels at the diagram's scale) from t = 0
+    // to the diagram's end angle in steps of `step` degrees, point by point all phases at
+    // each angle; phase k in colours[(k − 1) mod size] (a one-phase supply of several
+    // phases, say, or six phases from a table of six).
+    void PlotSupply(const TimeDiagram& d, const Supply& supply, std::span<const ColourVar> colours,
+                    float step);
     // The global `alpha` may change while these loops run (an arrow handler served at a
     // check point): they read it once per point, so every point is drawn for one angle.
     //
