@@ -186,11 +186,12 @@ bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
             waited = true;
             continue;
         }
+        // The trace names a shot's file verbatim, as UTF-8: bytes that are none (an overlong
+        // "/" among them) are refused here, as a key token holding them names no key.
+        if ((StartsWith(token, "shot:") || StartsWith(token, "shot@")) && !cp437::IsUtf8(token))
+            return bad(token, "holds bytes that are no UTF-8");
         if (StartsWith(token, "shot:")) {
             if (token.size() == 5) return bad(token, "names no file for the screenshot");
-            // The trace names the file verbatim, as UTF-8: bytes that are none (an overlong
-            // "/" among them) are refused here, as a key token holding them names no key.
-            if (!cp437::IsUtf8(token)) return bad(token, "holds bytes that are no UTF-8");
             ScriptToken t;
             t.kind = ScriptToken::Kind::Shot;
             add(t, token.substr(5));
