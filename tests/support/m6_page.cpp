@@ -3,22 +3,19 @@
 
 #include "base/cp437.h"
 #include "diagrams/time_plot.h"
+#include "diagrams/valve_table.h"
 
 namespace sr::test {
 
 namespace {
 
-template <int V>
-constexpr auto kIntervals = ValveIntervals<3>(kM6Circuit, V, kWindowPeriods);
-
-constexpr Valve Bar(std::string_view name, int v, std::span<const ConductionInterval> intervals) {
-    return {name, kM6ValveColours[v - 1], 1, intervals,
-            kM6FirstBarRow + 8 * static_cast<float>(v - 1)};
-}
-constexpr Valve kValves[] = {
-    Bar("V1"_cp, 1, kIntervals<1>), Bar("V2"_cp, 2, kIntervals<2>), Bar("V3"_cp, 3, kIntervals<3>),
-    Bar("V4"_cp, 4, kIntervals<4>), Bar("V5"_cp, 5, kIntervals<5>), Bar("V6"_cp, 6, kIntervals<6>),
-};
+constexpr auto kValves = [] {
+    std::array<ValveLook, 6> looks{};
+    constexpr std::string_view names[] = {"V1"_cp, "V2"_cp, "V3"_cp, "V4"_cp, "V5"_cp, "V6"_cp};
+    for (std::size_t v = 0; v < looks.size(); ++v)
+        looks[v] = {names[v], kM6ValveColours[v], kM6FirstBarRow + 8 * static_cast<float>(v)};
+    return CircuitValves<kM6Circuit, 1, 1, 2, 3, 4, 5, 6>(looks);
+}();
 constexpr ValveTable kValveTable{kValves};
 
 }  // namespace
