@@ -24,7 +24,7 @@ namespace {
 
 using C = Colours;
 
-constexpr float kMaxAlpha = 120;
+constexpr float kMaxAlpha = kB6CFiringAngle.max;
 // With inductive load the inverter range up to 150° (a margin before 180°).
 constexpr float kMaxAlphaInductive = 150;
 
@@ -362,7 +362,7 @@ bool B6Chapter::ShowB6CSupply() {
     const SupplySide side{SupplyCircuit::B6C, &kB6Circuit, &b6Alpha, &b6Load, Key::Down, Key::Up,
                           [this] {
                               b6Load = NextLoad(b6Load);
-                              b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
+                              b6Alpha.max = Look().maxAlpha;
                               b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
                           }};
     if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;

@@ -61,7 +61,7 @@ void M3Chapter::RunM3U() {
 void M3Chapter::RunM3C() {
     m = {};
     DrawM3CScreen();
-    g_.alpha = {60, 0, 150};
+    g_.alpha = kM3CFiringAngle;
     RunM3CInteractive();
     CloseChapter();
 }
