@@ -246,7 +246,7 @@ void B2Chapter::DrawB2COutput() {
     }
     // The label first: the curves run over it.
     const float id = IdRel();
-    DrawB2CCurrentLabel(kLowerInductive.zeroRow - 64 * kLowerInductive.scale * id);
+    DrawB2CCurrentLabel(kLowerInductive.Row(64 * kLowerInductive.scale * id));
     plot_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, load, id);
 }
 

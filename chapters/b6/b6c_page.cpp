@@ -420,7 +420,7 @@ void B6Chapter::DrawB6COutput() {
         // The constant load current Id beside it (the page has no current scale): a flat
         // line 20 rows above the zero line, labelled at its left end.
         const float id = IdAmperes();
-        const float row = kB6CLowerInductive.zeroRow - id / kAmperesPerPixel;
+        const float row = kB6CLowerInductive.Row(id / kAmperesPerPixel);
         p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
         plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel));
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,

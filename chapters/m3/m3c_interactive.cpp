@@ -151,7 +151,7 @@ void M3Chapter::DrawM3CPass() {
     if (look.choked) {
         // Id on the diagram's current scale (5 A per row), labelled with its value.
         const float id = IdAmperes();
-        const float row = d.zeroRow - id / kAmperesPerPixel;
+        const float row = d.Row(id / kAmperesPerPixel);
         p_.canvas.DrawLine(21, row, 446, row, g_.colCurrent);
         plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id, kAmperesPerPixel));
     }
@@ -172,7 +172,7 @@ void M3Chapter::DrawM3CPass() {
     if (alpha > 0)
         DrawM3CFlanks();
     else
-        m.yFlankBottom = look.choked ? d.zeroRow - m.uHat * d.scale * plot_.SinDeg(30) : 268;
+        m.yFlankBottom = look.choked ? d.Row(m.uHat * d.scale * plot_.SinDeg(30)) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
