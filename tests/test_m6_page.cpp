@@ -63,7 +63,8 @@ TEST(M6Page, DrawsSixPhaseVoltagesEachInItsColour) {
         for (int k = 1; k <= 6; ++k) {
             const double u = Phase(k, t);
             if (std::abs(u) < 3) continue;   // on the time axis
-            bool apart = std::abs(u - (ConductingPhase(t, 30) ? Phase(ConductingPhase(t, 30), t) : 0)) > 3;
+            const int output = ConductingPhase(t, 30);
+            bool apart = std::abs(u - (output ? Phase(output, t) : 0)) > 3;
             for (int j = 1; j <= 6; ++j)
                 if (j != k && std::abs(Phase(j, t) - u) < 3) apart = false;
             if (!apart) continue;

@@ -34,8 +34,8 @@ constexpr PlacedText kLowerScaleTop[] = {
 const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kB6ULowerAxes, {}, kLowerScaleTop};
 const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kB6CLowerAxes, {}, kLowerScaleTop};
 const TimeDiagram B6Chapter::kB6CLowerInductive =
-    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kB6CLowerAxesInductive}.Scaled(kB6CInductiveZero,
-                                                                             kB6CInductiveScale);
+    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kB6CLowerAxesInductive}
+        .Scaled(kB6CInductiveZero, kB6CInductiveScale);
 
 // ---------------------------------------------------------------------------- entries
 

@@ -24,7 +24,8 @@ constexpr PlacedLine kPulseStrip[] = {
 
 }  // namespace
 
-const TimeDiagram M3Chapter::kM3CLower{300, 20, 645, kLowerClear, 0, &kM3CLowerAxes, kPulseStrip};
+const TimeDiagram M3Chapter::kM3CLower{
+    300, 20, 645, kLowerClear, 0, &kM3CLowerAxes, kPulseStrip};
 const TimeDiagram M3Chapter::kM3CLowerInductive =
     kM3CLower.Scaled(270, 0.5f).WithAxes(&kM3CLowerAxesInductive);
 
