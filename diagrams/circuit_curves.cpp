@@ -10,24 +10,25 @@ namespace sr {
 
 void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
                               const float& alpha, float step, float conductingOffset) {
+    StepWalk walk(circuit);
     TimeCurve power(p_.canvas, d, g_.colPower);
     ForEachAngle(d, step, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
-                                                : d.zeroRow + 1;
+        const float row = walk.At(t, a) ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
         power.At(t, row);
     });
 }
 
 void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
                                 const float& alpha) {
+    StepWalk walk(circuit);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
     ForEachAngle(d, 0.5f, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
-        if (const ConductingStep on = StepAt(circuit, t, a)) {
+        if (const ConductingStep on = walk.At(t, a)) {
             const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
             const float s = StepVoltage(circuit, v, t, g_.PI);
             ru = d.zeroRow - kVoltagePeak * s;
@@ -72,10 +73,11 @@ void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
                                   const float& alpha, const Load& load, float idRel) {
     const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
+    StepWalk walk(circuit, state.conduction);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
     ForEachAngle(d, 0.5f, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
-        const float u = OutputAt(circuit, t, a, g_.PI, state);
+        const float u = walk.Output(t, a, g_.PI, state.blocked);
         voltage.Value(t, kVoltagePeak * d.scale * u);
         current.At(t, id);
     });
@@ -85,10 +87,11 @@ void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
                                  const float& alpha, const Load& load, float idRel, float step,
                                  float offset) {
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
+    StepWalk walk(circuit, state.conduction);
     TimeCurve power(p_.canvas, d, g_.colPower);
     ForEachAngle(d, step, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
-        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, state);
+        const float p = kPowerPeak * d.scale * idRel * walk.Output(t, a, g_.PI, state.blocked);
         power.At(t, d.zeroRow + offset - p);
     });
 }

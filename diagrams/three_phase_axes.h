@@ -89,13 +89,16 @@ inline constexpr TimeAxes kB6CLowerAxes{
 
 // B6C with a current-carrying load: the output runs down to -563 V, so the zero line moves
 // up to row 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between
-// the angle texts on row 218 and the bar strip from row 354.
+// the angle texts on row 218 and the bar strip from row 354. The six line-to-line voltages
+// fill every row from 240 to 352 at every angle, so no row of the diagram is free for the
+// angle numbers: the grid lines carry the upper diagram's numbers down through the curves,
+// bars and pulses, and the time axis keeps only its arrow.
 inline constexpr TimeAxes kB6CLowerAxesInductive{
     .top = 226, .bottom = 352,
     .tickFirst = 236, .tickLast = 346, .tickPitch = 10,
     .timeAxisEnd = 454, .timeTickFirst = 1, .timeTickLast = 0,
     .gridFirst = 20, .gridTop = 226, .gridBottom = 452,
-    .arrow = {9, 222}, .angleRow = 298, .angleLabels = kThreePhaseAngleLabels,
+    .arrow = {9, 222}, .angleRow = 298, .angleLabels = {},
     .unitRow = 232, .scaleRow = 263, .zeroLabelRow = 293, .scale = 0.5f,
 };
 

@@ -74,6 +74,26 @@ constexpr PlacedText kRightPanelInductive[] = {
     {106, 460, &C::colAxis, 32, "negativ wird. Id lückt nie,"_cp},
     {116, 461, &C::colAxis, 32, "Udiα sinkt mit cos α unter 0."_cp},
 };
+// With the machine the choke holds Id only while Udiα > E; otherwise every valve blocks.
+constexpr PlacedText kRightPanelMachine[] = {
+    {36, 461, &C::colAxis, 32, "Die einzelnen Ventile werden"_cp},
+    {46, 460, &C::colAxis, 32, "zu den dargestellten Impulszeit"_cp},
+    {56, 461, &C::colAxis, 32, "punkten gezündet. Die Drossel"_cp},
+    {66, 461, &C::colAxis, 32, "hält den Strom Id konstant:"_cp},
+    {76, 461, &C::colAxis, 32, "jedes Ventil führt ihn 120°,"_cp},
+    {86, 461, &C::colAxis, 32, "bis das nächste gezündet ist,"_cp},
+    {96, 461, &C::colAxis, 32, "auch wenn seine Spannung"_cp},
+    {106, 460, &C::colAxis, 32, "negativ wird. Bei Udiα ≤ E"_cp},
+    {116, 461, &C::colAxis, 32, "sperren alle Ventile: Id = 0."_cp},
+};
+constexpr PlacedText kBottomPanelMachine[] = {
+    {187, 4, &C::colAxis, 32,
+     "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
+    {196, 4, &C::colAxis, 32,
+     "punkt an. Mit Glättungsdrossel führt jedes Ventil 120°, solange Udiα > E ist."_cp},
+    {205, 4, &C::colAxis, 32,
+     "Für α > 90° wird Udiα < 0: Wechselrichter nur, wenn eine Quelle Id treibt."_cp},
+};
 constexpr PlacedText kBottomPanelInductive[] = {
     {187, 4, &C::colAxis, 32,
      "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
@@ -175,7 +195,7 @@ const M3CLoadLook& M3Chapter::Look() const {
         {&kM3CLowerInductive, kOutputCurveChoked, 0, kNaturalCommutationMarkChoked, {}, {},
          kRightPanelInductive, kBottomPanelInductive, kFormulasInductive, {}, true},
         {&kM3CLowerInductive, kOutputCurveChoked, 0, kNaturalCommutationMarkChoked, {}, {},
-         kRightPanelInductive, kBottomPanelInductive, kFormulasInductive, {}, true},
+         kRightPanelMachine, kBottomPanelMachine, kFormulasInductive, {}, true},
     };
     static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
     return kLooks[KindIndex(m.load.kind)];
