@@ -132,47 +132,44 @@ constexpr ValveSteps StepsOfValve(const Circuit& c, int valve) {
     return v;
 }
 
-// The conduction of one valve in the periods that start at `periods`, in time order: one
-// interval for each step that holds it, from the step's firing to the firing of the first
-// step that no longer holds it (where another valve takes over from it), cut at the zero of
-// the step's voltage. N = periods × steps holding the valve.
+// How a valve's conduction is cut: one interval for each step that holds it, or one run
+// per period from its first step's firing to where another valve takes over from it.
+enum class ValvePieces { PerStep, PerRun };
+
+// The conduction of one valve in the periods that start at `periods`, in time order: each
+// piece from its firing to the firing of the first step that no longer holds the valve
+// (where another valve takes over from it), cut at the zero of the (last) step's voltage.
 template <std::size_t N>
-constexpr std::array<ConductionInterval, N> ValveIntervals(const Circuit& c, int valve,
-                                                           std::span<const float> periods) {
+constexpr std::array<ConductionInterval, N> ValveConduction(const Circuit& c, int valve,
+                                                            std::span<const float> periods,
+                                                            ValvePieces pieces) {
     std::array<ConductionInterval, N> out{};
     // A valve in every step (one pulse) is taken over by its own next firing.
     const ValveSteps v = StepsOfValve(c, valve);
+    const std::size_t last = pieces == ValvePieces::PerRun ? v.first : v.last;
     std::size_t m = 0;
     for (float period : periods) {
-        for (std::size_t k = v.first; k <= v.last && m < N; ++k) {
+        for (std::size_t k = v.first; k <= last && m < N; ++k) {
             ConductionInterval i = StepInterval(c, k, period);
             i.end.base = UnwrappedStart(c, v.last + 1) + period;
+            if (pieces == ValvePieces::PerRun) i.limit = StepInterval(c, v.last, period).limit;
             out[m++] = i;
         }
     }
     return out;
 }
-
-// The same as one run per period: from the firing of the valve's first step to the firing
-// where another valve takes over from it (the diode's 120° on the six-pulse bridge), cut at
-// the zero of its last step's voltage.
+// One interval for each step that holds the valve: N = periods × steps holding it.
+template <std::size_t N>
+constexpr std::array<ConductionInterval, N> ValveIntervals(const Circuit& c, int valve,
+                                                           std::span<const float> periods) {
+    return ValveConduction<N>(c, valve, periods, ValvePieces::PerStep);
+}
+// One run per period (the diode's 120° on the six-pulse bridge).
 template <std::size_t N>
 constexpr std::array<ConductionInterval, N> ValveRuns(const Circuit& c, int valve,
                                                       std::span<const float> periods) {
-    std::array<ConductionInterval, N> out{};
-    const ValveSteps v = StepsOfValve(c, valve);
-    const std::size_t first = v.first, last = v.last;
-    std::size_t m = 0;
-    for (float period : periods) {
-        if (m >= N) break;
-        ConductionInterval i = StepInterval(c, first, period);
-        i.end.base = UnwrappedStart(c, last + 1) + period;
-        i.limit = StepInterval(c, last, period).limit;
-        out[m++] = i;
-    }
-    return out;
+    return ValveConduction<N>(c, valve, periods, ValvePieces::PerRun);
 }
-
 // How many steps of a period hold the valve.
 constexpr std::size_t StepsHolding(const Circuit& c, int valve) {
     std::size_t count = 0;

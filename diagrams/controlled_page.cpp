@@ -97,13 +97,13 @@ void ControlledPage::DrawBetaTexts(std::string_view alphaText, std::string_view 
              Compose({"ß=180°-α= 180°-"_cp, alphaText, "°= "_cp, betaText, "°"_cp}));
 }
 
-void ControlledPage::DrawFiringAngleStatic(float firstAlpha) {
+void ControlledPage::DrawFiringAngleStatic(const FiringAngle& opening) {
     Canvas& c = p_.canvas;
     text_.DrawTexts(kPrompt);
     for (float x : kPromptSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
     text_.DrawTexts(kFiringAngleDisplay);
     c.SetColours(g_.colPrompt);
-    g_.alpha = {firstAlpha, 0, 180};
+    g_.alpha = opening;
     c.SetColours(g_.colAxis);
 }
 

@@ -98,8 +98,9 @@ public:
     // "Stromflusswinkel ß=" + betaText + "°" and "ß=180°-α= 180°-" ... under the β dimension.
     void DrawBetaTexts(std::string_view alphaText, std::string_view betaText);
     // The static part of a firing-angle page after its heading and supply voltage: the
-    // prompt with its separators, the firing-angle display, and the first angle.
-    void DrawFiringAngleStatic(float firstAlpha);
+    // prompt with its separators, the firing-angle display, and the page's firing angle as it
+    // opens (its first value and its range).
+    void DrawFiringAngleStatic(const FiringAngle& opening);
     // The key help of the firing-angle pages: "Ändern:", "α<>=" with the ← → key caps,
     // "<┘=Menü" and the separators at 124, 245, 425, 485, 552; on a page whose F9 does
     // nothing without "Text=F9" and the two separators around its cell (245, 425).

@@ -29,14 +29,13 @@ constexpr PlacedText kSupplyCaptions[] = {
     {33, 222, &Colours::colVoltage, 35, "=U3N"_cp},
 };
 
-constexpr ColourVar kPhaseColours[] = {&Colours::colPrompt, &Colours::colPower,
-                                       &Colours::colPulse};
-
 }  // namespace
 
-int ThreePhase::PhaseColour(int phase) const { return g_.*kPhaseColours[(phase - 1) % 3]; }
+int ThreePhase::PhaseColour(int phase) const {
+    return g_.*kThreePhaseColours[static_cast<std::size_t>(phase - 1) % 3];
+}
 
-void ThreePhase::DrawSupplyVoltages(float endAngle) {
+void ThreePhase::DrawSupplyVoltages(const TimeDiagram& upper) {
     Canvas& c = p_.canvas;
     for (const PhaseLabel& l : kPhaseLabels) {
         c.SetColours(PhaseColour(l.phase));
@@ -45,18 +44,11 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
     }
     text_.DrawTexts(kSupplyCaptions, 0);
     c.DrawPathColour(g_.colAxis);
-    PlotPhaseVoltages(110, endAngle, 1);
+    PlotPhaseVoltages(upper, 1);
 }
 
-void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat) {
-    const TimeDiagram d{zeroRow, 20, endAngle};
-    TimeCurve l1(p_.canvas, d, PhaseColour(1)), l2(p_.canvas, d, PhaseColour(2)),
-        l3(p_.canvas, d, PhaseColour(3));
-    TimeCurve* phases[] = {&l1, &l2, &l3};
-    ForEachAngle(d, step, [&](float t, float) {
-        for (int phase = 1; phase <= 3; ++phase)
-            phases[phase - 1]->At(t, zeroRow - PhaseVoltage(phase, t, uHat));
-    });
+void ThreePhase::PlotPhaseVoltages(const TimeDiagram& d, float step, float uHat) {
+    TimePlot(p_).PlotSupply(d, Supply{3, uHat}, kThreePhaseColours, step);
 }
 
 void ThreePhase::DrawStarWindings(Point o) {

@@ -12,16 +12,12 @@
 #include "diagrams/circuit_symbols.h"
 #include "diagrams/circuits.h"
 #include "diagrams/page_text.h"
+#include "diagrams/three_phase_axes.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/time_plot.h"
 #include "graphics/canvas/geometry.h"
 
 namespace sr {
-
-// The angle labels of the three-phase time diagrams.
-inline constexpr AxisLabel kThreePhaseAngleLabels[] = {
-    {0, 22, "0"}, {0, 75, "90"}, {0, 132, "180"}, {0, 190, "270"}, {0, 250, "360"},
-};
 
 // The levels of the six-pulse bridge's output on a three-phase lower diagram: its crest
 // Udmax = √3·û (113 pixels, a short line at the right end) and its mean value Udi (108
@@ -30,6 +26,10 @@ inline constexpr OutputLevel kB6OutputLevels[] = {{113, 420, 465, &Colours::colC
                                                   {108, 20, 465, &Colours::colCompare}};
 inline constexpr std::string_view kB6UdmaxText = "Udmax=√3∙√2∙230V=563V"_cp;
 inline constexpr PageString kB6UdiText = TextKey::b6_udi_value;
+
+// The colours of the phases L1, L2, L3: colPrompt, colPower, colPulse.
+inline constexpr ColourVar kThreePhaseColours[] = {&Colours::colPrompt, &Colours::colPower,
+                                                   &Colours::colPulse};
 
 class ThreePhase {
 public:
@@ -43,17 +43,17 @@ public:
     float PhaseVoltage(int phase, float t, float uHat = kPeakPixels) const {
         return sr::PhaseVoltage(Supply{3, uHat}, phase, t, g_.PI);
     }
-    // The colour of a phase: L1 colPrompt, L2 colPower, L3 colPulse.
+    // The colour of a phase (kThreePhaseColours).
     int PhaseColour(int phase) const;
 
-    // The supply of the upper diagram (zero row 110): the phase labels above the crests, the
-    // "Ustr=230V" / "=UkN" captions, and the three phase voltages one pixel per degree from
-    // 0 to `endAngle`. Leaves the drawing colour at colAxis.
-    void DrawSupplyVoltages(float endAngle);
-    // The three phase voltages at `zeroRow` from t = 0 to `endAngle` in steps of `step`
+    // The supply on the upper diagram: the phase labels above the crests, the
+    // "Ustr=230V" / "=UkN" captions, and the three phase voltages one pixel per degree up to
+    // the diagram's end angle. Leaves the drawing colour at colAxis.
+    void DrawSupplyVoltages(const TimeDiagram& upper);
+    // The three phase voltages on a diagram from t = 0 to its end angle in steps of `step`
     // degrees, each in its phase colour (dotted at 3°, continuous at 1°).
     // (uHat: the peak in pixels, half of it where a diagram is drawn at half the scale.)
-    void PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat = kPeakPixels);
+    void PlotPhaseVoltages(const TimeDiagram& d, float step, float uHat = kPeakPixels);
 
     // The star-connected secondary windings: the star line at column origin.x from row
     // origin.y - 20 to origin.y + 20, three filled winding boxes from origin.x + 15 to

@@ -90,7 +90,7 @@ struct TimeDiagram {
     // rounded factor, not rounded to a column.
     float FireColumn(float angle) const { return 0.667f * angle + firstColumn; }
     // The row of a value drawn `pixels` above the zero line.
-    float Row(float pixels) const { return zeroRow - pixels; }
+    constexpr float Row(float pixels) const { return zeroRow - pixels; }
     // The same diagram with its curves ending at another angle (630° on M1, 638° on B2).
     constexpr TimeDiagram Ending(float end) const {
         TimeDiagram d = *this;

@@ -115,6 +115,14 @@ public:
                                  const MeanValue& udi, const MeanValueRules& rules = {});
 
     // --- curves of a circuit ---
+    // The most phases a supply plot draws.
+    static constexpr int kMaxPhases = 12;
+    // The phase voltages of a supply (its peak in pixels at the diagram's scale) from t = 0
+    // to the diagram's end angle in steps of `step` degrees, point by point all phases at
+    // each angle; phase k in colours[(k − 1) mod size] (a one-phase supply of several
+    // phases, say, or six phases from a table of six).
+    void PlotSupply(const TimeDiagram& d, const Supply& supply, std::span<const ColourVar> colours,
+                    float step);
     // The global `alpha` may change while these loops run (an arrow handler served at a
     // check point): they read it once per point, so every point is drawn for one angle.
     //
@@ -145,6 +153,13 @@ public:
     // value of the step handing over to that of the step taking over (none while all block).
     void DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x, float t,
                             float alpha, const Load& load, float idRel);
+    // The flanks of a circuit's output at each firing from `from` to `to` (degrees): at the
+    // firing's column a line from the level the step handing over leaves (its voltage at the
+    // firing, or the load's blocked level where its current stopped at its voltage's zero
+    // before) to the voltage of the step taking over, at the diagram's scale, in `colour`;
+    // none while all valves block, and none where the level does not change.
+    void DrawFiringFlanks(const TimeDiagram& d, const Circuit& circuit, float alpha,
+                          const LoadState& state, ColourVar colour, float from, float to);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of

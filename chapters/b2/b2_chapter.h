@@ -7,6 +7,10 @@
 
 namespace sr {
 
+// The firing angle of the B2C and B2H page as it opens: 45°, from 0° to 180° (B2C under a
+// load that carries current ends earlier, B2LoadLook::maxAlphaB2C).
+inline constexpr FiringAngle kB2CFiringAngle{45, 0, 180};
+
 // The controlled half's two bridges.
 enum class B2Variant : std::uint8_t { B2C, B2H };   // fully, half controlled
 

@@ -121,14 +121,14 @@ float B2Chapter::IdRel() const {
 }
 
 float B2Chapter::MaxAlpha() const {
-    return b2Variant == B2Variant::B2C ? Look().maxAlphaB2C : 180;
+    return b2Variant == B2Variant::B2C ? Look().maxAlphaB2C : kB2CFiringAngle.max;
 }
 
 const B2LoadLook& B2Chapter::Look() const {
     // By kind: resistive, impressed current, machine. With a choke the labels keep below the
     // sub-heading.
     static const B2LoadLook kLooks[] = {
-        {&kLower, 355, {300, true}, 180, false},
+        {&kLower, 355, {300, true}, kB2CFiringAngle.max, false},
         {&kLowerInductive, 313, {300, true, 250, true}, 150, true},
         {&kLowerInductive, 313, {300, true, 250, true}, 150, true},
     };
@@ -156,7 +156,7 @@ void B2Chapter::DrawB2CStatic() {
     text_.DrawTexts(texts.subspan(2));
     // The first drawing of the supply voltage runs to 630°, like M1C's.
     plot_.PlotSine(kLower.Ending(630), 80, 4, g_.colVoltage);
-    controlled_.DrawFiringAngleStatic(45);
+    controlled_.DrawFiringAngleStatic(kB2CFiringAngle);
 }
 
 void B2Chapter::DrawB2CFormulas() {
@@ -246,7 +246,7 @@ void B2Chapter::DrawB2COutput() {
     }
     // The label first: the curves run over it.
     const float id = IdRel();
-    DrawB2CCurrentLabel(kLowerInductive.zeroRow - 64 * kLowerInductive.scale * id);
+    DrawB2CCurrentLabel(kLowerInductive.Row(64 * kLowerInductive.scale * id));
     plot_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, load, id);
 }
 

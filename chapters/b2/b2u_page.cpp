@@ -19,7 +19,7 @@ constexpr PlacedText kCurveLabels[] = {
     {35, 80, &C::colCurrent, 31, "i"_cp},
 };
 // With a current-carrying load the current is the flat Id, labelled at its left end.
-constexpr float kIdRow = B2Chapter::kUpper.zeroRow - 64 * B2Chapter::kIdRel;
+constexpr float kIdRow = B2Chapter::kUpper.Row(64 * B2Chapter::kIdRel);
 // The part of the upper half that the load changes: the diagram left of the divider.
 constexpr Rect kUpperPanel = {1, 17, 456, 214};
 
@@ -139,7 +139,7 @@ void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
     ForEachAngle(d, step, [&](float t, float) {
         const float w = -amplitude * plot_.SinDeg(t);
         const bool negativeHalf = (t >= 180 && t <= 360) || (t >= 540 && t <= 650);
-        curve.At(t, negativeHalf ? d.zeroRow - w : w + d.zeroRow);
+        curve.At(t, negativeHalf ? d.Row(w) : d.Row(-w));
     });
 }
 

@@ -15,24 +15,7 @@ namespace {
 using C = Colours;
 
 // The upper and the lower time diagram of both pages.
-constexpr TimeAxes kUpperAxes{20, 175, 30, 170, 10, 454, 40, 440, 40, 20, 184, {13, 20},
-                              113, kThreePhaseAngleLabels, 26, 48, 108};
-constexpr TimeDiagram kUpperDiagram{110, 20, 653, {}, 0, &kUpperAxes};
-// No time ticks; the grid runs down through the bar strip, to row 410 under the six bar
-// rows of the B6U page, from 226 to 452 through the bars and pulse rows of the B6C page.
-// The scale goes on up to 600 for the line-to-line voltages.
-constexpr TimeAxes kLowerAxesU{240, 344, 260, 340, 10, 454, 1, 0, 20, 220, 410, {9, 245},
-                               342, kThreePhaseAngleLabels, 255, 277, 337};
-constexpr TimeAxes kLowerAxesC{240, 344, 260, 340, 10, 454, 1, 0, 20, 226, 452, {9, 245},
-                               342, kThreePhaseAngleLabels, 255, 277, 337};
-// B6C with a current-carrying load: the output runs down to -563 V, so the zero line moves
-// up to row 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between
-// the angle texts on row 218 and the bar strip from row 354. The six line-to-line voltages
-// fill every row from 240 to 352 at every angle, so no row of the diagram is free for the
-// angle numbers: the grid lines carry the upper diagram's numbers down through the curves,
-// bars and pulses, and the time axis keeps only its arrow.
-constexpr TimeAxes kLowerAxesInductive{226, 352, 236, 346, 10, 454, 1, 0, 20, 226, 452, {9, 222},
-                                       298, {}, 232, 263, 293, 0.5f};
+constexpr TimeDiagram kUpperDiagram{110, 20, 653, {}, 0, &kB6UpperAxes};
 // Left of the axis, which the lower panel's clearing leaves alone.
 constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
@@ -47,11 +30,12 @@ constexpr PlacedText kLowerScaleTop[] = {
 
 }  // namespace
 
-const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kLowerAxesU, {}, kLowerScaleTop};
-const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kLowerAxesC, {}, kLowerScaleTop};
+// The lower scale goes on up to 600 for the line-to-line voltages.
+const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kB6ULowerAxes, {}, kLowerScaleTop};
+const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kB6CLowerAxes, {}, kLowerScaleTop};
 const TimeDiagram B6Chapter::kB6CLowerInductive =
-    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kLowerAxesInductive}.Scaled(kB6CInductiveZero,
-                                                                             kB6CInductiveScale);
+    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kB6CLowerAxesInductive}
+        .Scaled(kB6CInductiveZero, kB6CInductiveScale);
 
 // ---------------------------------------------------------------------------- entries
 
@@ -111,26 +95,26 @@ void B6Chapter::DrawB6LowerGrid(B6Page page) {
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
 
-void B6Chapter::DrawB6SupplyVoltages() { tp_.DrawSupplyVoltages(653); }
+void B6Chapter::DrawB6SupplyVoltages() { tp_.DrawSupplyVoltages(kUpperDiagram); }
 
 void B6Chapter::DrawLineVoltages(B6Page page) {
     Canvas& c = p_.canvas;
     if (page == B6Page::Controlled && CarriesCurrent()) {
         // The three line-to-line voltages and their opposites at half the scale: the output
         // follows one of the six below zero too.
-        const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;
-        TimeCurve u12(c, kB6CLower, g_.colPrompt), u23(c, kB6CLower, g_.colPulse),
-            u31(c, kB6CLower, g_.colPower), u21(c, kB6CLower, g_.colPrompt),
-            u32(c, kB6CLower, g_.colPulse), u13(c, kB6CLower, g_.colPower);
+        const TimeDiagram& d = kB6CLowerInductive;
+        const float scale = d.scale;
+        TimeCurve u12(c, d, g_.colPrompt), u23(c, d, g_.colPulse), u31(c, d, g_.colPower),
+            u21(c, d, g_.colPrompt), u32(c, d, g_.colPulse), u13(c, d, g_.colPower);
         for (int t = 0; t <= 654; t += 2) {
             const float tf = static_cast<float>(t);
             const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf),
                         u3 = PhaseVoltage(3, tf);
             for (float sign : {1.0f, -1.0f}) {
                 const bool up = sign > 0;
-                (up ? u12 : u21).At(tf, zero - sign * scale * (u1 - u2));
-                (up ? u23 : u32).At(tf, zero - sign * scale * (u2 - u3));
-                (up ? u31 : u13).At(tf, zero - sign * scale * (u3 - u1));
+                (up ? u12 : u21).Value(tf, sign * scale * (u1 - u2));
+                (up ? u23 : u32).Value(tf, sign * scale * (u2 - u3));
+                (up ? u31 : u13).Value(tf, sign * scale * (u3 - u1));
             }
         }
         return;
@@ -142,9 +126,9 @@ void B6Chapter::DrawLineVoltages(B6Page page) {
     for (int t = 0; t <= 654; t += 2) {
         const float tf = static_cast<float>(t);
         const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
-        u12.At(tf, 340.0f - std::fabs(u1 - u2));
-        u23.At(tf, 340.0f - std::fabs(u2 - u3));
-        u31.At(tf, 340.0f - std::fabs(u3 - u1));
+        u12.Value(tf, std::fabs(u1 - u2));
+        u23.Value(tf, std::fabs(u2 - u3));
+        u31.Value(tf, std::fabs(u3 - u1));
     }
 }
 

@@ -47,9 +47,13 @@ struct B6UState {
     unsigned b6URuns = 0;
 };
 
+// The firing angle of the B6C page as it opens: 30°, from 0° to 120° (a load that carries
+// current moves the end, B6CLoadLook::maxAlpha).
+inline constexpr FiringAngle kB6CFiringAngle{30, 0, 120};
+
 // The state of the B6C page: fresh at each entry.
 struct B6CState {
-    FiringAngle b6Alpha{30, 0, 120};
+    FiringAngle b6Alpha = kB6CFiringAngle;
     float b6AlphaPx = 0;        // 2·b6Alpha.value/3
     float yFlankTop = 0, yFlankBottom = 0;
     bool b6AnswersShown = false;

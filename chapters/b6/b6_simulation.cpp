@@ -38,7 +38,7 @@ void B6Chapter::EraseB6Cursor() {
 
 void B6Chapter::TraceB6UOutput() {
     const float p = b6CursorPos;
-    p_.canvas.SetPixel(20 + p, 340.0f - B6UOutputAt(p), g_.colTrace);
+    p_.canvas.SetPixel(kB6ULower.firstColumn + p, kB6ULower.Row(B6UOutputAt(p)), g_.colTrace);
     if (p == static_cast<float>(kLastPosition)) DrawB6UOutputLevels();
 }
 

@@ -6,6 +6,7 @@
 
 #include "chapters/b6/b6_steps.h"
 #include "base/cp437.h"
+#include "diagrams/valve_table.h"
 
 namespace sr {
 
@@ -13,15 +14,11 @@ namespace {
 
 using C = Colours;
 
-template <int V>
-constexpr auto kPieces = ValveIntervals<6>(kB6Circuit, V, kWindowPeriods);
-constexpr auto &kV1 = kPieces<1>, &kV3 = kPieces<3>, &kV5 = kPieces<5>, &kV2 = kPieces<2>,
-               &kV4 = kPieces<4>, &kV6 = kPieces<6>;
-constexpr Valve kThyristors[] = {
-    {"V1"_cp, &C::colPrompt, 1, kV1, 355},  {"V3"_cp, &C::colValve3, 1, kV3, 363},
-    {"V5"_cp, &C::colPulse, 1, kV5, 371},   {"V2"_cp, &C::colCurrent, 1, kV2, 379},
-    {"V4"_cp, &C::colValve4, 1, kV4, 387},  {"V6"_cp, &C::colCompare, 1, kV6, 395},
-};
+constexpr auto kThyristors = CircuitValves<kB6Circuit, 2, 1, 3, 5, 2, 4, 6>({{
+    {"V1"_cp, &C::colPrompt, 355},  {"V3"_cp, &C::colValve3, 363},
+    {"V5"_cp, &C::colPulse, 371},   {"V2"_cp, &C::colCurrent, 379},
+    {"V4"_cp, &C::colValve4, 387},  {"V6"_cp, &C::colCompare, 395},
+}});
 
 }  // namespace
 

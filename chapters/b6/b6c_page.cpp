@@ -24,7 +24,7 @@ namespace {
 
 using C = Colours;
 
-constexpr float kMaxAlpha = 120;
+constexpr float kMaxAlpha = kB6CFiringAngle.max;
 // With inductive load the inverter range up to 150° (a margin before 180°).
 constexpr float kMaxAlphaInductive = 150;
 
@@ -383,7 +383,7 @@ bool B6Chapter::ShowB6CSupply() {
     const SupplySide side{SupplyCircuit::B6C, &kB6Circuit, &b6Alpha, &b6Load, Key::Down, Key::Up,
                           [this] {
                               b6Load = NextLoad(b6Load);
-                              b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
+                              b6Alpha.max = Look().maxAlpha;
                               b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
                           }};
     if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
@@ -446,7 +446,7 @@ void B6Chapter::DrawB6COutput() {
         // The constant load current Id beside it (the page has no current scale): a flat
         // line 20 rows above the zero line, labelled at its left end.
         const float id = IdAmperes();
-        const float row = kB6CLowerInductive.zeroRow - id / kAmperesPerPixel;
+        const float row = kB6CLowerInductive.Row(id / kAmperesPerPixel);
         p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
         plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel, *p_.language));
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
@@ -469,14 +469,16 @@ void B6Chapter::DrawB6CFlanks() {
     const float alpha = b6Alpha.value;
     if (CarriesCurrent()) {
         // From the pair handing over, negative or not.
-        const float peak = kB6CInductiveScale * 113.0f;
-        yFlankTop = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 60.0f);
-        yFlankBottom = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 120.0f);
+        const TimeDiagram& d = kB6CLowerInductive;
+        const float peak = d.scale * 113.0f;
+        yFlankTop = d.Row(peak * plot_.SinDeg(alpha + 60.0f));
+        yFlankBottom = d.Row(peak * plot_.SinDeg(alpha + 120.0f));
         // All valves block under the machine: ud = E, no jumps.
         if (ConductionOf(kB6Circuit, b6Load, alpha, g_.PI) == Conduction::None) return;
     } else {
-        yFlankTop = 340.0f - 113.0f * plot_.SinDeg(alpha + 60.0f);
-        yFlankBottom = std::min(340.0f - 113.0f * plot_.SinDeg(alpha + 120.0f), 340.0f);
+        const TimeDiagram& d = kB6CLower;
+        yFlankTop = d.Row(113.0f * plot_.SinDeg(alpha + 60.0f));
+        yFlankBottom = std::min(d.Row(113.0f * plot_.SinDeg(alpha + 120.0f)), d.zeroRow);
     }
     for (float k = -90; k <= 630; k += 60) {
         const float x = kB6CLower.ExactColumn(alpha + k);

@@ -5,6 +5,9 @@
 
 namespace sr {
 
+// The firing angle of the M1C page as it opens: 30°, from 0° to 180°.
+inline constexpr FiringAngle kM1CFiringAngle{30, 0, 180};
+
 // The state of the chapter's page (both halves): fresh at every entry.
 struct M1State : ControlledState {};
 

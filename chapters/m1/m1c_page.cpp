@@ -38,7 +38,7 @@ void M1Chapter::DrawM1CStatic() {
     p_.canvas.DrawLine(458, 233, 639, 233, g_.colText);
     text_.DrawTexts(std::span(kM1CHeading).subspan(1));
     plot_.PlotSine(kLower, 80, 4, g_.colVoltage);
-    controlled_.DrawFiringAngleStatic(30);
+    controlled_.DrawFiringAngleStatic(kM1CFiringAngle);
 }
 
 void M1Chapter::RunM1CPage() {

@@ -44,8 +44,8 @@ void M1Chapter::DrawM1UOutput() {
     const TimeDiagram& d = kUpper;
     TimeCurve curve(p_.canvas, d, g_.colVoltage);
     ForEachAngle(d, 0.5f, [&](float t, float) {
-        float r = d.zeroRow - 80 * plot_.SinDeg(t);
-        if (r > d.zeroRow) r = d.zeroRow - 1;
+        float r = d.Row(80 * plot_.SinDeg(t));
+        if (r > d.zeroRow) r = d.Row(1);
         curve.At(t, r);
     });
 }
@@ -54,7 +54,7 @@ void M1Chapter::DrawM1UCurrent() {
     const TimeDiagram& d = kUpper;
     TimeCurve curve(p_.canvas, d, g_.colCurrent);
     ForEachAngle(d, 1, [&](float t, float) {
-        float r = d.zeroRow - 64 * plot_.SinDeg(t);
+        float r = d.Row(64 * plot_.SinDeg(t));
         if (r > d.zeroRow) r = d.zeroRow;
         curve.At(t, r);
     });

@@ -19,9 +19,7 @@ constexpr Key kM3CTraps[] = {Key::F1,    Key::F2,  Key::F9, Key::Left,
                              Key::Right, Key::F12, Key::F5, Key::F7};
 
 
-constexpr TimeAxes kUpperAxes{20, 184, 30, 180, 10, 450, 20, 440, 20, 20, 184, {13, 20},
-                              113, kThreePhaseAngleLabels, 26, 48, 108};
-constexpr TimeDiagram kUpperDiagram{110, 20, 645, {}, 0, &kUpperAxes};
+constexpr TimeDiagram kUpperDiagram{110, 20, 645, {}, 0, &kM3UpperAxes};
 
 constexpr PlacedText kCircuitLabels[] = {
     {129, 562, &C::colAxis, 32, "V1"_cp},
@@ -63,7 +61,7 @@ void M3Chapter::RunM3U() {
 void M3Chapter::RunM3C() {
     m = {};
     DrawM3CScreen();
-    g_.alpha = {60, 0, 150};
+    g_.alpha = kM3CFiringAngle;
     RunM3CInteractive();
     CloseChapter();
 }
@@ -101,7 +99,7 @@ void M3Chapter::CloseChapter() { page_.ChapterEnd(ChapterPage::EndFrom::ProgramL
 
 void M3Chapter::DrawM3UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
 
-void M3Chapter::DrawM3SupplyVoltages() { tp_.DrawSupplyVoltages(645); }
+void M3Chapter::DrawM3SupplyVoltages() { tp_.DrawSupplyVoltages(kUpperDiagram); }
 
 void M3Chapter::DrawM3Circuit(M3Page page) {
     Canvas& c = p_.canvas;

@@ -15,6 +15,9 @@
 
 namespace sr {
 
+// The firing angle of the M3C page as it opens: 60°, from 0° to 150°.
+inline constexpr FiringAngle kM3CFiringAngle{60, 0, 150};
+
 // The two pages of the chapter.
 enum class M3Page : std::uint8_t { Uncontrolled, Controlled };
 

@@ -7,21 +7,17 @@
 
 #include "base/cp437.h"
 #include "diagrams/circuits.h"
-#include "diagrams/valves.h"
+#include "diagrams/valve_table.h"
 
 namespace sr {
 
-inline constexpr auto kM3V1Intervals = ValveIntervals<3>(kM3Circuit, 1, kWindowPeriods);
-inline constexpr auto kM3V2Intervals = ValveIntervals<3>(kM3Circuit, 2, kWindowPeriods);
-inline constexpr auto kM3V3Intervals = ValveIntervals<3>(kM3Circuit, 3, kWindowPeriods);
-
 // The valves with their bars on rows 8 apart, V1's from `firstBarRow`.
 constexpr std::array<Valve, 3> M3Valves(float firstBarRow) {
-    return {{
-        {"V1"_cp, &Colours::colValve1, 1, kM3V1Intervals, firstBarRow},
-        {"V2"_cp, &Colours::colPower, 1, kM3V2Intervals, firstBarRow + 8},
-        {"V3"_cp, &Colours::colPulse, 1, kM3V3Intervals, firstBarRow + 16},
-    }};
+    return CircuitValves<kM3Circuit, 1, 1, 2, 3>({{
+        {"V1"_cp, &Colours::colValve1, firstBarRow},
+        {"V2"_cp, &Colours::colPower, firstBarRow + 8},
+        {"V3"_cp, &Colours::colPulse, firstBarRow + 16},
+    }});
 }
 
 }  // namespace sr

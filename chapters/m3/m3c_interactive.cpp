@@ -66,10 +66,6 @@ constexpr Pulse kSecondPeriodPulses[] = {
 // instant) and ß (one conduction interval of V1 in the second period), in colText.
 constexpr float kDimensionLineRow = 320, kDimensionMarkBottom = 323;
 
-// With inductive load: the zero row and the scale of the lower diagram (half of 0.2 pixel per
-// volt), and the natural commutation mark from the crossing of the phases at half height.
-constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
-
 // The → cap blinks while the page waits for it at α = 0.
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
 constexpr auto kKeyHelp =
@@ -151,11 +147,11 @@ void M3Chapter::DrawM3CPass() {
     WriteAlphaField();
     const M3CLoadLook& look = Look();
     const TimeDiagram& d = *look.diagram;
-    tp_.PlotPhaseVoltages(d.zeroRow, 645, 3, m.uHat * d.scale);
+    tp_.PlotPhaseVoltages(d.Ending(645), 3, m.uHat * d.scale);
     if (look.choked) {
         // Id on the diagram's current scale (5 A per row), labelled with its value.
         const float id = IdAmperes();
-        const float row = d.zeroRow - id / kAmperesPerPixel;
+        const float row = d.Row(id / kAmperesPerPixel);
         p_.canvas.DrawLine(21, row, 446, row, g_.colCurrent);
         plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id, kAmperesPerPixel, *p_.language));
     }
@@ -176,7 +172,7 @@ void M3Chapter::DrawM3CPass() {
     if (alpha > 0)
         DrawM3CFlanks();
     else
-        m.yFlankBottom = look.choked ? d.zeroRow - m.uHat * d.scale * plot_.SinDeg(30) : 268;
+        m.yFlankBottom = look.choked ? d.Row(m.uHat * d.scale * plot_.SinDeg(30)) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
@@ -217,16 +213,16 @@ void M3Chapter::DrawM3COperatingPoint() {
 void M3Chapter::DrawM3CFlanks() {
     const float alpha = g_.alpha.value;
     if (CarriesCurrent()) {
-        const float peak = m.uHat * kInductiveScale;
+        const TimeDiagram& d = kM3CLowerInductive;
+        const float peak = m.uHat * d.scale;
         if (ConductionOf(kM3Circuit, m.load, alpha, g_.PI) == Conduction::None) {
             // All valves block: ud = E, no jumps; the dimensions' marks stand on E.
-            m.yFlankBottom = kInductiveZero - kInductiveScale *
-                                                  StateOf(kM3Circuit, m.load, alpha, g_.PI).blocked;
+            m.yFlankBottom = d.Row(d.scale * StateOf(kM3Circuit, m.load, alpha, g_.PI).blocked);
             return;
         }
         // From the phase handing over, negative or not, at every firing within the plot.
-        const float yTop = kInductiveZero - peak * plot_.SinDeg(30 + alpha);
-        m.yFlankBottom = kInductiveZero - peak * plot_.SinDeg(150 + alpha);
+        const float yTop = d.Row(peak * plot_.SinDeg(30 + alpha));
+        m.yFlankBottom = d.Row(peak * plot_.SinDeg(150 + alpha));
         for (float o = -120; o <= 600; o += 120) {
             const float x = 0.667f * (o + alpha) + 40;
             if (x <= 20 || x > kLastPlotColumn) continue;
@@ -234,8 +230,10 @@ void M3Chapter::DrawM3CFlanks() {
         }
         return;
     }
-    const float yTop = 300 - m.uHat * plot_.SinDeg(30 + alpha);
-    m.yFlankBottom = std::min(299.0f, 300 - m.uHat * plot_.SinDeg(150 + alpha));
+    // The flank ends one row above the zero line where the phase handing over is negative.
+    const TimeDiagram& d = kM3CLower;
+    const float yTop = d.Row(m.uHat * plot_.SinDeg(30 + alpha));
+    m.yFlankBottom = std::min(d.Row(1), d.Row(m.uHat * plot_.SinDeg(150 + alpha)));
     for (const Flank& f : kFlanks) {
         float x = 0.667f * (f.offset + alpha) + 40;
         switch (f.rule) {

@@ -13,16 +13,6 @@ namespace {
 
 using C = Colours;
 
-// No time ticks. The unit label takes rows 218 to 229 left of the axis, its fraction bar
-// reaching column 15 in row 226: the arrow stands in the column of the upper diagram's, a
-// row lower, beside the "V".
-constexpr TimeAxes kLowerAxes{226, 402, 230, 370, 10, 450, 1, 0, 20, 230, 430, {13, 227},
-                              302, kThreePhaseAngleLabels, 218, 237, 297};
-// With inductive load the zero line moves up to row 270 and the voltages are drawn at half
-// the scale (0.1 pixel per volt), so that -325 V stays above the bar strip. The angle labels
-// stand below the curves (-325 V on row 302.5), above the dimension lines on row 320.
-constexpr TimeAxes kLowerAxesInductive{226, 402, 230, 310, 10, 450, 1, 0, 20, 230, 430, {13, 227},
-                                       272, kThreePhaseAngleLabels, 218, 237, 267, 0.5f, 306};
 constexpr Rect kLowerClear[] = {{18, 217, 456, 450}};
 // The pulse strip under the bar strip.
 constexpr PlacedLine kPulseStrip[] = {
@@ -34,9 +24,10 @@ constexpr PlacedLine kPulseStrip[] = {
 
 }  // namespace
 
-const TimeDiagram M3Chapter::kM3CLower{300, 20, 645, kLowerClear, 0, &kLowerAxes, kPulseStrip};
+const TimeDiagram M3Chapter::kM3CLower{
+    300, 20, 645, kLowerClear, 0, &kM3CLowerAxes, kPulseStrip};
 const TimeDiagram M3Chapter::kM3CLowerInductive =
-    kM3CLower.Scaled(270, 0.5f).WithAxes(&kLowerAxesInductive);
+    kM3CLower.Scaled(270, 0.5f).WithAxes(&kM3CLowerAxesInductive);
 
 namespace {
 

@@ -14,13 +14,11 @@ namespace {
 
 using C = Colours;
 
-// No time ticks; the grid runs down through the bar strip. A redraw keeps the bar strip.
-constexpr TimeAxes kLowerAxes{240, 414, 260, 410, 10, 450, 1, 0, 20, 220, 440, {9, 245},
-                              342, kThreePhaseAngleLabels, 255, 277, 337};
+// A redraw keeps the bar strip.
 constexpr Rect kLowerClear[] = {{1, 244, 456, 415}};
 }  // namespace
 
-const TimeDiagram M3Chapter::kM3ULower{340, 20, 645, kLowerClear, 0, &kLowerAxes};
+const TimeDiagram M3Chapter::kM3ULower{340, 20, 645, kLowerClear, 0, &kM3ULowerAxes};
 
 namespace {
 
@@ -137,7 +135,7 @@ void M3Chapter::PlotM3UOutput() { plot_.PlotOutput(kM3ULower, kM3Circuit, 0, kOu
 
 void M3Chapter::DrawM3UOutput() {
     Runtime& rt = p_.rt;
-    tp_.PlotPhaseVoltages(340, 645, 3);
+    tp_.PlotPhaseVoltages(kM3ULower, 3);
     PlotM3UOutput();
     DrawM3UMeanValuesAndBars();
     DrawM3UKeyHelp();

@@ -1,0 +1,29 @@
+// The phase voltages of a supply of any number of phases, each curve in its row of a colour
+// table.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "diagrams/time_curve.h"
+#include "diagrams/time_plot.h"
+
+namespace sr {
+
+void TimePlot::PlotSupply(const TimeDiagram& d, const Supply& supply,
+                          std::span<const ColourVar> colours, float step) {
+    const int phases = std::clamp(supply.phases, 1, kMaxPhases);
+    if (colours.empty()) return;
+    // A curve per phase, begun in phase order and ended in the reverse order.
+    std::array<std::optional<TimeCurve>, kMaxPhases> curves;
+    for (int k = 0; k < phases; ++k)
+        curves[static_cast<std::size_t>(k)].emplace(
+            p_.canvas, d, g_.*colours[static_cast<std::size_t>(k) % colours.size()]);
+    ForEachAngle(d, step, [&](float t, float) {
+        for (int k = 0; k < phases; ++k)
+            curves[static_cast<std::size_t>(k)]->Value(t, PhaseVoltage(supply, k + 1, t, g_.PI));
+    });
+    for (int k = phases - 1; k >= 0; --k) curves[static_cast<std::size_t>(k)].reset();
+}
+
+}  // namespace sr
