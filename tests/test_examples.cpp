@@ -188,15 +188,16 @@ constexpr std::array<NamedPage, 10> kNamedPages = {{
     {"b6c-", "Die Schaltung ist die modifizierte B6U.", 2},
 }};
 
-// The load a picture's name may name, and the words of the title that show it.
+// The load a picture's name may name, and the words of the title that show it, in German and
+// in English (a recipe may switch the language with the menu's l).
 struct NamedLoad {
     const char* inName;
-    const char* inTitle;
+    std::array<const char*, 2> inTitle;
 };
 constexpr std::array<NamedLoad, 3> kNamedLoads = {{
-    {"-resistive", "bei ohmscher Last"},
-    {"-impressed", "bei eingeprägtem Gleichstrom"},
-    {"-machine", "bei Gleichstrommaschine"},
+    {"-resistive", {"bei ohmscher Last", "resistive load"}},
+    {"-impressed", {"bei eingeprägtem Gleichstrom", "impressed current"}},
+    {"-machine", {"bei Gleichstrommaschine", "DC machine"}},
 }};
 
 // The beginnings of the texts that show a page's firing angle, each followed by the angle and
@@ -336,9 +337,13 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
         for (const NamedLoad& load : kNamedLoads) {
             if (name.find(load.inName) == std::string::npos) continue;
             const bool shown = std::any_of(texts.begin(), texts.end(), [&](const VisibleText& t) {
-                return t.y == 2 && t.text.find(load.inTitle) != std::string::npos;
+                return t.y == 2 && std::any_of(load.inTitle.begin(), load.inTitle.end(),
+                                               [&](const char* words) {
+                                                   return t.text.find(words) != std::string::npos;
+                                               });
             });
-            EXPECT_TRUE(shown) << "the title does not say \"" << load.inTitle << "\"";
+            EXPECT_TRUE(shown) << "the title does not say \"" << load.inTitle[0] << "\" (or \""
+                               << load.inTitle[1] << "\")";
         }
         const auto promised = AngleInName(name);
         if (!promised) continue;
