@@ -31,24 +31,24 @@ void RegisterChapters(Program& p) {
     // machine, each centred over the page as the resistive one is (the blanks around the
     // name shortened, and arrows left out where the name needs their room).
     p.chapters = {
-        {"1", 40, ">>>>>          Einweggleichrichterschaltung  M1 bei ohmscher Last            <<<<< "_cp,
+        {"1", 40, TextKey::title_m1,
          [c] { c->m1.Run(); }},
-        {"2", 50, ">>>>>      Zweiweg-Brückengleichrichterschaltung B2 bei ohmscher Last        <<<<< "_cp,
+        {"2", 50, TextKey::title_b2,
          [c] { c->b2.Run(); },
-         {{{44, ">>>>> Zweiweg-Brückengleichrichterschaltung B2 bei eingeprägtem Gleichstrom <<<<< "_cp},
-           {48, ">>>>>   Zweiweg-Brückengleichrichterschaltung B2 bei Gleichstrommaschine    <<<<< "_cp}}}},
-        {"3", 40, ">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< "_cp,
+         {{{44, TextKey::title_b2_impressed},
+           {48, TextKey::title_b2_machine}}}},
+        {"3", 40, TextKey::title_m3u,
          [c] { c->m3.RunM3U(); }},
-        {"4", 40, ">>>>>    Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei ohmscher Last    <<<<< "_cp,
+        {"4", 40, TextKey::title_m3c,
          [c] { c->m3.RunM3C(); },
-         {{{40, ">> Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei eingeprägtem Gleichstrom << "_cp},
-           {40, ">>>> Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei Gleichstrommaschine  <<<< "_cp}}}},
-        {"5", 40, ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< "_cp,
+         {{{40, TextKey::title_m3c_impressed},
+           {40, TextKey::title_m3c_machine}}}},
+        {"5", 40, TextKey::title_b6u,
          [c] { c->b6.RunB6U(); }},
-        {"6", 40, ">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< "_cp,
+        {"6", 40, TextKey::title_b6c,
          [c] { c->b6.RunB6C(); },
-         {{{38, ">>> Sechspuls-Brückenschaltung - gesteuert - B6C , bei eingeprägtem Gleichstrom <<< "_cp},
-           {38, ">>>>> Sechspuls-Brückenschaltung - gesteuert - B6C , bei Gleichstrommaschine  <<<<< "_cp}}}},
+         {{{38, TextKey::title_b6c_impressed},
+           {38, TextKey::title_b6c_machine}}}},
     };
 }
 

@@ -26,7 +26,7 @@ void ChapterPage::DrawChapterFrame() {
     c.FillBox(1, 1, 638, 15, g_.colBackground);
     c.FillBox(1, 464, 638, 478, g_.colBackground);
     if (const Program::Chapter* shown = p_.shown)
-        p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1, shown->title);
+        p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1, shown->title.In(*p_.language));
     p_.GTEXT(466, 555, g_.colText, 31, 1, g_.versionStamp);
 }
 
@@ -39,7 +39,7 @@ void ChapterPage::DrawChapterTitle(const Load& load) {
         Program::Chapter::LoadTitle t{shown->titleColumn, shown->title};
         const int kind = KindIndex(load.kind);
         if (kind > 0 && !shown->loadTitles[kind - 1].text.empty()) t = shown->loadTitles[kind - 1];
-        p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text);
+        p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text.In(*p_.language));
     }
 }
 

@@ -15,19 +15,19 @@ namespace {
 
 // The F9 text stands only where F9 acts.
 constexpr auto kFiringAngleKeyHelp =
-    KeyHelpRows(KeyText(5, "Ändern:"_cp), KeyText(60, "α<>="_cp), ArrowCap(Arrow::Left, 93),
+    KeyHelpRows(KeyText(5, TextKey::page_change), KeyText(60, "α<>="_cp), ArrowCap(Arrow::Left, 93),
                 ArrowCap(Arrow::Right, 108));
 constexpr std::array<float, 5> kKeyHelpSeparators = {124, 245, 425, 485, 552};
 // Without the F9 cap the bar keeps only the cells that hold something.
 constexpr std::array<float, 3> kKeyHelpSeparatorsWithoutText = {124, 485, 552};
 
 constexpr PlacedText kPrompt[] = {
-    {466, 5, &Colours::colPrompt, 31, "Steuerwinkel  α wählen, zwischen 0° und 180°"_cp},
+    {466, 5, &Colours::colPrompt, 31, TextKey::page_alpha_prompt},
 };
 constexpr std::array<float, 2> kPromptSeparators = {320, 462};
 constexpr PlacedText kFiringAngleDisplay[] = {
-    {435, 465, &Colours::colPrompt, 31, "Steuerwinkel  α =        "_cp},
-    {446, 465, &Colours::colPrompt, 31, "= Zündwinkel"_cp},
+    {435, 465, &Colours::colPrompt, 31, TextKey::page_alpha_display},
+    {446, 465, &Colours::colPrompt, 31, TextKey::page_alpha_display_firing},
 };
 
 }  // namespace
@@ -78,18 +78,18 @@ AngleMarks ControlledPage::DrawBetaMarks(const TimeDiagram& d, float alpha, floa
 }
 
 void ControlledPage::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
-    p_.GTEXT(352, 29, g_.colText, 32, 1, Compose({"Zündwinkel α ="_cp, alphaText, "°"_cp}));
-    p_.GTEXT(361, 29, g_.colText, 32, 1, "=Steuerwinkel"_cp);
+    p_.GTEXT(352, 29, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_firing_angle), alphaText, "°"_cp}));
+    p_.GTEXT(361, 29, g_.colText, 32, 1, p_.Tr(TextKey::page_delay_angle));
     if (form == AlphaDisplay::WithCaption)
-        p_.GTEXT(435, 465, g_.colPrompt, 31, 1, Compose({"Steuerwinkel  α = "_cp, alphaText}));
+        p_.GTEXT(435, 465, g_.colPrompt, 31, 1, Compose({p_.Tr(TextKey::page_alpha_caption), alphaText}));
     else
         p_.GTEXT(435, 585, g_.colPrompt, 31, 1, alphaText);
-    p_.GTEXT(446, 465, g_.colPrompt, 31, 1, "= Zündwinkel"_cp);
+    p_.GTEXT(446, 465, g_.colPrompt, 31, 1, p_.Tr(TextKey::page_alpha_display_firing));
     p_.GTEXT(433, 609, g_.colPrompt, 31, 1, "°"_cp);
 }
 
 void ControlledPage::DrawBetaTexts(std::string_view alphaText, std::string_view betaText) {
-    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
+    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
     p_.GTEXT(361, 243, g_.colText, 32, 1,
              Compose({"ß=180°-α= 180°-"_cp, alphaText, "°= "_cp, betaText, "°"_cp}));
 }

@@ -13,16 +13,16 @@ namespace {
 constexpr ColourVar kFormula = &Colours::colAxis;
 
 constexpr std::array<PlacedText, 2> kUpperCaptionsLeft = {{
-    {186, 28, kFormula, 35, "arithmetischer Mittelwert="_cp},
-    {197, 28, kFormula, 35, "Flächenmittelwert von Ud"_cp},
+    {186, 28, kFormula, 35, TextKey::formula_mean_caption},
+    {197, 28, kFormula, 35, TextKey::formula_mean_area},
 }};
 constexpr std::array<PlacedText, 2> kUdiRows = {{
     {168, 52, kFormula, 32, "Udi = ───∙û"_cp},
     {174, 93, kFormula, 32, "π"_cp},
 }};
 constexpr std::array<PlacedText, 3> kUpperCaptionsRight = {{
-    {186, 245, kFormula, 35, "Effektivwert, abgeleitet aus"_cp},
-    {197, 207, kFormula, 35, "dem Flächenmittelwert der Leistung:"_cp},
+    {186, 245, kFormula, 35, TextKey::formula_rms_caption},
+    {197, 207, kFormula, 35, TextKey::formula_rms_power},
     {200, 413, kFormula, 32, "u²/RL"_cp},
 }};
 constexpr std::array<PlacedText, 2> kUdeffRows = {{
@@ -31,10 +31,10 @@ constexpr std::array<PlacedText, 2> kUdeffRows = {{
 }};
 
 constexpr std::array<PlacedText, 1> kLowerCaptionLeft = {{
-    {416, 25, kFormula, 35, "arithmetischer Mittelwert:"_cp},
+    {416, 25, kFormula, 35, TextKey::formula_lower_mean},
 }};
 constexpr std::array<PlacedText, 1> kLowerCaptionRight = {{
-    {416, 250, kFormula, 35, "mittlerer Effektivwert:"_cp},
+    {416, 250, kFormula, 35, TextKey::formula_lower_rms},
 }};
 
 }  // namespace
@@ -42,22 +42,23 @@ constexpr std::array<PlacedText, 1> kLowerCaptionRight = {{
 void PageText::DrawFormulaTexts(std::span<const PlacedText> texts) {
     constexpr unsigned char kBar = 0xC4;   // "─"
     for (const PlacedText& t : texts) {
-        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 1, t.text);
+        const std::string_view text = t.text.In(*p_.language);
+        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 1, text);
         const Font* font = p_.text.FontAt(t.font);
         if (!font) continue;
         const Font::Glyph& bar = font->glyphs[kBar];
         // Each run of bar glyphs becomes one unbroken bar: a line over the ink rows of the
         // glyph, from the first bar pixel to the last, closing the spacing between them.
-        for (std::size_t i = 0; i < t.text.size();) {
-            if (static_cast<unsigned char>(t.text[i]) != kBar) {
+        for (std::size_t i = 0; i < text.size();) {
+            if (static_cast<unsigned char>(text[i]) != kBar) {
                 ++i;
                 continue;
             }
             std::size_t j = i;
-            while (j < t.text.size() && static_cast<unsigned char>(t.text[j]) == kBar) ++j;
-            const int before = p_.text.TextWidth(t.font, 1, t.text.substr(0, i));
+            while (j < text.size() && static_cast<unsigned char>(text[j]) == kBar) ++j;
+            const int before = p_.text.TextWidth(t.font, 1, text.substr(0, i));
             const float x1 = t.x + (i > 0 ? before + 1 : 0);
-            const float x2 = x1 + p_.text.TextWidth(t.font, 1, t.text.substr(i, j - i)) - 1;
+            const float x2 = x1 + p_.text.TextWidth(t.font, 1, text.substr(i, j - i)) - 1;
             for (int row = 0; row < bar.height; ++row)
                 if (bar.Ink(0, row)) p_.canvas.DrawLine(x1, t.y + row, x2, t.y + row, g_.*t.colour);
             i = j;

@@ -18,7 +18,7 @@ namespace sr {
 inline constexpr float kKeyHelpRow = 466;
 
 // A text of the key help at `column`.
-constexpr std::array<PlacedText, 1> KeyText(float column, std::string_view text) {
+constexpr std::array<PlacedText, 1> KeyText(float column, PageString text) {
     return {{{kKeyHelpRow, column, &Colours::colKeyHelp, 31, text}}};
 }
 
@@ -48,7 +48,7 @@ constexpr std::array<PlacedText, 2> ArrowCap(Arrow a, float column,
 
 // The key texts most pages end with.
 inline constexpr auto kTextKeyText = KeyText(430, "Text=F9"_cp);
-inline constexpr auto kMenuKeyText = KeyText(490, "<┘=Menü"_cp);
+inline constexpr auto kMenuKeyText = KeyText(490, TextKey::page_key_menu);
 
 // The parts of a key help joined in their order into one table.
 template <std::size_t... N>

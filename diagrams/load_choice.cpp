@@ -22,10 +22,10 @@ int TakeCounterVoltageKey(Runtime& rt) {
     return step;
 }
 
-std::string CounterVoltageText(const Load& l) {
+std::string CounterVoltageText(const Load& l, const Catalogue& language) {
     const int tenths = static_cast<int>(std::lround(l.e * 10));
     const int whole = std::abs(tenths) / 10, tenth = std::abs(tenths) % 10;
-    return Compose({"E="_cp, tenths < 0 ? "-"_cp : ""_cp, std::to_string(whole), ","_cp,
+    return Compose({"E="_cp, tenths < 0 ? "-"_cp : ""_cp, std::to_string(whole), language[TextKey::decimal_sign],
                     std::to_string(tenth), "∙Udi"_cp});
 }
 
@@ -33,10 +33,11 @@ std::string CounterVoltageVolts(const Load& l, float udiVolts) {
     return Compose({"E="_cp, FormatWhole(l.e * udiVolts, 1), "V"_cp});
 }
 
-std::string CurrentLabel(const Load& l, float amperes, float amperesPerRow) {
+std::string CurrentLabel(const Load& l, float amperes, float amperesPerRow,
+                         const Catalogue& language) {
     return Compose({"Id = "_cp, FormatWhole(amperes, 1), "A"_cp,
-                    l.IsMachine() ? ""_cp : " konstant"_cp, " ("_cp,
-                    FormatWhole(amperesPerRow, 1), "A/Pkt.)"_cp});
+                    l.IsMachine() ? ""_cp : language[TextKey::load_constant], " ("_cp,
+                    FormatWhole(amperesPerRow, 1), language[TextKey::load_amperes_per_row]});
 }
 
 }  // namespace sr

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diagrams/load.h"
+#include "shell/catalogue.h"
 #include "graphics/input_sound/runtime.h"
 
 namespace sr {
@@ -20,12 +21,13 @@ Load StepCounterVoltage(const Load& l, int direction);
 // numeric pad): taken, +1 or −1; 0, and the key left there, for any other.
 int TakeCounterVoltageKey(Runtime& rt);
 
-// The machine's E as a page writes it (code page 437): "E=-0,5∙Udi", or in volts for a
-// page's Udi, "E=-135V".
-std::string CounterVoltageText(const Load& l);
+// The machine's E as a page writes it (code page 437) with the language's decimal sign:
+// "E=-0,5∙Udi", or in volts for a page's Udi, "E=-135V".
+std::string CounterVoltageText(const Load& l, const Catalogue& language);
 std::string CounterVoltageVolts(const Load& l, float udiVolts);
 // The label of the flat Id line in amperes, with the scale it is drawn on: "Id = 67A
 // (5A/Pkt.)", the impressed current "Id = 100A konstant (5A/Pkt.)".
-std::string CurrentLabel(const Load& l, float amperes, float amperesPerRow);
+std::string CurrentLabel(const Load& l, float amperes, float amperesPerRow,
+                         const Catalogue& language);
 
 }  // namespace sr

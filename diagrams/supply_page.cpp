@@ -269,7 +269,7 @@ void SupplySidePage::DrawValues(const SupplySide& s, const LineSpectrum& spectru
     p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kLoadLines[KindIndex(s.load->kind)]);
     row += kNotePitch;
     if (s.load->IsMachine()) {
-        p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, CounterVoltageText(*s.load));
+        p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, CounterVoltageText(*s.load, *p_.language));
         row += kNotePitch;
     }
     if (s.which == SupplyCircuit::B6C) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "shell/page_string.h"
 #include "diagrams/valves.h"
 #include "graphics/canvas/geometry.h"
 
@@ -20,7 +21,7 @@ struct PlacedText {
     float y, x;
     ColourVar colour;
     int font;
-    std::string_view text;   // code page 437 (a _cp literal)
+    PageString text;   // fixed (a _cp literal) or a catalogue key
     int spacing = 1;
 };
 

@@ -115,7 +115,8 @@ void TimePlot::DrawLevelLine(const TimeDiagram& d, float row) {
 
 void TimePlot::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {
     const float peak = d.zeroRow - 80 * d.scale;
-    p_.GTEXT(peak - 9, labelColumn, g_.colVoltage, 32, 1, "û = 1,0"_cp);
+    p_.GTEXT(peak - 9, labelColumn, g_.colVoltage, 32, 1,
+             Compose({"û = 1"_cp, p_.Tr(TextKey::decimal_sign), "0"_cp}));
     p_.canvas.DrawLine(20, peak, lineEnd, peak, g_.colVoltage, LineForm::Line, kDashed);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "shell/catalogue.h"
 #include "shell/global_state.h"
+#include "shell/page_string.h"
 
 namespace sr {
 
@@ -39,13 +40,13 @@ struct Program {
     struct Chapter {
         std::string key;          // the menu key that enters it
         float titleColumn;
-        std::string_view title;   // code page 437
+        PageString title;
         std::function<void()> run;
         // On the controlled pages that switch the load (F5), the title for each kind after
         // the resistive one (impressed current, DC machine): its column and text.
         struct LoadTitle {
             float column = 0;
-            std::string_view text = {};
+            PageString text = {};
         };
         std::array<LoadTitle, 2> loadTitles = {};
     };

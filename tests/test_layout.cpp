@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <sstream>
 #include <string>
@@ -417,6 +419,42 @@ constexpr std::array kEnglishShellTour = {
              "Sprache / Language"},
 };
 
+// The chapter pages in English, in the schemes c and s: each page state the German tour
+// visits where the English texts are longest.
+constexpr std::array kEnglishChapterTour = {
+    TourStep{"M1, α = 30", PageKind::Chapter, "1", "2", "Firing angle α = 30°"},
+    TourStep{"M1, α = 106", PageKind::Chapter, "wait:0.05 Right*76", "0.5",
+             "Firing angle α =106°"},
+    TourStep{"M1, α = 180", PageKind::Chapter, "wait:0.05 Right*74", "0.5",
+             "Conduction angle ß=  0°"},
+    TourStep{"M1, chapter end", PageKind::Chapter, "Enter", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after M1 (scheme s)", PageKind::Menu, "x f s", "1.5", "= 2"},
+    TourStep{"B2C, α = 45 (scheme s)", PageKind::Chapter, "2", "2", "B2C = fully controlled"},
+    TourStep{"B2H, α = 45", PageKind::Chapter, "Down", "0.5", "B2H = half-controlled"},
+    TourStep{"B2H, α = 99", PageKind::Chapter, "wait:0.05 Right*54", "0.5",
+             "Firing angle α = 99°"},
+    TourStep{"B2H, α = 180", PageKind::Chapter, "wait:0.05 Right*81", "0.5",
+             "only V1 and V3 are controlled."},
+    TourStep{"B2C, α = 0, answers (F9)", PageKind::Chapter, "Up wait:0.02 Left*180 F9", "0.5",
+             "always flows in one direction."},
+    TourStep{"B2H, answers (F9)", PageKind::Chapter, "Down", "0.5",
+             "freewheeling diodes (ind. load)."},
+    TourStep{"B2H impressed current", PageKind::Chapter, "F5", "0.5",
+             "or V3+V2: ud = 0, not negative."},
+    TourStep{"B2C impressed current, α = 120 (Udiα < 0)", PageKind::Chapter,
+             "Up wait:0.05 Right*120", "0.5", "Udiα<0: only a source E drives Id"},
+    TourStep{"B2C impressed current, α = 150 (held at the inverter limit)", PageKind::Chapter,
+             "wait:0.05 Right*60", "0.5", "to recover before the voltage turns."},
+    TourStep{"B2H machine, α = 180, E = -Udi", PageKind::Chapter, "Down wait:0.05 Right*30 F5 wait:0.05 -*10", "0.5",
+             "B2H: ud ≥ 0, it cannot invert"},
+    TourStep{"B2C machine, α = 150, E = -Udi", PageKind::Chapter, "Up", "0.5",
+             "Inverter operation: energy→supply"},
+    TourStep{"B2C machine, α = 0, E = +0.9·Udi", PageKind::Chapter, "wait:0.05 +*19 wait:0.02 Left*150",
+             "0.5", "Rectifier: energy→DC side"},
+    TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
+};
+
 // How a box leaves its region, in pixels per side.
 std::string Misses(const Box& ink, const Box& region) {
     std::ostringstream s;
@@ -603,15 +641,65 @@ void ExpectTextsInTheirRegionsAndApart(std::span<const TourStep> tour, const Tou
     }
 }
 
+// Words and letters that only German texts hold: none of them may show in an English run.
+constexpr std::array<std::string_view, 20> kGermanWords = {
+    "und", "der", "die", "das", "ist", "bei", "mit", "nur", "sind", "ein", "eine", "nicht",
+    "oder", "von", "zur", "Last", "Menü", "Taste", "Weiter", "Programm"};
+constexpr std::array<std::string_view, 14> kGermanWordParts = {
+    "winkel", "strom", "halbwelle", "gesteuert", "schaltung", "zünd", "spannung",
+    "drossel", "quelle", "lückt", "ventil", "wert", "richter", "netz"};
+constexpr std::array<std::string_view, 6> kUmlauts = {"ä", "ö", "ü", "Ä", "Ö", "Ü"};
+
+// The German words and umlauts in a text, named.
+// The program's own name, "stromrichter" (the file names of its pictures), is no German text.
+std::vector<std::string> GermanIn(std::string_view original) {
+    std::vector<std::string> found;
+    std::string own(original);
+    for (std::size_t at; (at = own.find("stromrichter")) != std::string::npos;) own.erase(at, 12);
+    const std::string_view text = own;
+    std::string lower(text);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (std::string_view u : kUmlauts)
+        if (text.find(u) != std::string_view::npos) found.emplace_back(u);
+    for (std::string_view part : kGermanWordParts)
+        if (lower.find(part) != std::string::npos) found.emplace_back(part);
+    // Whole words only: a word is a run of letters (bytes of UTF-8 letters count as letters).
+    auto letter = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || (ch & 0x80); };
+    for (std::size_t i = 0; i < text.size();) {
+        if (!letter(text[i])) { ++i; continue; }
+        std::size_t j = i;
+        while (j < text.size() && letter(text[j])) ++j;
+        const std::string_view word = text.substr(i, j - i);
+        for (std::string_view w : kGermanWords)
+            if (word == w) found.emplace_back(w);
+        i = j;
+    }
+    return found;
+}
+
+// No visible text of an English tour holds a German word or an umlaut, up to the step that
+// switches to German.
+void ExpectNoGerman(std::span<const TourStep> tour, const TourRun& t) {
+    ASSERT_EQ(t.texts.size(), tour.size());
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        if (std::string_view(tour[i].page).find("in German") != std::string_view::npos) break;
+        for (const VisibleText& v : t.texts[i].texts)
+            for (const std::string& w : GermanIn(v.text))
+                if (seen.insert(v.text + "|" + w).second)
+                    ADD_FAILURE() << tour[i].page << ": \"" << v.text << "\" holds \"" << w << "\"";
+    }
+}
+
 // A tour per language, run once for all its tests. STROMRICHTER_TOUR_SHOTS=DIR keeps the
 // shots there (DIR/de, DIR/en), to look at them.
-template <const auto& kSteps, const char* kCode>
+template <const auto& kSteps, const char* kCode, const char* kFolder = kCode>
 class Tour : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         const char* keep = std::getenv("STROMRICHTER_TOUR_SHOTS");
         keep_ = keep && *keep;
-        dir_ = keep_ ? std::string(keep) + "/" + kCode : TempPath(".tour");
+        dir_ = keep_ ? std::string(keep) + "/" + kFolder : TempPath(".tour");
         run_ = RunTour(kSteps, dir_, *LanguageOf(kCode));
     }
     static void TearDownTestSuite() {
@@ -627,6 +715,8 @@ constexpr char kGermanCode[] = "de";
 constexpr char kEnglishCode[] = "en";
 using LayoutTour = Tour<kTour, kGermanCode>;
 using EnglishShellLayoutTour = Tour<kEnglishShellTour, kEnglishCode>;
+constexpr char kEnglishChapterFolder[] = "en-chapters";
+using EnglishChapterLayoutTour = Tour<kEnglishChapterTour, kEnglishCode, kEnglishChapterFolder>;
 
 TEST_F(LayoutTour, ReachesEveryState) { ExpectEveryStateReached(kTour, *run_); }
 TEST_F(LayoutTour, TextsStayInTheirRegionsAndApart) {
@@ -637,6 +727,27 @@ TEST_F(EnglishShellLayoutTour, ReachesEveryState) {
 }
 TEST_F(EnglishShellLayoutTour, TextsStayInTheirRegionsAndApart) {
     ExpectTextsInTheirRegionsAndApart(kEnglishShellTour, *run_);
+}
+TEST_F(EnglishShellLayoutTour, HoldsNoGermanWord) { ExpectNoGerman(kEnglishShellTour, *run_); }
+TEST_F(EnglishChapterLayoutTour, ReachesEveryState) {
+    ExpectEveryStateReached(kEnglishChapterTour, *run_);
+}
+TEST_F(EnglishChapterLayoutTour, TextsStayInTheirRegionsAndApart) {
+    ExpectTextsInTheirRegionsAndApart(kEnglishChapterTour, *run_);
+}
+TEST_F(EnglishChapterLayoutTour, HoldsNoGermanWord) {
+    ExpectNoGerman(kEnglishChapterTour, *run_);
+}
+
+// The German check itself: the German tour's texts are found out, the English ones pass.
+TEST(GermanWordCheck, TellsGermanFromEnglish) {
+    EXPECT_FALSE(GermanIn("Zündwinkel α = 30°").empty());
+    EXPECT_FALSE(GermanIn("B2H = halb gesteuert").empty());
+    EXPECT_FALSE(GermanIn("Id = 0,637 konstant").empty() && GermanIn("<┘=Menü").empty());
+    EXPECT_FALSE(GermanIn("Udiα<0: nur eine Quelle E treibt Id").empty());
+    EXPECT_TRUE(GermanIn("Firing angle α = 30°").empty());
+    EXPECT_TRUE(GermanIn("Conduction angle ß=150°").empty());
+    EXPECT_TRUE(GermanIn("Udiα<0: only a source E drives Id").empty());
 }
 
 // The checker itself: a text pushed over a region edge, and two texts drawn into each

@@ -17,30 +17,30 @@ constexpr Key kChapterTraps[] = {Key::F9,  Key::Up, Key::Left, Key::Right,
                                  Key::Down, Key::F12, Key::F5, Key::F7};
 
 struct VariantTexts {
-    std::string_view heading, subHeading;
+    PageString heading, subHeading;
 };
 // By variant.
 constexpr VariantTexts kVariantTexts[] = {
-    {"B2C = voll gesteuert"_cp, "V1/V2 + V3/V4 sind gesteuert."_cp},
-    {"B2H = halb gesteuert"_cp, "nur V1 und V3 sind gesteuert."_cp},
+    {TextKey::b2c_heading, TextKey::b2c_controlled},
+    {TextKey::b2h_heading, TextKey::b2h_controlled},
 };
 
 // Cleared before either variant writes its texts: heading, sub-heading, free-wheeling note.
 constexpr Rect kVariantAreas[] = {{460, 218, 638, 230}, {460, 234, 638, 246}, {460, 405, 638, 430}};
 
 constexpr PlacedText kFreeWheelingNote[] = {
-    {406, 461, &Colours::colText, 32, "Vorteil: V2 und V4 wirken als"_cp},
-    {415, 461, &Colours::colText, 32, "Freilaufdioden bei indukt. Last."_cp},
+    {406, 461, &Colours::colText, 32, TextKey::b2h_freewheeling_1},
+    {415, 461, &Colours::colText, 32, TextKey::b2h_freewheeling_2},
 };
 // With a current-carrying load, in the same place, one row per kind: why the current never
 // stops (B2C) or where it free-wheels (B2H). The energy line below them follows Udiα and E.
 constexpr PlacedText kContinuousNote[] = {
-    {406, 461, &Colours::colText, 32, "Die Drossel hält Id konstant:"_cp},
-    {415, 461, &Colours::colText, 32, "ud = ±u1 bis zur Zündung."_cp},
+    {406, 461, &Colours::colText, 32, TextKey::b2c_choke_1},
+    {415, 461, &Colours::colText, 32, TextKey::b2c_choke_2},
 };
 constexpr PlacedText kFreeWheelingNoteInductive[] = {
-    {406, 461, &Colours::colText, 32, "Id läuft frei über V1+V4 bzw."_cp},
-    {415, 461, &Colours::colText, 32, "V3+V2: ud = 0 statt negativ."_cp},
+    {406, 461, &Colours::colText, 32, TextKey::b2h_freewheeling_inductive_1},
+    {415, 461, &Colours::colText, 32, TextKey::b2h_freewheeling_inductive_2},
 };
 constexpr PlacedText kMachineNote[] = {
     {406, 461, &Colours::colText, 32, "Id = (Udiα - E)/Ra, Ra = RL,"_cp},
@@ -58,21 +58,21 @@ constexpr Rect kInverterLineArea = {460, 423, 638, 431};
 // Below the variant's note: the inverter line's last row, which nothing else erases.
 constexpr Rect kBelowVariantNote = {460, 431, 638, 431};
 constexpr PlacedText kInverterLine[] = {
-    {424, 461, &Colours::colPrompt, 32, "Udiα<0: nur eine Quelle E treibt Id"_cp},
+    {424, 461, &Colours::colPrompt, 32, TextKey::b2c_source_drives},
 };
 // The machine's energy flow, by where its operating point lies.
 constexpr PlacedText kRectifierLine[] = {
-    {424, 461, &Colours::colPrompt, 32, "Gleichrichter: Energie→Gleichstrom"_cp},
+    {424, 461, &Colours::colPrompt, 32, TextKey::b2c_rectifier},
 };
 constexpr PlacedText kMachineInverterLine[] = {
-    {424, 461, &Colours::colPrompt, 32, "Wechselrichterbetrieb: Energie→Netz"_cp},
+    {424, 461, &Colours::colPrompt, 32, TextKey::b2c_inverter},
 };
 constexpr PlacedText kNoCurrentLine[] = {
     {424, 461, &Colours::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp},
 };
 // B2H with E < 0: its ud never turns negative, so it cannot feed energy back.
 constexpr PlacedText kNoInverterLine[] = {
-    {424, 461, &Colours::colPrompt, 32, "B2H: ud ≥ 0, kein Wechselrichter"_cp},
+    {424, 461, &Colours::colPrompt, 32, TextKey::b2h_no_inverter},
 };
 
 // The load branch of the lower circuit (origin 465, 320): its wire in column 618, the leads
@@ -172,8 +172,8 @@ void B2Chapter::SelectVariantParts() {
     variantSwitched = true;
     for (const Rect& a : kVariantAreas) c.FillBox(a, g_.colBackground);
     const VariantTexts& v = kVariantTexts[halfControlled ? 1 : 0];
-    p_.GTEXT(219, 461, g_.colAxis, 31, 1, v.heading);
-    p_.GTEXT(235, 461, g_.colAxis, 32, 1, v.subHeading);
+    p_.GTEXT(219, 461, g_.colAxis, 31, 1, v.heading.In(*p_.language));
+    p_.GTEXT(235, 461, g_.colAxis, 32, 1, v.subHeading.In(*p_.language));
 
     const float cx = kLowerCircuit.x, cy = kLowerCircuit.y;
     for (const SwitchedValve& valve : kSwitchedValves)
@@ -204,7 +204,7 @@ void B2Chapter::DrawB2CInverterLine() {
     }
     p_.canvas.FillBox(460, 414, 638, 422, g_.colBackground);
     p_.GTEXT(415, 461, g_.colText, 32, 1,
-             Compose({CounterVoltageText(load), ", Id = î·"_cp, FormatMean(IdRel())}));
+             Compose({CounterVoltageText(load, *p_.language), ", Id = î·"_cp, FormatMean(IdRel())}));
     const bool halfControlled = b2Variant == B2Variant::B2H;
     std::span<const PlacedText> line = kRectifierLine;
     if (IdRel() <= 0) line = kNoCurrentLine;

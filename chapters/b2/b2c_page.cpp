@@ -17,8 +17,8 @@ namespace {
 using C = Colours;
 
 constexpr PlacedText kStaticTexts[] = {
-    {219, 461, &C::colAxis, 31, "B2C = voll gesteuert"_cp},
-    {235, 461, &C::colAxis, 32, "V1/V2 + V3/V4 sind gesteuert."_cp},
+    {219, 461, &C::colAxis, 31, TextKey::b2c_heading},
+    {235, 461, &C::colAxis, 32, TextKey::b2c_controlled},
     {355, 170, &C::colVoltage, 31, "U1"_cp},
 };
 
@@ -37,7 +37,7 @@ constexpr PlacedText kUdeffFormula[] = {
 // Beyond the key help of the firing-angle pages: the variant switch with the ↑ ↓ key caps,
 // and the load switch.
 constexpr auto kVariantKeyHelp =
-    KeyHelpRows(KeyText(250, "Last=F5"_cp), KeyText(129, "B2C<-->B2H="_cp),
+    KeyHelpRows(KeyText(250, TextKey::page_key_load), KeyText(129, "B2C<-->B2H="_cp),
                 ArrowCap(Arrow::Up, 214), ArrowCap(Arrow::Down, 229));
 
 // With the machine, beside the load key: the keys of E.
@@ -69,14 +69,14 @@ constexpr FlankFeet kB2CFlankFeet{0, 0, 0};
 // the label of Id, the negative peak line and the inverter line.
 constexpr PlacedText kUdiFormulaInductive[] = {
     {433, 28, &C::colAxis, 32, "Udiα = Udi∙cos α"_cp},
-    {446, 28, &C::colAxis, 32, "mit Udi = 2∙û/π"_cp},
+    {446, 28, &C::colAxis, 32, TextKey::b2c_formula_with_udi},
 };
 constexpr PlacedText kUdiFormulaInductiveB2H[] = {
     {433, 28, &C::colAxis, 32, "Udiα = Udi∙(1+cos α)/2"_cp},
-    {446, 28, &C::colAxis, 32, "mit Udi = 2∙û/π"_cp},
+    {446, 28, &C::colAxis, 32, TextKey::b2c_formula_with_udi},
 };
 constexpr PlacedText kUdeffFormulaInductive[] = {
-    {433, 228, &C::colAxis, 32, "ud² = u² zu jeder Zeit:"_cp},
+    {433, 228, &C::colAxis, 32, TextKey::b2c_formula_every_instant},
     {446, 228, &C::colAxis, 32, "Udeffα = û/√2"_cp},
 };
 constexpr Rect kUdiBox = {20, 428, 170, 461}, kUdeffBox = {220, 428, 440, 461};
@@ -85,8 +85,8 @@ constexpr DimensionStyle kInductiveDimensionStyle{
 constexpr float kNegativePeakLabelColumn = 428;
 // At B2C's inverter limit: why α stops at 150° while the current flows.
 constexpr PlacedText kInverterLimitNote[] = {
-    {372, 28, &C::colText, 32, "Höchstens 150°: die Ventile brauchen"_cp},
-    {381, 28, &C::colText, 32, "Zeit, bevor die Spannung umkehrt."_cp},
+    {372, 28, &C::colText, 32, TextKey::b2c_inverter_limit_1},
+    {381, 28, &C::colText, 32, TextKey::b2c_inverter_limit_2},
 };
 
 // One pass of the page, in drawing order.
@@ -254,7 +254,7 @@ void B2Chapter::DrawB2COutput() {
 // said to be the constant it is.
 void B2Chapter::DrawB2CCurrentLabel(float row) {
     const std::string value = FormatMean(IdRel());
-    const std::string_view suffix = load.IsMachine() ? ""_cp : " konstant"_cp;
+    const std::string_view suffix = load.IsMachine() ? ""_cp : p_.Tr(TextKey::b2c_current_constant);
     plot_.DrawCurrentLabel(row, Compose({"Id = î·"_cp, value, suffix}));
 }
 
@@ -309,8 +309,8 @@ void B2Chapter::DrawB2CBetaMarks() {
         {xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn, {320, 350}, true},
         kInductiveDimensionStyle);
     betaText = FormatWhole(beta);
-    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
-    p_.GTEXT(361, 243, g_.colText, 32, 1, "ß=180° bei jedem α: Id lückt nie"_cp);
+    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
+    p_.GTEXT(361, 243, g_.colText, 32, 1, p_.Tr(TextKey::b2c_never_discontinuous));
     if (a >= MaxAlpha()) text_.DrawTexts(kInverterLimitNote);
 }
 
@@ -334,7 +334,7 @@ void B2Chapter::DrawB2CPulses() {
     const float x = xFire;
     const bool fourthShown = x <= kLastFiringColumn;
     const float labelColumn = g_.alpha.value <= 105 ? x - 350.0f : x - 215.0f;
-    p_.GTEXT(393, RoundHalfEven(labelColumn), g_.colPulse, 32, 1, "Steuerimpulse"_cp);
+    p_.GTEXT(393, RoundHalfEven(labelColumn), g_.colPulse, 32, 1, p_.Tr(TextKey::page_firing_pulses));
     for (const Pulse& pulse : kPulses) {
         if (&pulse == &kPulses[3] && !fourthShown) break;
         const int colour = g_.*pulse.colour;

@@ -23,13 +23,13 @@ constexpr float kIdRow = B2Chapter::kUpper.zeroRow - 64 * B2Chapter::kIdRel;
 constexpr Rect kUpperPanel = {1, 17, 456, 214};
 
 constexpr PlacedText kHeading[] = {
-    {19, 461, &C::colAxis, 31, "B2U =  ungesteuert"_cp},
+    {19, 461, &C::colAxis, 31, TextKey::b2u_heading},
 };
 
 constexpr PlacedText kHalfWaveNotes[] = {
-    {125, 290, &C::colVoltage, 32, "U1 = U~ an (A)"_cp},
-    {134, 251, &C::colVoltage, 32, " neg.Halbwelle U1 an (A)"_cp},
-    {143, 251, &C::colVoltage, 32, "=pos.Halbwelle U1 an (B)"_cp},
+    {125, 290, &C::colVoltage, 32, TextKey::b2u_supply_at_a},
+    {134, 251, &C::colVoltage, 32, TextKey::b2u_negative_half_wave},
+    {143, 251, &C::colVoltage, 32, TextKey::b2u_positive_half_wave},
 };
 
 constexpr PlacedLine kHalfWaveLeaders[] = {
@@ -41,16 +41,16 @@ constexpr PlacedLine kHalfWaveLeaders[] = {
 // over its cleared blank. The two questions are written without character spacing to fit
 // the column.
 constexpr FillInRow kExercise[] = {
-    {{66, 461, &C::colText, 32, "Stromwege in der 1. und 2. Halbwelle:"_cp, 0}},
-    {{75, 461, &C::colText, 32, "-> 1. Halbwelle = positive Hw. an (A):"_cp, 0}},
+    {{66, 461, &C::colText, 32, TextKey::b2u_paths_question, 0}},
+    {{75, 461, &C::colText, 32, TextKey::b2u_first_half_wave, 0}},
     {{84, 471, &C::colText, 32, " ...................................."_cp},
      "  (A) - V1 - RL - V2 - (B)"_cp, nullptr, 475, {461, 83, 638, 92}},
-    {{93, 461, &C::colText, 32, "-> 2. Halbwelle = positive Hw. an (B):"_cp, 0}},
+    {{93, 461, &C::colText, 32, TextKey::b2u_second_half_wave, 0}},
     {{102, 471, &C::colText, 32, " ...................................."_cp},
      "  (B) - V3 - RL - V4 - (A)"_cp, nullptr, 475, {461, 101, 638, 110}},
-    {{111, 461, &C::colPrompt, 32, "Merke: Im RL fließt der Strom"_cp}},
-    {{120, 461, &C::colPrompt, 32, "immer ................... Richtung."_cp},
-     "immer in die gleiche Richtung."_cp, nullptr, 0, {461, 119, 638, 128}},
+    {{111, 461, &C::colPrompt, 32, TextKey::b2u_note}},
+    {{120, 461, &C::colPrompt, 32, TextKey::b2u_note_blank},
+     TextKey::b2u_note_answer, nullptr, 0, {461, 119, 638, 128}},
 };
 
 // Mean-value labels: the label row lies this far above the line.

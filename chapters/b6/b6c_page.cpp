@@ -422,7 +422,7 @@ void B6Chapter::DrawB6COutput() {
         const float id = IdAmperes();
         const float row = kB6CLowerInductive.zeroRow - id / kAmperesPerPixel;
         p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
-        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel));
+        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel, *p_.language));
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
                          {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit},
                          StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI));

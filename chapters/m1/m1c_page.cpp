@@ -12,7 +12,7 @@ namespace sr {
 namespace {
 
 constexpr PlacedText kM1CHeading[] = {
-    {219, 461, &Colours::colAxis, 31, "M1C =  gesteuert"_cp},
+    {219, 461, &Colours::colAxis, 31, TextKey::m1c_heading},
     {355, 170, &Colours::colVoltage, 31, "U1"_cp},
 };
 
@@ -101,7 +101,7 @@ void M1Chapter::DrawM1CPulses() {
         controlled_.DrawPulseTail(kPulseStrip, needle, g_.colPulse);
     }
     const int column = RoundHalfEven(g_.alpha.value <= 105 ? x - 230 : x - 85);
-    p_.GTEXT(393, column, g_.colPulse, 32, 1, "Steuerimpulse"_cp);
+    p_.GTEXT(393, column, g_.colPulse, 32, 1, p_.Tr(TextKey::page_firing_pulses));
 }
 
 // Nothing on M1 answers to F9: its key help names only the keys that act.

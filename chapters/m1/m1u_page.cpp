@@ -13,7 +13,7 @@ constexpr std::array<PlacedText, 4> kM1UTexts = {{
     {20, 95, &Colours::colPower, 31, "P"_cp},
     {150, 170, &Colours::colVoltage, 31, "U1"_cp},
     {53, 80, &Colours::colCurrent, 31, "I"_cp},
-    {19, 461, &Colours::colAxis, 31, "M1U =  ungesteuert"_cp},
+    {19, 461, &Colours::colAxis, 31, TextKey::m1u_heading},
 }};
 
 }  // namespace

@@ -157,7 +157,7 @@ void M3Chapter::DrawM3CPass() {
         const float id = IdAmperes();
         const float row = d.zeroRow - id / kAmperesPerPixel;
         p_.canvas.DrawLine(21, row, 446, row, g_.colCurrent);
-        plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id, kAmperesPerPixel));
+        plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id, kAmperesPerPixel, *p_.language));
     }
     PlotM3COutput();
 
@@ -312,7 +312,7 @@ void M3Chapter::DrawAngleDimensions() {
 bool M3Chapter::PromptRightArrow() {
     Runtime& rt = p_.rt;
     auto hint = [&](int colour) {
-        for (const PlacedText& t : kRightKeyCap) p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text);
+        for (const PlacedText& t : kRightKeyCap) p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text.In(*p_.language));
         p_.GTEXT(466, 176, colour, 31, 1, "<- drücken !"_cp);
     };
     m.alphaRaised = false;
@@ -332,7 +332,7 @@ bool M3Chapter::PromptRightArrow() {
         // for the supply side.
         if (m.alphaRaised || m.loadSwitches != m.axesSwitches || m.supplyAsked) {
             for (const PlacedText& t : kRightKeyCap)
-                p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
+                p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text.In(*p_.language));
             return true;
         }
     }
