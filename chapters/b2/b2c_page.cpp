@@ -43,7 +43,7 @@ constexpr auto kVariantKeyHelp =
 // With the machine, beside the load key: the keys of E.
 constexpr auto kCounterVoltageKeyHelp = KeyText(310, "E=+/-"_cp);
 // The supply side of the bridge.
-constexpr auto kSupplyKeyHelp = KeyText(368, "Netz=F7"_cp);
+constexpr auto kSupplyKeyHelp = KeyText(368, TextKey::page_key_supply);
 
 // Control pulses, one per firing instant, at offsets from the fourth firing column: needle
 // column, label column, colour; the last one only while it lies within the plot.

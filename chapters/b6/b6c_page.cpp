@@ -31,7 +31,7 @@ constexpr float kMaxAlphaInductive = 150;
 constexpr auto kKeyHelpC = KeyHelpRows(
     KeyText(5, "Steuerwinkel α <>"_cp), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
     ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim.=F3, manuell="_cp),
-    ArrowCap(Arrow::Right, 276, CapOrder::FrameFirst), KeyText(297, "Netz=F7"_cp),
+    ArrowCap(Arrow::Right, 276, CapOrder::FrameFirst), KeyText(297, TextKey::page_key_supply),
     KeyText(360, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
 // The simulation's cell is shortened so that the supply side's key has a cell of its own.
 constexpr std::array<float, 6> kKeyHelpSeparatorsC = {155, 292, 355, 425, 485, 552};

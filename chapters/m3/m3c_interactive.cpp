@@ -74,7 +74,7 @@ constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
 constexpr auto kKeyHelp =
     KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
-                KeyText(268, "Netz=F7"_cp), KeyText(340, "Last=F5"_cp), kTextKeyText,
+                KeyText(268, TextKey::page_key_supply), KeyText(340, "Last=F5"_cp), kTextKeyText,
                 kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
