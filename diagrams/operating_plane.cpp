@@ -23,8 +23,8 @@ void OperatingPlane::Draw(const PlaneGeometry& q, float ud, float id) {
     p_.GTEXT(y - h, x + w - 4, g_.colAxis, 32, 0, "I"_cp);
     p_.GTEXT(y + h - 7, x + w - 10, g_.colAxis, 32, 0, "IV"_cp);
     // Quadrants II and III: only with a second converter, antiparallel.
-    p_.GTEXT(y - h / 2 - 4, x - w, g_.colText, 32, 0, "2.SR"_cp);
-    p_.GTEXT(y + h / 2 - 4, x - w, g_.colText, 32, 0, "2.SR"_cp);
+    p_.GTEXT(y - h / 2 - 4, x - w, g_.colText, 32, 0, p_.Tr(TextKey::plane_second_converter));
+    p_.GTEXT(y + h / 2 - 4, x - w, g_.colText, 32, 0, p_.Tr(TextKey::plane_second_converter));
     const Point at = PointAt(q, ud, id);
     c.FillBox(at.x - 1, at.y - 1, at.x + 1, at.y + 1, g_.colPrompt);
 }

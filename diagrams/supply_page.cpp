@@ -156,7 +156,7 @@ void SupplySidePage::DrawVariable(const SupplySide& s) {
     // of the line current and its ratios to Id are drawn).
     const LineSpectrum spectrum = AnalyseLineCurrent(*s.circuit, *s.load, alpha, g_.PI);
     p_.GTEXT(19, kValueColumn, g_.colAxis, 32, 1,
-             Compose({p_.Tr(TextKey::supply_alpha), FormatWhole(alpha), "°"_cp}));
+             Compose({p_.Tr(TextKey::page_alpha_is), FormatWhole(alpha), "°"_cp}));
     plot_.DrawAxes(kSupplyTimeDiagram);
     text_.DrawTexts(std::span(kStaticTexts).first(3));
     DrawCurrents(spectrum);

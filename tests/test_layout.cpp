@@ -491,6 +491,43 @@ constexpr std::array kEnglishSupplyTour = {
     TourStep{"main menu after B6C", PageKind::Menu, "F7 wait:1.5 Enter wait:1 x", "1.5", "= 6"},
 };
 
+// The six-pulse bridges in English, in the schemes c and s: the states of the German tour
+// with the longest English texts, the simulations and each load of B6C.
+constexpr std::array kEnglishB6Tour = {
+    TourStep{"B6U, entry (position 0)", PageKind::B6U, "5", "2", "Fill-in=F9"},
+    TourStep{"B6U, V5/V6 with the hint", PageKind::B6U, "Right", "0.5",
+             "Watch the current paths in the circuit during the simulation!"},
+    TourStep{"B6U, V3/V2, answers (F9)", PageKind::B6U, "wait:0.05 Right*100 F9", "0.5",
+             "for 120°."},
+    TourStep{"B6U, automatic run", PageKind::B6U, "F3", "8",
+             "Watch the current paths in the circuit during the simulation!"},
+    TourStep{"B6U, automatic run stopped with Enter", PageKind::B6U, "wait:3 Enter", "1",
+             "Simulation auto= F3  <┘=End"},
+    TourStep{"main menu after B6U (scheme s)", PageKind::Menu, "Enter wait:1 x wait:1.5 f s",
+             "1.5", "= 5"},
+    TourStep{"B6C, α = 30 (scheme s)", PageKind::B6C, "6", "2", "Udiα=466V"},
+    TourStep{"B6C, α = 90, answers (F9)", PageKind::B6C, "wait:0.05 Up*60 F9", "0.5",
+             "fired again."},
+    TourStep{"B6C, α = 120, blanks again (F9)", PageKind::B6C, "wait:0.05 Up*30 F9", "0.5",
+             "................ again."},
+    TourStep{"B6C, manual run at α = 120", PageKind::B6C, "wait:0.05 Right*40", "0.5",
+             "Conduction angle per valve ß = 2∙ 0° =   0°"},
+    TourStep{"B6C, automatic run at α = 30", PageKind::B6C,
+             "wait:0.02 Right*394 wait:0.5 wait:0.05 Down*90 F3", "5", "Delay angle α = 30°"},
+    TourStep{"B6C impressed current, α = 30", PageKind::B6C, "Enter wait:1 F5", "0.5",
+             "constant: no gaps."},
+    TourStep{"B6C impressed current, α = 150 (Udiα < 0), answers (F9)", PageKind::B6C,
+             "wait:0.05 Up*120 F9", "0.5", "the DC loop drives Id."},
+    TourStep{"B6C machine, α = 150, E = -Udi", PageKind::B6C, "F5 wait:0.05 -*10", "0.5",
+             "energy → supply"},
+    TourStep{"B6C machine, α = 150, E = +Udi", PageKind::B6C, "wait:0.05 +*20", "0.5",
+             "all block, ud = E"},
+    TourStep{"B6C machine, α = 0, E = +0.5·Udi", PageKind::B6C, "wait:0.05 Down*150 -*5",
+             "0.5", "energy → DC side"},
+    TourStep{"B6C, page end", PageKind::B6C, "F5 wait:0.5 Enter", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after B6C", PageKind::Menu, "x", "1.5", "= 6"},
+};
+
 // How a box leaves its region, in pixels per side.
 std::string Misses(const Box& ink, const Box& region) {
     std::ostringstream s;
@@ -785,6 +822,13 @@ TEST_F(EnglishSupplyLayoutTour, TextsStayInTheirRegionsAndApart) {
 TEST_F(EnglishSupplyLayoutTour, HoldsNoGermanWord) {
     ExpectNoGerman(kEnglishSupplyTour, *run_);
 }
+constexpr char kEnglishB6Folder[] = "en-b6";
+using EnglishB6LayoutTour = Tour<kEnglishB6Tour, kEnglishCode, kEnglishB6Folder>;
+TEST_F(EnglishB6LayoutTour, ReachesEveryState) { ExpectEveryStateReached(kEnglishB6Tour, *run_); }
+TEST_F(EnglishB6LayoutTour, TextsStayInTheirRegionsAndApart) {
+    ExpectTextsInTheirRegionsAndApart(kEnglishB6Tour, *run_);
+}
+TEST_F(EnglishB6LayoutTour, HoldsNoGermanWord) { ExpectNoGerman(kEnglishB6Tour, *run_); }
 
 // The German check itself: the German tour's texts are found out, the English ones pass.
 TEST(GermanWordCheck, TellsGermanFromEnglish) {

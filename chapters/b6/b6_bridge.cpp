@@ -44,8 +44,8 @@ constexpr B6Segment kDimOrder[] = {
     B6Segment::V6Path,
 };
 
-constexpr std::string_view kHint =
-    "Beobachten Sie während der Simulation die Stromwege in der Schaltung !"_cp;
+constexpr TextKey kHint =
+    TextKey::b6_hint;
 
 }  // namespace
 
@@ -130,7 +130,7 @@ void B6Chapter::ShowConductionAt(B6Page page, float p, float s, bool firstRowFro
         ShowConduction(pair->step, page == B6Page::Uncontrolled && pair->firstForm);
 }
 
-void B6Chapter::ShowB6Hint() { p_.GTEXT(450, 20, g_.colText, 32, 1, kHint); }
+void B6Chapter::ShowB6Hint() { p_.GTEXT(450, 20, g_.colText, 32, 1, p_.Tr(kHint)); }
 
 void B6Chapter::ClearB6Hint() { p_.canvas.FillBox(20, 450, 440, 460, g_.colBackground); }
 

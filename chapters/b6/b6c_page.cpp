@@ -29,10 +29,10 @@ constexpr float kMaxAlpha = 120;
 constexpr float kMaxAlphaInductive = 150;
 
 constexpr auto kKeyHelpC = KeyHelpRows(
-    KeyText(5, "Steuerwinkel α <>"_cp), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
-    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim.=F3, manuell="_cp),
+    KeyText(5, TextKey::page_key_alpha), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
+    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, TextKey::b6c_key_sim),
     ArrowCap(Arrow::Right, 276, CapOrder::FrameFirst), KeyText(297, TextKey::page_key_supply),
-    KeyText(360, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
+    KeyText(360, TextKey::page_key_load), kTextKeyText, kMenuKeyText);
 // The simulation's cell is shortened so that the supply side's key has a cell of its own.
 constexpr std::array<float, 6> kKeyHelpSeparatorsC = {155, 292, 355, 425, 485, 552};
 constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
@@ -42,48 +42,48 @@ constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
 // 257, and the two lines on the follow pulses) are rewritten for the other load (F5). The
 // restored "werden." line has 16 dots where the first drawing has 23.
 constexpr FillInRow kTextAboveGapsC[] = {
-    {{19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizierte B6U."_cp, 0}},
-    {{29, 460, &C::colAxis, 32, "Anstelle der Dioden sind Thyristoren"_cp, 0}},
-    {{39, 460, &C::colAxis, 32, "eingesetzt. Wie bei der B6U sind je-"_cp, 0}},
-    {{154, 460, &C::colAxis, 32, "weils nur ...... Ventile offen und zwar"_cp, 0},
-     "weils nur zwei Ventile offen und zwar"_cp, nullptr, 0, {460, 154, 638, 162}},
-    {{164, 460, &C::colAxis, 32, "diese, die zwischen den Phasen mit "_cp, 0}},
-    {{174, 460, &C::colAxis, 32, "der augenblicklich max. Differenz-"_cp, 0}},
-    {{184, 460, &C::colAxis, 32, "spannung liegen und gezündet sind."_cp, 0}},
-    {{194, 460, &C::colAxis, 32, "Die Thyristoren zünden beim jeweili-"_cp, 0}},
-    {{204, 460, &C::colAxis, 32, "gen positiven Impuls an den Gates."_cp, 0}},
+    {{19, 460, &C::colAxis, 32, TextKey::b6c_text_1, 0}},
+    {{29, 460, &C::colAxis, 32, TextKey::b6c_text_2, 0}},
+    {{39, 460, &C::colAxis, 32, TextKey::b6c_text_3, 0}},
+    {{154, 460, &C::colAxis, 32, TextKey::b6c_blank_4, 0},
+     TextKey::b6c_answer_4, nullptr, 0, {460, 154, 638, 162}},
+    {{164, 460, &C::colAxis, 32, TextKey::b6c_text_5, 0}},
+    {{174, 460, &C::colAxis, 32, TextKey::b6c_text_6, 0}},
+    {{184, 460, &C::colAxis, 32, TextKey::b6c_text_7, 0}},
+    {{194, 460, &C::colAxis, 32, TextKey::b6c_text_8, 0}},
+    {{204, 460, &C::colAxis, 32, TextKey::b6c_text_9, 0}},
     {{220, 467, &C::colVoltage, 32, "Udmax=√3∙√2∙230V=563V"_cp, 1}},
-    {{230, 526, &C::colAxis, 32, "Udiα wird nach den"_cp, 0}},
-    {{239, 526, &C::colAxis, 32, "unten angegebenen"_cp, 0}},
-    {{248, 526, &C::colAxis, 32, "Formeln berechnet. Die"_cp, 0}},
+    {{230, 526, &C::colAxis, 32, TextKey::b6c_text_10, 0}},
+    {{239, 526, &C::colAxis, 32, TextKey::b6c_text_11, 0}},
+    {{248, 526, &C::colAxis, 32, TextKey::b6c_text_12, 0}},
 };
 constexpr FillInRow kGapColumnTextC[] = {
-    {{257, 526, &C::colAxis, 32, "Kommutierung erfolgt"_cp, 0}},
-    {{266, 526, &C::colAxis, 32, "bis α = 60° bei jeweils"_cp, 0}},
-    {{275, 526, &C::colAxis, 32, "60°. Jedes Ventil bleibt"_cp, 0}},
-    {{284, 526, &C::colAxis, 32, "über .......° stromführ-"_cp, 0},
-     "über 120° stromführ-"_cp, nullptr, 0, {526, 284, 638, 292}},
-    {{293, 526, &C::colAxis, 32, "end. Von α =....° - ....°"_cp, 0},
-     "end. Von α = 60°-120°"_cp, nullptr, 0, {526, 293, 638, 301}},
-    {{302, 526, &C::colAxis, 32, "lückt der Strom => I=0."_cp, 0}},
-    {{311, 526, &C::colAxis, 32, "Die stromführenden"_cp, 0}},
-    {{320, 526, &C::colAxis, 32, "Thyristoren verlösch-"_cp, 0}},
-    {{329, 526, &C::colAxis, 32, "en und müssen neu"_cp, 0}},
-    {{338, 526, &C::colAxis, 32, "....................... werden."_cp, 0},
-     "gezündet werden."_cp, nullptr, 0, {526, 338, 638, 346}, "................ werden."_cp},
+    {{257, 526, &C::colAxis, 32, TextKey::b6c_gap_1, 0}},
+    {{266, 526, &C::colAxis, 32, TextKey::b6c_gap_2, 0}},
+    {{275, 526, &C::colAxis, 32, TextKey::b6c_gap_3, 0}},
+    {{284, 526, &C::colAxis, 32, TextKey::b6c_gap_blank_4, 0},
+     TextKey::b6c_gap_answer_4, nullptr, 0, {526, 284, 638, 292}},
+    {{293, 526, &C::colAxis, 32, TextKey::b6c_gap_blank_5, 0},
+     TextKey::b6c_gap_answer_5, nullptr, 0, {526, 293, 638, 301}},
+    {{302, 526, &C::colAxis, 32, TextKey::b6c_gap_6, 0}},
+    {{311, 526, &C::colAxis, 32, TextKey::b6c_gap_7, 0}},
+    {{320, 526, &C::colAxis, 32, TextKey::b6c_gap_8, 0}},
+    {{329, 526, &C::colAxis, 32, TextKey::b6c_gap_9, 0}},
+    {{338, 526, &C::colAxis, 32, TextKey::b6c_gap_blank_10, 0},
+     TextKey::b6c_gap_answer_10, nullptr, 0, {526, 338, 638, 346}, TextKey::b6c_gap_blank_again_10},
 };
 constexpr FillInRow kBarTextC[] = {
-    {{347, 460, &C::colAxis, 32, "Nebenstehend bei variabl. α die Zeit-"_cp, 0}},
-    {{356, 460, &C::colAxis, 32, "räume der durchgesteuerten Ventile."_cp, 0}},
-    {{365, 460, &C::colAxis, 32, "Zeitrichtig darunter die Doppelimpul-"_cp, 0}},
-    {{374, 460, &C::colAxis, 32, "se zum Ansteuern der Thyristoren."_cp, 0}},
-    {{383, 460, &C::colAxis, 32, "Die Hauptimpulse zünden zum Kommu-"_cp, 0}},
-    {{392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimpulse"_cp, 0}},
+    {{347, 460, &C::colAxis, 32, TextKey::b6c_bars_1, 0}},
+    {{356, 460, &C::colAxis, 32, TextKey::b6c_bars_2, 0}},
+    {{365, 460, &C::colAxis, 32, TextKey::b6c_bars_3, 0}},
+    {{374, 460, &C::colAxis, 32, TextKey::b6c_bars_4, 0}},
+    {{383, 460, &C::colAxis, 32, TextKey::b6c_bars_5, 0}},
+    {{392, 460, &C::colAxis, 32, TextKey::b6c_bars_6, 0}},
 };
 constexpr FillInRow kFollowPulseTextC[] = {
-    {{401, 460, &C::colAxis, 32, "zünden ab α = ....° die durch I = 0"_cp, 0},
-     "zünden ab α = 60° die durch I = 0"_cp, nullptr, 0, {460, 401, 638, 409}},
-    {{410, 460, &C::colAxis, 32, "gelöschten Thyristoren erneut."_cp, 0}},
+    {{401, 460, &C::colAxis, 32, TextKey::b6c_follow_blank_1, 0},
+     TextKey::b6c_follow_answer_1, nullptr, 0, {460, 401, 638, 409}},
+    {{410, 460, &C::colAxis, 32, TextKey::b6c_follow_2, 0}},
 };
 constexpr std::span<const FillInRow> kPageTextC[] = {kTextAboveGapsC, kGapColumnTextC, kBarTextC,
                                                      kFollowPulseTextC};
@@ -96,9 +96,9 @@ constexpr std::span<const FillInRow> kTextBesideGapsC[] = {kTextAboveGapsC, kBar
 // gives the mean value of the last line.
 constexpr Rect kFormulaBoxC = {460, 419, 635, 461};
 constexpr PlacedText kFormulasC[] = {
-    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
+    {421, 462, &C::colAxis, 32, TextKey::b6c_formula_udi, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 60° → Udiα = Udi∙cos α"_cp, 0},
-    {442, 462, &C::colAxis, 32, "60°... α ... 120° → bei Lückbetrieb :"_cp, 0},
+    {442, 462, &C::colAxis, 32, TextKey::b6c_formula_gaps, 0},
     {452, 462, &C::colAxis, 32, "→ Udiα=Udi∙(1+cos(α+60°))"_cp, 0},
 };
 
@@ -106,40 +106,40 @@ constexpr PlacedText kFormulasC[] = {
 // the labels, and the last two about the follow pulses) speak of the continuous current;
 // while Udiα < 0 four lines on inverter operation follow.
 constexpr PlacedText kGapTextInductive[] = {
-    {257, 526, &C::colAxis, 32, "Kommutierung erfolgt"_cp, 0},
-    {266, 526, &C::colAxis, 32, "bei jedem α alle 60°."_cp, 0},
-    {275, 526, &C::colAxis, 32, "Jedes Ventil bleibt"_cp, 0},
-    {284, 526, &C::colAxis, 32, "120° stromführend, die"_cp, 0},
-    {293, 526, &C::colAxis, 32, "Drossel hält Id kon-"_cp, 0},
-    {302, 526, &C::colAxis, 32, "stant: Id lückt nie."_cp, 0},
+    {257, 526, &C::colAxis, 32, TextKey::b6c_gap_1, 0},
+    {266, 526, &C::colAxis, 32, TextKey::b6c_choked_1, 0},
+    {275, 526, &C::colAxis, 32, TextKey::b6c_choked_2, 0},
+    {284, 526, &C::colAxis, 32, TextKey::b6c_choked_3, 0},
+    {293, 526, &C::colAxis, 32, TextKey::b6c_choked_4, 0},
+    {302, 526, &C::colAxis, 32, TextKey::b6c_choked_5, 0},
 };
 constexpr PlacedText kFollowPulseTextInductive[] = {
-    {401, 460, &C::colAxis, 32, "sichern nur den Anlauf: mit Drossel"_cp, 0},
-    {410, 460, &C::colAxis, 32, "lückt Id nicht, kein Ventil erlischt."_cp, 0},
+    {401, 460, &C::colAxis, 32, TextKey::b6c_choked_follow_1, 0},
+    {410, 460, &C::colAxis, 32, TextKey::b6c_choked_follow_2, 0},
 };
 constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
 constexpr PlacedText kInverterNoteC[] = {
-    {311, 526, &C::colAxis, 32, "Für α > 90° ist Udiα<0:"_cp, 0},
-    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb"_cp, 0},
-    {329, 526, &C::colAxis, 32, "nur, wenn eine Quelle"_cp, 0},
-    {338, 526, &C::colAxis, 32, "im DC-Kreis Id treibt."_cp, 0},
+    {311, 526, &C::colAxis, 32, TextKey::b6c_inverter_1, 0},
+    {320, 526, &C::colPrompt, 32, TextKey::b6c_inverter_2, 0},
+    {329, 526, &C::colAxis, 32, TextKey::b6c_inverter_3, 0},
+    {338, 526, &C::colAxis, 32, TextKey::b6c_inverter_4, 0},
 };
 // With the machine, in the same place: Ra, then E and Id, then the energy flow.
 constexpr PlacedText kMachineFormulaC[] = {
     {311, 526, &C::colAxis, 32, "Id=(Udiα-E)/Ra, Ra=8Ω"_cp, 0},
 };
 constexpr PlacedText kRectifierFlowC[] = {
-    {329, 526, &C::colPrompt, 32, "Gleichrichterbetrieb:"_cp, 0},
-    {338, 526, &C::colPrompt, 32, "Energie → DC-Seite"_cp, 0},
+    {329, 526, &C::colPrompt, 32, TextKey::b6c_rectifier_flow_1, 0},
+    {338, 526, &C::colPrompt, 32, TextKey::b6c_rectifier_flow_2, 0},
 };
 constexpr PlacedText kInverterFlowC[] = {
-    {329, 526, &C::colPrompt, 32, "Wechselrichterbetrieb:"_cp, 0},
-    {338, 526, &C::colPrompt, 32, "Energie → Netz"_cp, 0},
+    {329, 526, &C::colPrompt, 32, TextKey::b6c_inverter_flow_1, 0},
+    {338, 526, &C::colPrompt, 32, TextKey::b6c_inverter_flow_2, 0},
 };
 constexpr PlacedText kNoCurrentFlowC[] = {
     {329, 526, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp, 0},
-    {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
+    {338, 526, &C::colPrompt, 32, TextKey::b6c_blocked, 0},
 };
 constexpr float kRaOhmC = 8;
 // With the machine its operating point (kB6CPlane) stands below the column's first two lines,
@@ -153,10 +153,10 @@ constexpr LoadParts kLoadPartsC{
     626, 56, 79, 132, 6, {612, 72}, {633, 130}, 0,
     {608, 97}, 32, 1, {608, 97, 620, 104}, {608, 97}};
 constexpr PlacedText kFormulasInductiveC[] = {
-    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
+    {421, 462, &C::colAxis, 32, TextKey::b6c_formula_udi, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
-    {442, 462, &C::colAxis, 32, "mit Drossel kein Lückbetrieb,"_cp, 0},
-    {452, 462, &C::colAxis, 32, "für α > 90° ist Udiα < 0"_cp, 0},
+    {442, 462, &C::colAxis, 32, TextKey::b6c_formula_choked_1, 0},
+    {452, 462, &C::colAxis, 32, TextKey::b6c_formula_choked_2, 0},
 };
 
 // The crest of the output, Udmax = √3·û, a short line up to the right column.
@@ -171,9 +171,9 @@ constexpr float kUdmaxLeaderFrom = 458;
 
 // Titles of the current-flow table.
 constexpr PlacedText kTableTitlesC[] = {
-    {177, 2, &C::colCurrent, 35, "Stromfluss"_cp, 0},
-    {189, 2, &C::colCurrent, 35, "von"_cp, 0},
-    {203, 1, &C::colCurrent, 35, "nach"_cp, 0},
+    {177, 2, &C::colCurrent, 35, TextKey::b6_table_current, 0},
+    {189, 2, &C::colCurrent, 35, TextKey::b6_table_from, 0},
+    {203, 1, &C::colCurrent, 35, TextKey::b6_table_to, 0},
 };
 
 }  // namespace

@@ -14,56 +14,56 @@ namespace {
 using C = Colours;
 
 constexpr auto kKeyHelp = KeyHelpRows(
-    KeyText(5, "Simulation automat.= F3  <┘=Ende"_cp), KeyText(234, "Simulation manuell ="_cp),
-    ArrowCap(Arrow::Right, 375, CapOrder::FrameFirst), KeyText(395, "Lück.Text=F9"_cp),
+    KeyText(5, TextKey::b6u_key_auto), KeyText(234, TextKey::b6u_key_manual),
+    ArrowCap(Arrow::Right, 375, CapOrder::FrameFirst), KeyText(395, TextKey::b6u_key_text),
     kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {229, 390, 485, 552};
 
 constexpr PlacedText kTableTitles[] = {
-    {177, 2, &C::colCurrent, 35, "Stromfluss"_cp, 0},
-    {191, 2, &C::colCurrent, 32, "von"_cp, 0},
-    {205, 1, &C::colCurrent, 32, "nach"_cp, 0},
+    {177, 2, &C::colCurrent, 35, TextKey::b6_table_current, 0},
+    {191, 2, &C::colCurrent, 32, TextKey::b6_table_from, 0},
+    {205, 1, &C::colCurrent, 32, TextKey::b6_table_to, 0},
 };
 // Label columns of the twelve 60° intervals of the window (the first and the last are cut).
 constexpr float kTableColumns[] = {24, 54, 94, 134, 174, 214, 254, 294, 334, 374, 414, 443};
 
 // The text panel, in drawing order; the formula box goes in before its three texts.
 constexpr PlacedText kTextAboveBox[] = {
-    {19, 461, &C::colAxis, 32, "Die Schaltung ist eine erwei-"_cp, 1},
-    {29, 461, &C::colAxis, 32, "terte B2U. Für jede Phase ist"_cp, 1},
-    {39, 461, &C::colAxis, 32, "ein Diodenzweig vorhanden."_cp, 1},
-    {154, 461, &C::colAxis, 32, "Es sind immer nur zwei Dioden"_cp, 1},
-    {164, 461, &C::colAxis, 32, "geöffnet und zwar jeweils die,"_cp, 1},
-    {174, 461, &C::colAxis, 32, "die zwischen den Phasen mit "_cp, 1},
-    {184, 461, &C::colAxis, 32, "der augenblicklich maximalen"_cp, 1},
-    {194, 459, &C::colAxis, 32, "Differenzspannung Udiff liegen"_cp, 1},
-    {204, 461, &C::colAxis, 32, " Udiff = Gleichspannungswert. "_cp, 1},
+    {19, 461, &C::colAxis, 32, TextKey::b6u_text_1, 1},
+    {29, 461, &C::colAxis, 32, TextKey::b6u_text_2, 1},
+    {39, 461, &C::colAxis, 32, TextKey::b6u_text_3, 1},
+    {154, 461, &C::colAxis, 32, TextKey::b6u_text_4, 1},
+    {164, 461, &C::colAxis, 32, TextKey::b6u_text_5, 1},
+    {174, 461, &C::colAxis, 32, TextKey::b6u_text_6, 1},
+    {184, 461, &C::colAxis, 32, TextKey::b6u_text_7, 1},
+    {194, 459, &C::colAxis, 32, TextKey::b6u_text_8, 1},
+    {204, 461, &C::colAxis, 32, TextKey::b6u_text_9, 1},
     {219, 470, &C::colCompare, 32, kB6UdmaxText, 1},
     {229, 470, &C::colCompare, 32, kB6UdiText, 1},
-    {239, 460, &C::colAxis, 32, "Allgemein gilt:"_cp, 0},
+    {239, 460, &C::colAxis, 32, TextKey::b6u_in_general, 0},
 };
 // From the box on, with the two blanks and their answers (F9), each over its cleared blank.
 constexpr FillInRow kTextFromBox[] = {
     {{251, 485, &C::colVoltage, 32, "Udmax=√3∙√2∙Ueff"_cp, 1}},
     {{261, 485, &C::colVoltage, 32, "Udeff≈Udi=(3∙√6/π)∙Ustr"_cp, 1}},
-    {{271, 540, &C::colVoltage, 32, "=2,339∙Ustr"_cp, 1}},
-    {{282, 461, &C::colAxis, 32, "Abgebildet sind die Differenz-"_cp, 1}},
-    {{291, 461, &C::colAxis, 32, "Spannungen zwisch d. Phasen."_cp, 1}},
-    {{301, 461, &C::colAxis, 32, "Die Kommutierung (= Strom-"_cp, 1}},
-    {{311, 461, &C::colAxis, 32, "übergang von einem Ventil zum"_cp, 1}},
-    {{321, 461, &C::colAxis, 32, "anderen) erfolgt immer nach"_cp, 1}},
-    {{331, 461, &C::colAxis, 32, ".....°.   Jedes Ventil bleibt"_cp, 1},
-     "60°.   Jedes Ventil bleibt"_cp, nullptr, 0, {460, 331, 638, 340}},
-    {{341, 461, &C::colAxis, 32, "jedoch wie bei der M3U über"_cp, 1}},
-    {{351, 461, &C::colAxis, 32, ".....° stromführend.       "_cp, 1},
-     "120° stromführend."_cp, nullptr, 0, {460, 351, 620, 360}},
-    {{361, 461, &C::colAxis, 32, "←(V1)  Nebenstehend die Zeiträume"_cp, 0}},
-    {{369, 461, &C::colAxis, 32, "←(V3) der jeweils durchgesteuerten"_cp, 0}},
-    {{377, 461, &C::colAxis, 32, "←(V5) Ventile. Nur die Ventile, die"_cp, 0}},
-    {{385, 461, &C::colAxis, 32, "←(V2) zwischen der größten Udiff"_cp, 0}},
-    {{393, 461, &C::colAxis, 32, "←(V4) liegen, steuern durch und "_cp, 0}},
-    {{401, 461, &C::colAxis, 32, "←(V6) sperren automatisch die"_cp, 0}},
-    {{409, 490, &C::colAxis, 32, "anderen Ventile."_cp, 0}},
+    {{271, 540, &C::colVoltage, 32, TextKey::b6u_udi_factor, 1}},
+    {{282, 461, &C::colAxis, 32, TextKey::b6u_text_10, 1}},
+    {{291, 461, &C::colAxis, 32, TextKey::b6u_text_11, 1}},
+    {{301, 461, &C::colAxis, 32, TextKey::b6u_text_12, 1}},
+    {{311, 461, &C::colAxis, 32, TextKey::b6u_text_13, 1}},
+    {{321, 461, &C::colAxis, 32, TextKey::b6u_text_14, 1}},
+    {{331, 461, &C::colAxis, 32, TextKey::b6u_blank_15, 1},
+     TextKey::b6u_answer_15, nullptr, 0, {460, 331, 638, 340}},
+    {{341, 461, &C::colAxis, 32, TextKey::b6u_text_16, 1}},
+    {{351, 461, &C::colAxis, 32, TextKey::b6u_blank_17, 1},
+     TextKey::b6u_answer_17, nullptr, 0, {460, 351, 620, 360}},
+    {{361, 461, &C::colAxis, 32, TextKey::b6u_bars_1, 0}},
+    {{369, 461, &C::colAxis, 32, TextKey::b6u_bars_2, 0}},
+    {{377, 461, &C::colAxis, 32, TextKey::b6u_bars_3, 0}},
+    {{385, 461, &C::colAxis, 32, TextKey::b6u_bars_4, 0}},
+    {{393, 461, &C::colAxis, 32, TextKey::b6u_bars_5, 0}},
+    {{401, 461, &C::colAxis, 32, TextKey::b6u_bars_6, 0}},
+    {{409, 490, &C::colAxis, 32, TextKey::b6u_bars_7, 0}},
 };
 
 // The conduction-interval diagram: one row of 7 pixels per valve in the valve table's
