@@ -78,10 +78,12 @@ AngleMarks ControlledPage::DrawBetaMarks(const TimeDiagram& d, float alpha, floa
 }
 
 void ControlledPage::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay form) {
-    p_.GTEXT(352, 29, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_firing_angle), alphaText, "°"_cp}));
+    p_.GTEXT(352, 29, g_.colText, 32, 1,
+             Compose({p_.Tr(TextKey::page_firing_angle), alphaText, "°"_cp}));
     p_.GTEXT(361, 29, g_.colText, 32, 1, p_.Tr(TextKey::page_delay_angle));
     if (form == AlphaDisplay::WithCaption)
-        p_.GTEXT(435, 465, g_.colPrompt, 31, 1, Compose({p_.Tr(TextKey::page_alpha_caption), alphaText}));
+        p_.GTEXT(435, 465, g_.colPrompt, 31, 1,
+                 Compose({p_.Tr(TextKey::page_alpha_caption), alphaText}));
     else
         p_.GTEXT(435, 585, g_.colPrompt, 31, 1, alphaText);
     p_.GTEXT(446, 465, g_.colPrompt, 31, 1, p_.Tr(TextKey::page_alpha_display_firing));
@@ -89,7 +91,8 @@ void ControlledPage::DrawAlphaTexts(std::string_view alphaText, AlphaDisplay for
 }
 
 void ControlledPage::DrawBetaTexts(std::string_view alphaText, std::string_view betaText) {
-    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
+    p_.GTEXT(352, 255, g_.colText, 32, 1,
+             Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
     p_.GTEXT(361, 243, g_.colText, 32, 1,
              Compose({"ß=180°-α= 180°-"_cp, alphaText, "°= "_cp, betaText, "°"_cp}));
 }

@@ -25,8 +25,8 @@ int TakeCounterVoltageKey(Runtime& rt) {
 std::string CounterVoltageText(const Load& l, const Catalogue& language) {
     const int tenths = static_cast<int>(std::lround(l.e * 10));
     const int whole = std::abs(tenths) / 10, tenth = std::abs(tenths) % 10;
-    return Compose({"E="_cp, tenths < 0 ? "-"_cp : ""_cp, std::to_string(whole), language[TextKey::decimal_sign],
-                    std::to_string(tenth), "∙Udi"_cp});
+    return Compose({"E="_cp, tenths < 0 ? "-"_cp : ""_cp, std::to_string(whole),
+                    language[TextKey::decimal_sign], std::to_string(tenth), "∙Udi"_cp});
 }
 
 std::string CounterVoltageVolts(const Load& l, float udiVolts) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "diagrams/load.h"
-#include "shell/catalogue.h"
 #include "graphics/input_sound/runtime.h"
+#include "shell/catalogue.h"
 
 namespace sr {
 

@@ -24,18 +24,24 @@ std::string FormatWhole(double v, int width) {
 }
 
 std::string FormatDecimal(double v, int decimals) {
+    return FormatDecimal(v, decimals, ",");
+}
+
+std::string FormatDecimal(double v, int decimals, std::string_view decimalSign) {
     const double scale = std::pow(10.0, decimals);
     double r = std::round(v * scale) / scale;
     if (r == 0.0) r = 0.0;
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
     std::string out = buf;
-    for (char& ch : out)
-        if (ch == '.') ch = ',';
+    if (const std::size_t point = out.find('.'); point != std::string::npos)
+        out.replace(point, 1, decimalSign);
     return out;
 }
 
-std::string FormatTenths(double v) { return FormatDecimal(v, 1); }
+std::string FormatTenths(double v, std::string_view decimalSign) {
+    return FormatDecimal(v, 1, decimalSign);
+}
 
 std::string Compose(std::initializer_list<std::string_view> parts) {
     std::string out;

@@ -4,11 +4,13 @@
 namespace sr {
 
 void PageText::DrawTexts(std::span<const PlacedText> texts) {
-    for (const PlacedText& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, t.text.In(*p_.language));
+    for (const PlacedText& t : texts)
+        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, t.text.In(*p_.language));
 }
 
 void PageText::DrawTexts(std::span<const PlacedText> texts, int spacing) {
-    for (const PlacedText& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, spacing, t.text.In(*p_.language));
+    for (const PlacedText& t : texts)
+        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, spacing, t.text.In(*p_.language));
 }
 
 void PageText::DrawLines(std::span<const PlacedLine> lines) {
@@ -26,11 +28,13 @@ void PageText::DrawFillIn(std::span<const FillInRow> rows, FillInShown shown, Fi
         const PlacedText& t = r.blank;
         if (shown == FillInShown::Answers && answered) {
             const ColourVar colour = r.answerColour ? r.answerColour : t.colour;
-            p_.GTEXT(t.y, r.answerX > 0 ? r.answerX : t.x, g_.*colour, t.font, t.spacing, r.answer.In(*p_.language));
+            p_.GTEXT(t.y, r.answerX > 0 ? r.answerX : t.x, g_.*colour, t.font, t.spacing,
+                     r.answer.In(*p_.language));
             continue;
         }
         const bool again = shown == FillInShown::BlanksAgain && !r.blankAgain.empty();
-        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing, (again ? r.blankAgain : t.text).In(*p_.language));
+        p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, t.spacing,
+                 (again ? r.blankAgain : t.text).In(*p_.language));
     }
 }
 

@@ -65,11 +65,11 @@ constexpr std::string_view kValueLabels[] = {
 
 // The key help: α with the circuit's keys, the load, back, the menu.
 constexpr auto kKeyHelpLeftRight =
-    KeyHelpRows(KeyText(5, TextKey::page_key_alpha), ArrowCap(Arrow::Left, 125),
+    KeyHelpRows(KeyText(5, TextKey::supply_key_alpha), ArrowCap(Arrow::Left, 125),
                 ArrowCap(Arrow::Right, 140), KeyText(165, TextKey::page_key_load),
                 KeyText(250, TextKey::supply_key_back), kMenuKeyText);
 constexpr auto kKeyHelpDownUp =
-    KeyHelpRows(KeyText(5, TextKey::page_key_alpha), ArrowCap(Arrow::Down, 125),
+    KeyHelpRows(KeyText(5, TextKey::supply_key_alpha), ArrowCap(Arrow::Down, 125),
                 ArrowCap(Arrow::Up, 140), KeyText(165, TextKey::page_key_load),
                 KeyText(250, TextKey::supply_key_back), kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {160, 245, 485, 552};
@@ -156,7 +156,7 @@ void SupplySidePage::DrawVariable(const SupplySide& s) {
     // of the line current and its ratios to Id are drawn).
     const LineSpectrum spectrum = AnalyseLineCurrent(*s.circuit, *s.load, alpha, g_.PI);
     p_.GTEXT(19, kValueColumn, g_.colAxis, 32, 1,
-             Compose({p_.Tr(TextKey::page_alpha_is), FormatWhole(alpha), "°"_cp}));
+             Compose({p_.Tr(TextKey::supply_alpha), FormatWhole(alpha), "°"_cp}));
     plot_.DrawAxes(kSupplyTimeDiagram);
     text_.DrawTexts(std::span(kStaticTexts).first(3));
     DrawCurrents(spectrum);
@@ -293,11 +293,7 @@ float SupplySidePage::DrawNote(float row, TextKey note) {
 
 // A value with `decimals` decimals and the language's decimal sign.
 std::string SupplySidePage::Decimal(double v, int decimals) const {
-    std::string out = FormatDecimal(v, decimals);
-    const std::string_view sign = p_.Tr(TextKey::decimal_sign);
-    for (std::size_t at = out.find(','); at != std::string::npos; at = out.find(',', at))
-        out.replace(at, 1, sign), at += sign.size();
-    return out;
+    return FormatDecimal(v, decimals, p_.Tr(TextKey::decimal_sign));
 }
 
 }  // namespace sr

@@ -10,9 +10,9 @@
 #include <span>
 #include <string_view>
 
-#include "shell/page_string.h"
 #include "diagrams/valves.h"
 #include "graphics/canvas/geometry.h"
+#include "shell/page_string.h"
 
 namespace sr {
 
@@ -21,7 +21,7 @@ struct PlacedText {
     float y, x;
     ColourVar colour;
     int font;
-    PageString text;   // fixed (a _cp literal) or a catalogue key
+    PageString text;  // fixed (a _cp literal) or a catalogue key
     int spacing = 1;
 };
 

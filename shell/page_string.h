@@ -12,12 +12,14 @@ namespace sr {
 class PageString {
 public:
     constexpr PageString() = default;
-    constexpr PageString(std::string_view fixed) : fixed_(fixed) {}   // code page 437
+    constexpr PageString(std::string_view fixed) : fixed_(fixed) {}  // code page 437
     constexpr PageString(const char* fixed) : fixed_(fixed) {}
     constexpr PageString(TextKey key) : key_(key), keyed_(true) {}
 
     // The text in `language` (code page 437).
-    std::string_view In(const Catalogue& language) const { return keyed_ ? language[key_] : fixed_; }
+    std::string_view In(const Catalogue& language) const {
+        return keyed_ ? language[key_] : fixed_;
+    }
     constexpr bool empty() const { return !keyed_ && fixed_.empty(); }
 
 private:

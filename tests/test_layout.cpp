@@ -419,20 +419,18 @@ constexpr std::array kEnglishShellTour = {
              "Sprache / Language"},
 };
 
-// The chapter pages in English, in the schemes c and s: each page state the German tour
-// visits where the English texts are longest.
+// The chapter pages in English, in the schemes c and s: the page states of the German tour
+// where the English texts are longest.
 constexpr std::array kEnglishChapterTour = {
     TourStep{"M1, α = 30", PageKind::Chapter, "1", "2", "Firing angle α = 30°"},
-    TourStep{"M1, α = 106", PageKind::Chapter, "wait:0.05 Right*76", "0.5",
-             "Firing angle α =106°"},
+    TourStep{"M1, α = 106", PageKind::Chapter, "wait:0.05 Right*76", "0.5", "Firing angle α =106°"},
     TourStep{"M1, α = 180", PageKind::Chapter, "wait:0.05 Right*74", "0.5",
              "Conduction angle ß=  0°"},
     TourStep{"M1, chapter end", PageKind::Chapter, "Enter", "1", "a »wellenkunde♪« program"},
     TourStep{"main menu after M1 (scheme s)", PageKind::Menu, "x f s", "1.5", "= 2"},
     TourStep{"B2C, α = 45 (scheme s)", PageKind::Chapter, "2", "2", "B2C = fully controlled"},
     TourStep{"B2H, α = 45", PageKind::Chapter, "Down", "0.5", "B2H = half-controlled"},
-    TourStep{"B2H, α = 99", PageKind::Chapter, "wait:0.05 Right*54", "0.5",
-             "Firing angle α = 99°"},
+    TourStep{"B2H, α = 99", PageKind::Chapter, "wait:0.05 Right*54", "0.5", "Firing angle α = 99°"},
     TourStep{"B2H, α = 180", PageKind::Chapter, "wait:0.05 Right*81", "0.5",
              "only V1 and V3 are controlled."},
     TourStep{"B2C, α = 0, answers (F9)", PageKind::Chapter, "Up wait:0.02 Left*180 F9", "0.5",
@@ -445,14 +443,81 @@ constexpr std::array kEnglishChapterTour = {
              "Up wait:0.05 Right*120", "0.5", "Udiα<0: only a source E drives Id"},
     TourStep{"B2C impressed current, α = 150 (held at the inverter limit)", PageKind::Chapter,
              "wait:0.05 Right*60", "0.5", "to recover before the voltage turns."},
-    TourStep{"B2H machine, α = 180, E = -Udi", PageKind::Chapter, "Down wait:0.05 Right*30 F5 wait:0.05 -*10", "0.5",
-             "B2H: ud ≥ 0, it cannot invert"},
+    TourStep{"B2H machine, α = 180, E = -Udi", PageKind::Chapter,
+             "Down wait:0.05 Right*30 F5 wait:0.05 -*10", "0.5", "B2H: ud ≥ 0, it cannot invert"},
     TourStep{"B2C machine, α = 150, E = -Udi", PageKind::Chapter, "Up", "0.5",
              "Inverter operation: energy→supply"},
-    TourStep{"B2C machine, α = 0, E = +0.9·Udi", PageKind::Chapter, "wait:0.05 +*19 wait:0.02 Left*150",
-             "0.5", "Rectifier: energy→DC side"},
+    TourStep{"B2C machine, α = 0, E = +0.9·Udi", PageKind::Chapter,
+             "wait:0.05 +*19 wait:0.02 Left*150", "0.5", "Rectifier: energy→DC side"},
     TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "a »wellenkunde♪« program"},
     TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
+    TourStep{"M3U (scheme c)", PageKind::M3U, "f c wait:1.5 3", "2", "M3U =  uncontrolled"},
+    TourStep{"M3U, B6U comparison (F6) before a simulation", PageKind::M3U, "F6", "1",
+             "B6U for comparison"},
+    TourStep{"M3U, simulation running", PageKind::M3U, "F3", "4", "Simulation = F3"},
+    TourStep{"M3U, answers (F9) during the run", PageKind::M3U, "F9", "3",
+             "commutation.           "},
+    TourStep{"M3U, simulation finished", PageKind::M3U, "", "40", "Udi   = 1.170∙230V = 269V"},
+    TourStep{"M3U, answers (F9) twice", PageKind::M3U, "F9", "1", "factor of 3 than for M1."},
+    TourStep{"M3U, chapter end", PageKind::M3U, "x", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after M3U", PageKind::Menu, "x", "1.5", "= 3"},
+    TourStep{"M3C, α = 60", PageKind::M3C, "4", "2", "Delay angle α = 60°"},
+    TourStep{"M3C, α = 30", PageKind::M3C, "Left wait:0.05 Left*29", "0.5",
+             "Conduction angle ß=120°"},
+    TourStep{"M3C, α = 0 (the hint to press →)", PageKind::M3C, "wait:0.05 Left*30", "0.5",
+             "Delay angle α =  0°"},
+    TourStep{"M3C, α = 1", PageKind::M3C, "Right", "0.5", "Delay angle α =  1°"},
+    TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*119", "0.5", "Delay angle α =120°"},
+    TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5", "id have fallen to zero."},
+    TourStep{"M3C impressed current, α = 150 (Udiα < 0)", PageKind::M3C, "wait:0.05 Right*40 F5",
+             "0.5", "Id in the DC circuit."},
+    TourStep{"M3C machine, α = 30, E = -Udi", PageKind::M3C, "wait:0.05 Left*120 F5 wait:0.05 -*10",
+             "0.5", "energy → DC side"},
+    TourStep{"M3C machine, α = 150, E = -Udi", PageKind::M3C, "wait:0.05 Right*120", "0.5",
+             "energy → supply"},
+    TourStep{"M3C machine, α = 150, E = +Udi", PageKind::M3C, "wait:0.05 +*20", "0.5",
+             "all valves block, ud = E"},
+    TourStep{"M3C resistive again, α = 150, answers", PageKind::M3C, "F5", "0.5",
+             "id have fallen to zero."},
+    TourStep{"M3C, chapter end", PageKind::M3C, "Enter", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after M3C", PageKind::Menu, "x", "1.5", "= 4"},
+    TourStep{"B6U, entry (position 0)", PageKind::B6U, "5", "2", "Fill-in=F9"},
+    TourStep{"B6U, V5/V6 with the hint", PageKind::B6U, "Right", "0.5",
+             "Watch the current paths in the circuit during the simulation !"},
+    TourStep{"B6U, V3/V2, answers (F9)", PageKind::B6U, "wait:0.05 Right*100 F9", "0.5", "120°."},
+    TourStep{"B6U, back at position 0", PageKind::B6U, "wait:0.02 Right*333", "0.5",
+             "60°.   Yet each valve, as"},
+    TourStep{"B6U, automatic run", PageKind::B6U, "F3", "8",
+             "Watch the current paths in the circuit during the simulation !"},
+    TourStep{"B6U, automatic run stopped with Enter", PageKind::B6U, "Enter", "1",
+             "Automatic run = F3  <┘=End"},
+    TourStep{"B6U, chapter end", PageKind::B6U, "Enter", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after B6U (scheme s)", PageKind::Menu, "x f s", "1.5", "= 5"},
+    TourStep{"B6C, α = 30", PageKind::B6C, "6", "2", "Udiα=466V"},
+    TourStep{"B6C, α = 0", PageKind::B6C, "wait:0.05 Down*30", "0.5", "Delay angle α =  0°"},
+    TourStep{"B6C, α = 90, answers (F9)", PageKind::B6C, "wait:0.05 Up*90 F9", "0.5",
+             "fired again."},
+    TourStep{"B6C, α = 120, blanks again (F9)", PageKind::B6C, "wait:0.05 Up*30 F9", "0.5",
+             "................ again."},
+    TourStep{"B6C, manual run at α = 120, α lowered to 30", PageKind::B6C,
+             "wait:0.05 Right*40 Down*90", "0.5", "Conduction angle per valve ß = 2∙ 0° =   0°"},
+    TourStep{"B6C, α = 30 after the manual run", PageKind::B6C, "wait:0.02 Right*394", "1",
+             "Udiα=466V"},
+    TourStep{"B6C impressed current, α = 30", PageKind::B6C, "F5", "0.5", "no gaps."},
+    TourStep{"B6C impressed current, α = 150 (Udiα < 0), answers (F9)", PageKind::B6C,
+             "wait:0.05 Up*120 F9", "0.5", "drives Id (DC side)."},
+    TourStep{"B6C impressed current, automatic run", PageKind::B6C, "F3", "5",
+             "Delay angle α =150°"},
+    TourStep{"B6C impressed current, after the automatic run", PageKind::B6C, "Enter", "1",
+             "Udiα=-466V"},
+    TourStep{"B6C machine, α = 150, E = -Udi", PageKind::B6C, "F5 wait:0.05 -*10", "0.5",
+             "energy → supply"},
+    TourStep{"B6C machine, α = 150, E = +Udi", PageKind::B6C, "wait:0.05 +*20", "0.5",
+             "all block, ud = E"},
+    TourStep{"B6C machine, α = 0, E = +0.5·Udi", PageKind::B6C, "wait:0.05 Down*150 -*5", "0.5",
+             "energy → DC side"},
+    TourStep{"B6C, chapter end", PageKind::B6C, "F5 Enter", "1", "a »wellenkunde♪« program"},
+    TourStep{"main menu after B6C", PageKind::Menu, "x", "1.5", "= 6"},
 };
 
 // The supply side of every controlled bridge in English, in the schemes c and s, with each
@@ -489,43 +554,6 @@ constexpr std::array kEnglishSupplyTour = {
     TourStep{"B6C supply side, machine", PageKind::Supply, "F5", "0.5",
              "Line side of B6C with DC machine"},
     TourStep{"main menu after B6C", PageKind::Menu, "F7 wait:1.5 Enter wait:1 x", "1.5", "= 6"},
-};
-
-// The six-pulse bridges in English, in the schemes c and s: the states of the German tour
-// with the longest English texts, the simulations and each load of B6C.
-constexpr std::array kEnglishB6Tour = {
-    TourStep{"B6U, entry (position 0)", PageKind::B6U, "5", "2", "Fill-in=F9"},
-    TourStep{"B6U, V5/V6 with the hint", PageKind::B6U, "Right", "0.5",
-             "Watch the current paths in the circuit during the simulation!"},
-    TourStep{"B6U, V3/V2, answers (F9)", PageKind::B6U, "wait:0.05 Right*100 F9", "0.5",
-             "for 120°."},
-    TourStep{"B6U, automatic run", PageKind::B6U, "F3", "8",
-             "Watch the current paths in the circuit during the simulation!"},
-    TourStep{"B6U, automatic run stopped with Enter", PageKind::B6U, "wait:3 Enter", "1",
-             "Simulation auto= F3  <┘=End"},
-    TourStep{"main menu after B6U (scheme s)", PageKind::Menu, "Enter wait:1 x wait:1.5 f s",
-             "1.5", "= 5"},
-    TourStep{"B6C, α = 30 (scheme s)", PageKind::B6C, "6", "2", "Udiα=466V"},
-    TourStep{"B6C, α = 90, answers (F9)", PageKind::B6C, "wait:0.05 Up*60 F9", "0.5",
-             "fired again."},
-    TourStep{"B6C, α = 120, blanks again (F9)", PageKind::B6C, "wait:0.05 Up*30 F9", "0.5",
-             "................ again."},
-    TourStep{"B6C, manual run at α = 120", PageKind::B6C, "wait:0.05 Right*40", "0.5",
-             "Conduction angle per valve ß = 2∙ 0° =   0°"},
-    TourStep{"B6C, automatic run at α = 30", PageKind::B6C,
-             "wait:0.02 Right*394 wait:0.5 wait:0.05 Down*90 F3", "5", "Delay angle α = 30°"},
-    TourStep{"B6C impressed current, α = 30", PageKind::B6C, "Enter wait:1 F5", "0.5",
-             "constant: no gaps."},
-    TourStep{"B6C impressed current, α = 150 (Udiα < 0), answers (F9)", PageKind::B6C,
-             "wait:0.05 Up*120 F9", "0.5", "the DC loop drives Id."},
-    TourStep{"B6C machine, α = 150, E = -Udi", PageKind::B6C, "F5 wait:0.05 -*10", "0.5",
-             "energy → supply"},
-    TourStep{"B6C machine, α = 150, E = +Udi", PageKind::B6C, "wait:0.05 +*20", "0.5",
-             "all block, ud = E"},
-    TourStep{"B6C machine, α = 0, E = +0.5·Udi", PageKind::B6C, "wait:0.05 Down*150 -*5",
-             "0.5", "energy → DC side"},
-    TourStep{"B6C, page end", PageKind::B6C, "F5 wait:0.5 Enter", "1", "a »wellenkunde♪« program"},
-    TourStep{"main menu after B6C", PageKind::Menu, "x", "1.5", "= 6"},
 };
 
 // How a box leaves its region, in pixels per side.
@@ -716,11 +744,11 @@ void ExpectTextsInTheirRegionsAndApart(std::span<const TourStep> tour, const Tou
 
 // Words and letters that only German texts hold: none of them may show in an English run.
 constexpr std::array<std::string_view, 20> kGermanWords = {
-    "und", "der", "die", "das", "ist", "bei", "mit", "nur", "sind", "ein", "eine", "nicht",
-    "oder", "von", "zur", "Last", "Menü", "Taste", "Weiter", "Programm"};
+    "und",  "der",   "die",  "das", "ist", "bei",  "mit",  "nur",   "sind",   "ein",
+    "eine", "nicht", "oder", "von", "zur", "Last", "Menü", "Taste", "Weiter", "Programm"};
 constexpr std::array<std::string_view, 14> kGermanWordParts = {
-    "winkel", "strom", "halbwelle", "gesteuert", "schaltung", "zünd", "spannung",
-    "drossel", "quelle", "lückt", "ventil", "wert", "richter", "netz"};
+    "winkel",  "strom",  "halbwelle", "gesteuert", "schaltung", "zünd",    "spannung",
+    "drossel", "quelle", "lückt",     "ventil",    "wert",      "richter", "netz"};
 constexpr std::array<std::string_view, 6> kUmlauts = {"ä", "ö", "ü", "Ä", "Ö", "Ü"};
 
 // The German words and umlauts in a text, named.
@@ -737,9 +765,14 @@ std::vector<std::string> GermanIn(std::string_view original) {
     for (std::string_view part : kGermanWordParts)
         if (lower.find(part) != std::string::npos) found.emplace_back(part);
     // Whole words only: a word is a run of letters (bytes of UTF-8 letters count as letters).
-    auto letter = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || (ch & 0x80); };
+    auto letter = [](char ch) {
+        return std::isalpha(static_cast<unsigned char>(ch)) || (ch & 0x80);
+    };
     for (std::size_t i = 0; i < text.size();) {
-        if (!letter(text[i])) { ++i; continue; }
+        if (!letter(text[i])) {
+            ++i;
+            continue;
+        }
         std::size_t j = i;
         while (j < text.size() && letter(text[j])) ++j;
         const std::string_view word = text.substr(i, j - i);
@@ -801,7 +834,9 @@ TEST_F(EnglishShellLayoutTour, ReachesEveryState) {
 TEST_F(EnglishShellLayoutTour, TextsStayInTheirRegionsAndApart) {
     ExpectTextsInTheirRegionsAndApart(kEnglishShellTour, *run_);
 }
-TEST_F(EnglishShellLayoutTour, HoldsNoGermanWord) { ExpectNoGerman(kEnglishShellTour, *run_); }
+TEST_F(EnglishShellLayoutTour, HoldsNoGermanWord) {
+    ExpectNoGerman(kEnglishShellTour, *run_);
+}
 TEST_F(EnglishChapterLayoutTour, ReachesEveryState) {
     ExpectEveryStateReached(kEnglishChapterTour, *run_);
 }
@@ -822,13 +857,6 @@ TEST_F(EnglishSupplyLayoutTour, TextsStayInTheirRegionsAndApart) {
 TEST_F(EnglishSupplyLayoutTour, HoldsNoGermanWord) {
     ExpectNoGerman(kEnglishSupplyTour, *run_);
 }
-constexpr char kEnglishB6Folder[] = "en-b6";
-using EnglishB6LayoutTour = Tour<kEnglishB6Tour, kEnglishCode, kEnglishB6Folder>;
-TEST_F(EnglishB6LayoutTour, ReachesEveryState) { ExpectEveryStateReached(kEnglishB6Tour, *run_); }
-TEST_F(EnglishB6LayoutTour, TextsStayInTheirRegionsAndApart) {
-    ExpectTextsInTheirRegionsAndApart(kEnglishB6Tour, *run_);
-}
-TEST_F(EnglishB6LayoutTour, HoldsNoGermanWord) { ExpectNoGerman(kEnglishB6Tour, *run_); }
 
 // The German check itself: the German tour's texts are found out, the English ones pass.
 TEST(GermanWordCheck, TellsGermanFromEnglish) {

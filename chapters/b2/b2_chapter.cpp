@@ -203,8 +203,9 @@ void B2Chapter::DrawB2CInverterLine() {
         return;
     }
     p_.canvas.FillBox(460, 414, 638, 422, g_.colBackground);
-    p_.GTEXT(415, 461, g_.colText, 32, 1,
-             Compose({CounterVoltageText(load, *p_.language), ", Id = î·"_cp, FormatMean(IdRel())}));
+    p_.GTEXT(
+        415, 461, g_.colText, 32, 1,
+        Compose({CounterVoltageText(load, *p_.language), ", Id = î·"_cp, FormatMean(IdRel())}));
     const bool halfControlled = b2Variant == B2Variant::B2H;
     std::span<const PlacedText> line = kRectifierLine;
     if (IdRel() <= 0) line = kNoCurrentLine;

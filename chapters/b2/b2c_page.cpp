@@ -309,7 +309,8 @@ void B2Chapter::DrawB2CBetaMarks() {
         {xFire, std::min(end, kLastFiringColumn), true, end <= kLastFiringColumn, {320, 350}, true},
         kInductiveDimensionStyle);
     betaText = FormatWhole(beta);
-    p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
+    p_.GTEXT(352, 255, g_.colText, 32, 1,
+             Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
     p_.GTEXT(361, 243, g_.colText, 32, 1, p_.Tr(TextKey::b2c_never_discontinuous));
     if (a >= MaxAlpha()) text_.DrawTexts(kInverterLimitNote);
 }
@@ -334,7 +335,8 @@ void B2Chapter::DrawB2CPulses() {
     const float x = xFire;
     const bool fourthShown = x <= kLastFiringColumn;
     const float labelColumn = g_.alpha.value <= 105 ? x - 350.0f : x - 215.0f;
-    p_.GTEXT(393, RoundHalfEven(labelColumn), g_.colPulse, 32, 1, p_.Tr(TextKey::page_firing_pulses));
+    p_.GTEXT(393, RoundHalfEven(labelColumn), g_.colPulse, 32, 1,
+             p_.Tr(TextKey::page_firing_pulses));
     for (const Pulse& pulse : kPulses) {
         if (&pulse == &kPulses[3] && !fourthShown) break;
         const int colour = g_.*pulse.colour;

@@ -44,9 +44,6 @@ constexpr B6Segment kDimOrder[] = {
     B6Segment::V6Path,
 };
 
-constexpr TextKey kHint =
-    TextKey::b6_hint;
-
 }  // namespace
 
 void B6Chapter::DrawB6Bridge() {
@@ -130,7 +127,9 @@ void B6Chapter::ShowConductionAt(B6Page page, float p, float s, bool firstRowFro
         ShowConduction(pair->step, page == B6Page::Uncontrolled && pair->firstForm);
 }
 
-void B6Chapter::ShowB6Hint() { p_.GTEXT(450, 20, g_.colText, 32, 1, p_.Tr(kHint)); }
+void B6Chapter::ShowB6Hint() {
+    p_.GTEXT(450, 20, g_.colText, 32, 1, p_.Tr(TextKey::b6_hint));
+}
 
 void B6Chapter::ClearB6Hint() { p_.canvas.FillBox(20, 450, 440, 460, g_.colBackground); }
 

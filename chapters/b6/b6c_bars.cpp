@@ -110,11 +110,12 @@ void B6Chapter::DrawB6CAnglesChoked() {
                                &Colours::colText};
     c.DrawLine(40, kInductiveMarkTop, 40, kB6CInductiveZero, colour, LineForm::Line, kDotted);
     controlled_.DrawAngleDimension({40, xf, false, true, {85, 225}}, style);
-    p_.GTEXT(218, 29, colour, 32, 1, Compose({p_.Tr(TextKey::page_alpha_is), b6AlphaText}));
+    p_.GTEXT(218, 29, colour, 32, 1, Compose({p_.Tr(TextKey::b6c_alpha), b6AlphaText}));
     controlled_.DrawAngleDimension({xa, std::min(xe, kStripRight), true, xe <= kStripRight,
                            {kBetaLeaderX, kBetaLeaderY}},
                           style);
-    p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(p_.Tr(TextKey::b6c_beta), alpha, b6Load, g_.PI));
+    p_.GTEXT(218, 170, colour, 32, 1,
+             B6CBetaText(p_.Tr(TextKey::b6c_beta_caption), alpha, b6Load, g_.PI));
 }
 
 void B6Chapter::DrawB6CAngles() {
@@ -148,7 +149,7 @@ void B6Chapter::DrawB6CAngles() {
 
     // The firing angle from 30° to the first firing, its leader and text.
     controlled_.DrawAngleDimension({40, xf, false, false, {85, 225}}, kDimensionStyle);
-    p_.GTEXT(218, 29, colour, 32, 1, Compose({p_.Tr(TextKey::page_alpha_is), b6AlphaText}));
+    p_.GTEXT(218, 29, colour, 32, 1, Compose({p_.Tr(TextKey::b6c_alpha), b6AlphaText}));
 
     // The current-flow angle: one piece of 120° up to 60°, two equal pieces above, each
     // with its leader to the text.
@@ -163,7 +164,7 @@ void B6Chapter::DrawB6CAngles() {
         controlled_.DrawAngleDimension({xb, xe, false, false, {kBetaLeaderX, kBetaLeaderY}},
                               kDimensionStyle);
     }
-    p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(p_.Tr(TextKey::b6c_beta), alpha));
+    p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(p_.Tr(TextKey::b6c_beta_caption), alpha));
 }
 
 }  // namespace sr

@@ -44,10 +44,9 @@ float B6CBetaHalf(float alpha, Load load, float pi) {
     return CurrentFlowAngle(kB6Circuit, 1, alpha, ConductionOf(kB6Circuit, load, alpha, pi)) / 2;
 }
 
-std::string B6CBetaText(std::string_view label, float alpha, Load load, float pi) {
+std::string B6CBetaText(std::string_view caption, float alpha, Load load, float pi) {
     const float h = B6CBetaHalf(alpha, load, pi);
-    return Compose({label, FormatWhole(h, 2), "° = "_cp,
-                    FormatWhole(2.0f * h), "°"_cp});
+    return Compose({caption, FormatWhole(h, 2), "° = "_cp, FormatWhole(2.0f * h), "°"_cp});
 }
 
 bool B6CInCurrentGap(float position, float alpha) {

@@ -55,9 +55,9 @@ float B6CUdiAlphaPx(float alpha, float pi, Load load = Load::Resistive);
 // (With a current-carrying load 60° at every α; 0 while the machine's valves all block.)
 float B6CBetaHalf(float alpha, Load load = Load::Resistive, float pi = 3.1415927f);
 
-// The label ("Stromflusswinkel pro Ventil ß = 2∙" in German), then h " = " 2h, the angles as
-// "##°" and "###°".
-std::string B6CBetaText(std::string_view label, float alpha, Load load = Load::Resistive,
+// The caption ("Stromflusswinkel pro Ventil ß = 2∙") h " = " 2h, the angles as "##°" and
+// "###°".
+std::string B6CBetaText(std::string_view caption, float alpha, Load load = Load::Resistive,
                         float pi = 3.1415927f);
 
 // Above 60° no current flows from the zero of a line-to-line voltage (positions 20, 60, ...,

@@ -29,8 +29,8 @@ constexpr float kMaxAlpha = 120;
 constexpr float kMaxAlphaInductive = 150;
 
 constexpr auto kKeyHelpC = KeyHelpRows(
-    KeyText(5, TextKey::page_key_alpha), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
-    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, TextKey::b6c_key_sim),
+    KeyText(5, TextKey::b6c_key_alpha), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
+    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, TextKey::b6c_key_simulation),
     ArrowCap(Arrow::Right, 276, CapOrder::FrameFirst), KeyText(297, TextKey::page_key_supply),
     KeyText(360, TextKey::page_key_load), kTextKeyText, kMenuKeyText);
 // The simulation's cell is shortened so that the supply side's key has a cell of its own.
@@ -45,32 +45,45 @@ constexpr FillInRow kTextAboveGapsC[] = {
     {{19, 460, &C::colAxis, 32, TextKey::b6c_text_1, 0}},
     {{29, 460, &C::colAxis, 32, TextKey::b6c_text_2, 0}},
     {{39, 460, &C::colAxis, 32, TextKey::b6c_text_3, 0}},
-    {{154, 460, &C::colAxis, 32, TextKey::b6c_blank_4, 0},
-     TextKey::b6c_answer_4, nullptr, 0, {460, 154, 638, 162}},
+    {{154, 460, &C::colAxis, 32, TextKey::b6c_text_4, 0},
+     TextKey::b6c_text_4_answer,
+     nullptr,
+     0,
+     {460, 154, 638, 162}},
     {{164, 460, &C::colAxis, 32, TextKey::b6c_text_5, 0}},
     {{174, 460, &C::colAxis, 32, TextKey::b6c_text_6, 0}},
     {{184, 460, &C::colAxis, 32, TextKey::b6c_text_7, 0}},
     {{194, 460, &C::colAxis, 32, TextKey::b6c_text_8, 0}},
     {{204, 460, &C::colAxis, 32, TextKey::b6c_text_9, 0}},
     {{220, 467, &C::colVoltage, 32, "Udmax=√3∙√2∙230V=563V"_cp, 1}},
-    {{230, 526, &C::colAxis, 32, TextKey::b6c_text_10, 0}},
-    {{239, 526, &C::colAxis, 32, TextKey::b6c_text_11, 0}},
-    {{248, 526, &C::colAxis, 32, TextKey::b6c_text_12, 0}},
+    {{230, 526, &C::colAxis, 32, TextKey::b6c_udi_1, 0}},
+    {{239, 526, &C::colAxis, 32, TextKey::b6c_udi_2, 0}},
+    {{248, 526, &C::colAxis, 32, TextKey::b6c_udi_3, 0}},
 };
 constexpr FillInRow kGapColumnTextC[] = {
-    {{257, 526, &C::colAxis, 32, TextKey::b6c_gap_1, 0}},
-    {{266, 526, &C::colAxis, 32, TextKey::b6c_gap_2, 0}},
-    {{275, 526, &C::colAxis, 32, TextKey::b6c_gap_3, 0}},
-    {{284, 526, &C::colAxis, 32, TextKey::b6c_gap_blank_4, 0},
-     TextKey::b6c_gap_answer_4, nullptr, 0, {526, 284, 638, 292}},
-    {{293, 526, &C::colAxis, 32, TextKey::b6c_gap_blank_5, 0},
-     TextKey::b6c_gap_answer_5, nullptr, 0, {526, 293, 638, 301}},
-    {{302, 526, &C::colAxis, 32, TextKey::b6c_gap_6, 0}},
-    {{311, 526, &C::colAxis, 32, TextKey::b6c_gap_7, 0}},
-    {{320, 526, &C::colAxis, 32, TextKey::b6c_gap_8, 0}},
-    {{329, 526, &C::colAxis, 32, TextKey::b6c_gap_9, 0}},
-    {{338, 526, &C::colAxis, 32, TextKey::b6c_gap_blank_10, 0},
-     TextKey::b6c_gap_answer_10, nullptr, 0, {526, 338, 638, 346}, TextKey::b6c_gap_blank_again_10},
+    {{257, 526, &C::colAxis, 32, TextKey::b6c_gaps_1, 0}},
+    {{266, 526, &C::colAxis, 32, TextKey::b6c_gaps_2, 0}},
+    {{275, 526, &C::colAxis, 32, TextKey::b6c_gaps_3, 0}},
+    {{284, 526, &C::colAxis, 32, TextKey::b6c_gaps_4, 0},
+     TextKey::b6c_gaps_4_answer,
+     nullptr,
+     0,
+     {526, 284, 638, 292}},
+    {{293, 526, &C::colAxis, 32, TextKey::b6c_gaps_5, 0},
+     TextKey::b6c_gaps_5_answer,
+     nullptr,
+     0,
+     {526, 293, 638, 301}},
+    {{302, 526, &C::colAxis, 32, TextKey::b6c_gaps_6, 0}},
+    {{311, 526, &C::colAxis, 32, TextKey::b6c_gaps_7, 0}},
+    {{320, 526, &C::colAxis, 32, TextKey::b6c_gaps_8, 0}},
+    {{329, 526, &C::colAxis, 32, TextKey::b6c_gaps_9, 0}},
+    {{338, 526, &C::colAxis, 32, TextKey::b6c_gaps_10, 0},
+     TextKey::b6c_gaps_10_answer,
+     nullptr,
+     0,
+     {526, 338, 638, 346},
+     TextKey::b6c_gaps_10_again},
 };
 constexpr FillInRow kBarTextC[] = {
     {{347, 460, &C::colAxis, 32, TextKey::b6c_bars_1, 0}},
@@ -81,9 +94,12 @@ constexpr FillInRow kBarTextC[] = {
     {{392, 460, &C::colAxis, 32, TextKey::b6c_bars_6, 0}},
 };
 constexpr FillInRow kFollowPulseTextC[] = {
-    {{401, 460, &C::colAxis, 32, TextKey::b6c_follow_blank_1, 0},
-     TextKey::b6c_follow_answer_1, nullptr, 0, {460, 401, 638, 409}},
-    {{410, 460, &C::colAxis, 32, TextKey::b6c_follow_2, 0}},
+    {{401, 460, &C::colAxis, 32, TextKey::b6c_bars_7, 0},
+     TextKey::b6c_bars_7_answer,
+     nullptr,
+     0,
+     {460, 401, 638, 409}},
+    {{410, 460, &C::colAxis, 32, TextKey::b6c_bars_8, 0}},
 };
 constexpr std::span<const FillInRow> kPageTextC[] = {kTextAboveGapsC, kGapColumnTextC, kBarTextC,
                                                      kFollowPulseTextC};
@@ -106,16 +122,16 @@ constexpr PlacedText kFormulasC[] = {
 // the labels, and the last two about the follow pulses) speak of the continuous current;
 // while Udiα < 0 four lines on inverter operation follow.
 constexpr PlacedText kGapTextInductive[] = {
-    {257, 526, &C::colAxis, 32, TextKey::b6c_gap_1, 0},
-    {266, 526, &C::colAxis, 32, TextKey::b6c_choked_1, 0},
-    {275, 526, &C::colAxis, 32, TextKey::b6c_choked_2, 0},
-    {284, 526, &C::colAxis, 32, TextKey::b6c_choked_3, 0},
-    {293, 526, &C::colAxis, 32, TextKey::b6c_choked_4, 0},
-    {302, 526, &C::colAxis, 32, TextKey::b6c_choked_5, 0},
+    {257, 526, &C::colAxis, 32, TextKey::b6c_choke_1, 0},
+    {266, 526, &C::colAxis, 32, TextKey::b6c_choke_2, 0},
+    {275, 526, &C::colAxis, 32, TextKey::b6c_choke_3, 0},
+    {284, 526, &C::colAxis, 32, TextKey::b6c_choke_4, 0},
+    {293, 526, &C::colAxis, 32, TextKey::b6c_choke_5, 0},
+    {302, 526, &C::colAxis, 32, TextKey::b6c_choke_6, 0},
 };
 constexpr PlacedText kFollowPulseTextInductive[] = {
-    {401, 460, &C::colAxis, 32, TextKey::b6c_choked_follow_1, 0},
-    {410, 460, &C::colAxis, 32, TextKey::b6c_choked_follow_2, 0},
+    {401, 460, &C::colAxis, 32, TextKey::b6c_choke_pulses_1, 0},
+    {410, 460, &C::colAxis, 32, TextKey::b6c_choke_pulses_2, 0},
 };
 constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
@@ -139,7 +155,7 @@ constexpr PlacedText kInverterFlowC[] = {
 };
 constexpr PlacedText kNoCurrentFlowC[] = {
     {329, 526, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp, 0},
-    {338, 526, &C::colPrompt, 32, TextKey::b6c_blocked, 0},
+    {338, 526, &C::colPrompt, 32, TextKey::b6c_no_current_flow, 0},
 };
 constexpr float kRaOhmC = 8;
 // With the machine its operating point (kB6CPlane) stands below the column's first two lines,
@@ -155,8 +171,8 @@ constexpr LoadParts kLoadPartsC{
 constexpr PlacedText kFormulasInductiveC[] = {
     {421, 462, &C::colAxis, 32, TextKey::b6c_formula_udi, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
-    {442, 462, &C::colAxis, 32, TextKey::b6c_formula_choked_1, 0},
-    {452, 462, &C::colAxis, 32, TextKey::b6c_formula_choked_2, 0},
+    {442, 462, &C::colAxis, 32, TextKey::b6c_choke_formula_1, 0},
+    {452, 462, &C::colAxis, 32, TextKey::b6c_choke_formula_2, 0},
 };
 
 // The crest of the output, Udmax = √3·û, a short line up to the right column.

@@ -13,10 +13,10 @@ namespace {
 
 using C = Colours;
 
-constexpr auto kKeyHelp = KeyHelpRows(
-    KeyText(5, TextKey::b6u_key_auto), KeyText(234, TextKey::b6u_key_manual),
-    ArrowCap(Arrow::Right, 375, CapOrder::FrameFirst), KeyText(395, TextKey::b6u_key_text),
-    kMenuKeyText);
+constexpr auto kKeyHelp =
+    KeyHelpRows(KeyText(5, TextKey::b6u_key_automatic), KeyText(234, TextKey::b6u_key_manual),
+                ArrowCap(Arrow::Right, 375, CapOrder::FrameFirst),
+                KeyText(395, TextKey::b6u_key_fill_in), kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {229, 390, 485, 552};
 
 constexpr PlacedText kTableTitles[] = {
@@ -52,11 +52,17 @@ constexpr FillInRow kTextFromBox[] = {
     {{301, 461, &C::colAxis, 32, TextKey::b6u_text_12, 1}},
     {{311, 461, &C::colAxis, 32, TextKey::b6u_text_13, 1}},
     {{321, 461, &C::colAxis, 32, TextKey::b6u_text_14, 1}},
-    {{331, 461, &C::colAxis, 32, TextKey::b6u_blank_15, 1},
-     TextKey::b6u_answer_15, nullptr, 0, {460, 331, 638, 340}},
+    {{331, 461, &C::colAxis, 32, TextKey::b6u_text_15, 1},
+     TextKey::b6u_text_15_answer,
+     nullptr,
+     0,
+     {460, 331, 638, 340}},
     {{341, 461, &C::colAxis, 32, TextKey::b6u_text_16, 1}},
-    {{351, 461, &C::colAxis, 32, TextKey::b6u_blank_17, 1},
-     TextKey::b6u_answer_17, nullptr, 0, {460, 351, 620, 360}},
+    {{351, 461, &C::colAxis, 32, TextKey::b6u_text_17, 1},
+     TextKey::b6u_text_17_answer,
+     nullptr,
+     0,
+     {460, 351, 620, 360}},
     {{361, 461, &C::colAxis, 32, TextKey::b6u_bars_1, 0}},
     {{369, 461, &C::colAxis, 32, TextKey::b6u_bars_2, 0}},
     {{377, 461, &C::colAxis, 32, TextKey::b6u_bars_3, 0}},

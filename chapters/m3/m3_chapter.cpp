@@ -30,7 +30,7 @@ constexpr PlacedText kCircuitLabels[] = {
     {129, 520, &C::colPrompt, 32, "L1"_cp},
     {149, 520, &C::colPower, 32, "L2"_cp},
     {169, 520, &C::colPulse, 32, "L3"_cp},
-    {200, 471, &C::colVoltage, 32, "Neutralleiter N"_cp},
+    {200, 471, &C::colVoltage, 32, TextKey::m3_neutral},
     {179, 608, &C::colAxis, 32, "RL"_cp},
     {159, 608, &C::colCurrent, 32, "+"_cp},
     {200, 608, &C::colVoltage, 32, "-"_cp},

@@ -73,9 +73,9 @@ constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
 // The → cap blinks while the page waits for it at α = 0.
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
 constexpr auto kKeyHelp =
-    KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
-                KeyText(268, TextKey::page_key_supply), KeyText(340, "Last=F5"_cp), kTextKeyText,
-                kMenuKeyText);
+    KeyHelpRows(KeyText(5, TextKey::m3c_key_alpha), ArrowCap(Arrow::Left, 140), kRightKeyCap,
+                KeyText(268, TextKey::page_key_supply), KeyText(340, TextKey::page_key_load),
+                kTextKeyText, kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
 constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
 
@@ -210,7 +210,8 @@ void M3Chapter::DrawM3COperatingPoint() {
     // Pd = Udiα·Id with its sign: negative while energy flows into the supply.
     const float kilowatts = 5 * m.udiAlpha * id / 1000;
     p_.GTEXT(292, 566, g_.colVoltage, 32, 0,
-             Compose({"Pd="_cp, FormatTenths(id > 0 ? kilowatts : 0), "kW"_cp}));
+             Compose({"Pd="_cp, FormatTenths(id > 0 ? kilowatts : 0, p_.Tr(TextKey::decimal_sign)),
+                      "kW"_cp}));
 }
 
 void M3Chapter::DrawM3CFlanks() {
@@ -293,7 +294,7 @@ void M3Chapter::DrawAngleDimensions() {
     text_.DrawLines(std::span(&Look().naturalCommutation, 1));
     controlled_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
-    p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
+    p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({p_.Tr(TextKey::m3c_alpha), m.alphaText, "°"_cp}));
 
     // With a current-carrying load ß is one whole conduction interval of 120° at every α:
     // V1's in the second period, or where that runs past the diagram's end (above 135°) the
@@ -306,14 +307,15 @@ void M3Chapter::DrawAngleDimensions() {
                               ConductionOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
-             Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
+             Compose({p_.Tr(TextKey::page_conduction_angle), m.betaText, "°"_cp}));
 }
 
 bool M3Chapter::PromptRightArrow() {
     Runtime& rt = p_.rt;
     auto hint = [&](int colour) {
-        for (const PlacedText& t : kRightKeyCap) p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text.In(*p_.language));
-        p_.GTEXT(466, 176, colour, 31, 1, "<- drücken !"_cp);
+        for (const PlacedText& t : kRightKeyCap)
+            p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text.In(*p_.language));
+        p_.GTEXT(466, 176, colour, 31, 1, p_.Tr(TextKey::m3c_press));
     };
     m.alphaRaised = false;
     while (true) {

@@ -41,61 +41,50 @@ const TimeDiagram M3Chapter::kM3CLowerInductive =
 namespace {
 
 constexpr PlacedText kHeading[] = {
-    {19, 461, &C::colAxis, 31, "M3C = gesteuert mit α"_cp},
+    {19, 461, &C::colAxis, 31, TextKey::m3c_heading},
 };
 
 // The text with blanks, as drawn and as F9 completes it: the right-hand panel, then the
 // panel under the upper diagram.
 constexpr FillInRow kRightPanel[] = {
-    {{36, 461, &C::colAxis, 32, "Die einzelnen Ventile werden"_cp}},
-    {{46, 460, &C::colAxis, 32, "zu den dargestellten Impulszeit"_cp}},
-    {{56, 461, &C::colAxis, 32, "punkten gezündet und bleiben"_cp}},
-    {{66, 461, &C::colAxis, 32, "durchgesteuert, bis entweder"_cp}},
-    {{76, 461, &C::colAxis, 32, "das folgend gezündete Ventil"_cp}},
-    {{86, 461, &C::colAxis, 32, "den Strom übernimmt, das gilt"_cp}},
-    {{96, 461, &C::colAxis, 32, "bis α = ....° oder, bis ud und"_cp},
-     "bis α = 30° oder, bis ud und"_cp},
-    {{106, 460, &C::colAxis, 32, "id zu ........ geworden sind."_cp},
-     "id zu Null geworden sind."_cp},
-    {{116, 461, &C::colAxis, 32, "Das Ventil erlischt dann."_cp}},
+    {{36, 461, &C::colAxis, 32, TextKey::m3c_text_1}},
+    {{46, 460, &C::colAxis, 32, TextKey::m3c_text_2}},
+    {{56, 461, &C::colAxis, 32, TextKey::m3c_text_3}},
+    {{66, 461, &C::colAxis, 32, TextKey::m3c_text_4}},
+    {{76, 461, &C::colAxis, 32, TextKey::m3c_text_5}},
+    {{86, 461, &C::colAxis, 32, TextKey::m3c_text_6}},
+    {{96, 461, &C::colAxis, 32, TextKey::m3c_text_7}, TextKey::m3c_text_7_answer},
+    {{106, 460, &C::colAxis, 32, TextKey::m3c_text_8}, TextKey::m3c_text_8_answer},
+    {{116, 461, &C::colAxis, 32, TextKey::m3c_text_9}},
 };
 constexpr FillInRow kBottomPanel[] = {
-    {{187, 4, &C::colAxis, 32,
-      "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen ...................-Zeit-"_cp},
-     "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
-    {{196, 4, &C::colAxis, 32,
-      "punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp},
-     "punkt an. Der maximale Steuerwinkel ist 150°. Ab einem Steuerwinkel von 30°"_cp},
-    {{205, 4, &C::colAxis, 32,
-      "beginnen ud und auch id zu lücken. Wenn id=0 wird,..............das Ventil."_cp},
-     "beginnen ud und auch id zu lücken. Wenn id=0 wird, erlischt das Ventil."_cp},
+    {{187, 4, &C::colAxis, 32, TextKey::m3c_bottom_1}, TextKey::m3c_bottom_1_answer},
+    {{196, 4, &C::colAxis, 32, TextKey::m3c_bottom_2}, TextKey::m3c_bottom_2_answer},
+    {{205, 4, &C::colAxis, 32, TextKey::m3c_bottom_3}, TextKey::m3c_bottom_3_answer},
 };
 
 // With inductive load: why the current never stops (no blanks to fill in).
 constexpr PlacedText kRightPanelInductive[] = {
-    {36, 461, &C::colAxis, 32, "Die einzelnen Ventile werden"_cp},
-    {46, 460, &C::colAxis, 32, "zu den dargestellten Impulszeit"_cp},
-    {56, 461, &C::colAxis, 32, "punkten gezündet. Die Drossel"_cp},
-    {66, 461, &C::colAxis, 32, "hält den Strom Id konstant:"_cp},
-    {76, 461, &C::colAxis, 32, "jedes Ventil führt ihn 120°,"_cp},
-    {86, 461, &C::colAxis, 32, "bis das nächste gezündet ist,"_cp},
-    {96, 461, &C::colAxis, 32, "auch wenn seine Spannung"_cp},
-    {106, 460, &C::colAxis, 32, "negativ wird. Id lückt nie,"_cp},
-    {116, 461, &C::colAxis, 32, "Udiα sinkt mit cos α unter 0."_cp},
+    {36, 461, &C::colAxis, 32, TextKey::m3c_choke_1},
+    {46, 460, &C::colAxis, 32, TextKey::m3c_choke_2},
+    {56, 461, &C::colAxis, 32, TextKey::m3c_choke_3},
+    {66, 461, &C::colAxis, 32, TextKey::m3c_choke_4},
+    {76, 461, &C::colAxis, 32, TextKey::m3c_choke_5},
+    {86, 461, &C::colAxis, 32, TextKey::m3c_choke_6},
+    {96, 461, &C::colAxis, 32, TextKey::m3c_choke_7},
+    {106, 460, &C::colAxis, 32, TextKey::m3c_choke_8},
+    {116, 461, &C::colAxis, 32, TextKey::m3c_choke_9},
 };
 constexpr PlacedText kBottomPanelInductive[] = {
-    {187, 4, &C::colAxis, 32,
-     "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-"_cp},
-    {196, 4, &C::colAxis, 32,
-     "punkt an. Mit Glättungsdrossel führt jedes Ventil 120°: der Strom lückt nicht."_cp},
-    {205, 4, &C::colAxis, 32,
-     "Für α > 90° wird Udiα < 0: Wechselrichter nur, wenn eine Quelle Id treibt."_cp},
+    {187, 4, &C::colAxis, 32, TextKey::m3c_bottom_1_answer},
+    {196, 4, &C::colAxis, 32, TextKey::m3c_choke_bottom_2},
+    {205, 4, &C::colAxis, 32, TextKey::m3c_choke_bottom_3},
 };
 constexpr Rect kScaleLabelArea = {1, 230, 17, 310};
 constexpr Rect kRightPanelArea = {460, 34, 638, 125}, kBottomPanelArea = {2, 185, 456, 214};
 
 constexpr PlacedText kFiringAngleField[] = {
-    {219, 461, &C::colAxis, 31, "Steuerwinkel α ="_cp},
+    {219, 461, &C::colAxis, 31, TextKey::m3c_alpha_field},
     {217, 595, &C::colAxis, 31, "°"_cp},
 };
 
@@ -104,42 +93,42 @@ constexpr PlacedLine kFormulaBoxRules[] = {
     {460, 338, 636, 338, &C::colPrompt},
 };
 constexpr PlacedText kFormulas[] = {
-    {305, 465, &C::colAxis, 32, "bei α=0° ist: Udi = 1,170∙Ustr"_cp},
-    {319, 461, &C::colAxis, 32, " von 0° ≤ α ≤ 30° gilt:"_cp},
+    {305, 465, &C::colAxis, 32, TextKey::m3c_formula_udi},
+    {319, 461, &C::colAxis, 32, TextKey::m3c_formula_to_30},
     {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
-    {342, 461, &C::colAxis, 32, " von 30° < α ≤ 150° gilt:"_cp},
+    {342, 461, &C::colAxis, 32, TextKey::m3c_formula_from_30},
     {353, 465, &C::colAxis, 32, "        Udi"_cp},
     {359, 465, &C::colAxis, 32, "Udiα =     ∙(1 + cos(α+30°))"_cp},
     {365, 465, &C::colAxis, 32, "        √3"_cp},
 };
 
 constexpr PlacedText kFormulasInductive[] = {
-    {305, 465, &C::colAxis, 32, "bei α=0° ist: Udi = 1,170∙Ustr"_cp},
-    {319, 461, &C::colAxis, 32, " von 0° ≤ α ≤ 150° gilt:"_cp},
+    {305, 465, &C::colAxis, 32, TextKey::m3c_formula_udi},
+    {319, 461, &C::colAxis, 32, TextKey::m3c_formula_to_150},
     {329, 472, &C::colAxis, 32, "Udiα = Udi ∙ cos α"_cp},
 };
 // The lower part of the box: with the impressed current while Udiα < 0; with the machine
 // its Ra, E and Id, and the energy flow of its operating point.
 constexpr Rect kInverterNoteArea = {461, 339, 635, 374};
 constexpr PlacedText kInverterNote[] = {
-    {342, 465, &C::colAxis, 32, "Wechselrichterbetrieb nur"_cp},
-    {353, 465, &C::colAxis, 32, "mit einer Quelle, die Id"_cp},
-    {362, 465, &C::colAxis, 32, "im Gleichstromkreis treibt."_cp},
+    {342, 465, &C::colAxis, 32, TextKey::m3c_inverter_1},
+    {353, 465, &C::colAxis, 32, TextKey::m3c_inverter_2},
+    {362, 465, &C::colAxis, 32, TextKey::m3c_inverter_3},
 };
 constexpr PlacedText kMachineFormula[] = {
     {341, 465, &C::colAxis, 32, "Id = (Udiα - E)/Ra, Ra = 4Ω"_cp},
 };
 constexpr PlacedText kRectifierFlow[] = {
-    {357, 465, &C::colPrompt, 32, "Gleichrichterbetrieb:"_cp},
-    {366, 465, &C::colPrompt, 32, "Energie → Gleichstromseite"_cp},
+    {357, 465, &C::colPrompt, 32, TextKey::m3c_rectifier_flow_1},
+    {366, 465, &C::colPrompt, 32, TextKey::m3c_rectifier_flow_2},
 };
 constexpr PlacedText kInverterFlow[] = {
-    {357, 465, &C::colPrompt, 32, "Wechselrichterbetrieb:"_cp},
-    {366, 465, &C::colPrompt, 32, "Energie → Netz"_cp},
+    {357, 465, &C::colPrompt, 32, TextKey::m3c_inverter_flow_1},
+    {366, 465, &C::colPrompt, 32, TextKey::m3c_inverter_flow_2},
 };
 constexpr PlacedText kNoCurrentFlow[] = {
     {357, 465, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp},
-    {366, 465, &C::colPrompt, 32, "alle Ventile sperren, ud = E"_cp},
+    {366, 465, &C::colPrompt, 32, TextKey::m3c_no_current_flow},
 };
 
 constexpr Rect kFormulaBox = {460, 302, 636, 375};
@@ -166,12 +155,12 @@ constexpr PlacedText kLegends[] = {
     {377, 6, &C::colPrompt, 32, "V1"_cp},
     {385, 6, &C::colPower, 32, "V2"_cp},
     {393, 6, &C::colPulse, 32, "V3"_cp},
-    {377, 461, &C::colAxis, 32, "←V1)  Nebenstehend die Zeit-"_cp},
-    {385, 461, &C::colAxis, 32, "←V2) räume der jeweils durch-"_cp},
-    {393, 461, &C::colAxis, 32, "←V3) gesteuerten Ventile."_cp},
-    {407, 461, &C::colAxis, 32, "←St1 an V1) Nebenstehend"_cp},
-    {415, 461, &C::colAxis, 32, "←St2 an V2) die Steuerimpulse"_cp},
-    {423, 461, &C::colAxis, 32, "←St3 an V3) für die Ventile."_cp},
+    {377, 461, &C::colAxis, 32, TextKey::m3_bars_1},
+    {385, 461, &C::colAxis, 32, TextKey::m3_bars_2},
+    {393, 461, &C::colAxis, 32, TextKey::m3_bars_3},
+    {407, 461, &C::colAxis, 32, TextKey::m3c_pulses_1},
+    {415, 461, &C::colAxis, 32, TextKey::m3c_pulses_2},
+    {423, 461, &C::colAxis, 32, TextKey::m3c_pulses_3},
 };
 
 }  // namespace
@@ -286,8 +275,8 @@ void M3Chapter::DrawControlGenerator() {
     c.DrawPath("BM565,163R13D25");
     c.DrawPath("BM565,183R10D5");
     c.DrawPath("L18D19R42U19L26");
-    p_.GTEXT(190, 560, g_.colText, 32, 1, "Steuer"_cp);
-    p_.GTEXT(198, 560, g_.colText, 32, 1, "gener."_cp);
+    p_.GTEXT(190, 560, g_.colText, 32, 1, p_.Tr(TextKey::m3c_gate_unit_1));
+    p_.GTEXT(198, 560, g_.colText, 32, 1, p_.Tr(TextKey::m3c_gate_unit_2));
 }
 
 }  // namespace sr

@@ -25,44 +25,41 @@ const TimeDiagram M3Chapter::kM3ULower{340, 20, 645, kLowerClear, 0, &kLowerAxes
 namespace {
 
 constexpr PlacedText kHeading[] = {
-    {19, 461, &C::colAxis, 31, "M3U =  ungesteuert"_cp},
+    {19, 461, &C::colAxis, 31, TextKey::m3u_heading},
 };
 
 // The fill-in text: upper panel (rows 36 to 116) and lower panel (rows 333 to 403), each
 // line with its blanks and as F9 completes it.
 constexpr FillInRow kPageText[] = {
-    {{36, 461, &C::colAxis, 32, "Geöffnet ist immer nur das"_cp}},
-    {{46, 461, &C::colAxis, 32, "Ventil, dessen Phase die "_cp}},
-    {{56, 461, &C::colAxis, 32, "......... Augenblicksspannung"_cp},
-     "größte Augenblicksspannung"_cp},
-    {{66, 461, &C::colAxis, 32, "gegen den ..........leiter ... hat."_cp},
-     "gegen den Neutralleiter N hat."_cp},
-    {{76, 461, &C::colAxis, 32, "Der Stromflusswinkel eines"_cp}},
-    {{86, 461, &C::colAxis, 32, "jeden Ventils beträgt ......°."_cp},
-     "jeden Ventils beträgt 120°."_cp},
-    {{96, 461, &C::colAxis, 32, "Der Stromübergang von einem"_cp}},
-    {{106, 460, &C::colAxis, 32, "Ventil zum anderen heißt:"_cp}},
-    {{116, 461, &C::colAxis, 32, "......................."_cp},
-     "Kommutierung.          "_cp, &C::colPrompt},
-    {{333, 461, &C::colAxis, 32, "Welche Spannungen werden "_cp}, "Gleichgerichtet werden die "_cp},
-    {{343, 460, &C::colAxis, 32, "gleichgerichtet -> Strang-"_cp},
-     "Strangspannungen"_cp, &C::colPrompt},
-    {{353, 461, &C::colAxis, 32, "oder Leiterspannungen ?"_cp},
-     "           -> U1N-U2N-U3N."_cp, &C::colPrompt, 460},
-    {{363, 461, &C::colAxis, 32, "Die Brummfrequenz beträgt"_cp}},
-    {{373, 460, &C::colAxis, 32, ".....Hz gegenüber ....Hz bei M1"_cp},
-     "150Hz gegenüber 50Hz bei M1."_cp},
-    {{383, 461, &C::colAxis, 32, "Glättungs- und Siebmittel"_cp}},
-    {{393, 461, &C::colAxis, 32, "können daher um den Faktor"_cp}},
-    {{403, 461, &C::colAxis, 32, ".... kleiner sein als bei M1."_cp},
-     "3 kleiner sein als bei M1."_cp},
+    {{36, 461, &C::colAxis, 32, TextKey::m3u_text_1}},
+    {{46, 461, &C::colAxis, 32, TextKey::m3u_text_2}},
+    {{56, 461, &C::colAxis, 32, TextKey::m3u_text_3}, TextKey::m3u_text_3_answer},
+    {{66, 461, &C::colAxis, 32, TextKey::m3u_text_4}, TextKey::m3u_text_4_answer},
+    {{76, 461, &C::colAxis, 32, TextKey::m3u_text_5}},
+    {{86, 461, &C::colAxis, 32, TextKey::m3u_text_6}, TextKey::m3u_text_6_answer},
+    {{96, 461, &C::colAxis, 32, TextKey::m3u_text_7}},
+    {{106, 460, &C::colAxis, 32, TextKey::m3u_text_8}},
+    {{116, 461, &C::colAxis, 32, TextKey::m3u_text_9}, TextKey::m3u_text_9_answer, &C::colPrompt},
+    {{333, 461, &C::colAxis, 32, TextKey::m3u_question_1}, TextKey::m3u_question_1_answer},
+    {{343, 460, &C::colAxis, 32, TextKey::m3u_question_2},
+     TextKey::m3u_question_2_answer,
+     &C::colPrompt},
+    {{353, 461, &C::colAxis, 32, TextKey::m3u_question_3},
+     "           -> U1N-U2N-U3N."_cp,
+     &C::colPrompt,
+     460},
+    {{363, 461, &C::colAxis, 32, TextKey::m3u_ripple_1}},
+    {{373, 460, &C::colAxis, 32, TextKey::m3u_ripple_2}, TextKey::m3u_ripple_2_answer},
+    {{383, 461, &C::colAxis, 32, TextKey::m3u_ripple_3}},
+    {{393, 461, &C::colAxis, 32, TextKey::m3u_ripple_4}},
+    {{403, 461, &C::colAxis, 32, TextKey::m3u_ripple_5}, TextKey::m3u_ripple_5_answer},
 };
 
 // The two formula boxes and their texts (spacing 0).
 constexpr Rect kFormulaBoxes[] = {{465, 302, 560, 327}, {570, 302, 633, 327}};
 constexpr PlacedText kFormulas[] = {
-    {307, 470, &C::colAxis, 32, "Udeff = 1,189∙Ustr"_cp},
-    {317, 470, &C::colAxis, 32, "Udi    = 1,170∙Ustr"_cp},
+    {307, 470, &C::colAxis, 32, TextKey::m3u_formula_udeff},
+    {317, 470, &C::colAxis, 32, TextKey::m3u_formula_udi},
     {307, 575, &C::colAxis, 32, "fBr = 3∙f"_cp},
     {317, 593, &C::colAxis, 32, "= 150Hz"_cp},
 };
@@ -71,9 +68,9 @@ constexpr PlacedText kBarLegend[] = {
     {417, 6, &C::colPrompt, 32, "V1"_cp},
     {425, 6, &C::colPower, 32, "V2"_cp},
     {433, 6, &C::colPulse, 32, "V3"_cp},
-    {417, 461, &C::colAxis, 32, "←V1)  Nebenstehend die Zeit-"_cp},
-    {425, 461, &C::colAxis, 32, "←V2) räume der jeweils durch-"_cp},
-    {433, 461, &C::colAxis, 32, "←V3) gesteuerten Ventile."_cp},
+    {417, 461, &C::colAxis, 32, TextKey::m3_bars_1},
+    {425, 461, &C::colAxis, 32, TextKey::m3_bars_2},
+    {433, 461, &C::colAxis, 32, TextKey::m3_bars_3},
 };
 
 constexpr OutputLevel kMeanValueLevels[] = {
@@ -83,8 +80,8 @@ constexpr OutputLevel kMeanValueLevels[] = {
 };
 constexpr PlacedText kMeanValueTexts[] = {
     {270, 470, &C::colVoltage, 32, "Umax = √2∙230V = 325V"_cp},
-    {280, 470, &C::colVoltage, 32, "Udeff= 1,189∙230V = 273V"_cp},
-    {290, 470, &C::colVoltage, 32, "Udi   = 1,170∙230V = 269V"_cp},
+    {280, 470, &C::colVoltage, 32, TextKey::m3u_value_udeff},
+    {290, 470, &C::colVoltage, 32, TextKey::m3u_value_udi},
 };
 
 // The diodes' conduction: the thyristors' at α = 0, each for 120° while its phase voltage
@@ -96,10 +93,10 @@ constexpr float kBarWindow = 645, kBarHeight = 7;
 // The output, one point per degree up to 650°.
 constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, 650};
 
-constexpr auto kKeyHelp = KeyHelpRows(
-    KeyText(5, "Simulation = F3"_cp), KeyText(120, "langsamer-schneller ="_cp),
-    ArrowCap(Arrow::Left, 270), ArrowCap(Arrow::Right, 285), KeyText(307, "Vergleich B6U=F6"_cp),
-    kTextKeyText, kMenuKeyText);
+constexpr auto kKeyHelp =
+    KeyHelpRows(KeyText(5, TextKey::m3u_key_simulation), KeyText(120, TextKey::m3u_key_speed),
+                ArrowCap(Arrow::Left, 270), ArrowCap(Arrow::Right, 285),
+                KeyText(307, TextKey::m3u_key_compare), kTextKeyText, kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {111, 302, 425, 485, 552};
 
 }  // namespace
@@ -127,7 +124,7 @@ void M3Chapter::DrawM3UPageText() {
 }
 
 void M3Chapter::DrawCursorLegend() {
-    p_.GTEXT(445, 30, g_.colPrompt, 32, 0, "← laufender Cursor bei der Simulation"_cp);
+    p_.GTEXT(445, 30, g_.colPrompt, 32, 0, p_.Tr(TextKey::m3u_cursor_legend));
 }
 
 void M3Chapter::ShowM3UAnswers() {

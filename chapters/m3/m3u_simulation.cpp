@@ -36,7 +36,7 @@ constexpr SimValve kSimValves[] = {
 };
 
 constexpr PlacedText kComparisonLabels[] = {
-    {218, 162, &C::colCompare, 32, "B6U zum Vergleich"_cp},
+    {218, 162, &C::colCompare, 32, TextKey::m3u_compare_b6u},
     {266, 162, &C::colVoltage, 32, "M3U"_cp},
 };
 constexpr PlacedText kComparisonValues[] = {
