@@ -102,8 +102,8 @@ static int Run(int argc, char** argv) {
     options.textScreen = &terminal;
     if (cl.haveKeys || cl.headless) options.script = std::move(script);
     if (cl.headless) {
-        options.makePlatform = [](std::string*) -> std::unique_ptr<sr::Platform> {
-            return std::make_unique<sr::HeadlessPlatform>();
+        options.makePlatform = [&](std::string*) -> std::unique_ptr<sr::Platform> {
+            return std::make_unique<sr::HeadlessPlatform>(cl.shotScale);
         };
     } else {
 #ifdef STROMRICHTER_HAVE_SDL
@@ -112,6 +112,7 @@ static int Run(int argc, char** argv) {
             w.scale = cl.scale;
             w.fullscreen = cl.fullscreen;
             w.mute = cl.mute;
+            w.shotScale = cl.shotScale;
             w.title = sr::cp437::ToUtf8(program->Tr(sr::TextKey::window_title));
             return sr::MakeSdlPlatform(w, err);
         };

@@ -146,6 +146,22 @@ void M1CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M1CRedrawPass);
 
+// The same pass with the vector recorder beside the raster, as the window runs it (an SVG
+// shot may come at any moment).
+void M1CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->canvas.SetDevice(&p->figure);
+    sr::M1Chapter m(*p);
+    sr::TimePlot d(*p);
+    p->g.alpha.value = 30;
+    for (auto _ : state) {
+        m.DrawM1CPass();
+        m.DrawM1CKeyHelp();
+        d.DrawLowerTimeDiagram();
+    }
+}
+BENCHMARK(M1CRedrawPassRecorded);
+
 // One redraw of the B6C lower panel for α = 30 (what the page draws after a change of α or a
 // simulation), and one pass of the waiting B6C page, which redraws only the marker.
 void B6CRedrawPass(benchmark::State& state) {
@@ -186,9 +202,22 @@ void M3CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M3CRedrawPass);
 
-// The same passes with each current-carrying load (F5), at angles in the inverter range:
-// the B2C pass (with its clearing redraw of the lower diagram at its own zero line) beside
-// the same pass with resistive load, the M3C pass at 120° and the B6C lower panel at 120°;
+void M3CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->canvas.SetDevice(&p->figure);
+    sr::M3Chapter m(*p);
+    m.m.uHat = sr::ThreePhase::kPeakPixels;
+    p->g.alpha.value = 60;
+    for (auto _ : state) {
+        m.DrawM3CPass();
+        m.DrawM3CLowerAxes();
+    }
+}
+BENCHMARK(M3CRedrawPassRecorded);
+
+// The same passes with each load (F5), at angles in the inverter range: the B2C and B2H
+// passes (with their clearing redraw of the lower diagram at its own zero line), the M3C
+// pass at 120° and the B6C lower panel at 120°;
 // the machine with E = −0,5·Udi, so that its current flows.
 constexpr sr::Load kBenchMachine = sr::Load::Machine(-0.5f);
 void B2CPass(benchmark::State& state, sr::Load load) {
@@ -196,6 +225,20 @@ void B2CPass(benchmark::State& state, sr::Load load) {
     p->g.menuChoice = 2;
     sr::B2Chapter b(*p);
     sr::TimePlot d(*p);
+    b.load = load;
+    p->g.alpha.value = 120;
+    for (auto _ : state) {
+        b.DrawB2CPass();
+        d.DrawAxes(b.Lower());
+    }
+}
+// The half-controlled bridge (the down arrow's variant), with the same loads and angle.
+void B2HPass(benchmark::State& state, sr::Load load) {
+    auto p = MakeProgram();
+    p->g.menuChoice = 2;
+    sr::B2Chapter b(*p);
+    sr::TimePlot d(*p);
+    b.b2Variant = sr::B2Variant::B2H;
     b.load = load;
     p->g.alpha.value = 120;
     for (auto _ : state) {
@@ -211,6 +254,14 @@ void B2CImpressedCurrentPass(benchmark::State& state) {
 BENCHMARK(B2CImpressedCurrentPass);
 void B2CMachinePass(benchmark::State& state) { B2CPass(state, kBenchMachine); }
 BENCHMARK(B2CMachinePass);
+void B2HResistivePass(benchmark::State& state) { B2HPass(state, sr::Load::Resistive); }
+BENCHMARK(B2HResistivePass);
+void B2HImpressedCurrentPass(benchmark::State& state) {
+    B2HPass(state, sr::Load::ImpressedCurrent);
+}
+BENCHMARK(B2HImpressedCurrentPass);
+void B2HMachinePass(benchmark::State& state) { B2HPass(state, kBenchMachine); }
+BENCHMARK(B2HMachinePass);
 
 void M3CPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
@@ -224,6 +275,8 @@ void M3CPass(benchmark::State& state, sr::Load load) {
         m.DrawM3CLowerAxes();
     }
 }
+void M3CResistivePass(benchmark::State& state) { M3CPass(state, sr::Load::Resistive); }
+BENCHMARK(M3CResistivePass);
 void M3CImpressedCurrentPass(benchmark::State& state) {
     M3CPass(state, sr::Load::ImpressedCurrent);
 }
@@ -239,6 +292,10 @@ void B6CRedrawPass(benchmark::State& state, sr::Load load) {
     b.b6Alpha.value = 120;
     for (auto _ : state) b.DrawB6CLowerPanel();
 }
+void B6CResistiveRedrawPass(benchmark::State& state) {
+    B6CRedrawPass(state, sr::Load::Resistive);
+}
+BENCHMARK(B6CResistiveRedrawPass);
 void B6CImpressedCurrentRedrawPass(benchmark::State& state) {
     B6CRedrawPass(state, sr::Load::ImpressedCurrent);
 }

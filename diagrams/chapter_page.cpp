@@ -15,6 +15,7 @@ void ChapterPage::EnterChapter(std::span<const Key> traps) {
     p_.canvas.ClearCanvas();
     DrawChapterFrame();
     DrawPageDividers();
+    rt.SetRegions(kChapterRegions);
 }
 
 void ChapterPage::DrawChapterFrame() {

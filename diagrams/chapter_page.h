@@ -20,6 +20,20 @@ namespace sr {
 // 15 in scheme c: the same colour, another value).
 inline constexpr int kClearedCanvas = 0;
 
+// The regions of every chapter page that a shot may hold on its own (shot@NAME:PATH): the
+// two diagrams left of the vertical divider, the panels right of it (the texts, formulas and
+// circuits of the page), and the bars.
+inline constexpr PageRegion kChapterRegions[] = {
+    {"upper", {1, 17, 456, 198}},         // the upper diagram, above the horizontal divider
+    {"lower", {1, 216, 456, 247}},        // the lower diagram, down to the status bar
+    {"diagrams", {1, 17, 456, 446}},      // both
+    {"upper-panel", {458, 17, 181, 198}}, // right of the upper diagram
+    {"lower-panel", {458, 216, 181, 247}},
+    {"panel", {458, 17, 181, 446}},       // the whole right column
+    {"title", {1, 1, 638, 15}},
+    {"status", {1, 464, 638, 15}},
+};
+
 class ChapterPage {
 public:
     explicit ChapterPage(Program& p) : p_(p), g_(p.g), shell_(p), text_(p), plot_(p) {}

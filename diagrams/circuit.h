@@ -212,6 +212,45 @@ struct ConductingStep {
 ConductingStep StepAt(const Circuit& c, float t, float alpha,
                       Conduction rule = Conduction::UntilVoltageZero);
 
+// StepAt along a curve, whose angles rise from point to point: the ends of every interval
+// for one α and rule, sorted once, cut the angles into stretches in which the answer holds,
+// so that each stretch is looked up only once (an angle on an end itself, each time). A new
+// α (a key handler may change it between two points) sorts the ends again, an angle below
+// the last one starts the walk from the first end again.
+class StepWalk {
+public:
+    explicit StepWalk(const Circuit& c, Conduction rule = Conduction::UntilVoltageZero)
+        : c_(c), rule_(rule) {}
+    // Inline: the curves ask at each of their points. The quick way holds for the α of the
+    // sorted ends, a rising angle and a stretch already looked up.
+    ConductingStep At(float t, float alpha) {
+        if (sorted_ && alpha == alpha_ && t >= lastT_) {
+            lastT_ = t;
+            while (ends_[next_] < t) ++next_;   // the last end is +∞
+            if (ends_[next_] != t && stretch_[next_].step != kUnknown) return stretch_[next_];
+        }
+        return Look(t, alpha);
+    }
+    // OutputAt along the walk: the conducting step's voltage, `blocked` while all block.
+    float Output(float t, float alpha, float pi, float blocked = 0);
+
+private:
+    static constexpr std::size_t kMaxSteps = 12;
+    static constexpr std::size_t kMaxEnds = 2 * kMaxSteps * std::size(kPeriodsSearched) + 1;
+    static constexpr int kUnknown = -2;
+    ConductingStep Look(float t, float alpha);
+    void SortEnds(float alpha);
+
+    const Circuit& c_;
+    Conduction rule_;
+    bool sorted_ = false;
+    float alpha_ = 0, lastT_ = 0;
+    std::size_t next_ = 0;   // the first end not below the last angle
+    std::array<float, kMaxEnds> ends_{};
+    // The answer in the stretch below ends_[i], once looked up (kUnknown before).
+    std::array<ConductingStep, kMaxEnds> stretch_{};
+};
+
 // The valves that conduct at t (0 where fewer).
 std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha,
                             Conduction rule = Conduction::UntilVoltageZero);

@@ -4,34 +4,38 @@
 #include <cstddef>
 
 #include "diagrams/time_plot.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
 void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
                               const float& alpha, float step, float conductingOffset) {
-    ForEachAngle(d, step, [&](float t, float x) {
+    StepWalk walk(circuit);
+    TimeCurve power(p_.canvas, d, g_.colPower);
+    ForEachAngle(d, step, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
-                                                : d.zeroRow + 1;
-        p_.canvas.SetPixel(x, row, g_.colPower);
+        const float row = walk.At(t, a) ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
+        power.At(t, row);
     });
 }
 
 void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
                                 const float& alpha) {
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
+    StepWalk walk(circuit);
+    TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
+    ForEachAngle(d, 0.5f, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
-        if (const ConductingStep on = StepAt(circuit, t, a)) {
+        if (const ConductingStep on = walk.At(t, a)) {
             const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
             const float s = StepVoltage(circuit, v, t, g_.PI);
             ru = d.zeroRow - kVoltagePeak * s;
             ri = d.zeroRow - kCurrentPeak * s;
         }
-        p_.canvas.SetPixel(x, ru, g_.colVoltage);
-        p_.canvas.SetPixel(x, ri, g_.colCurrent);
+        voltage.At(t, ru);
+        current.At(t, ri);
     });
 }
 
@@ -41,14 +45,16 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
     if (state.conduction == Conduction::None) {
         // Every valve blocks: the output is the level the load holds (the machine's E).
         const float row = std::min(d.zeroRow - curve.blockedRows, d.zeroRow - d.scale * state.blocked);
+        TimeCurve level(p_.canvas, d, colour);
         for (float t = curve.from; t <= std::min(curve.to, d.endAngle); t += curve.step) {
             const float x = d.Column(t);
             if (x > curve.lastColumn) break;
-            p_.canvas.SetPixel(x, row, colour);
+            level.At(t, row);
         }
         return;
     }
     const float blocked = d.zeroRow - curve.blockedRows;
+    TimeCurve output(p_.canvas, d, colour);
     ForEachInterval(
         circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
             if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
@@ -58,9 +64,7 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
                 if (!curve.bothEndsDrawn && t >= next) break;
                 const float x = d.Column(t);
                 if (x > curve.lastColumn) continue;
-                p_.canvas.SetPixel(
-                    x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
-                    colour);
+                output.At(t, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)));
             }
         });
 }
@@ -69,11 +73,13 @@ void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
                                   const float& alpha, const Load& load, float idRel) {
     const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
+    StepWalk walk(circuit, state.conduction);
+    TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
+    ForEachAngle(d, 0.5f, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
-        const float u = OutputAt(circuit, t, a, g_.PI, state);
-        p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
-        p_.canvas.SetPixel(x, id, g_.colCurrent);
+        const float u = walk.Output(t, a, g_.PI, state.blocked);
+        voltage.Value(t, kVoltagePeak * d.scale * u);
+        current.At(t, id);
     });
 }
 
@@ -81,10 +87,12 @@ void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
                                  const float& alpha, const Load& load, float idRel, float step,
                                  float offset) {
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
-    ForEachAngle(d, step, [&](float t, float x) {
+    StepWalk walk(circuit, state.conduction);
+    TimeCurve power(p_.canvas, d, g_.colPower);
+    ForEachAngle(d, step, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
-        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, state);
-        p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
+        const float p = kPowerPeak * d.scale * idRel * walk.Output(t, a, g_.PI, state.blocked);
+        power.At(t, d.zeroRow + offset - p);
     });
 }
 

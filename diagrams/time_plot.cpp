@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "diagrams/time_plot.h"
+#include "diagrams/time_curve.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -16,9 +17,15 @@ namespace {
 constexpr AxisLabel kUnitLabels[] = {{0, 7, "U"_cp}, {11, 7, "V"_cp}};
 constexpr float kUnitBarRow = 5, kUnitBarColumn = 3;
 constexpr AxisLabel kScaleLabels[] = {{0, 2, "300"_cp}, {20, 2, "200"_cp}, {40, 2, "100"_cp}};
-// At half the scale: the positive peak's label left of the axis, the negative one right of
-// it, where the minus sign has room.
-constexpr AxisLabel kHalfScaleLabels[] = {{0, 2, "300"_cp}, {60, 23, "-300"_cp}};
+// At half the scale: the positive peak's label left of the axis; the negative one left of
+// it too, clear of the curves, in a narrower form: the digits of the angle font (15 columns
+// where the scale's take 17) after a minus of three pixels on their middle row, both ending
+// in the column of the positive label's last digit. The digits' ink starts three rows below
+// their row, so the label's ink is centred on the tick 60 rows below the positive one's.
+constexpr AxisLabel kHalfScaleLabels[] = {{0, 2, "300"_cp}};
+constexpr AxisLabel kNegativeScaleDigits = {57, 4, "300"_cp};
+constexpr float kNegativeScaleMinusRow = 63, kNegativeScaleMinusFrom = 2,
+                kNegativeScaleMinusTo = 4;
 
 // Legend letters in the canvas's own character cells, from the diagram's legend row down.
 struct LegendLetter {
@@ -68,6 +75,13 @@ void TimePlot::DrawAxes(const TimeDiagram& d) {
                               : std::span<const AxisLabel>(kHalfScaleLabels);
             for (const AxisLabel& l : scale)
                 p_.GTEXT(a->scaleRow + l.dy, l.x, volts, 32, 0, l.text);
+            if (a->scale != 1) {
+                const AxisLabel& n = kNegativeScaleDigits;
+                const float minusRow = a->scaleRow + kNegativeScaleMinusRow;
+                c.DrawLine(kNegativeScaleMinusFrom, minusRow, kNegativeScaleMinusTo, minusRow,
+                           volts);
+                p_.GTEXT(a->scaleRow + n.dy, n.x, volts, 35, 0, n.text);
+            }
             p_.GTEXT(a->zeroLabelRow, 12, volts, 32, 1, "0"_cp);
         }
     }
@@ -104,13 +118,13 @@ void TimePlot::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
 }
 
 void TimePlot::PlotSine(const TimeDiagram& d, float amplitude, float step, int colour) {
-    ForEachAngle(d, step, [&](float t, float x) {
-        p_.canvas.SetPixel(x, d.zeroRow - amplitude * SinDeg(t), colour);
-    });
+    TimeCurve curve(p_.canvas, d, colour);
+    ForEachAngle(d, step, [&](float t, float) { curve.Value(t, amplitude * SinDeg(t)); });
 }
 
 void TimePlot::DrawLevelLine(const TimeDiagram& d, float row) {
-    ForEachAngle(d, 3.0f, [&](float, float x) { p_.canvas.SetPixel(x, row, g_.colVoltage); });
+    TimeCurve line(p_.canvas, d, g_.colVoltage);
+    ForEachAngle(d, 3.0f, [&](float t, float) { line.At(t, row); });
 }
 
 void TimePlot::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {

@@ -186,14 +186,33 @@ bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
             waited = true;
             continue;
         }
+        // The trace names a shot's file verbatim, as UTF-8: bytes that are none (an overlong
+        // "/" among them) are refused here, as a key token holding them names no key.
+        if ((StartsWith(token, "shot:") || StartsWith(token, "shot@")) && !cp437::IsUtf8(token))
+            return bad(token, "holds bytes that are no UTF-8");
         if (StartsWith(token, "shot:")) {
             if (token.size() == 5) return bad(token, "names no file for the screenshot");
-            // The trace names the file verbatim, as UTF-8: bytes that are none (an overlong
-            // "/" among them) are refused here, as a key token holding them names no key.
-            if (!cp437::IsUtf8(token)) return bad(token, "holds bytes that are no UTF-8");
             ScriptToken t;
             t.kind = ScriptToken::Kind::Shot;
             add(t, token.substr(5));
+            continue;
+        }
+        if (StartsWith(token, "shot@")) {
+            // shot@REGION:PATH, the region named in lower-case letters and '-'.
+            const std::size_t colon = token.find(':');
+            const std::string_view region =
+                token.substr(5, colon == std::string_view::npos ? std::string_view::npos : colon - 5);
+            if (region.empty() || region.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") !=
+                                      std::string_view::npos)
+                return bad(token, "names no region (shot@REGION:PATH, e.g. shot@upper:fig.png)");
+            if (colon == std::string_view::npos || colon + 1 == token.size())
+                return bad(token, "names no file for the screenshot");
+            ScriptToken t;
+            t.kind = ScriptToken::Kind::Shot;
+            t.regionAt = static_cast<std::uint32_t>(out.names.size());
+            t.regionLength = static_cast<std::uint32_t>(region.size());
+            out.names.append(region);
+            add(t, token.substr(colon + 1));
             continue;
         }
         std::string_view keyName = token;
@@ -233,6 +252,7 @@ PlatformEvent KeyFeed::Take(double now) {
     if (t.kind == ScriptToken::Kind::Shot) {
         e.kind = PlatformEvent::Kind::Shot;
         e.path = std::string(script_.Name(t));
+        e.region = std::string(script_.Region(t));
     } else {
         e.kind = PlatformEvent::Kind::Key;
         e.key.code = t.code;

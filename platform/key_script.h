@@ -29,6 +29,8 @@ struct ScriptToken {
     std::uint32_t repeat = 1;          // Key: presses
     // Key: the key's name as the trace writes it; Shot: the path. In KeyScript::names.
     std::uint32_t nameAt = 0, nameLength = 0;
+    // Shot of one region of the page (shot@REGION:PATH): the region's name, in names too.
+    std::uint32_t regionAt = 0, regionLength = 0;
     double gap = kDefaultScriptGap;    // seconds before each press (before the shot)
 };
 
@@ -40,6 +42,9 @@ struct KeyScript {
 
     std::string_view Name(const ScriptToken& t) const {
         return std::string_view(names).substr(t.nameAt, t.nameLength);
+    }
+    std::string_view Region(const ScriptToken& t) const {
+        return std::string_view(names).substr(t.regionAt, t.regionLength);
     }
 };
 

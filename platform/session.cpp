@@ -145,14 +145,27 @@ constexpr Note kShotFailed[] = {{196, 0.4}};
 
 }  // namespace
 
-bool Session::Shot(PlatformEvent& shot, std::string* error) {
+bool IsSvgName(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0;
+}
+
+bool Session::Shot(PlatformEvent& shot, std::string* error,
+                   const std::function<std::string(const Frame&)>& svgOf, const FrameArea& area) {
     // Before the first picture the screen is black.
     static const std::array<std::uint8_t, Frame::kPixels> kBlack{};
     Frame picture = presenter_ ? presenter_->Shown() : offered_;
     if (!picture.pixels) picture.pixels = kBlack.data();
+    picture.crop = area;
     std::string why;
-    const bool saved = shot.byUser ? backend_.SaveNewFrame(picture, shot.path, &why)
-                                   : backend_.SaveFrame(picture, shot.path, &why);
+    bool saved = false;
+    if (!IsSvgName(shot.path))
+        saved = shot.byUser ? backend_.SaveNewFrame(picture, shot.path, &why)
+                            : backend_.SaveFrame(picture, shot.path, &why);
+    else if (svgOf)
+        saved = shot.byUser ? backend_.SaveNewSvg(svgOf(picture), shot.path, &why)
+                            : backend_.SaveSvg(svgOf(picture), shot.path, &why);
+    else
+        why = "cannot write screenshot " + shot.path + ": this run records no vectors";
     if (!shot.byUser) {
         if (!saved && error) *error = why;
         return saved;

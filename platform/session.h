@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@
 #include "platform/presenter.h"
 
 namespace sr {
+
+// True for the name of an SVG screenshot (".svg" at its end).
+bool IsSvgName(const std::string& name);
 
 class Session {
 public:
@@ -48,7 +52,12 @@ public:
     // program goes on: one line on stderr naming the file and the cause, and a low tone. A
     // shot of the key script that fails returns false (reason in *error): the run then ends.
     // A shot the user asked for never replaces a file: its path becomes the name it took.
-    bool Shot(PlatformEvent& shot, std::string* error);
+    // A shot whose name ends in ".svg" is the picture as an SVG document, made from the
+    // picture by `svgOf` (none: the run cannot write SVG, and the shot fails).
+    // `area`: the part of the picture it holds (a region of the page).
+    bool Shot(PlatformEvent& shot, std::string* error,
+              const std::function<std::string(const Frame&)>& svgOf = {},
+              const FrameArea& area = {});
     // The run's script is used up: the run ends at the next wait point (Finished) or now
     // (PastEnd); see KeyFeed.
     bool Finished() const { return feed_ && feed_->EndsAfterLastToken(); }

@@ -12,7 +12,8 @@ namespace sr {
 // "stromrichter-YYYYMMDD-HHMMSS.png" for the local time given; when `taken` says that name
 // is in use, the first free of "...-1.png", "...-2.png", ...: a shot never replaces a file.
 std::string FreeShotName(const std::tm& local,
-                         const std::function<bool(const std::string&)>& taken);
+                         const std::function<bool(const std::string&)>& taken,
+                         const std::string& extension = ".png");
 
 // The name after `name` in that sequence: "...-HHMMSS.png" gives "...-HHMMSS-1.png", and
 // "...-HHMMSS-1.png" gives "...-HHMMSS-2.png" (for a name taken meanwhile by another program).
@@ -25,7 +26,8 @@ class ShotNames {
 public:
     explicit ShotNames(std::function<bool(const std::string&)> inUse = {})
         : inUse_(std::move(inUse)) {}
-    std::string Next();
+    // The next name, ending in `extension`.
+    std::string Next(const std::string& extension = ".png");
 
 private:
     std::function<bool(const std::string&)> inUse_;

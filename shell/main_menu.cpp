@@ -78,6 +78,7 @@ float NumericValue(std::string_view keyText) {
 
 void Shell::ShowMainMenu() {
     while (true) {
+        p_.rt.SetRegions({});   // the menu is one picture, without regions
         DrawMainMenu();
         WaitForMenuKey();
         if (g_.keyText == "f") {

@@ -29,6 +29,9 @@ struct Program {
     Canvas canvas;
     TextKit text{canvas};
     Runtime rt{canvas, text};
+    // The picture as vectors, beside the raster, for SVG shots (attached when a run takes
+    // them).
+    VectorRecorder figure;
     GlobalState g;
     std::unique_ptr<Platform> platform;
     // The language in force: where every screen text is looked up. It lasts for the run; the

@@ -72,6 +72,16 @@ int RunProgram(Program& p, const StartupOptions& o) {
     }
     p.rt.Attach(p.platform.get(), o.script);
     p.rt.SetTrace(o.trace);
+    // The picture is recorded as vectors too where an SVG shot may come: in a window that
+    // writes them (Shift+PrintScreen, at any moment), and for a script that names one.
+    bool vectors = p.platform->SavesSvg() && p.platform->Displays();
+    if (o.script)
+        for (const ScriptToken& t : o.script->tokens)
+            vectors |= t.kind == ScriptToken::Kind::Shot && IsSvgName(std::string(o.script->Name(t)));
+    if (vectors) {
+        p.canvas.SetDevice(&p.figure);
+        p.rt.SetRecorder(&p.figure);
+    }
     p.canvas.SetCellFont(&CellFontImages());
     p.canvas.OpenCanvas();
     // The main menu, until the program ends.

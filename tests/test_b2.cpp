@@ -296,6 +296,47 @@ TEST(B2Variants, DownOnTheMenuDrawsNoB2HHeadingHoweverThePageWasLeft) {
 // ---------------------------------------------------------------------------------------
 // The B2U page and its exercise.
 
+// With the machine both bridges state their current-flow angle from Id: 180° while Id flows
+// (Udiα > E), 0° with no dimension while E at or above Udiα blocks every valve.
+TEST(B2CPage, MachineCurrentFlowAngleFollowsId) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool flows;
+        const char* flow;   // the energy-flow line
+    };
+    const auto e = [](int tenths) {
+        std::string keys;
+        for (int i = 0; i < std::abs(tenths); ++i) keys += tenths > 0 ? " wait:0.05 +" : " wait:0.05 -";
+        return keys;
+    };
+    const std::string machine = "F5 wait:0.3 F5 wait:0.3";
+    const char* kRectifier = "Gleichrichter: Energie→Gleichstrom";
+    const char* kInverter = "Wechselrichterbetrieb: Energie→Netz";
+    const char* kBlocked = "Id = 0: Udiα ≤ E";
+    const Case cases[] = {
+        {"B2C, E = 0, α = 45", machine, true, kRectifier},
+        {"B2C, E = +0,6·Udi, α = 45 (Udiα = 0,71·Udi)", machine + e(6), true, kRectifier},
+        {"B2C, E = +0,8·Udi, α = 45", machine + e(8), false, kBlocked},
+        {"B2C, E = 0, α = 120", machine + " " + ToAlpha(120), false, kBlocked},
+        {"B2C, E = -Udi, α = 120", machine + e(-10) + " " + ToAlpha(120), true, kInverter},
+        {"B2H, E = +Udi, α = 45", "Down wait:0.3 " + machine + e(10), false, kBlocked},
+        {"B2H, E = 0, α = 120", "Down wait:0.3 " + machine + " " + ToAlpha(120), true, kRectifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = RunB2(c.keys + " wait:0.5");
+        ASSERT_EQ(r.status, 0);
+        const auto pass = LastPass(r);
+        EXPECT_TRUE(HasTextAt(pass, c.flows ? "Stromflusswinkel ß=180°" : "Stromflusswinkel ß=  0°",
+                              352, 255));
+        EXPECT_TRUE(HasTextAt(pass, c.flows ? "ß=180° bei jedem α: Id lückt nie"
+                                            : "Id = 0: alle Ventile sperren",
+                              361, 243));
+        EXPECT_TRUE(HasTextAt(pass, c.flow, 424, 461)) << "the energy-flow line: " << c.flow;
+    }
+}
+
 TEST(B2UPage, MeanValueLabelsStandAtRows49And57) {
     const RunResult r = RunB2();
     const auto all = All(r);

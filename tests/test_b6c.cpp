@@ -13,6 +13,7 @@
 
 #include "chapters/b6/b6_steps.h"
 #include "chapters/b6/b6c_model.h"
+#include "tests/support/curves_through_texts.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
@@ -163,6 +164,51 @@ TEST(B6C, InductiveUdiLabelKeepsABlankBeforeThePanelText) {
     EXPECT_TRUE(labelsSeen.count("Udiα=  0V"));
     EXPECT_TRUE(labelsSeen.count("Udiα=-202V"));
     EXPECT_TRUE(labelsSeen.count("Udiα=-466V"));
+}
+
+// With a current-carrying load (the impressed current; the machine with E = −Udi, Id
+// flowing at every α, and with E = +Udi, all valves blocking) the six line-to-line voltages
+// fill every row of the lower diagram from 240 to 352: its time axis draws no numbers (the
+// grid carries the upper diagram's down), and the scale's negative label stands left of the
+// axis, clear of every curve, at every α.
+TEST(B6C, CurrentCarryingLowerDiagramKeepsItsLabelsOffTheCurves) {
+    const test::GlyphShapes shapes;
+    const auto toEnd = [](const char* key) {
+        std::string keys = "F5 wait:0.3 F5 wait:0.3";
+        for (int i = 0; i < 10; ++i) keys += std::string(" wait:0.05 ") + key;
+        return keys + " wait:0.3 ";
+    };
+    const std::vector<std::pair<const char*, std::string>> loads = {
+        {"impressed current", "F5 wait:0.5 "},
+        {"machine, E = -Udi", toEnd("-")},
+        {"machine, E = +Udi", toEnd("+")},
+    };
+    const std::set<std::string> angleNumbers = {"0", "90", "180", "270", "360"};
+    for (const auto& [load, keys] : loads) {
+        for (int alpha : {0, 30, 60, 90, 120, 150}) {
+            SCOPED_TRACE(std::string(load) + ", α = " + std::to_string(alpha));
+            const RunResult r = RunB6C(keys + ToAlpha(alpha));
+            ASSERT_EQ(r.status, 0);
+            const int volts = Colour(r, &Colours::colVoltage);
+            const std::set<int> curves = {volts, Colour(r, &Colours::colPrompt),
+                                          Colour(r, &Colours::colPower),
+                                          Colour(r, &Colours::colPulse)};
+            const TraceEvent* negative = nullptr;
+            int upperNumbers = 0, lowerNumbers = 0;
+            for (const TraceEvent& e : r.events) {
+                if (e.kind == "fill" && e.Field(0) == 20 && e.Field(1) == 216) lowerNumbers = 0;
+                if (e.kind != "gtext") continue;
+                EXPECT_NE(e.text, "-300") << "the negative label in one piece, right of the axis";
+                if (e.Field(3) == 35 && angleNumbers.count(e.text))
+                    ++(e.Field(0) < 216 ? upperNumbers : lowerNumbers);
+                if (e.Field(3) == 35 && e.text == "300") negative = &e;
+            }
+            EXPECT_EQ(upperNumbers, 5) << "the upper diagram's numbers";
+            EXPECT_EQ(lowerNumbers, 0) << "numbers among the lower diagram's curves";
+            ASSERT_NE(negative, nullptr);
+            test::ExpectNegativeScaleLabelLeftOfAxis(r, shapes, *negative, 326, volts, curves);
+        }
+    }
 }
 
 TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
@@ -460,6 +506,30 @@ TEST(B6C, InductiveTableNamesThePairConductingAtTheWindowsStart) {
         EXPECT_EQ(first(from)->text, fromPhase);
         EXPECT_EQ(first(to)->Field(1), first(from)->Field(1));
         EXPECT_EQ(first(to)->text, toPhase);
+    }
+}
+
+// With the machine the table follows the current: while Id flows it names the pair at the
+// window's start as with the impressed current; while E at or above Udiα blocks every valve
+// (no bars) it names none.
+TEST(B6C, MachineTableNamesAPairOnlyWhileIdFlows) {
+    struct Case {
+        int alpha, eTenths;
+        bool flows;
+    };
+    // Udiα/Udi = cos α: 0,87 at 30°, 0,5 at 60°, −0,5 at 120°.
+    for (const Case c : {Case{30, 0, true}, Case{30, 8, true}, Case{30, 9, false},
+                         Case{60, 6, false}, Case{120, 0, false}, Case{120, -6, true}}) {
+        SCOPED_TRACE("α = " + std::to_string(c.alpha) + ", E = " + std::to_string(c.eTenths) +
+                     "/10 Udi");
+        std::string keys = "F5 wait:0.3 F5 wait:0.3";
+        for (int i = 0; i < std::abs(c.eTenths); ++i) keys += c.eTenths > 0 ? " wait:0.1 +" : " wait:0.1 -";
+        const RunResult r = RunB6C(keys + " wait:0.3 " + ToAlpha(c.alpha));
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(ConductingAt(r, 21).size(), c.flows ? 2u : 0u) << "the bars";
+        const auto from = TableLabels(r, 189), to = TableLabels(r, 203);
+        EXPECT_EQ(from.size(), to.size());
+        EXPECT_EQ(from.empty(), !c.flows) << "the table";
     }
 }
 

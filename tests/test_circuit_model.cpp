@@ -302,5 +302,88 @@ TEST(CircuitModel, AStepsVoltageFallsThroughZeroWhereItsResistiveIntervalEnds) {
     EXPECT_EQ(kM3Circuit.mean.gapDivisor, std::sqrt(3.0f));
 }
 
+// Walking a curve's angles gives StepAt's answer at every one of them, the same step of the
+// same period: for every circuit and every conduction, at angles that land on firings and
+// zeros (steps of 0.25°) and at angles between them (steps of 0.3°), with α changing in the
+// middle of a walk (as a key handler does between two points) and the walk starting again
+// from a lower angle.
+TEST(StepWalk, AnswersAsStepAtAlongAWalk) {
+    const Circuit* circuits[] = {&kM1Circuit, &kB2Circuit, &kB2HCircuit, &kM3Circuit,
+                                 &kB6Circuit};
+    const Conduction rules[] = {Conduction::UntilVoltageZero, Conduction::UntilNextFiring,
+                                Conduction::None};
+    const float alphas[] = {0, 17.5f, 30, 60, 90, 119.5f, 150, 180};
+    int mismatches = 0, conducting = 0, points = 0;
+    for (const Circuit* c : circuits) {
+        for (Conduction rule : rules) {
+            for (float alpha : alphas) {
+                for (float step : {0.25f, 0.3f}) {
+                    StepWalk walk(*c, rule);
+                    const float other = 180 - alpha;
+                    // Up to 700°, back to −20° with the other α from 300° on, and again.
+                    for (int pass = 0; pass < 2; ++pass) {
+                        for (float t = -20; t <= 700; t += step) {
+                            const float a = pass == 1 && t >= 300 ? other : alpha;
+                            const ConductingStep want = StepAt(*c, t, a, rule),
+                                                 got = walk.At(t, a);
+                            ++points;
+                            if (want) ++conducting;
+                            if (got.step != want.step || got.period != want.period) {
+                                if (++mismatches <= 5)
+                                    ADD_FAILURE() << "t = " << t << ", α = " << a << ", rule "
+                                                  << static_cast<int>(rule) << ": step "
+                                                  << got.step << " of " << got.period
+                                                  << ", StepAt " << want.step << " of "
+                                                  << want.period;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    // The walks saw both conducting and blocked angles.
+    EXPECT_GT(conducting, points / 4);
+    EXPECT_LT(conducting, points);
+}
+
+// The output along a walk is OutputAt's, the blocked level included.
+TEST(StepWalk, OutputIsOutputAt) {
+    for (const Circuit* c : {&kB2HCircuit, &kB6Circuit}) {
+        for (float alpha : {30.0f, 120.0f}) {
+            for (Conduction rule : {Conduction::UntilVoltageZero, Conduction::None}) {
+                const LoadState state{rule, 0.25f};
+                StepWalk walk(*c, rule);
+                for (float t = 0; t <= 655; t += 0.5f)
+                    ASSERT_EQ(walk.Output(t, alpha, kPi, state.blocked),
+                              OutputAt(*c, t, alpha, kPi, state))
+                        << "t = " << t << ", α = " << alpha;
+            }
+        }
+    }
+}
+
+// The mean of a circuit depends on its steps alone: a circuit whose steps are rewritten in
+// the same place, or copied elsewhere, has the mean its steps give, asked in any order.
+TEST(CircuitModel, ContinuousMeanFollowsTheStepsNotWhereTheyAreKept) {
+    std::array<OutputStep, 2> steps{};
+    std::copy(kB2Circuit.steps.begin(), kB2Circuit.steps.end(), steps.begin());
+    const Circuit local{kB2Circuit.supply, steps, kB2Circuit.mean};
+    const float b2 = ContinuousMean(kB2Circuit, 1, 60, kPi);
+    EXPECT_EQ(ContinuousMean(local, 1, 60, kPi), b2);
+    EXPECT_NEAR(b2, std::cos(60 * kDegree), 1e-4);
+    // Steps that diodes take over at their natural instants: α moves nothing, the mean is
+    // the one at α = 0.
+    for (OutputStep& s : steps) s.perAlpha = 0;
+    EXPECT_NEAR(ContinuousMean(local, 1, 60, kPi), 1, 1e-6);
+    EXPECT_EQ(ContinuousMean(kB2Circuit, 1, 60, kPi), b2);
+    // More angles than are kept, then the first again.
+    for (float alpha = 0; alpha <= 150; alpha += 10)
+        EXPECT_NEAR(ContinuousMean(kB2Circuit, 1, alpha, kPi), std::cos(alpha * kDegree), 1e-4)
+            << alpha;
+    EXPECT_EQ(ContinuousMean(kB2Circuit, 1, 60, kPi), b2);
+}
+
 }  // namespace
 }  // namespace sr

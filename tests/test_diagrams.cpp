@@ -13,6 +13,7 @@
 #include "diagrams/circuit_symbols.h"
 #include "diagrams/controlled_page.h"
 #include "diagrams/key_help.h"
+#include "diagrams/load_choice.h"
 #include "diagrams/page_text.h"
 #include "diagrams/three_phase.h"
 #include "diagrams/time_plot.h"
@@ -81,6 +82,54 @@ TEST(NumberFormats, MeanValuesAndWholeNumbersOfThePages) {
     for (const Case& c : cases) {
         EXPECT_EQ(FormatMean(c.value), c.mean) << c.value;
         EXPECT_EQ(FormatWhole(c.value), c.whole) << c.value;
+    }
+}
+
+// The figures the pages compose take the decimal sign of the language in force: a comma in
+// German, a point in English; the words around them are the language's too.
+TEST(NumberFormats, ComposedFiguresTakeTheLanguagesDecimalSign) {
+    const Catalogue& de = German();
+    const Catalogue& en = *LanguageOf("en");
+    struct Case {
+        std::string got;
+        const char* want;   // UTF-8
+    };
+    const Case cases[] = {
+        {CounterVoltageText(Load::Machine(-0.5f), de), "E=-0,5∙Udi"},
+        {CounterVoltageText(Load::Machine(-0.5f), en), "E=-0.5∙Udi"},
+        {CounterVoltageText(Load::Machine(0.9f), en), "E=0.9∙Udi"},
+        {CounterVoltageText(Load::Machine(-1.0f), de), "E=-1,0∙Udi"},
+        {CurrentLabel(Load::ImpressedCurrent, 100, 5, de), "Id = 100A konstant (5A/Pkt.)"},
+        {CurrentLabel(Load::ImpressedCurrent, 100, 5, en), "Id = 100A constant (5A/px)"},
+        {CurrentLabel(Load::Machine(0.2f), 67, 5, en), "Id = 67A (5A/px)"},
+        {FormatTenths(-2.74, de[TextKey::decimal_sign]), "-2,7"},
+        {FormatTenths(-2.74, en[TextKey::decimal_sign]), "-2.7"},
+        {FormatTenths(12.0, en[TextKey::decimal_sign]), "12.0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cp437::ToUtf8(c.got), c.want);
+}
+
+// Every language pads each chapter title to the width of the German one, so that the one
+// column of the chapter table centres the title in every language.
+TEST(ChapterTitles, EveryLanguageIsAsWideAsTheGerman) {
+    Canvas canvas;
+    TextKit text{canvas};
+    std::string error;
+    ASSERT_TRUE(text.LoadProgramFonts(&error)) << error;
+    Program p;
+    RegisterChapters(p);
+    for (const Catalogue* language : Languages()) {
+        for (const Program::Chapter& chapter : p.chapters) {
+            std::vector<PageString> titles = {chapter.title};
+            for (const auto& t : chapter.loadTitles)
+                if (!t.text.empty()) titles.push_back(t.text);
+            for (const PageString& title : titles) {
+                const int german = text.TextWidth(31, 1, title.In(German()));
+                const int own = text.TextWidth(31, 1, title.In(*language));
+                EXPECT_NEAR(own, german, 3) << language->code << ": \""
+                                            << cp437::ToUtf8(title.In(*language)) << "\"";
+            }
+        }
     }
 }
 

@@ -145,6 +145,9 @@ std::vector<HostileCase> Cases() {
          {"token '\\xF4\\x90\\x80\\x80': names no key"}, {}},
         {"a shot name with an overlong slash", {}, "--headless --keys 'wait:1 shot:a\xC0\xAF.png'",
          2, {"token 'shot:a\\xC0\\xAF.png': holds bytes that are no UTF-8"}, {}},
+        {"a region shot's name with an overlong slash", {},
+         "--headless --keys 'wait:1 shot@upper:a\xC0\xAF.png'", 2,
+         {"token 'shot@upper:a\\xC0\\xAF.png': holds bytes that are no UTF-8"}, {}},
         {"a script file with an overlong slash", {{"k.keys", "1 wait:1 \xC0\xAF"}},
          "--headless --script k.keys", 2, {"'k.keys' is not a text file (UTF-8)"}, {"k.keys"}},
         // A character that reverses the line is written escaped, then named.

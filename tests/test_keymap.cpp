@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                  KeyAction::None, 0, 0},
         DownCase{"PrintScreen", Down(Sym(scan::kPrintScreen), scan::kPrintScreen),
                  KeyAction::Screenshot, 0, 0},
+        DownCase{"Shift+PrintScreen", Down(Sym(scan::kPrintScreen), scan::kPrintScreen, kShift),
+                 KeyAction::SvgScreenshot, 0, 0},
         DownCase{"Alt+g", Down('g', scan::kG, kAlt), KeyAction::Screenshot, 0, 0},
         DownCase{"Alt+Shift+g", Down('g', scan::kG, kAlt | kShift), KeyAction::Screenshot, 0, 0},
         DownCase{"held Alt+g takes one shot", Down('g', scan::kG, kAlt, true), KeyAction::None, 0,

@@ -13,6 +13,7 @@
 
 #include "chapters/m3/m3_chapter.h"
 #include "base/cp437.h"
+#include "tests/support/curves_through_texts.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
@@ -695,34 +696,53 @@ TEST(M3CPage, OutputReachesTheEndOfTheDiagram) {
     }
 }
 
-// With the choke the zero line moves up into the curves: the angle numbers of the time axis
-// stand below them, where no curve (ud, the three phases) has a pixel within their ink, at
-// every α, also where ud runs lowest (150°).
-TEST(M3CPage, InductiveTimeAxisNumbersStandWhereNoCurveRuns) {
+// With a current-carrying load (the impressed current, and the machine with E = −Udi, where
+// Id flows at every α, and E = +Udi, where all valves block and ud = E) the zero line moves
+// up into the curves: the angle numbers of the time axis stand below them, and the scale's
+// negative label "-300" left of the axis, so that no curve (ud, the three phases) has a pixel
+// within their ink, at every α, also where ud runs lowest (150°).
+TEST(M3CPage, CurrentCarryingTimeAxisNumbersAndScaleStandWhereNoCurveRuns) {
     const test::GlyphShapes shapes;
-    for (int alpha : {0, 30, 60, 96, 120, 150}) {
-        SCOPED_TRACE("α = " + std::to_string(alpha));
-        const RunResult r = RunM3C("F5 wait:0.5 " + ToAlpha(alpha));
-        ASSERT_EQ(r.status, 0);
-        const std::set<int> curves = {G(r).colVoltage & 15, G(r).colPrompt & 15,
-                                      G(r).colPower & 15, G(r).colPulse & 15};
-        // The numbers of the last drawing of the axes.
-        std::vector<const TraceEvent*> numbers;
-        for (const TraceEvent& e : r.events) {
-            if (IsFill(e, 18, 217, 456, 450)) numbers.clear();
-            if (e.kind == "gtext" && e.Field(3) == 35 &&
-                (e.text == "0" || e.text == "90" || e.text == "180" || e.text == "270" || e.text == "360"))
-                numbers.push_back(&e);
-        }
-        ASSERT_EQ(numbers.size(), 5u);
-        for (const TraceEvent* e : numbers) {
-            test::Box ink;
-            for (const auto& g : shapes.Layout(*e)) ink = ink.Empty() ? g.ink : ink.Union(g.ink);
-            ASSERT_FALSE(ink.Empty());
-            for (int y = ink.y1; y <= ink.y2; ++y)
-                for (int x = ink.x1; x <= ink.x2; ++x)
-                    EXPECT_FALSE(curves.count(At(r, x, y)))
-                        << "a curve runs through \"" << e->text << "\" at " << x << "," << y;
+    // E from 0 to its end in its ten steps of Udi/10.
+    const auto toEnd = [](const char* key) {
+        std::string keys = "F5 wait:0.3 F5 wait:0.3";
+        for (int i = 0; i < 10; ++i) keys += std::string(" wait:0.05 ") + key;
+        return keys + " wait:0.3 ";
+    };
+    const std::vector<std::pair<const char*, std::string>> loads = {
+        {"impressed current", "F5 wait:0.5 "},
+        {"machine, E = -Udi", toEnd("-")},
+        {"machine, E = +Udi", toEnd("+")},
+    };
+    for (const auto& [load, keys] : loads) {
+        for (int alpha : {0, 30, 60, 96, 120, 150}) {
+            SCOPED_TRACE(std::string(load) + ", α = " + std::to_string(alpha));
+            const RunResult r = RunM3C(keys + ToAlpha(alpha));
+            ASSERT_EQ(r.status, 0);
+            const int volts = G(r).colVoltage & 15;
+            const std::set<int> curves = {volts, G(r).colPrompt & 15, G(r).colPower & 15,
+                                          G(r).colPulse & 15};
+            // The numbers and the negative label of the last drawing of the axes.
+            std::vector<const TraceEvent*> numbers;
+            const TraceEvent* negative = nullptr;
+            for (const TraceEvent& e : r.events) {
+                if (IsFill(e, 18, 217, 456, 450)) numbers.clear();
+                if (e.kind != "gtext") continue;
+                EXPECT_NE(e.text, "-300") << "the negative label in one piece, right of the axis";
+                if (e.Field(3) == 35 && (e.text == "0" || e.text == "90" || e.text == "180" ||
+                                         e.text == "270" || e.text == "360"))
+                    numbers.push_back(&e);
+                if (e.Field(3) == 35 && e.text == "300") negative = &e;
+            }
+            ASSERT_EQ(numbers.size(), 5u);
+            ASSERT_NE(negative, nullptr);
+            for (const TraceEvent* e : numbers) {
+                ASSERT_FALSE(test::InkOf(shapes, *e).Empty());
+                for (const test::Crossing& c : test::CurvesThrough(r, shapes, *e, curves))
+                    ADD_FAILURE() << "a curve runs through \"" << c.text << "\" at " << c.x << ","
+                                  << c.y;
+            }
+            test::ExpectNegativeScaleLabelLeftOfAxis(r, shapes, *negative, 300, volts, curves);
         }
     }
 }
@@ -805,6 +825,30 @@ TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
     // → then raises α to 1 with one more pass.
     EXPECT_FLOAT_EQ(g.alpha.value, 1);
     EXPECT_EQ(LastPassText(r, 342, 29), "Steuerwinkel α =  1°");
+}
+
+// While the hint waits for → at α = 0, the machine's + and − still move E, one tenth of Udi
+// (26,9 V) per press at any pace, each with one pass at α = 0; then → raises α as before.
+TEST(M3CPage, AtZeroTheMachinesEKeysMoveE) {
+    for (const char* gap : {"0.05", "0.5"}) {
+        SCOPED_TRACE(std::string("presses ") + gap + " s apart");
+        std::string keys = "F5 wait:0.3 F5 wait:0.3 " + ToAlpha(0) + " wait:1";
+        for (int i = 0; i < 10; ++i) keys += std::string(" wait:") + gap + " +";
+        for (int i = 0; i < 3; ++i) keys += std::string(" wait:") + gap + " -";
+        const RunResult r = RunM3C(keys + " wait:1", "Right wait:1 F4");
+        ASSERT_EQ(r.status, 0);
+        std::vector<std::string> labels;
+        for (const TraceEvent& e : r.events)
+            if (e.kind == "gtext" && e.text.rfind("E=", 0) == 0 && e.text.find(", Id") != std::string::npos &&
+                (labels.empty() || labels.back() != e.text.substr(0, e.text.find(','))))
+                labels.push_back(e.text.substr(0, e.text.find(',')));
+        // Every step drawn once, in order: 0 up to Udi, then 3 down (→ keeps E).
+        const std::vector<std::string> expected = {
+            "E=0V",    "E=27V",   "E=54V",   "E=81V",   "E=108V",  "E=134V",  "E=161V",
+            "E=188V",  "E=215V",  "E=242V",  "E=269V",  "E=242V",  "E=215V",  "E=188V"};
+        EXPECT_EQ(labels, expected);
+        EXPECT_FLOAT_EQ(G(r).alpha.value, 1);
+    }
 }
 
 TEST(M3CPage, EveryTrappedKeyGivesExactlyOnePass) {

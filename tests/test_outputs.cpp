@@ -96,7 +96,7 @@ TEST(TraceFile, AnUnwritableTraceIsABadArgumentFoundBeforeTheRun) {
     }
 }
 
-TEST(TraceFile, AWriteErrorDuringTheRunEndsItWithStatusOneAndAMessage) {
+TEST(TraceFile, AWriteErrorDuringTheRunGivesStatusOneAndAMessageAtItsEnd) {
     const BinaryRun r = test::RunBinary("--headless --keys '1 wait:2 Enter x' --trace /dev/full");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(Lines(r.err), 1) << r.err;

@@ -20,6 +20,7 @@
 #include "chapters/m3/m3_chapter.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/visible_texts.h"
 
 namespace sr {
 namespace {
@@ -345,6 +346,54 @@ TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
                 }
             }
         }
+    }
+}
+
+// While E at or above Udiα blocks every valve, no text the page draws from the machine's
+// F5 on claims a current that flows all the time or a valve that never goes out, and the
+// current-flow angle it states is 0°.
+TEST(PhysicsMachine, NoTextClaimsACurrentWhileEveryValveBlocks) {
+    std::string eUp;
+    for (int i = 0; i < 10; ++i) eUp += " wait:0.05 +";
+    struct Page {
+        const char* name;
+        std::string keys;
+        const char* betaPrefix;   // the current-flow angle's text
+        const char* betaZero;
+    };
+    const Page pages[] = {
+        {"M3C, α = 60", "4 wait:1.5 F5 wait:0.3 F5 wait:0.3" + eUp, "Stromflusswinkel ß=",
+         "Stromflusswinkel ß=  0°"},
+        {"B6C, α = 30", "6 wait:1.5 F5 wait:0.3 F5 wait:0.3" + eUp, "Stromflusswinkel pro Ventil",
+         "Stromflusswinkel pro Ventil ß = 2∙ 0° =   0°"},
+        {"B2C, α = 45", "2 wait:1.5 F5 wait:0.3 F5 wait:0.3" + eUp, "Stromflusswinkel ß=",
+         "Stromflusswinkel ß=  0°"},
+        {"B2H, α = 45", "2 wait:1.5 Down wait:0.3 F5 wait:0.3 F5 wait:0.3" + eUp,
+         "Stromflusswinkel ß=", "Stromflusswinkel ß=  0°"},
+    };
+    const test::GlyphShapes shapes;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        const std::string shot = test::TempPath(".png");
+        const test::RunResult r = test::RunScript(page.keys + " wait:1 shot:" + shot + " F4");
+        ASSERT_EQ(r.status, 0);
+        const test::Picture picture = test::TakeShot(shot);
+        ASSERT_FALSE(picture.palette.empty());
+        // A colour shows as the background where its palette entry equals that of the
+        // background attribute.
+        const int background = r.program->g.colBackground & 15;
+        const auto texts = test::VisibleTextsAtShots(r.events, shapes, [&](std::size_t, int c) {
+            return picture.palette[static_cast<std::size_t>(c & 15)] ==
+                   picture.palette[static_cast<std::size_t>(background)];
+        });
+        ASSERT_EQ(texts.size(), 1u);
+        std::string beta;
+        for (const test::VisibleText& t : texts[0].texts) {
+            for (const char* claim : {"lückt nie", "lückt nicht.", "kein Ventil erlischt"})
+                EXPECT_EQ(t.text.find(claim), std::string::npos) << t.Describe();
+            if (t.text.rfind(page.betaPrefix, 0) == 0) beta = t.text;
+        }
+        EXPECT_EQ(beta, page.betaZero);
     }
 }
 

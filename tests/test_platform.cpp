@@ -781,6 +781,8 @@ TEST(ShotNames, TheNextNameOfTheSequenceFollowsAnyName) {
         {"stromrichter-20260102-030405-99.png", "stromrichter-20260102-030405-100.png"},
         {"dir/stromrichter-20260102-030405-9.png", "dir/stromrichter-20260102-030405-10.png"},
         {"stromrichter-20260102-030405-x.png", "stromrichter-20260102-030405-1.png"},
+        {"stromrichter-20260102-030405.svg", "stromrichter-20260102-030405-1.svg"},
+        {"stromrichter-20260102-030405-2.svg", "stromrichter-20260102-030405-3.svg"},
     };
     for (const auto& c : kCases) EXPECT_EQ(NextShotName(c.name), c.next) << c.name;
 }

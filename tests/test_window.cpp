@@ -128,6 +128,37 @@ TEST(WindowShot, AShotTheUserAsksForIsAPaletteFileInTheWorkingDirectory) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(WindowShot, ShiftPrintScreenWritesTheWindowsPictureAsSvg) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::string dir = test::TempPath(".dir");
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const std::string tracePath = test::TempPath(".trace");
+    const int status = RunWindow("wait:0.3", tracePath, [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_PRINTSCREEN;
+        e.key.keysym.sym = SDLK_PRINTSCREEN;
+        e.key.keysym.mod = KMOD_LSHIFT;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    });
+    std::remove(tracePath.c_str());
+    std::filesystem::current_path(before);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        names.push_back(f.path().filename());
+    ASSERT_EQ(names.size(), 1u) << "one shot, no temporary file left";
+    EXPECT_EQ(names[0].rfind("stromrichter-", 0), 0u) << names[0];
+    EXPECT_EQ(names[0].substr(names[0].size() - 4), ".svg") << names[0];
+    const std::string svg = test::ReadWholeFile(dir + "/" + names[0]);
+    EXPECT_NE(svg.find("viewBox=\"0 0 640 480\""), std::string::npos);
+    // The menu, with its texts as text.
+    EXPECT_NE(svg.find("<text "), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 // Shots at many moments of a page that redraws: after each press of F12 (trapped, with a
 // handler that does nothing, so a pass runs with the picture unchanged) a shot of the script
 // follows 0 to 16 ms later, so that shots fall before, into and after the pass; PrintScreen

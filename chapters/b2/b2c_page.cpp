@@ -301,8 +301,17 @@ void B2Chapter::DrawB2CBetaMarks() {
         xFire = marks.column;
         return;
     }
-    beta = 180;
     xFire = kLowerInductive.FireColumn(360 + a);
+    if (IdRel() <= 0) {
+        // The machine's E at or above Udiα: no valve conducts, ß is 0 and has no dimension.
+        beta = 0;
+        betaText = FormatWhole(beta);
+        p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
+        p_.GTEXT(361, 243, g_.colText, 32, 1, p_.Tr(TextKey::b2c_no_current));
+        if (a >= MaxAlpha()) text_.DrawTexts(kInverterLimitNote);
+        return;
+    }
+    beta = 180;
     DrawB2CFlanks(360 + a);
     const float end = kLowerInductive.FireColumn(540 + a);
     controlled_.DrawAngleDimension(

@@ -4,6 +4,7 @@
 
 #include "chapters/b2/b2_chapter.h"
 #include "base/cp437.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
@@ -134,10 +135,11 @@ void B2Chapter::DrawB2UPower() {
 // The magnitude of a sine curve: its negative half-waves mirrored above the zero line.
 void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
     const TimeDiagram& d = kUpper;
-    ForEachAngle(d, step, [&](float t, float x) {
+    TimeCurve curve(p_.canvas, d, colour);
+    ForEachAngle(d, step, [&](float t, float) {
         const float w = -amplitude * plot_.SinDeg(t);
         const bool negativeHalf = (t >= 180 && t <= 360) || (t >= 540 && t <= 650);
-        p_.canvas.SetPixel(x, negativeHalf ? d.zeroRow - w : w + d.zeroRow, colour);
+        curve.At(t, negativeHalf ? d.zeroRow - w : w + d.zeroRow);
     });
 }
 
@@ -148,7 +150,8 @@ void B2Chapter::DrawB2UCurrent() {
         PlotB2UFullWave(64, 1, g_.colCurrent);
         return;
     }
-    ForEachAngle(kUpper, 1, [&](float, float x) { p_.canvas.SetPixel(x, kIdRow, g_.colCurrent); });
+    TimeCurve flat(p_.canvas, kUpper, g_.colCurrent);
+    ForEachAngle(kUpper, 1, [&](float t, float) { flat.At(t, kIdRow); });
 }
 
 void B2Chapter::ShowB2UAnswers() {

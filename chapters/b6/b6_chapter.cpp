@@ -1,6 +1,7 @@
 // The B6 chapter: the two entry sequences, and the diagrams both pages share (upper and
 // lower time diagram, supply voltages, line-to-line voltages).
 #include "chapters/b6/b6_chapter.h"
+#include "diagrams/time_curve.h"
 
 #include <cmath>
 
@@ -24,11 +25,14 @@ constexpr TimeAxes kLowerAxesU{240, 344, 260, 340, 10, 454, 1, 0, 20, 220, 410, 
                                342, kThreePhaseAngleLabels, 255, 277, 337};
 constexpr TimeAxes kLowerAxesC{240, 344, 260, 340, 10, 454, 1, 0, 20, 226, 452, {9, 245},
                                342, kThreePhaseAngleLabels, 255, 277, 337};
-// B6C with inductive load: the output runs down to -563 V, so the zero line moves up to row
-// 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between the angle
-// texts on row 218 and the bar strip from row 354.
+// B6C with a current-carrying load: the output runs down to -563 V, so the zero line moves
+// up to row 296 and the voltages are drawn at half the scale (0.1 pixel per volt), between
+// the angle texts on row 218 and the bar strip from row 354. The six line-to-line voltages
+// fill every row from 240 to 352 at every angle, so no row of the diagram is free for the
+// angle numbers: the grid lines carry the upper diagram's numbers down through the curves,
+// bars and pulses, and the time axis keeps only its arrow.
 constexpr TimeAxes kLowerAxesInductive{226, 352, 236, 346, 10, 454, 1, 0, 20, 226, 452, {9, 222},
-                                       298, kThreePhaseAngleLabels, 232, 263, 293, 0.5f};
+                                       298, {}, 232, 263, 293, 0.5f};
 // Left of the axis, which the lower panel's clearing leaves alone.
 constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
@@ -115,26 +119,32 @@ void B6Chapter::DrawLineVoltages(B6Page page) {
         // The three line-to-line voltages and their opposites at half the scale: the output
         // follows one of the six below zero too.
         const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;
+        TimeCurve u12(c, kB6CLower, g_.colPrompt), u23(c, kB6CLower, g_.colPulse),
+            u31(c, kB6CLower, g_.colPower), u21(c, kB6CLower, g_.colPrompt),
+            u32(c, kB6CLower, g_.colPulse), u13(c, kB6CLower, g_.colPower);
         for (int t = 0; t <= 654; t += 2) {
-            const float tf = static_cast<float>(t), x = kB6CLower.Column(tf);
+            const float tf = static_cast<float>(t);
             const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf),
                         u3 = PhaseVoltage(3, tf);
             for (float sign : {1.0f, -1.0f}) {
-                c.SetPixel(x, zero - sign * scale * (u1 - u2), g_.colPrompt);
-                c.SetPixel(x, zero - sign * scale * (u2 - u3), g_.colPulse);
-                c.SetPixel(x, zero - sign * scale * (u3 - u1), g_.colPower);
+                const bool up = sign > 0;
+                (up ? u12 : u21).At(tf, zero - sign * scale * (u1 - u2));
+                (up ? u23 : u32).At(tf, zero - sign * scale * (u2 - u3));
+                (up ? u31 : u13).At(tf, zero - sign * scale * (u3 - u1));
             }
         }
         return;
     }
     c.DrawLine(20, 220, 20, 250, g_.colAxis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, g_.colAxis);
+    TimeCurve u12(c, kB6ULower, g_.colPrompt), u23(c, kB6ULower, g_.colPulse),
+        u31(c, kB6ULower, g_.colPower);
     for (int t = 0; t <= 654; t += 2) {
-        const float tf = static_cast<float>(t), x = kB6ULower.Column(tf);
+        const float tf = static_cast<float>(t);
         const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
-        c.SetPixel(x, 340.0f - std::fabs(u1 - u2), g_.colPrompt);
-        c.SetPixel(x, 340.0f - std::fabs(u2 - u3), g_.colPulse);
-        c.SetPixel(x, 340.0f - std::fabs(u3 - u1), g_.colPower);
+        u12.At(tf, 340.0f - std::fabs(u1 - u2));
+        u23.At(tf, 340.0f - std::fabs(u2 - u3));
+        u31.At(tf, 340.0f - std::fabs(u3 - u1));
     }
 }
 

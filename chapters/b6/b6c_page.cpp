@@ -133,6 +133,11 @@ constexpr PlacedText kFollowPulseTextInductive[] = {
     {401, 460, &C::colAxis, 32, TextKey::b6c_choke_pulses_1, 0},
     {410, 460, &C::colAxis, 32, TextKey::b6c_choke_pulses_2, 0},
 };
+// With the machine the current flows only while Udiα > E.
+constexpr PlacedText kFollowPulseTextMachine[] = {
+    {401, 460, &C::colAxis, 32, TextKey::b6c_choke_pulses_1, 0},
+    {410, 460, &C::colAxis, 32, TextKey::b6c_machine_pulses_2, 0},
+};
 constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
 constexpr PlacedText kInverterNoteC[] = {
@@ -203,7 +208,7 @@ const B6CLoadLook& B6Chapter::Look() const {
         {&kB6CLowerInductive, kMaxAlphaInductive, kFormulasInductiveC, kTextBesideGapsC,
          kGapTextInductive, kFollowPulseTextInductive, 456, 460, 0, 337, true},
         {&kB6CLowerInductive, kMaxAlphaInductive, kFormulasInductiveC, kTextBesideGapsC,
-         std::span<const PlacedText>(kGapTextInductive, 2), kFollowPulseTextInductive, 456, 460,
+         std::span<const PlacedText>(kGapTextInductive, 2), kFollowPulseTextMachine, 456, 460,
          0, 337, true},
     };
     static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
@@ -409,6 +414,11 @@ void B6Chapter::EndB6CPage() {
 void B6Chapter::DrawB6CCurrentTable() {
     const float alpha = b6Alpha.value;
     p_.canvas.FillBox(24, 189, 456, 214, g_.colBackground);
+    // While the machine's E blocks every valve no current flows: the table stays empty.
+    if (IdAmperes() <= 0) {
+        DrawB6TableSeparators();
+        return;
+    }
     for (int i = 0; i < static_cast<int>(kB6CTableOffsets.size()); ++i) {
         if (!B6CTableLabelShown(i, alpha)) continue;
         const B6Step& step = kB6Steps[B6IntervalStep(i)];

@@ -317,22 +317,37 @@ bool M3Chapter::PromptRightArrow() {
             p_.GTEXT(t.y, t.x, colour, t.font, 1, t.text.In(*p_.language));
         p_.GTEXT(466, 176, colour, 31, 1, p_.Tr(TextKey::m3c_press));
     };
+    // One look at the buffer: a key that came since the last look is dropped; Enter, though,
+    // is never lost: it leaves the loop (false). With the machine + and − move E instead.
+    bool eMoved = false;
+    auto look = [&] {
+        if (!m.load.IsMachine()) return rt.ReadKey() != "\r";
+        const std::string k = rt.PeekKey();
+        if (const int step = TakeCounterVoltageKey(rt)) {
+            m.load = StepCounterVoltage(m.load, step);
+            eMoved = true;
+            return true;
+        }
+        if (!k.empty()) rt.ReadKey();
+        return k != "\r";
+    };
     m.alphaRaised = false;
     while (true) {
-        // A key that came since the last look is dropped; Enter, though, is never lost: it
-        // leaves the loop here as well.
-        if (rt.ReadKey() == "\r") return false;
-        rt.Pause(0.2);
-        hint(g_.colKeyHelp);
-        rt.Pause(0.2);
-        hint(g_.colBlink);
-        rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
-        rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
-        rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
-        if (rt.ReadKey() == "\r") return false;
-        // F5 changed the load: the diagram is drawn again for it, still at α = 0; F7 asks
-        // for the supply side.
-        if (m.alphaRaised || m.loadSwitches != m.axesSwitches || m.supplyAsked) {
+        eMoved = false;
+        if (!look()) return false;
+        if (!eMoved) {
+            rt.Pause(0.2);
+            hint(g_.colKeyHelp);
+            rt.Pause(0.2);
+            hint(g_.colBlink);
+            rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
+            rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+            rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
+            if (!look()) return false;
+        }
+        // F5 changed the load or + and − its E: the diagram is drawn again for it, still at
+        // α = 0; F7 asks for the supply side.
+        if (m.alphaRaised || eMoved || m.loadSwitches != m.axesSwitches || m.supplyAsked) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text.In(*p_.language));
             return true;

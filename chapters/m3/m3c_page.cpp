@@ -75,6 +75,26 @@ constexpr PlacedText kRightPanelInductive[] = {
     {106, 460, &C::colAxis, 32, TextKey::m3c_choke_8},
     {116, 461, &C::colAxis, 32, TextKey::m3c_choke_9},
 };
+// With the machine the choke holds Id only while Udiα > E; otherwise every valve blocks.
+constexpr PlacedText kRightPanelMachine[] = {
+    {36, 461, &C::colAxis, 32, TextKey::m3c_choke_1},
+    {46, 460, &C::colAxis, 32, TextKey::m3c_choke_2},
+    {56, 461, &C::colAxis, 32, TextKey::m3c_choke_3},
+    {66, 461, &C::colAxis, 32, TextKey::m3c_choke_4},
+    {76, 461, &C::colAxis, 32, TextKey::m3c_choke_5},
+    {86, 461, &C::colAxis, 32, TextKey::m3c_choke_6},
+    {96, 461, &C::colAxis, 32, TextKey::m3c_choke_7},
+    {106, 460, &C::colAxis, 32, TextKey::m3c_machine_8},
+    {116, 461, &C::colAxis, 32, TextKey::m3c_machine_9},
+};
+constexpr PlacedText kBottomPanelMachine[] = {
+    {187, 4, &C::colAxis, 32,
+     TextKey::m3c_bottom_1_answer},
+    {196, 4, &C::colAxis, 32,
+     TextKey::m3c_machine_bottom_2},
+    {205, 4, &C::colAxis, 32,
+     TextKey::m3c_choke_bottom_3},
+};
 constexpr PlacedText kBottomPanelInductive[] = {
     {187, 4, &C::colAxis, 32, TextKey::m3c_bottom_1_answer},
     {196, 4, &C::colAxis, 32, TextKey::m3c_choke_bottom_2},
@@ -173,7 +193,7 @@ const M3CLoadLook& M3Chapter::Look() const {
         {&kM3CLowerInductive, kOutputCurveChoked, 0, kNaturalCommutationMarkChoked, {}, {},
          kRightPanelInductive, kBottomPanelInductive, kFormulasInductive, {}, true},
         {&kM3CLowerInductive, kOutputCurveChoked, 0, kNaturalCommutationMarkChoked, {}, {},
-         kRightPanelInductive, kBottomPanelInductive, kFormulasInductive, {}, true},
+         kRightPanelMachine, kBottomPanelMachine, kFormulasInductive, {}, true},
     };
     static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
     return kLooks[KindIndex(m.load.kind)];

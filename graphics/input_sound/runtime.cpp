@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/canvas/geometry.h"
+#include "platform/quote.h"
 
 namespace sr {
 
@@ -202,7 +203,26 @@ void Runtime::TakeEvents() {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();
                 }
-                const bool written = session_->Shot(e, &error);
+                FrameArea area;
+                if (!e.region.empty()) {
+                    const auto r = std::find_if(regions_.begin(), regions_.end(),
+                                                [&](const PageRegion& g) { return g.name == e.region; });
+                    if (r == regions_.end()) {
+                        std::string names;
+                        for (const PageRegion& g : regions_) names += " " + std::string(g.name);
+                        throw WriteFailed{"cannot write screenshot '" + QuotePath(e.path) +
+                                          "': the page has no region '" + e.region + "'" +
+                                          (names.empty() ? std::string(" (it has none)")
+                                                         : " (it has" + names + ")")};
+                    }
+                    area = r->area;
+                }
+                std::function<std::string(const Frame&)> svgOf;
+                if (recorder_)
+                    svgOf = [this](const Frame& f) {
+                        return recorder_->Svg(f.palette, f.pixels, f.crop);
+                    };
+                const bool written = session_->Shot(e, &error, svgOf, area);
                 if (trace_ && e.byUser) {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();

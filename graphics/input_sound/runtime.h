@@ -9,10 +9,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "graphics/canvas/canvas.h"
+#include "graphics/canvas/vector_recorder.h"
 #include "graphics/text/textkit.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -34,6 +36,12 @@ struct WriteFailed {
 
 inline constexpr double kTickHz = 18.2065;
 
+// A part of the page that a shot may hold on its own (shot@NAME:PATH).
+struct PageRegion {
+    std::string_view name;
+    FrameArea area;
+};
+
 class Runtime final : public CanvasObserver, public TextObserver {
 public:
     using Handler = std::function<void()>;
@@ -51,6 +59,12 @@ public:
     // The platform arrives when the canvas is opened; nothing waits before that. With a key
     // script the run follows it and ends when it is used up.
     void Attach(Platform* platform, std::optional<KeyScript> script = std::nullopt);
+    // The regions of the page on the screen, by name (none by default: the menu, the help
+    // pages). The page's table stays valid while it is shown.
+    void SetRegions(std::span<const PageRegion> regions) { regions_ = regions; }
+    std::span<const PageRegion> Regions() const { return regions_; }
+    // The recorder whose picture an SVG shot writes (none: the run writes no SVG).
+    void SetRecorder(const VectorRecorder* recorder) { recorder_ = recorder; }
     // On a virtual clock the trace's lines are held from the start (see IdleFrame).
     void SetTrace(Trace* trace) {
         trace_ = trace;
@@ -136,6 +150,8 @@ private:
     TextKit& text_;
     std::unique_ptr<Session> session_;
     Trace* trace_ = nullptr;
+    const VectorRecorder* recorder_ = nullptr;
+    std::span<const PageRegion> regions_;
     // A real clock: the platform's events are also taken between wait points, a few times
     // per millisecond at most (a virtual clock only moves at waits).
     bool realTime_ = false;

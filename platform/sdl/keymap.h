@@ -72,7 +72,8 @@ struct KeyEvent {
 };
 
 // What a key event means to the window.
-enum class KeyAction { None, Keys, ToggleFullscreen, Screenshot };
+// Screenshot: PrintScreen or Alt+G (PNG); SvgScreenshot: Shift+PrintScreen (SVG).
+enum class KeyAction { None, Keys, ToggleFullscreen, Screenshot, SvgScreenshot };
 
 // Carried from one event to the next: the text event that directly follows a key-down that
 // was already used as a special key belongs to that key-down and is dropped.

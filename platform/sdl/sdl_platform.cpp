@@ -100,10 +100,17 @@ public:
         if (audio_) audio_->QueueTone(hz, seconds);
     }
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override {
-        return WriteFramePng(frame, name, error);
+        return WriteFramePng(frame, name, error, shotScale_);
+    }
+    bool SavesSvg() const override { return true; }
+    bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) override {
+        return WriteSvgFile(name, svg, error);
     }
     bool SaveNewFrame(const Frame& frame, std::string& name, std::string* error) override {
-        return WriteNewFramePng(frame, name, error);
+        return WriteNewFramePng(frame, name, error, shotScale_);
+    }
+    bool SaveNewSvg(const std::string& svg, std::string& name, std::string* error) override {
+        return WriteNewSvgFile(name, svg, error);
     }
 
     // WindowProbe
@@ -173,6 +180,7 @@ private:
     Frame shown_;
 
     // Never over an existing file, nor over one this run has named but not yet written.
+    int shotScale_ = 1;
     ShotNames shotNames_{[](const std::string& name) { return std::filesystem::exists(name); }};
 };
 
@@ -313,6 +321,7 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
 
     SDL_StartTextInput();
     if (!options.mute) audio_ = SdlAudio::Open();
+    shotScale_ = options.shotScale;
 
     // Black until the program presents its first picture.
     Render();
@@ -381,10 +390,11 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case sdlkeys::KeyAction::ToggleFullscreen:
             ToggleFullscreen();
             break;
-        case sdlkeys::KeyAction::Screenshot: {
+        case sdlkeys::KeyAction::Screenshot:
+        case sdlkeys::KeyAction::SvgScreenshot: {
             PlatformEvent pe;
             pe.kind = PlatformEvent::Kind::Shot;
-            pe.path = shotNames_.Next();
+            pe.path = shotNames_.Next(r.action == sdlkeys::KeyAction::SvgScreenshot ? ".svg" : ".png");
             pe.byUser = true;
             events_.push_back(std::move(pe));
             break;

@@ -18,15 +18,16 @@ namespace {
 // fault of that one shows here. False when s is no UTF-8.
 bool CodePoints(std::string_view s, std::u32string& out) {
     out.assign(s.size(), U'\0');
-    iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+    // Opened once for the whole fuzzing run, and put back to its first state for each text.
+    static const iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string in(s);
     char* inAt = in.data();
     std::size_t inLeft = in.size();
     char* outAt = reinterpret_cast<char*>(out.data());
     std::size_t outLeft = out.size() * sizeof(char32_t);
     const bool ok = iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
     out.resize(out.size() - outLeft / sizeof(char32_t));
     return ok && inLeft == 0;
 }

@@ -123,11 +123,11 @@ async function typeToken(page, via, name) {
 // ------------------------------------------------------------------ native pictures
 
 // The native headless run of the same script: its screenshot at the end (none for a script
-// that ends the program: the program is gone before the shot's time) and the tones of its
-// trace.
+// that ends the program: the program is gone before the shot's time, and a shot left over
+// would make the run fail) and the tones of its trace.
 function nativeRun(native, keys, dir, name, ends) {
   const base = path.join(dir, name.replace(/[^A-Za-z0-9]+/g, "-"));
-  execFileSync(native, ["--headless", "--keys", `${keys} shot:${base}.png`,
+  execFileSync(native, ["--headless", "--keys", ends ? keys : `${keys} shot:${base}.png`,
                         "--trace", `${base}.trace`], { stdio: "inherit" });
   const shot = ends ? null : decodePalettePng(fs.readFileSync(`${base}.png`));
   const tones = fs.readFileSync(`${base}.trace`, "utf8").split("\n")
