@@ -25,25 +25,27 @@ using namespace supply_texts;
 constexpr PlacedText kStaticTexts[] = {
     {19, 28, &C::colVoltage, 32, "u1"_cp},
     {19, 44, &C::colCurrent, 32, "iL1"_cp},
-    {19, 64, &C::colPower, 32, "i1 (Grundschwingung)"_cp},
-    {219, 28, &C::colAxis, 32, "Oberschwingungen In/I1, n = 1 ... 25"_cp},
-    {448, 28, &C::colAxis, 32, "n ohne Balken: In = 0 in dieser Schaltung"_cp},
+    {19, 64, &C::colPower, 32, TextKey::supply_fundamental},
+    {219, 28, &C::colAxis, 32, TextKey::supply_bars_caption},
+    {448, 28, &C::colAxis, 32, TextKey::supply_bars_absent},
 };
 
 // The formula box of the right column.
 constexpr Rect kFormulaBox = {459, 129, 637, 205};
-// The scale of the bar chart, drawn with the bars.
-constexpr PlacedText kBarScale[] = {
-    {247, 6, &C::colAxis, 32, "1,0"_cp},
-    {337, 6, &C::colAxis, 32, "0,5"_cp},
+// The scale of the bar chart, drawn with the bars: row and value of each mark.
+struct ScaleMark {
+    float row;
+    double value;
 };
+constexpr ScaleMark kBarScale[] = {{247, 1.0}, {337, 0.5}};
+constexpr float kBarScaleColumn = 6;
 
 constexpr PlacedText kFormulas[] = {
     {142, 463, &C::colAxis, 32, "g = I1/I,  S = U1∙I"_cp},
     {152, 463, &C::colAxis, 32, "P = U1∙I1∙cos φ1"_cp},
     {162, 463, &C::colAxis, 32, "Q1 = U1∙I1∙sin φ1"_cp},
     {172, 463, &C::colAxis, 32, "D = √(S² - P² - Q1²)"_cp},
-    {182, 463, &C::colAxis, 32, "Leistungsfaktor:"_cp},
+    {182, 463, &C::colAxis, 32, TextKey::supply_power_factor},
     {192, 463, &C::colAxis, 32, "P/S = g∙cos φ1"_cp},
 };
 
@@ -63,13 +65,13 @@ constexpr std::string_view kValueLabels[] = {
 
 // The key help: α with the circuit's keys, the load, back, the menu.
 constexpr auto kKeyHelpLeftRight =
-    KeyHelpRows(KeyText(5, "Steuerwinkel α <>"_cp), ArrowCap(Arrow::Left, 125),
-                ArrowCap(Arrow::Right, 140), KeyText(165, "Last=F5"_cp),
-                KeyText(250, "zurück=F7"_cp), kMenuKeyText);
+    KeyHelpRows(KeyText(5, TextKey::supply_key_alpha), ArrowCap(Arrow::Left, 125),
+                ArrowCap(Arrow::Right, 140), KeyText(165, TextKey::page_key_load),
+                KeyText(250, TextKey::supply_key_back), kMenuKeyText);
 constexpr auto kKeyHelpDownUp =
-    KeyHelpRows(KeyText(5, "Steuerwinkel α <>"_cp), ArrowCap(Arrow::Down, 125),
-                ArrowCap(Arrow::Up, 140), KeyText(165, "Last=F5"_cp),
-                KeyText(250, "zurück=F7"_cp), kMenuKeyText);
+    KeyHelpRows(KeyText(5, TextKey::supply_key_alpha), ArrowCap(Arrow::Down, 125),
+                ArrowCap(Arrow::Up, 140), KeyText(165, TextKey::page_key_load),
+                KeyText(250, TextKey::supply_key_back), kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {160, 245, 485, 552};
 constexpr auto kMachineKeyText = KeyText(340, "E=+/-"_cp);
 
@@ -141,7 +143,7 @@ void SupplySidePage::DrawStatic(const SupplySide& s) {
 void SupplySidePage::DrawTitle(const SupplySide& s) {
     p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
     const std::string_view title =
-        kTitles[static_cast<int>(s.which)][KindIndex(s.load->kind)];
+        p_.Tr(kTitles[static_cast<int>(s.which)][KindIndex(s.load->kind)]);
     // Centred in the title bar.
     const int width = p_.text.TextWidth(31, 1, title);
     p_.GTEXT(2, std::floor((640 - width) / 2.0), g_.colText, 31, 1, title);
@@ -154,7 +156,7 @@ void SupplySidePage::DrawVariable(const SupplySide& s) {
     // of the line current and its ratios to Id are drawn).
     const LineSpectrum spectrum = AnalyseLineCurrent(*s.circuit, *s.load, alpha, g_.PI);
     p_.GTEXT(19, kValueColumn, g_.colAxis, 32, 1,
-             Compose({"Steuerwinkel α ="_cp, FormatWhole(alpha), "°"_cp}));
+             Compose({p_.Tr(TextKey::supply_alpha), FormatWhole(alpha), "°"_cp}));
     plot_.DrawAxes(kSupplyTimeDiagram);
     text_.DrawTexts(std::span(kStaticTexts).first(3));
     DrawCurrents(spectrum);
@@ -210,7 +212,7 @@ void SupplySidePage::DrawPhiDimension(const LineSpectrum& spectrum) {
     c.DrawLine(from, kPhiLineRow, to, kPhiLineRow, g_.colAxis);
     // To the half degree: B2H's α/2 at an odd α.
     const double half = std::round(2 * spectrum.phi1) / 2;
-    const std::string angle = FormatDecimal(half, half == std::floor(half) ? 0 : 1);
+    const std::string angle = Decimal(half, half == std::floor(half) ? 0 : 1);
     const std::string text = Compose({"φ1="_cp, angle, "°"_cp});
     const int width = p_.text.TextWidth(32, 1, text);
     p_.GTEXT(kPhiTextRow, from - 4 - static_cast<float>(width), g_.colText, 32, 1, text);
@@ -223,7 +225,8 @@ void SupplySidePage::DrawBars(const LineSpectrum& spectrum) {
     c.DrawLine(30, kBarBaseRow, 440, kBarBaseRow, g_.colAxis);
     for (float row : {kBarBaseRow - kBarFullHeight, kBarBaseRow - kBarFullHeight / 2})
         c.DrawLine(27, row, 440, row, g_.colAxis, LineForm::Line, kDotted);
-    text_.DrawTexts(kBarScale);
+    for (const ScaleMark& m : kBarScale)
+        p_.GTEXT(m.row, kBarScaleColumn, g_.colAxis, 32, 1, Decimal(m.value, 1));
     for (int n = 1; n <= kLineHarmonics; ++n) {
         const float x = kBarFirst + kBarPitch * static_cast<float>(n - 1);
         const bool absent = !spectrum.flows || HarmonicAbsent(spectrum, n);
@@ -242,11 +245,11 @@ void SupplySidePage::DrawValues(const SupplySide& s, const LineSpectrum& spectru
     const LineSpectrum& v = spectrum;
     const std::string perUnit(kPerUnit);
     const std::string values[] = {
-        FormatDecimal(v.i1, 4),      FormatDecimal(v.i, 4),
-        FormatDecimal(v.thd, 4),     FormatDecimal(v.g, 4),
-        FormatDecimal(v.cosPhi1, 4), FormatDecimal(v.lambda, 4),
-        FormatDecimal(v.p, 3) + perUnit, FormatDecimal(v.q1, 3) + perUnit,
-        FormatDecimal(v.d, 3) + perUnit,
+        Decimal(v.i1, 4),      Decimal(v.i, 4),
+        Decimal(v.thd, 4),     Decimal(v.g, 4),
+        Decimal(v.cosPhi1, 4), Decimal(v.lambda, 4),
+        Decimal(v.p, 3) + perUnit, Decimal(v.q1, 3) + perUnit,
+        Decimal(v.d, 3) + perUnit,
     };
     float row = kValueRowFirst;
     for (std::size_t k = 0; k < std::size(kValueLabels); ++k, row += kValuePitch) {
@@ -255,33 +258,42 @@ void SupplySidePage::DrawValues(const SupplySide& s, const LineSpectrum& spectru
     }
     row = kNoteRowFirst;
     const int carries = s.load->CarriesCurrent() ? 1 : 0;
-    for (std::string_view line : kGridNotes[static_cast<int>(s.which)][carries]) {
-        p_.GTEXT(row, kNoteColumn, g_.colText, 32, 1, line);
-        row += kNotePitch;
-    }
-    if (s.which == SupplyCircuit::B2H && !carries) {
-        for (std::string_view line : kB2HResistiveNote) {
-            p_.GTEXT(row, kNoteColumn, g_.colText, 32, 1, line);
-            row += kNotePitch;
-        }
-    }
+    row = DrawNote(row, kGridNotes[static_cast<int>(s.which)][carries]);
+    if (s.which == SupplyCircuit::B2H && !carries) row = DrawNote(row, kB2HResistiveNote);
     row += kNotePitch / 2;
-    p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kLoadLines[KindIndex(s.load->kind)]);
+    p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, p_.Tr(kLoadLines[KindIndex(s.load->kind)]));
     row += kNotePitch;
     if (s.load->IsMachine()) {
         p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, CounterVoltageText(*s.load, *p_.language));
         row += kNotePitch;
     }
     if (s.which == SupplyCircuit::B6C) {
-        p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kPerPhaseLine);
+        p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, p_.Tr(kPerPhaseLine));
         row += kNotePitch;
     }
     if (s.which == SupplyCircuit::M3C) {
-        const std::string value = v.flows ? FormatDecimal(v.dc, 4) : std::string("-");
+        const std::string value = v.flows ? Decimal(v.dc, 4) : std::string("-");
         p_.GTEXT(kValueRowFirst + kValuePitch * std::size(kValueLabels), kValueColumn,
                  g_.colText, 32, 1, Compose({kDirectPartLabel, value}));
     }
-    if (!v.flows) p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, kNoCurrentLine);
+    if (!v.flows) p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, p_.Tr(kNoCurrentLine));
+}
+
+// A grid note's lines one under the other from `row`; the row after the last.
+float SupplySidePage::DrawNote(float row, TextKey note) {
+    std::string_view rest = p_.Tr(note);
+    while (true) {
+        const std::size_t end = rest.find('\n');
+        p_.GTEXT(row, kNoteColumn, g_.colText, 32, 1, rest.substr(0, end));
+        row += kNotePitch;
+        if (end == std::string_view::npos) return row;
+        rest.remove_prefix(end + 1);
+    }
+}
+
+// A value with `decimals` decimals and the language's decimal sign.
+std::string SupplySidePage::Decimal(double v, int decimals) const {
+    return FormatDecimal(v, decimals, p_.Tr(TextKey::decimal_sign));
 }
 
 }  // namespace sr

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "diagrams/chapter_page.h"
@@ -63,6 +64,8 @@ private:
     void DrawPhiDimension(const LineSpectrum& spectrum);
     void DrawBars(const LineSpectrum& spectrum);
     void DrawValues(const SupplySide& s, const LineSpectrum& spectrum);
+    float DrawNote(float row, TextKey note);
+    std::string Decimal(double v, int decimals) const;
 
     Program& p_;
     GlobalState& g_;

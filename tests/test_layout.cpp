@@ -520,6 +520,42 @@ constexpr std::array kEnglishChapterTour = {
     TourStep{"main menu after B6C", PageKind::Menu, "x", "1.5", "= 6"},
 };
 
+// The supply side of every controlled bridge in English, in the schemes c and s, with each
+// load and each grid note; the pages F7 leaves are passed by unseen where they are not yet
+// part of another English tour.
+constexpr std::array kEnglishSupplyTour = {
+    TourStep{"B2C supply side, resistive, α = 45", PageKind::Supply, "2 wait:2 F7", "1",
+             "Line side of B2C with resistive load"},
+    TourStep{"B2C supply side, impressed current", PageKind::Supply, "F5", "0.5",
+             "Id impressed (Ld infinite)."},
+    TourStep{"B2C supply side, machine, E = -0.9·Udi", PageKind::Supply, "F5 wait:0.05 -*9",
+             "0.5", "Machine: Id = (Udiα - E)/Ra."},
+    TourStep{"B2H supply side, machine, E = +Udi (no current)", PageKind::Supply,
+             "F7 wait:1.5 Down wait:0.5 F7 wait:1 +*19", "0.5", "Id = 0: no line current."},
+    TourStep{"B2H supply side, resistive", PageKind::Supply, "F5", "0.5",
+             "and draws the current of B2C."},
+    TourStep{"B2H supply side, impressed current, α = 150", PageKind::Supply,
+             "F5 wait:0.05 Right*105", "0.5", "φ1=75°"},
+    TourStep{"main menu after B2 (scheme s)", PageKind::Menu,
+             "F7 wait:1.5 Enter wait:1 x wait:1.5 f s", "1.5", "= 2"},
+    TourStep{"M3C supply side, resistive, α = 60 (scheme s)", PageKind::Supply, "4 wait:2 F7",
+             "1", "Line side of M3C with resistive load"},
+    TourStep{"M3C supply side, impressed current", PageKind::Supply, "F5", "0.5",
+             "I0/Id = 0.3333"},
+    TourStep{"M3C supply side, machine", PageKind::Supply, "F5", "0.5",
+             "Line side of M3C with DC machine"},
+    TourStep{"main menu after M3C", PageKind::Menu, "F7 wait:1.5 Enter wait:1 x", "1.5", "= 4"},
+    TourStep{"B6C supply side, resistive, α = 30", PageKind::Supply, "6 wait:2 F7", "1",
+             "Line side of B6C with resistive load"},
+    TourStep{"B6C supply side, resistive, α = 130 (no current)", PageKind::Supply,
+             "wait:0.05 Up*100", "0.5", "Id = 0: no line current."},
+    TourStep{"B6C supply side, impressed current", PageKind::Supply, "F5", "0.5",
+             "P, Q1, D per phase."},
+    TourStep{"B6C supply side, machine", PageKind::Supply, "F5", "0.5",
+             "Line side of B6C with DC machine"},
+    TourStep{"main menu after B6C", PageKind::Menu, "F7 wait:1.5 Enter wait:1 x", "1.5", "= 6"},
+};
+
 // How a box leaves its region, in pixels per side.
 std::string Misses(const Box& ink, const Box& region) {
     std::ostringstream s;
@@ -809,6 +845,17 @@ TEST_F(EnglishChapterLayoutTour, TextsStayInTheirRegionsAndApart) {
 }
 TEST_F(EnglishChapterLayoutTour, HoldsNoGermanWord) {
     ExpectNoGerman(kEnglishChapterTour, *run_);
+}
+constexpr char kEnglishSupplyFolder[] = "en-supply";
+using EnglishSupplyLayoutTour = Tour<kEnglishSupplyTour, kEnglishCode, kEnglishSupplyFolder>;
+TEST_F(EnglishSupplyLayoutTour, ReachesEveryState) {
+    ExpectEveryStateReached(kEnglishSupplyTour, *run_);
+}
+TEST_F(EnglishSupplyLayoutTour, TextsStayInTheirRegionsAndApart) {
+    ExpectTextsInTheirRegionsAndApart(kEnglishSupplyTour, *run_);
+}
+TEST_F(EnglishSupplyLayoutTour, HoldsNoGermanWord) {
+    ExpectNoGerman(kEnglishSupplyTour, *run_);
 }
 
 // The German check itself: the German tour's texts are found out, the English ones pass.
