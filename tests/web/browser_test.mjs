@@ -155,9 +155,10 @@ async function load(page, url, picture = false) {
 // closes the context. `errors`, if given, gathers the page's uncaught errors from the start,
 // with `consoleErrors` also the errors it writes to its console.
 async function withPage(browser, url, how, body) {
-  const { viewport, dpr, touch = false, picture, errors, consoleErrors } = how;
+  const { viewport, dpr, touch = false, mobile = false, picture, errors, consoleErrors } = how;
   const context = await browser.newContext({
-    viewport, deviceScaleFactor: dpr, hasTouch: touch, acceptDownloads: true });
+    viewport, deviceScaleFactor: dpr, hasTouch: touch || mobile, isMobile: mobile,
+    acceptDownloads: true });
   try {
     const page = await context.newPage();
     if (errors) page.on("pageerror", e => errors.push(e.message));
@@ -304,11 +305,64 @@ const kViewports = [
   { w: 1024, h: 768, dpr: 1.5, mode: "whole", whole: 2 },     // fit 2.26
   { w: 844, h: 390, dpr: 3, mode: "whole", whole: 2 },        // phone held sideways: fit 2.0x
   { w: 390, h: 844, dpr: 3, mode: "reduced", whole: 2 },      // phone upright: fit 1.83
+  // The same on a phone's browser (its layout viewport grows to the widest content, and
+  // the browser zooms out to show it all) and on touch alone.
+  { w: 390, h: 844, dpr: 3, mode: "reduced", whole: 2, mobile: true },     // fit 1.83
+  { w: 360, h: 740, dpr: 3, mode: "reduced", whole: 2, mobile: true },     // fit 1.69
+  { w: 412, h: 915, dpr: 2.625, mode: "reduced", whole: 2, mobile: true }, // fit 1.69
+  { w: 820, h: 1180, dpr: 2, mode: "whole", whole: 2, mobile: true },      // tablet upright: fit 2.56
+  { w: 844, h: 390, dpr: 3, mode: "whole", whole: 2, mobile: true },       // phone sideways
+  { w: 1180, h: 820, dpr: 2, mode: "whole", whole: 3, mobile: true },      // tablet sideways: fit 3.2
+];
+
+// Devices turned from sideways to upright and back, and a desktop window resized, in one
+// page: each way the picture follows (the sizes as in kViewports).
+const kTurns = [
+  { dpr: 1, desktop: true, ways: [[1920, 1080, "whole", 2], [1280, 800, "reduced", 2],
+                                  [800, 600, "whole", 1]] },
+  { dpr: 3, ways: [[844, 390, "whole", 2], [390, 844, "reduced", 2], [844, 390, "whole", 2]] },
+  { dpr: 2, ways: [[1180, 820, "whole", 3], [820, 1180, "whole", 2], [1180, 820, "whole", 3]] },
 ];
 
 function inside(r, vw, vh) {
   return r && r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 &&
     r.right <= vw + 0.5 && r.bottom <= vh + 0.5;
+}
+
+// How the page shows itself now: the scale, the keys' and the picture's boxes, and the
+// visual viewport (what the user sees, in CSS pixels, and the browser's zoom).
+function pageOnScreen() {
+  const vv = window.visualViewport;
+  return {
+    scale: window.stromrichterPage.scale(),
+    keys: Array.from(document.querySelectorAll("#keys button, #keys input"),
+                     b => ({ name: b.textContent || b.placeholder,
+                             r: b.getBoundingClientRect().toJSON() })),
+    canvas: document.getElementById("screen").getBoundingClientRect().toJSON(),
+    seen: { w: vv.width, h: vv.height, zoom: vv.scale },
+  };
+}
+
+// The problems of a page shown at `mode` with whole factor `whole`: the scale the rule gives
+// for the room, the picture above the keys and both inside what the user sees, unzoomed.
+function placementProblems(at, mode, whole) {
+  const problems = [];
+  const { scale, keys, canvas, seen } = at;
+  const shownMode = scale.whole === scale.shown ? "whole" : "reduced";
+  if (shownMode !== mode || scale.whole !== whole)
+    problems.push(`shown ${shownMode} at ${scale.shown.toFixed(3)} (whole factor ${scale.whole}), ` +
+                  `expected ${mode} with whole factor ${whole}`);
+  const fill = Math.min(scale.roomW / 640, scale.roomH / 480);
+  if (shownMode === "reduced" && Math.abs(scale.shown - fill) > 1e-9)
+    problems.push(`reduced to ${scale.shown}, the room fits ${fill}`);
+  if (Math.abs(seen.zoom - 1) > 1e-3) problems.push(`the browser zoomed the page to ${seen.zoom}`);
+  for (const k of keys)
+    if (!inside(k.r, seen.w, seen.h)) problems.push(`key ${k.name} outside the viewport`);
+  const keysTop = Math.min(...keys.map(k => k.r.top));
+  if (!inside(canvas, seen.w, seen.h) || canvas.bottom > keysTop + 0.5)
+    problems.push(`picture ${JSON.stringify(canvas)} not above the keys (top ${keysTop}) ` +
+                  `in ${seen.w} x ${seen.h}`);
+  return problems;
 }
 
 // The weight of each program column on the screen: the picture is replaced by lit columns
@@ -349,26 +403,12 @@ async function columnWeights(page, scale) {
 async function viewportCase(browser, v, opts) {
   const problems = [];
   const errors = [];
-  const how = { viewport: { width: v.w, height: v.h }, dpr: v.dpr, picture: true, errors };
+  const how = { viewport: { width: v.w, height: v.h }, dpr: v.dpr, mobile: v.mobile,
+                picture: true, errors };
   await withPage(browser, opts.fileUrl, how, async page => {
-    const scale = await page.evaluate(() => window.stromrichterPage.scale());
-    const mode = scale.whole === scale.shown ? "whole" : "reduced";
-    if (mode !== v.mode || scale.whole !== v.whole)
-      problems.push(`shown ${mode} at ${scale.shown.toFixed(3)} (whole factor ${scale.whole}), ` +
-                    `expected ${v.mode} with whole factor ${v.whole}`);
-    const fill = Math.min(scale.roomW / 640, scale.roomH / 480);
-    if (mode === "reduced" && Math.abs(scale.shown - fill) > 1e-9)
-      problems.push(`reduced to ${scale.shown}, the room fits ${fill}`);
-    const keys = await page.evaluate(() => Array.from(
-      document.querySelectorAll("#keys button, #keys input"),
-      b => ({ name: b.textContent || b.placeholder, r: b.getBoundingClientRect().toJSON() })));
-    for (const k of keys)
-      if (!inside(k.r, v.w, v.h)) problems.push(`key ${k.name} outside the viewport`);
-    const canvas = await page.evaluate(() =>
-      document.getElementById("screen").getBoundingClientRect().toJSON());
-    const keysTop = Math.min(...keys.map(k => k.r.top));
-    if (!inside(canvas, v.w, v.h) || canvas.bottom > keysTop + 0.5)
-      problems.push(`picture ${JSON.stringify(canvas)} not above the keys (top ${keysTop})`);
+    // A phone's browser settles its zoom after the first layout.
+    if (v.mobile) await page.waitForTimeout(300);
+    problems.push(...placementProblems(await page.evaluate(pageOnScreen), v.mode, v.whole));
     // Ended: the notice in the viewport, the keys gone.
     await page.keyboard.press("Enter");
     await page.waitForTimeout(700);
@@ -390,6 +430,22 @@ async function viewportCase(browser, v, opts) {
                     `pixels, not ${worst.s.toFixed(3)}`);
   });
   for (const e of errors) problems.push(`page error: ${e}`);
+  return problems;
+}
+
+async function turnCase(browser, t, opts) {
+  const problems = [];
+  const [w0, h0] = t.ways[0];
+  const how = { viewport: { width: w0, height: h0 }, dpr: t.dpr, mobile: !t.desktop,
+                picture: true };
+  await withPage(browser, opts.fileUrl, how, async page => {
+    for (const [w, h, mode, whole] of t.ways) {
+      await page.setViewportSize({ width: w, height: h });
+      await page.waitForTimeout(400);
+      for (const p of placementProblems(await page.evaluate(pageOnScreen), mode, whole))
+        problems.push(`${w} x ${h}: ${p}`);
+    }
+  });
   return problems;
 }
 
@@ -584,8 +640,11 @@ async function main() {
   };
   try {
     for (const v of kViewports)
-      await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x: ${v.mode}, whole factor ${v.whole}`,
-                () => viewportCase(browser, v, opts));
+      await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x${v.mobile ? " (phone or tablet)" : ""}: ` +
+                `${v.mode}, whole factor ${v.whole}`, () => viewportCase(browser, v, opts));
+    for (const t of kTurns)
+      await run(`${t.desktop ? "resized" : "turned"} ${t.ways.map(([w, h]) => `${w} x ${h}`).join(" -> ")} at ${t.dpr}x`,
+                () => turnCase(browser, t, opts));
     for (const h of kHolds)
       await run(`holding ${h.key} for ${h.ms} ms${h.then ? `, ${h.then} after 700 ms` : ""}`,
                 () => holdCase(browser, h, opts));
