@@ -7,6 +7,13 @@
 
 namespace sr {
 
+namespace {
+
+// The loads in words, as a display names the page shown (by the order of Load).
+constexpr std::array<std::string_view, 2> kLoadNames = {"ohmsche Last", "induktive Last"};
+
+}  // namespace
+
 void ChapterPage::EnterChapter(std::span<const Key> traps) {
     Runtime& rt = p_.rt;
     rt.ResetKeyTraps();
@@ -14,6 +21,13 @@ void ChapterPage::EnterChapter(std::span<const Key> traps) {
     p_.canvas.ClearCanvas();
     DrawChapterFrame();
     DrawPageDividers();
+    ShowingChapter(Load::Resistive);
+}
+
+void ChapterPage::ShowingChapter(Load load) {
+    if (const Program::Chapter* shown = p_.shown)
+        p_.ShowingPage({Program::PageShown::Kind::Chapter, shown->key,
+                        kLoadNames[static_cast<std::size_t>(load)]});
 }
 
 void ChapterPage::DrawChapterFrame() {
@@ -36,6 +50,7 @@ void ChapterPage::DrawChapterTitle(Load load) {
         p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1,
                  inductive ? shown->inductiveTitle : shown->title);
     }
+    ShowingChapter(load);
 }
 
 void ChapterPage::DrawPageDividers() {

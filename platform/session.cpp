@@ -50,6 +50,11 @@ bool Session::ShowHeldIfDue() {
     return true;
 }
 
+void Session::ShowHeldNow() {
+    if (!presenter_ || !presenter_->TakeHeld(presenter_->HeldUntil())) return;
+    backend_.Show(presenter_->Shown());
+}
+
 void Session::WaitUntil(double t) {
     if (backend_.VirtualClock()) {
         backend_.WaitUntil(t);

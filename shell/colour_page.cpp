@@ -46,6 +46,7 @@ constexpr std::array<SchemeKey, 5> kSchemeKeys = {{
 void Shell::ShowColourPage() {
     Canvas& c = p_.canvas;
     SilenceHelpKeys();
+    p_.ShowingPage({Program::PageShown::Kind::ColourPage});
     c.FillBox(1, 344, 638, 462, g_.colBackground);
     DrawTexts(kOptionsAndReturn, 31, 1);
     DrawEnterSign(360, 558, g_.colText);

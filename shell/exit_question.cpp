@@ -21,6 +21,7 @@ constexpr std::array<Shell::Note, 3> kFarewellMelody = {{
 
 bool Shell::ConfirmExit() {
     SilenceHelpKeys();
+    p_.ShowingPage({Program::PageShown::Kind::ExitQuestion});
     PlayMelody(kQuestionMelody);
     // Drawn over the menu screen; the Enter sign fills the gap after "j oder".
     p_.GTEXT(440, 50, g_.colCurrent, 31, 1, kQuestion);

@@ -51,12 +51,14 @@ constexpr std::string_view kContinuePrompt = "-> Weiter mit beliebiger Taste !"_
 }  // namespace
 
 void Shell::ShowProgramNotes() {
+    p_.ShowingPage({Program::PageShown::Kind::ProgramNotes});
     p_.canvas.FillBox(1, 344, 638, 462, g_.colHelpPanel);
     DrawTexts(kProgramNotes, 35, 1);
     FinishHelpPage();
 }
 
 void Shell::ShowPrintingNotes() {
+    p_.ShowingPage({Program::PageShown::Kind::PrintingNotes});
     p_.canvas.FillBox(1, 342, 638, 462, g_.colBackground);
     DrawTexts(kPrintingNotes, 32, 0);
     FinishHelpPage();
@@ -68,6 +70,7 @@ void Shell::FinishHelpPage() {
     }
     p_.canvas.FillBox(1, 342, 638, 462, g_.colBackground);
     p_.canvas.FillBox(1, 464, 200, 478, g_.colBar);
+    p_.ShowingPage({Program::PageShown::Kind::Menu});
 }
 
 }  // namespace sr

@@ -43,6 +43,20 @@ struct Program {
     std::vector<Chapter> chapters;
     const Chapter* shown = nullptr;
 
+    // Which page the screen shows, for a display that names it to the user (the browser
+    // labels its picture for screen readers): a chapter with its menu key and its load in
+    // words (UTF-8).
+    struct PageShown {
+        enum class Kind { Menu, ProgramNotes, PrintingNotes, ColourPage, ExitQuestion, Chapter };
+        Kind kind;
+        std::string_view chapterKey = {};
+        std::string_view load = {};
+    };
+    std::function<void(const PageShown&)> pageShown;   // none: nobody asks
+    void ShowingPage(const PageShown& page) const {
+        if (pageShown) pageShown(page);
+    }
+
     // Shorthands for the drawing statements the pages use most.
     void GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text_) {
         text.GTEXT(y, x, colour, font, spacing, text_);

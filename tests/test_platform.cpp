@@ -470,6 +470,43 @@ TEST_F(RealClockRuntime, ABlinkingPromptKeepsBlinking) {
     EXPECT_NEAR(person.shows, 4.0 / 0.2, 2);
 }
 
+// A backend that keeps a copy of the last picture shown; its clock stays in the first slot.
+class LastShownBackend final : public Platform {
+public:
+    std::vector<std::uint8_t> shown;
+    int shows = 0;
+    double Now() override { return 0.5 * kSlot; }
+    PlatformEvent Poll() override { return {}; }
+    void WaitUntil(double) override {}
+    void Show(const Frame& f) override {
+        ++shows;
+        shown.assign(f.pixels, f.pixels + Frame::kPixels);
+    }
+    void QueueTone(int, double) override {}
+    bool SaveFrame(const Frame&, const std::string&, std::string*) override { return true; }
+};
+
+TEST(LastPicture, WhatTheProgramDrewLastReachesTheDisplayThoughNoWaitFollows) {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    LastShownBackend display;
+    rt.Attach(&display, std::nullopt);
+    canvas.OpenCanvas();
+    canvas.FillBox(10, 10, 50, 50, 3);
+    rt.ShowLastPicture();
+    ASSERT_EQ(display.shows, 1);
+    // The last drawing comes in the slot of the grid that has had its picture: a wait point
+    // would hold it back for the next slot, which never comes.
+    canvas.FillBox(20, 20, 30, 30, 0);
+    rt.ShowLastPicture();
+    ASSERT_EQ(display.shows, 2);
+    EXPECT_EQ(display.shown,
+              std::vector<std::uint8_t>(canvas.Pixels(), canvas.Pixels() + Frame::kPixels));
+    rt.ShowLastPicture();
+    EXPECT_EQ(display.shows, 2) << "nothing drawn since: nothing goes out again";
+}
+
 TEST(RealClockSession, ARestWakesForTheNextScriptTokenAndForTheScriptsEnd) {
     PersonBackend person;
     KeyScript script;

@@ -225,6 +225,12 @@ void Runtime::Present() {
     if (session_->Present(picture, same)) stirred_ = true;
 }
 
+void Runtime::ShowLastPicture() {
+    if (!session_) return;
+    Present();
+    session_->ShowHeldNow();
+}
+
 void Runtime::IdleFrame() {
     if (!session_) return;
     // The picture as the traps just served left it goes out before the frame is waited.

@@ -283,6 +283,19 @@ async function runCase(browser, c, opts) {
         notice: getComputedStyle(document.getElementById("ended")).display }));
       if (state.running || state.status !== 0 || state.notice === "none")
         problems.push(`after the exit: ${JSON.stringify(state)}`);
+      // The program's last drawing (the prompt erased) is what the page shows at the end.
+      await page.waitForTimeout(300);
+      const last = await page.evaluate(() => {
+        const shown = Module.HEAPU8.subarray(Module._sr_web_shown_frame(), Module._sr_web_shown_frame() + 640 * 480);
+        const ptr = Module._sr_web_last_canvas();
+        if (!ptr) return -1;
+        const canvas = Module.HEAPU8.subarray(ptr, ptr + 640 * 480);
+        let diff = 0;
+        for (let i = 0; i < 640 * 480; i++) if (shown[i] !== canvas[i]) diff++;
+        return diff;
+      });
+      if (last !== 0) problems.push(last < 0 ? "the page kept no last canvas"
+                                             : `the end picture is ${last} pixels off the program's last drawing`);
     }
   });
   for (const e of errors) problems.push(`page error: ${e}`);
@@ -531,7 +544,22 @@ async function takenKeysCase(browser, opts) {
 }
 
 // What the page tells a reader who does not see the picture: its title, the picture's label
-// naming the page shown (the menu, a chapter, the menu again), a text without JavaScript.
+// naming the page shown, after each key (the menu, the help pages, the colour page, the exit
+// question, a chapter with its load), and the end, announced in a status region.
+const kLabelSteps = [
+  ["", "Hauptmenü"],
+  ["F1", "Hinweise zum Programm"], ["x", "Hauptmenü"],
+  ["F2", "Hinweise zum Drucken"], ["x", "Hauptmenü"],
+  ["f", "Farbauswahl"], ["w", "Hauptmenü"],
+  ["4", "Kapitel M3C, ohmsche Last"], ["F5", "Kapitel M3C, induktive Last"],
+  ["x", "Kapitel M3C, induktive Last"], ["x", "Hauptmenü"],
+  ["6", "Kapitel B6C, ohmsche Last"], ["F5", "Kapitel B6C, induktive Last"],
+  ["F5", "Kapitel B6C, ohmsche Last"], ["x", "Kapitel B6C, ohmsche Last"], ["x", "Hauptmenü"],
+  ["1", "Kapitel M1, ohmsche Last"], ["x", "Kapitel M1, ohmsche Last"], ["x", "Hauptmenü"],
+  ["Enter", "Frage: Programm verlassen?"], ["n", "Hauptmenü"],
+  ["Enter", "Frage: Programm verlassen?"], ["j", "Programm beendet"],
+];
+
 async function labelsCase(browser, opts) {
   const problems = [];
   await withPage(browser, opts.fileUrl, {}, async page => {
@@ -541,21 +569,78 @@ async function labelsCase(browser, opts) {
     });
     const title = await page.title();
     if (title !== "Stromrichter – Lehrprogramm Leistungselektronik") problems.push(`title '${title}'`);
-    const noscript = await page.evaluate(() => document.querySelector("noscript").textContent);
-    if (!/JavaScript/.test(noscript)) problems.push(`no text without JavaScript: '${noscript}'`);
-    const steps = [["", "img: Lehrprogramm Stromrichter, Hauptmenü"],
-                   ["4", "img: Lehrprogramm Stromrichter, Kapitel M3C"],
-                   ["x", "img: Lehrprogramm Stromrichter, Kapitel M3C"],
-                   ["x", "img: Lehrprogramm Stromrichter, Hauptmenü"],
-                   ["1", "img: Lehrprogramm Stromrichter, Kapitel M1"]];
-    for (const [key, expected] of steps) {
+    const status = () => page.evaluate(() => {
+      const s = document.querySelector("[role=status]");
+      return s ? s.textContent : null;
+    });
+    const before = await status();
+    if (before !== "") problems.push(`no empty status region while the program runs: '${before}'`);
+    for (const [key, name] of kLabelSteps) {
       if (key) await page.keyboard.press(key);
-      await page.waitForTimeout(key ? 2500 : 300);
-      const got = await label();
+      await page.waitForTimeout(key ? 1500 : 300);
+      const got = await label(), expected = `img: Lehrprogramm Stromrichter, ${name}`;
       if (got !== expected) problems.push(`after '${key}': '${got}', expected '${expected}'`);
     }
+    const after = await status();
+    if (!/beendet/.test(after || "")) problems.push(`the end is not announced: '${after}'`);
   });
   return problems;
+}
+
+// Without JavaScript: the text that says so, and nothing of the page that would need it (no
+// key captions).
+async function withoutScriptCase(browser, opts) {
+  const problems = [];
+  const context = await browser.newContext({ javaScriptEnabled: false, viewport: kRoomy });
+  try {
+    const page = await context.newPage();
+    await page.goto(opts.fileUrl);
+    const seen = await page.evaluate(() => ({
+      notice: document.querySelector("noscript p")?.getBoundingClientRect().height || 0,
+      text: document.body.innerText,
+      keys: Array.from(document.querySelectorAll("#keys button, #keys input"))
+        .filter(b => b.getBoundingClientRect().height > 0).length,
+    }));
+    if (!seen.notice || !/JavaScript/.test(seen.text)) problems.push("no text without JavaScript");
+    if (seen.keys) problems.push(`${seen.keys} key captions shown without JavaScript`);
+  } finally {
+    await context.close();
+  }
+  return problems;
+}
+
+// A held arrow key, by mouse or by touch: once the pointer slides off the key the repeat
+// stops, though the pointer is still down.
+async function slideOffCase(browser, how, opts) {
+  return withPage(browser, opts.fileUrl, { viewport: kRoomy, touch: how === "touch" }, async page => {
+    await page.evaluate(() => {
+      window.__presses = 0;
+      document.addEventListener("keydown", e => { if (e.key === "ArrowRight") window.__presses++; }, true);
+    });
+    const box = await page.locator('#keys button[data-key="ArrowRight"]').boundingBox();
+    const on = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const off = { x: on.x, y: box.y - 100 };   // on the picture, above the keys
+    const cdp = how === "touch" ? await page.context().newCDPSession(page) : null;
+    const touch = (type, p) => cdp.send("Input.dispatchTouchEvent", {
+      type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+    if (cdp) await touch("touchStart", on);
+    else { await page.mouse.move(on.x, on.y); await page.mouse.down(); }
+    await page.waitForTimeout(800);   // repeating by now
+    if (cdp) await touch("touchMove", off);
+    else await page.mouse.move(off.x, off.y, { steps: 4 });
+    await page.waitForTimeout(100);
+    const atSlide = await page.evaluate(() => window.__presses);
+    await page.waitForTimeout(700);
+    const later = await page.evaluate(() => window.__presses);
+    if (cdp) await touch("touchEnd");
+    else await page.mouse.up();
+    const problems = [];
+    if (atSlide < 2) problems.push(`${atSlide} presses before the slide: the key did not repeat`);
+    if (later !== atSlide) problems.push(`still repeating off the key: ${atSlide} -> ${later}`);
+    const down = await page.evaluate(() => document.querySelectorAll("#keys .down").length);
+    if (down) problems.push("the key still shown held");
+    return problems;
+  });
 }
 
 // Screenshots typed faster than the browser takes downloads: every one arrives.
@@ -650,9 +735,13 @@ async function main() {
                 () => holdCase(browser, h, opts));
     for (const [name, test] of [["the keys the README says the page takes", takenKeysCase],
                                 ["20 screenshots at once, 20 downloads", burstOfShotsCase],
-                                ["title, the picture's label, the text without JavaScript",
-                                 labelsCase]])
+                                ["title, the picture's label on every page, the end announced",
+                                 labelsCase],
+                                ["without JavaScript: the text, no key captions",
+                                 withoutScriptCase]])
       await run(name, () => test(browser, opts));
+    for (const how of ["mouse", "touch"])
+      await run(`a held arrow key slid off by ${how} stops`, () => slideOffCase(browser, how, opts));
     for (const c of kCases)
       await run(c.name, () => runCase(browser, c, opts), [c.via, c.server ? "server" : "file"]);
   } finally {
