@@ -129,6 +129,22 @@ TEST(Presenter, TheShownFrameIsItsOwnCopyExpandedToColours) {
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{200, 100, 50}));
 }
 
+TEST(Presenter, WithoutColoursTheFrameCarriesTheAttributesAndTheRowsThatChanged) {
+    Presenter p(false);
+    Picture a;
+    a.pixels[5 * Frame::kWidth + 3] = 9;
+    ASSERT_TRUE(p.Offer(a.View(), 0.0));
+    EXPECT_EQ(p.Shown().rgba, nullptr);
+    a.pixels[200 * Frame::kWidth + 10] = 4;
+    ASSERT_TRUE(p.Offer(a.View(), 1.5 * kSlot));
+    const Frame& f = p.Shown();
+    EXPECT_EQ(f.rgba, nullptr);
+    EXPECT_EQ(f.firstRow, 200);
+    EXPECT_EQ(f.lastRow, 200);
+    EXPECT_EQ(f.pixels[5 * Frame::kWidth + 3], 9);
+    EXPECT_EQ(f.pixels[200 * Frame::kWidth + 10], 4);
+}
+
 TEST(Presenter, AFrameNamesTheRowsThatChangedAndHoldsTheWholePicture) {
     Presenter p;
     Picture a;

@@ -155,10 +155,17 @@ async function load(page, url, picture = false) {
 // closes the context. `errors`, if given, gathers the page's uncaught errors from the start,
 // with `consoleErrors` also the errors it writes to its console.
 async function withPage(browser, url, how, body) {
-  const { viewport, dpr, touch = false, mobile = false, picture, errors, consoleErrors } = how;
+  const { viewport, dpr, touch = false, mobile = false, noGl = false, picture, errors,
+          consoleErrors } = how;
   const context = await browser.newContext({
     viewport, deviceScaleFactor: dpr, hasTouch: touch || mobile, isMobile: mobile,
     acceptDownloads: true });
+  if (noGl) await context.addInitScript(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === "webgl2" ? null : get.call(this, type, ...rest);
+    };
+  });
   try {
     const page = await context.newPage();
     if (errors) page.on("pageerror", e => errors.push(e.message));
@@ -326,6 +333,11 @@ const kViewports = [
   { w: 820, h: 1180, dpr: 2, mode: "whole", whole: 2, mobile: true },      // tablet upright: fit 2.56
   { w: 844, h: 390, dpr: 3, mode: "whole", whole: 2, mobile: true },       // phone sideways
   { w: 1180, h: 820, dpr: 2, mode: "whole", whole: 3, mobile: true },      // tablet sideways: fit 3.2
+  // A browser without WebGL 2: the picture drawn on a 2D canvas, the same.
+  { w: 1280, h: 800, dpr: 1, mode: "reduced", whole: 2, noGl: true },
+  { w: 600, h: 450, dpr: 1, mode: "reduced", whole: 1, noGl: true },
+  { w: 1920, h: 1080, dpr: 1, mode: "whole", whole: 2, noGl: true },
+  { w: 1280, h: 800, dpr: 2, mode: "whole", whole: 3, noGl: true },
 ];
 
 // Devices turned from sideways to upright and back, and a desktop window resized, in one
@@ -413,11 +425,68 @@ async function columnWeights(page, scale) {
   return worst;
 }
 
+// Every device pixel of the picture on the screen against the box filter worked out here,
+// pixel by pixel: the picture is replaced by a pattern of 16 colours (single pixels and
+// runs), the screen photographed in device pixels. Device pixel (dx, dy) of a w x h picture
+// covers [dx/w, (dx+1)/w) x [dy/h, (dy+1)/h) of it, program pixel (x, y) covers
+// [x/640, (x+1)/640) x [y/480, (y+1)/480): its colour weighs by the area they share. Returns
+// how many device pixels are off and the first of them.
+async function filterOffBy(page, scale) {
+  await page.evaluate(() => {
+    const f = window.stromrichterPage.frame.getContext("2d");
+    const img = f.createImageData(640, 480);
+    let seed = 12345;
+    const next = () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 16;
+    let colour = 0;
+    for (let i = 0; i < 640 * 480; i++) {
+      if (next() % 3 === 0) colour = next() % 16;   // runs of one colour, and single pixels
+      img.data.set([(colour & 4 ? 170 : 0) + (colour & 8 ? 85 : 0), (colour & 2 ? 170 : 0) + (colour & 8 ? 85 : 0),
+                    (colour & 1 ? 170 : 0) + (colour & 8 ? 85 : 0), 255], 4 * i);
+    }
+    f.putImageData(img, 0, 0);
+    window.stromrichterPage.redraw();
+  });
+  await page.waitForTimeout(100);
+  const shot = await page.screenshot({ type: "png" });
+  return page.evaluate(async ([png, s]) => {
+    const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+    const bmp = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const c = new OffscreenCanvas(bmp.width, bmp.height).getContext("2d");
+    c.drawImage(bmp, 0, 0);
+    const seen = c.getImageData(s.left, s.top, s.w, s.h).data;
+    const src = window.stromrichterPage.frame.getContext("2d").getImageData(0, 0, 640, 480).data;
+    // In whole numbers: lengths across in 1/(640 w), down in 1/(480 h).
+    const overlap = (a0, a1, b0, b1) => Math.max(0, Math.min(a1, b1) - Math.max(a0, b0));
+    let off = 0, firstOff = null;
+    for (let dy = 0; dy < s.h; dy++) {
+      const y0 = Math.floor(dy * 480 / s.h), y1 = Math.min(479, Math.floor(((dy + 1) * 480 - 1) / s.h));
+      for (let dx = 0; dx < s.w; dx++) {
+        const x0 = Math.floor(dx * 640 / s.w), x1 = Math.min(639, Math.floor(((dx + 1) * 640 - 1) / s.w));
+        for (let ch = 0; ch < 3; ch++) {
+          let sum = 0;
+          for (let y = y0; y <= y1; y++)
+            for (let x = x0; x <= x1; x++)
+              sum += overlap(dx * 640, (dx + 1) * 640, x * s.w, (x + 1) * s.w) *
+                     overlap(dy * 480, (dy + 1) * 480, y * s.h, (y + 1) * s.h) * src[4 * (y * 640 + x) + ch];
+          const expected = Math.floor((sum + 640 * 480 / 2) / (640 * 480));
+          const got = seen[4 * (dy * s.w + dx) + ch];
+          if (got !== expected) {
+            off++;
+            if (!firstOff) firstOff = { dx, dy, ch, got, expected };
+            break;
+          }
+        }
+      }
+    }
+    return { off, firstOff };
+  }, [shot.toString("base64"), scale]);
+}
+
 async function viewportCase(browser, v, opts) {
   const problems = [];
   const errors = [];
   const how = { viewport: { width: v.w, height: v.h }, dpr: v.dpr, mobile: v.mobile,
-                picture: true, errors };
+                noGl: v.noGl, picture: true, errors };
   await withPage(browser, opts.fileUrl, how, async page => {
     // A phone's browser settles its zoom after the first layout.
     if (v.mobile) await page.waitForTimeout(300);
@@ -441,6 +510,11 @@ async function viewportCase(browser, v, opts) {
     if (worst.dev > 0.04)
       problems.push(`program column ${worst.column} weighs ${worst.sum.toFixed(3)} device ` +
                     `pixels, not ${worst.s.toFixed(3)}`);
+    const filter = await filterOffBy(page, { left: ended.left, top: ended.top, w: ended.w, h: ended.h });
+    if (filter.off)
+      problems.push(`${filter.off} device pixels off the box filter, first ${JSON.stringify(filter.firstOff)}`);
+    const drawnBy = await page.evaluate(() => window.stromrichterPage.drawnBy());
+    if (drawnBy !== (v.noGl ? "2d" : "webgl2")) problems.push(`drawn by ${drawnBy}`);
   });
   for (const e of errors) problems.push(`page error: ${e}`);
   return problems;
@@ -725,7 +799,8 @@ async function main() {
   };
   try {
     for (const v of kViewports)
-      await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x${v.mobile ? " (phone or tablet)" : ""}: ` +
+      await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x${v.mobile ? " (phone or tablet)" : ""}` +
+                `${v.noGl ? " (no WebGL)" : ""}: ` +
                 `${v.mode}, whole factor ${v.whole}`, () => viewportCase(browser, v, opts));
     for (const t of kTurns)
       await run(`${t.desktop ? "resized" : "turned"} ${t.ways.map(([w, h]) => `${w} x ${h}`).join(" -> ")} at ${t.dpr}x`,
