@@ -80,7 +80,7 @@ async function pageFigures(page, during) {
   await during();
   const s1 = await stats();
   const passes = (s1.waits - s0.waits) / 2, presents = s1.presents - s0.presents;
-  return { passes, passMs: (s1.busyMs - s0.busyMs) / Math.max(1, passes), presents,
+  return { passes, busyMs: s1.busyMs - s0.busyMs, passMs: (s1.busyMs - s0.busyMs) / Math.max(1, passes), presents,
            presentMs: (s1.presentMs - s0.presentMs) / Math.max(1, presents) };
 }
 
@@ -93,7 +93,7 @@ async function arrowPasses(page, keys, there, back) {
       await page.waitForTimeout(150);
     }
   });
-  return { ...f, keys };
+  return { ...f, keys, keyMs: f.busyMs / keys };
 }
 
 // A chapter from the menu, by its key, once the picture's label names it and its page is
@@ -113,8 +113,9 @@ async function backToMenu(page) {
   await page.waitForTimeout(500);
 }
 
-async function measureAt(browser, pid, viewport) {
+async function measureAt(browser, pid, viewport, draw) {
   const page = await browser.newPage({ viewport });
+  if (draw) await page.addInitScript(d => { window.stromrichterDraw = d; }, draw);
   await page.goto("file://" + html);
   await page.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
   await page.waitForTimeout(12000);
@@ -223,10 +224,15 @@ async function main() {
   // passes driven by keys, and the B6U simulation (what each picture costs to put on the
   // canvas, and the CPU use).
   await page.close();
-  const at = {};
-  for (const [name, viewport] of [["whole", { width: 1300, height: 1100 }],
-                                  ["reduced", { width: 1280, height: 800 }]])
-    at[name] = await measureAt(browser, pid, viewport);
+  // As the page chooses (here, without a graphics processor: the 2D canvas), and drawn by
+  // WebGL 2 whatever renders it.
+  const drawings = {};
+  for (const draw of ["as chosen", "webgl2"]) {
+    const at = drawings[draw] = {};
+    for (const [name, viewport] of [["whole", { width: 1300, height: 1100 }],
+                                    ["reduced", { width: 1280, height: 800 }]])
+      at[name] = await measureAt(browser, pid, viewport, draw === "webgl2" ? draw : undefined);
+  }
 
   // The drawing of the pass alone, in the browser's WebAssembly (as the page's code, and
   // without the wait mechanism): compare with the native M1CRedrawPass.
@@ -269,20 +275,25 @@ async function main() {
   console.log(`CPU, waiting M1 page  ${share(m1Cpu)}`);
   console.log(`CPU, B6U simulation   ${share(simCpu)}`);
   console.log(`audio context after the tones: ${audioState}`);
+  for (const [draw, at] of Object.entries(drawings)) {
+  console.log(`drawn ${draw}:`);
   for (const [name, m] of Object.entries(at)) {
     console.log(`${name} at ${m.scale.toFixed(3)} (${m.viewport.width} x ${m.viewport.height}, drawn by ${m.drawnBy}):`);
     console.log(`  whole redraw ${m.redrawMs.toFixed(2)} ms, a blink of the prompt ${us(m.blink.presentMs)} on the canvas, ` +
                 `waiting menu ${share(m.menuCpu)}`);
-    for (const pass of ["M1C", "B6C"])
-      console.log(`  ${pass} pass in the page ${us(m[pass].passMs)} (${m[pass].passes} passes driven by ${m[pass].keys} arrow keys), ` +
+    // M1C redraws its pass until it has settled (two waited frames a pass); B6C redraws its
+    // lower panel once a key.
+    for (const [pass, per, ms] of [["M1C", "pass", m.M1C.passMs], ["B6C", "key", m.B6C.keyMs]])
+      console.log(`  ${pass} pass in the page ${us(ms)} a ${per} (${m[pass].passes} passes driven by ${m[pass].keys} arrow keys), ` +
                   `${us(m[pass].presentMs)} a picture put on the canvas` +
-                  (native ? `; ${(m[pass].passMs / native[pass]).toFixed(1)} x the native pass (${us(native[pass])})` : ""));
+                  (native ? `; ${(ms / native[pass]).toFixed(1)} x the native pass (${us(native[pass])})` : ""));
     console.log(`  B6U simulation: ${us(m.b6u.presentMs)} a picture put on the canvas (${m.b6u.presents} pictures), CPU ${share(m.b6uCpu)}`);
   }
   console.log(`a picture put on the canvas, reduced over whole: blink ${(at.reduced.blink.presentMs / at.whole.blink.presentMs).toFixed(2)}, ` +
               `M1C ${(at.reduced.M1C.presentMs / at.whole.M1C.presentMs).toFixed(2)}, ` +
               `B6C ${(at.reduced.B6C.presentMs / at.whole.B6C.presentMs).toFixed(2)}, ` +
               `B6U ${(at.reduced.b6u.presentMs / at.whole.b6u.presentMs).toFixed(2)}`);
+  }
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

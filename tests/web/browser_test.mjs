@@ -155,17 +155,19 @@ async function load(page, url, picture = false) {
 // closes the context. `errors`, if given, gathers the page's uncaught errors from the start,
 // with `consoleErrors` also the errors it writes to its console.
 async function withPage(browser, url, how, body) {
-  const { viewport, dpr, touch = false, mobile = false, noGl = false, picture, errors,
+  const { viewport, dpr, touch = false, mobile = false, draw, picture, errors,
           consoleErrors } = how;
   const context = await browser.newContext({
     viewport, deviceScaleFactor: dpr, hasTouch: touch || mobile, isMobile: mobile,
     acceptDownloads: true });
-  if (noGl) await context.addInitScript(() => {
+  // "2d": as a browser without WebGL 2; "webgl2": WebGL 2 whatever renders it.
+  if (draw === "2d") await context.addInitScript(() => {
     const get = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
       return type === "webgl2" ? null : get.call(this, type, ...rest);
     };
   });
+  if (draw === "webgl2") await context.addInitScript(() => { window.stromrichterDraw = "webgl2"; });
   try {
     const page = await context.newPage();
     if (errors) page.on("pageerror", e => errors.push(e.message));
@@ -333,11 +335,16 @@ const kViewports = [
   { w: 820, h: 1180, dpr: 2, mode: "whole", whole: 2, mobile: true },      // tablet upright: fit 2.56
   { w: 844, h: 390, dpr: 3, mode: "whole", whole: 2, mobile: true },       // phone sideways
   { w: 1180, h: 820, dpr: 2, mode: "whole", whole: 3, mobile: true },      // tablet sideways: fit 3.2
-  // A browser without WebGL 2: the picture drawn on a 2D canvas, the same.
-  { w: 1280, h: 800, dpr: 1, mode: "reduced", whole: 2, noGl: true },
-  { w: 600, h: 450, dpr: 1, mode: "reduced", whole: 1, noGl: true },
-  { w: 1920, h: 1080, dpr: 1, mode: "whole", whole: 2, noGl: true },
-  { w: 1280, h: 800, dpr: 2, mode: "whole", whole: 3, noGl: true },
+  // Drawn by WebGL 2 (here in software, where the page would take the 2D canvas) and on a 2D
+  // canvas (a browser without WebGL 2): the same pictures.
+  { w: 1280, h: 800, dpr: 1, mode: "reduced", whole: 2, draw: "webgl2" },
+  { w: 600, h: 450, dpr: 1, mode: "reduced", whole: 1, draw: "webgl2" },
+  { w: 1920, h: 1080, dpr: 1, mode: "whole", whole: 2, draw: "webgl2" },
+  { w: 1280, h: 800, dpr: 2, mode: "whole", whole: 3, draw: "webgl2" },
+  { w: 412, h: 915, dpr: 2.625, mode: "reduced", whole: 2, mobile: true, draw: "webgl2" },
+  { w: 1280, h: 800, dpr: 1, mode: "reduced", whole: 2, draw: "2d" },
+  { w: 600, h: 450, dpr: 1, mode: "reduced", whole: 1, draw: "2d" },
+  { w: 1920, h: 1080, dpr: 1, mode: "whole", whole: 2, draw: "2d" },
 ];
 
 // Devices turned from sideways to upright and back, and a desktop window resized, in one
@@ -486,7 +493,7 @@ async function viewportCase(browser, v, opts) {
   const problems = [];
   const errors = [];
   const how = { viewport: { width: v.w, height: v.h }, dpr: v.dpr, mobile: v.mobile,
-                noGl: v.noGl, picture: true, errors };
+                draw: v.draw, picture: true, errors };
   await withPage(browser, opts.fileUrl, how, async page => {
     // A phone's browser settles its zoom after the first layout.
     if (v.mobile) await page.waitForTimeout(300);
@@ -514,7 +521,7 @@ async function viewportCase(browser, v, opts) {
     if (filter.off)
       problems.push(`${filter.off} device pixels off the box filter, first ${JSON.stringify(filter.firstOff)}`);
     const drawnBy = await page.evaluate(() => window.stromrichterPage.drawnBy());
-    if (drawnBy !== (v.noGl ? "2d" : "webgl2")) problems.push(`drawn by ${drawnBy}`);
+    if (v.draw && drawnBy !== v.draw) problems.push(`drawn by ${drawnBy}, not ${v.draw}`);
   });
   for (const e of errors) problems.push(`page error: ${e}`);
   return problems;
@@ -800,7 +807,7 @@ async function main() {
   try {
     for (const v of kViewports)
       await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x${v.mobile ? " (phone or tablet)" : ""}` +
-                `${v.noGl ? " (no WebGL)" : ""}: ` +
+                `${v.draw ? ` (${v.draw})` : ""}: ` +
                 `${v.mode}, whole factor ${v.whole}`, () => viewportCase(browser, v, opts));
     for (const t of kTurns)
       await run(`${t.desktop ? "resized" : "turned"} ${t.ways.map(([w, h]) => `${w} x ${h}`).join(" -> ")} at ${t.dpr}x`,
