@@ -16,12 +16,13 @@ mode=${1:-run}
 [ $# -gt 0 ] && shift
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev desktop-file-utils)
+          libbenchmark-dev desktop-file-utils gettext)
 # The browser build (emscripten) and its test (Chromium, driven from Node.js); the fuzzers
 # (clang's libFuzzer and its sanitizer runtimes, of the same version as clang); the window's
-# full-screen test on a virtual X server without a window manager (xvfb).
+# full-screen test on a virtual X server without a window manager (xvfb); the SVG shots'
+# tests read them with xmllint (libxml2-utils) and draw them with librsvg (librsvg2-bin).
 case "$mode" in
-  test) packages+=(emscripten chromium clang libclang-rt-dev xvfb) ;;
+  test) packages+=(emscripten chromium clang libclang-rt-dev xvfb libxml2-utils librsvg2-bin) ;;
   web) packages+=(emscripten) ;;
 esac
 missing=()
@@ -96,16 +97,16 @@ run_suite() {   # run_suite DIR: every test of the build; finding none is a fail
   ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs"
 }
 
-# The browser page. The fonts are compiled by the native build's fontc (build/ keeps the
-# options it has; a new one is configured for the program alone); emcc's link step needs
-# Debian's Node.js modules.
+# The browser page. The fonts and the message catalogues are compiled by the native build's
+# fontc and langc (build/ keeps the options it has; a new one is configured for the program
+# alone); emcc's link step needs Debian's Node.js modules.
 build_web() {
   [ -f build/CMakeCache.txt ] ||
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${run_options[@]}" >/dev/null
-  cmake --build build -j "$jobs" --target fontc
+  cmake --build build -j "$jobs" --target fontc langc
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-    -DSTROMRICHTER_HOST_FONTC="$PWD/build/fontc" >/dev/null
+    -DSTROMRICHTER_HOST_FONTC="$PWD/build/fontc" -DSTROMRICHTER_HOST_LANGC="$PWD/build/langc" >/dev/null
   cmake --build build-web -j "$jobs"
 }
 

@@ -27,24 +27,28 @@ struct Chapters {
 void RegisterChapters(Program& p) {
     auto c = std::make_shared<Chapters>(p);
     // Key, title column and title (the inner runs of blanks and the closing blank belong to
-    // it), entry, and on the pages with F5 the title with inductive load ("induktiver" for
-    // "ohmscher", the blanks around the name shortened so that the arrows keep their places).
+    // it), entry, and on the pages with F5 the titles of the impressed current and of the DC
+    // machine, each centred over the page as the resistive one is (the blanks around the
+    // name shortened, and arrows left out where the name needs their room).
     p.chapters = {
         {"1", 40, ">>>>>          Einweggleichrichterschaltung  M1 bei ohmscher Last            <<<<< "_cp,
          [c] { c->m1.Run(); }},
         {"2", 50, ">>>>>      Zweiweg-Brückengleichrichterschaltung B2 bei ohmscher Last        <<<<< "_cp,
          [c] { c->b2.Run(); },
-         ">>>>>     Zweiweg-Brückengleichrichterschaltung B2 bei induktiver Last       <<<<< "_cp},
+         {{{44, ">>>>> Zweiweg-Brückengleichrichterschaltung B2 bei eingeprägtem Gleichstrom <<<<< "_cp},
+           {48, ">>>>>   Zweiweg-Brückengleichrichterschaltung B2 bei Gleichstrommaschine    <<<<< "_cp}}}},
         {"3", 40, ">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< "_cp,
          [c] { c->m3.RunM3U(); }},
         {"4", 40, ">>>>>    Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei ohmscher Last    <<<<< "_cp,
          [c] { c->m3.RunM3C(); },
-         ">>>>>   Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei induktiver Last   <<<<< "_cp},
+         {{{40, ">> Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei eingeprägtem Gleichstrom << "_cp},
+           {40, ">>>> Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei Gleichstrommaschine  <<<< "_cp}}}},
         {"5", 40, ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< "_cp,
          [c] { c->b6.RunB6U(); }},
         {"6", 40, ">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< "_cp,
          [c] { c->b6.RunB6C(); },
-         ">>>>>    Sechspuls-Brückenschaltung - gesteuert - B6C , bei induktiver Last    <<<<< "_cp},
+         {{{38, ">>> Sechspuls-Brückenschaltung - gesteuert - B6C , bei eingeprägtem Gleichstrom <<< "_cp},
+           {38, ">>>>> Sechspuls-Brückenschaltung - gesteuert - B6C , bei Gleichstrommaschine  <<<<< "_cp}}}},
     };
 }
 

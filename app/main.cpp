@@ -7,7 +7,9 @@
 
 #include "app/chapter_table.h"
 #include "app/command_line.h"
+#include "app/language_choice.h"
 #include "app/run_files.h"
+#include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "platform/interrupt.h"
@@ -26,6 +28,13 @@
 namespace {
 
 int BadArguments(const std::string& error) {
+    // A read that waited (a script from a terminal or a pipe) gave way to a signal that ends
+    // the run: that is what happened, not a bad file.
+    if (const int signal = sr::CaughtSignal()) {
+        std::fprintf(stderr, "stromrichter: stopped by %s before the run\n",
+                     sr::SignalName(signal));
+        sr::EndBySignal(signal);
+    }
     std::fprintf(stderr, "stromrichter: %s\n", error.c_str());
     return 2;
 }
@@ -65,9 +74,9 @@ static int Run(int argc, char** argv) {
         std::printf("stromrichter %s\n", STROMRICHTER_VERSION);
         return 0;
     }
-    // A headless run ends on SIGINT, SIGTERM and SIGHUP at its next wait point (the window
-    // takes them as a request to close).
-    if (cl.headless) sr::CatchEndingSignals();
+    // A run ends on SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE at its next wait point, or
+    // where a trace write waits: headless and in the window alike (which closes).
+    sr::CatchEndingSignals();
     sr::KeyScript script;
     if (cl.haveKeys) {
         if (!cl.scriptFile.empty() && !sr::ReadScriptFile(cl.scriptFile, cl.keys, &error))
@@ -82,14 +91,19 @@ static int Run(int argc, char** argv) {
 
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
+    // --lang wins; a headless run is German, the window follows the user's locale.
+    if (!cl.language.empty())
+        program->language = sr::LanguageOf(cl.language);
+    else if (!cl.headless)
+        program->language = &sr::LanguageOfLocale(sr::LocaleOfEnvironment(std::getenv));
     sr::TerminalScreen terminal;
     sr::StartupOptions options;
     options.trace = trace.IsOpen() ? &trace : nullptr;
     options.textScreen = &terminal;
     if (cl.haveKeys || cl.headless) options.script = std::move(script);
     if (cl.headless) {
-        options.makePlatform = [](std::string*) -> std::unique_ptr<sr::Platform> {
-            return std::make_unique<sr::HeadlessPlatform>();
+        options.makePlatform = [&](std::string*) -> std::unique_ptr<sr::Platform> {
+            return std::make_unique<sr::HeadlessPlatform>(cl.shotScale);
         };
     } else {
 #ifdef STROMRICHTER_HAVE_SDL
@@ -98,6 +112,8 @@ static int Run(int argc, char** argv) {
             w.scale = cl.scale;
             w.fullscreen = cl.fullscreen;
             w.mute = cl.mute;
+            w.shotScale = cl.shotScale;
+            w.title = sr::cp437::ToUtf8(program->Tr(sr::TextKey::window_title));
             return sr::MakeSdlPlatform(w, err);
         };
 #else
@@ -109,15 +125,20 @@ static int Run(int argc, char** argv) {
     }
     int status = sr::RunProgram(*program, options);
     if (const int signal = sr::CaughtSignal()) {
-        // Every line of the trace and every shot is whole: the run stopped at a wait point.
+        // Every line of the trace and every shot is whole: the run stopped at a wait point,
+        // or a write that waited gave up.
+        const double at = program->rt.Now();
+        program.reset();   // the window closes
         const bool traceWhole = trace.Close();
         std::fprintf(stderr, "stromrichter: stopped by %s at %.3f s of program time%s\n",
-                     sr::SignalName(signal), program->rt.Now(),
+                     sr::SignalName(signal), at,
                      traceWhole ? "" : (" (" + trace.Error() + ")").c_str());
         sr::EndBySignal(signal);
     }
-    // What the trace could not write shows at the latest when it is closed.
-    if (!trace.Close() && status == 0) {
+    // What the trace could not write shows when it is closed: the run went on without it
+    // (a shot that failed afterwards has said so in a line of its own). A trace past its
+    // limit ended the run, which has said so.
+    if (!trace.Close() && !trace.PastLimit()) {
         std::fprintf(stderr, "stromrichter: %s\n", trace.Error().c_str());
         status = 1;
     }

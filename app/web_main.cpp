@@ -3,53 +3,76 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/chapter_table.h"
+#include "app/language_choice.h"
+#include "base/cp437.h"
 #include "platform/web/web_platform.h"
 #include "shell/program.h"
 
 EM_JS(void, sr_page_ended, (int status), { Module.page.ended(status); });
 EM_JS(void, sr_page_showing, (const char* name), { Module.page.showing(UTF8ToString(name)); });
+// The language the page's address asks for (?lang=; which 0), and the browser's first
+// language (which 1), into a buffer of `size` bytes.
+EM_JS(void, sr_page_language, (int which, char* out, int size), {
+    stringToUTF8(which ? Module.page.browserLanguage() : Module.page.askedLanguage(), out, size);
+});
 
 namespace {
+
+std::string PageLanguage(int which) {
+    char text[64] = {};
+    sr_page_language(which, text, sizeof text);
+    return text;
+}
 
 using Kind = sr::Program::PageShown::Kind;
 
 // What the page calls the pages the program shows, for screen readers.
 struct PageName {
     Kind kind;
-    const char* name;
+    sr::TextKey name;
 };
 constexpr PageName kPageNames[] = {
-    {Kind::Menu, "Hauptmenü"},
-    {Kind::ProgramNotes, "Hinweise zum Programm"},
-    {Kind::PrintingNotes, "Hinweise zum Drucken"},
-    {Kind::ColourPage, "Farbauswahl"},
-    {Kind::ExitQuestion, "Frage: Programm verlassen?"},
+    {Kind::Menu, sr::TextKey::page_main_menu},
+    {Kind::ProgramNotes, sr::TextKey::page_program_notes},
+    {Kind::PrintingNotes, sr::TextKey::page_printing_notes},
+    {Kind::ColourPage, sr::TextKey::page_colour_page},
+    {Kind::ExitQuestion, sr::TextKey::page_exit_question},
 };
 
 // The chapters by their menu keys.
 struct ChapterName {
     std::string_view key;
-    const char* name;
+    sr::TextKey name;
 };
-constexpr ChapterName kChapterNames[] = {{"1", "Kapitel M1"},  {"2", "Kapitel B2"},
-                                         {"3", "Kapitel M3U"}, {"4", "Kapitel M3C"},
-                                         {"5", "Kapitel B6U"}, {"6", "Kapitel B6C"}};
+constexpr ChapterName kChapterNames[] = {
+    {"1", sr::TextKey::page_chapter_m1},  {"2", sr::TextKey::page_chapter_b2},
+    {"3", sr::TextKey::page_chapter_m3u}, {"4", sr::TextKey::page_chapter_m3c},
+    {"5", sr::TextKey::page_chapter_b6u}, {"6", sr::TextKey::page_chapter_b6c}};
 
-std::string LabelOf(const sr::Program::PageShown& page) {
+// The kinds of load, in the order F5 steps through them.
+constexpr sr::TextKey kLoadNames[] = {sr::TextKey::page_load_resistive,
+                                      sr::TextKey::page_load_impressed,
+                                      sr::TextKey::page_load_machine};
+
+// The label of a page in the language in force (UTF-8): a chapter with its load.
+std::string LabelOf(const sr::Program& p, const sr::Program::PageShown& page) {
+    const auto text = [&](sr::TextKey key) { return sr::cp437::ToUtf8(p.Tr(key)); };
     if (page.kind != Kind::Chapter) {
         for (const PageName& n : kPageNames)
-            if (n.kind == page.kind) return n.name;
+            if (n.kind == page.kind) return text(n.name);
         return {};
     }
-    std::string label = "Kapitel " + std::string(page.chapterKey);
+    std::string label(page.chapterKey);
     for (const ChapterName& n : kChapterNames)
-        if (n.key == page.chapterKey) label = n.name;
-    if (!page.load.empty()) label += ", " + std::string(page.load);
+        if (n.key == page.chapterKey) label = text(n.name);
+    if (page.load >= 0 && page.load < static_cast<int>(std::size(kLoadNames)))
+        label += ", " + text(kLoadNames[page.load]);
     return label;
 }
 
@@ -66,9 +89,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* sr_web_last_canvas() {
 int main() {
     auto program = std::make_unique<sr::Program>();
     sr::RegisterChapters(*program);
-    // The picture's label follows the page shown.
-    program->pageShown = [](const sr::Program::PageShown& page) {
-        sr_page_showing(LabelOf(page).c_str());
+    // ?lang= wins; otherwise the browser's language.
+    const sr::Catalogue* asked = sr::LanguageOf(PageLanguage(0));
+    program->language = asked ? asked : &sr::LanguageOfLocale(PageLanguage(1));
+    // The picture's label follows the page shown, in the language in force.
+    program->pageShown = [&p = *program](const sr::Program::PageShown& page) {
+        sr_page_showing(LabelOf(p, page).c_str());
     };
     sr::PageTextScreen page;
     sr::StartupOptions options;

@@ -57,20 +57,51 @@ constexpr int FromUnicode(char32_t u) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence starting at s[i]; advances i. Returns 0xFFFFFFFF on bad input.
+// Decodes one UTF-8 sequence starting at s[i]; advances i. Strict: an overlong form (such as
+// C0 AF for "/"), a surrogate (U+D800..U+DFFF), a value past U+10FFFF, a stray or missing
+// continuation byte all give 0xFFFFFFFF, and then i has moved past the first byte only, so
+// that a caller escaping bad bytes shows each of them.
+inline constexpr char32_t kBadUtf8 = 0xFFFFFFFF;
 constexpr char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
+    const std::size_t start = i;
+    const auto b = static_cast<unsigned char>(s[i++]);
     if (b < 0x80) return b;
-    int extra = (b >= 0xF0) ? 3 : (b >= 0xE0) ? 2 : (b >= 0xC0) ? 1 : -1;
-    if (extra < 0) return 0xFFFFFFFF;
+    // The lead byte gives the length and the range the second byte must lie in; the ranges
+    // leave out the overlong forms, the surrogates and everything past U+10FFFF.
+    int extra = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        extra = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        extra = 2;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        extra = 3;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return kBadUtf8;
+    }
     char32_t u = b & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
-        if (i >= s.size()) return 0xFFFFFFFF;
-        auto c = static_cast<unsigned char>(s[i++]);
-        if ((c & 0xC0) != 0x80) return 0xFFFFFFFF;
+        const std::size_t at = start + 1 + static_cast<std::size_t>(k);
+        const auto c = at < s.size() ? static_cast<unsigned char>(s[at]) : 0;
+        if (k == 0 ? (c < low || c > high) : ((c & 0xC0) != 0x80)) {
+            i = start + 1;
+            return kBadUtf8;
+        }
         u = (u << 6) | (c & 0x3F);
     }
+    i = start + 1 + static_cast<std::size_t>(extra);
     return u;
+}
+
+// True when the whole of s is UTF-8 by the strict rule of DecodeUtf8.
+constexpr bool IsUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();)
+        if (DecodeUtf8(s, i) == kBadUtf8) return false;
+    return true;
 }
 
 // Runtime conversion for texts that arrive from outside (key scripts). Unmappable

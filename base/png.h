@@ -11,9 +11,14 @@
 
 namespace sr {
 
-// width x height bytes, row by row from the top left, each an entry of `palette`.
+// width x height bytes, row by row from the top left, each an entry of `palette`. With a
+// scale N above 1 every pixel becomes N x N pixels, and the picture says how large it is to
+// be printed (pHYs): 75 N pixels per inch, so that 640 pixels at N = 4 (300 dpi) come out
+// 21.7 cm wide, the width of a page.
 bool EncodePalettePng(std::FILE* file, int width, int height, const std::uint8_t* pixels,
-                      std::span<const Rgb> palette, std::string* why);
+                      std::span<const Rgb> palette, std::string* why, int scale = 1);
+// Pixels per metre that a picture enlarged `scale` times asks for: 75 per inch at scale 1.
+int PrintPixelsPerMetre(int scale);
 // width x height x 4 bytes R, G, B, A, row by row from the top left.
 bool EncodeRgbaPng(std::FILE* file, int width, int height, const std::uint8_t* rgba,
                    std::string* why);

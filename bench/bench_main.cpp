@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/chapter_table.h"
@@ -17,6 +18,8 @@
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 #include "chapters/m3/m3_chapter.h"
+#include "diagrams/circuits.h"
+#include "diagrams/supply_page.h"
 #include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
@@ -143,6 +146,22 @@ void M1CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M1CRedrawPass);
 
+// The same pass with the vector recorder beside the raster, as the window runs it (an SVG
+// shot may come at any moment).
+void M1CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->canvas.SetDevice(&p->figure);
+    sr::M1Chapter m(*p);
+    sr::TimePlot d(*p);
+    p->g.alpha.value = 30;
+    for (auto _ : state) {
+        m.DrawM1CPass();
+        m.DrawM1CKeyHelp();
+        d.DrawLowerTimeDiagram();
+    }
+}
+BENCHMARK(M1CRedrawPassRecorded);
+
 // One redraw of the B6C lower panel for α = 30 (what the page draws after a change of α or a
 // simulation), and one pass of the waiting B6C page, which redraws only the marker.
 void B6CRedrawPass(benchmark::State& state) {
@@ -183,9 +202,24 @@ void M3CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(M3CRedrawPass);
 
-// The same passes with the inductive load (F5), at angles in the inverter range: the B2C
-// pass (with its clearing redraw of the lower diagram at its own zero line) beside the same
-// pass with resistive load, the M3C pass at 120° and the B6C lower panel at 120°.
+void M3CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram();
+    p->canvas.SetDevice(&p->figure);
+    sr::M3Chapter m(*p);
+    m.m.uHat = sr::ThreePhase::kPeakPixels;
+    p->g.alpha.value = 60;
+    for (auto _ : state) {
+        m.DrawM3CPass();
+        m.DrawM3CLowerAxes();
+    }
+}
+BENCHMARK(M3CRedrawPassRecorded);
+
+// The same passes with each current-carrying load (F5), at angles in the inverter range:
+// the B2C pass (with its clearing redraw of the lower diagram at its own zero line) beside
+// the same pass with resistive load, the M3C pass at 120° and the B6C lower panel at 120°;
+// the machine with E = −0,5·Udi, so that its current flows.
+constexpr sr::Load kBenchMachine = sr::Load::Machine(-0.5f);
 void B2CPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 2;
@@ -200,38 +234,68 @@ void B2CPass(benchmark::State& state, sr::Load load) {
 }
 void B2CResistivePass(benchmark::State& state) { B2CPass(state, sr::Load::Resistive); }
 BENCHMARK(B2CResistivePass);
-void B2CInductivePass(benchmark::State& state) { B2CPass(state, sr::Load::Inductive); }
-BENCHMARK(B2CInductivePass);
+void B2CImpressedCurrentPass(benchmark::State& state) {
+    B2CPass(state, sr::Load::ImpressedCurrent);
+}
+BENCHMARK(B2CImpressedCurrentPass);
+void B2CMachinePass(benchmark::State& state) { B2CPass(state, kBenchMachine); }
+BENCHMARK(B2CMachinePass);
 
-void M3CInductivePass(benchmark::State& state) {
+void M3CPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 4;
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    m.m.load = sr::Load::Inductive;
+    m.m.load = load;
     p->g.alpha.value = 120;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
     }
 }
-BENCHMARK(M3CInductivePass);
+void M3CImpressedCurrentPass(benchmark::State& state) {
+    M3CPass(state, sr::Load::ImpressedCurrent);
+}
+BENCHMARK(M3CImpressedCurrentPass);
+void M3CMachinePass(benchmark::State& state) { M3CPass(state, kBenchMachine); }
+BENCHMARK(M3CMachinePass);
 
-void B6CInductiveRedrawPass(benchmark::State& state) {
+void B6CRedrawPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 6;
     sr::B6Chapter b(*p);
-    b.b6Load = sr::Load::Inductive;
+    b.b6Load = load;
     b.b6Alpha.value = 120;
     for (auto _ : state) b.DrawB6CLowerPanel();
 }
-BENCHMARK(B6CInductiveRedrawPass);
+void B6CImpressedCurrentRedrawPass(benchmark::State& state) {
+    B6CRedrawPass(state, sr::Load::ImpressedCurrent);
+}
+BENCHMARK(B6CImpressedCurrentRedrawPass);
+void B6CMachineRedrawPass(benchmark::State& state) { B6CRedrawPass(state, kBenchMachine); }
+BENCHMARK(B6CMachineRedrawPass);
+
+// One redraw of the supply side (the line current's DFT, the time diagram, the bars and the
+// values) of B6C with the impressed current at 30°, as after a change of α or the load.
+void SupplySideRedraw(benchmark::State& state) {
+    auto p = MakeProgram();
+    sr::FiringAngle alpha{30, 0, 150};
+    sr::Load load = sr::Load::ImpressedCurrent;
+    const sr::SupplySide side{sr::SupplyCircuit::B6C, &sr::kB6Circuit, &alpha, &load,
+                              sr::Key::Down, sr::Key::Up, [] {}};
+    sr::SupplySidePage page(*p);
+    page.DrawStatic(side);
+    for (auto _ : state) page.DrawVariable(side);
+}
+BENCHMARK(SupplySideRedraw);
 
 // One pass of a repeating page, from two whole runs that stay on it for different times:
-// the extra time over the extra passes (two waited frames per pass).
+// the extra time over the extra passes (two waited frames per pass). A page left alone
+// repeats its pass only until the passes are alike, then waits without drawing; keys without
+// an action on the page (F7, every 0.05 s) keep it passing.
 void RedrawPassFromRuns(benchmark::State& state, const char* key) {
     const std::string shortStay = std::string(key) + " wait:2 Enter x";
-    const std::string longStay = std::string(key) + " wait:12 Enter x";
+    const std::string longStay = std::string(key) + " wait:2 F7 wait:0.05 F7*200 wait:0.5 Enter x";
     for (auto _ : state) {
         const RunCost a = TimedRun(shortStay), b = TimedRun(longStay);
         const double passes = (b.frames - a.frames) / 2.0;
@@ -244,6 +308,20 @@ void B6CWaitingPassFromRuns(benchmark::State& state) { RedrawPassFromRuns(state,
 BENCHMARK(B6CWaitingPassFromRuns)->UseManualTime()->Iterations(5);
 void M1CRedrawPassFromRuns(benchmark::State& state) { RedrawPassFromRuns(state, "1"); }
 BENCHMARK(M1CRedrawPassFromRuns)->UseManualTime()->Iterations(5);
+
+// A page left waiting, headless: the whole run with a wait of 10^6 s on the page, and the same
+// with a wait of 1 s. The reporter gives the one as a multiple of the other; frame by frame,
+// the long wait would cost 10^6 times the short one's waiting.
+void QuietWait(benchmark::State& state, const char* key, const char* seconds) {
+    const std::string keys = std::string(key) + " wait:" + seconds + " Enter x";
+    for (auto _ : state) state.SetIterationTime(TimedRun(keys).seconds);
+}
+BENCHMARK_CAPTURE(QuietWait, M1_1s, "1", "1")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, M1_1e6s, "1", "1000000")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, B2_1s, "2", "1")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, B2_1e6s, "2", "1000000")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, B6C_1s, "6", "1")->UseManualTime()->Iterations(20);
+BENCHMARK_CAPTURE(QuietWait, B6C_1e6s, "6", "1000000")->UseManualTime()->Iterations(20);
 
 // A full draw of a chapter page: entry, frame, diagrams, circuits, texts, formula boxes and
 // the first pass (a key typed ahead ends the page after it; one more key returns to the
@@ -284,6 +362,20 @@ public:
         std::printf("\nRatio to ClearCanvas (%.3g ns) in this run:\n", base->second);
         for (const auto& [name, t] : perIteration_)
             std::printf("  %-48s %10.3f\n", name.c_str(), t / base->second);
+        // A long quiet wait as a multiple of a short one on the same page.
+        bool first = true;
+        constexpr std::string_view kLong = "_1e6s", kShort = "_1s";
+        for (const auto& [name, t] : perIteration_) {
+            const auto at = name.find(kLong);
+            if (name.rfind("QuietWait/", 0) != 0 || at == std::string::npos) continue;
+            const std::string page = name.substr(0, at);
+            const auto shortWait = perIteration_.find(page + std::string(kShort) +
+                                                      name.substr(at + kLong.size()));
+            if (shortWait == perIteration_.end() || shortWait->second <= 0) continue;
+            if (first) std::printf("\nA wait of 10^6 s as a multiple of a wait of 1 s:\n");
+            first = false;
+            std::printf("  %-48s %10.3f\n", page.c_str(), t / shortWait->second);
+        }
     }
 
 private:

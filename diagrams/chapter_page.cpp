@@ -1,18 +1,12 @@
 // The chapter page: frame with title and status bars, the two dividers, the key help, and
 // the chapter-end step that hands the screen back to the main menu.
 #include <array>
+#include <tuple>
 
 #include "diagrams/chapter_page.h"
 #include "base/cp437.h"
 
 namespace sr {
-
-namespace {
-
-// The loads in words, as a display names the page shown (by the order of Load).
-constexpr std::array<std::string_view, 2> kLoadNames = {"ohmsche Last", "induktive Last"};
-
-}  // namespace
 
 void ChapterPage::EnterChapter(std::span<const Key> traps) {
     Runtime& rt = p_.rt;
@@ -21,13 +15,13 @@ void ChapterPage::EnterChapter(std::span<const Key> traps) {
     p_.canvas.ClearCanvas();
     DrawChapterFrame();
     DrawPageDividers();
+    rt.SetRegions(kChapterRegions);
     ShowingChapter(Load::Resistive);
 }
 
-void ChapterPage::ShowingChapter(Load load) {
+void ChapterPage::ShowingChapter(const Load& load) {
     if (const Program::Chapter* shown = p_.shown)
-        p_.ShowingPage({Program::PageShown::Kind::Chapter, shown->key,
-                        kLoadNames[static_cast<std::size_t>(load)]});
+        p_.ShowingPage({Program::PageShown::Kind::Chapter, shown->key, KindIndex(load.kind)});
 }
 
 void ChapterPage::DrawChapterFrame() {
@@ -43,12 +37,16 @@ void ChapterPage::DrawChapterFrame() {
     p_.GTEXT(466, 555, g_.colText, 31, 1, g_.versionStamp);
 }
 
-void ChapterPage::DrawChapterTitle(Load load) {
+static_assert(std::tuple_size_v<decltype(Program::Chapter::loadTitles)> == kLoadKinds - 1,
+              "a title for each kind of load after the resistive one");
+
+void ChapterPage::DrawChapterTitle(const Load& load) {
     p_.canvas.FillBox(1, 1, 638, 15, g_.colBackground);
     if (const Program::Chapter* shown = p_.shown) {
-        const bool inductive = load == Load::Inductive && !shown->inductiveTitle.empty();
-        p_.GTEXT(2, shown->titleColumn, g_.colText, 31, 1,
-                 inductive ? shown->inductiveTitle : shown->title);
+        Program::Chapter::LoadTitle t{shown->titleColumn, shown->title};
+        const int kind = KindIndex(load.kind);
+        if (kind > 0 && !shown->loadTitles[kind - 1].text.empty()) t = shown->loadTitles[kind - 1];
+        p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text);
     }
     ShowingChapter(load);
 }
@@ -81,9 +79,9 @@ void ChapterPage::ShowPageEnded() {
     shell_.DrawProgramLabel();
 }
 
-bool ChapterPage::EndOfPass(const TimeDiagram& lower) {
+bool ChapterPage::EndOfPass(const TimeDiagram& lower, const std::function<bool()>& keyTaken) {
     Runtime& rt = p_.rt;
-    if (rt.KeyPending()) {
+    if (rt.KeyPending() && !(keyTaken && keyTaken())) {
         while (rt.KeyPending()) rt.ReadKey();
         ChapterEnd(EndFrom::ProgramLabel);
         return true;

@@ -13,20 +13,21 @@ float CosDeg(float t, float pi) { return std::cos(t * 2.0f * pi / 360.0f); }
 
 }  // namespace
 
-ConductingStep StepAt(const Circuit& c, float t, float alpha, Load load) {
+ConductingStep StepAt(const Circuit& c, float t, float alpha, Conduction rule) {
+    if (rule == Conduction::None) return {};
     for (float period : kPeriodsSearched) {
         for (std::size_t k = 0; k < c.steps.size(); ++k) {
-            const ConductionInterval i = StepInterval(c, k, period, load);
+            const ConductionInterval i = StepInterval(c, k, period, rule);
             const float from = i.From(alpha);
-            if ((c.conductsAtFiring ? t >= from : t > from) && t < i.To(alpha, load))
+            if ((c.conductsAtFiring ? t >= from : t > from) && t < i.To(alpha, rule))
                 return {static_cast<int>(k), period};
         }
     }
     return {};
 }
 
-std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha, Load load) {
-    const ConductingStep s = StepAt(c, t, alpha, load);
+std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha, Conduction rule) {
+    const ConductingStep s = StepAt(c, t, alpha, rule);
     if (!s) return {0, 0};
     return c.steps[static_cast<std::size_t>(s.step)].valves;
 }
@@ -44,22 +45,22 @@ float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {
     return v.sign * u;
 }
 
-float OutputAt(const Circuit& c, float t, float alpha, float pi, Load load) {
-    const ConductingStep s = StepAt(c, t, alpha, load);
-    if (!s) return 0;
+float OutputAt(const Circuit& c, float t, float alpha, float pi, const LoadState& state) {
+    const ConductingStep s = StepAt(c, t, alpha, state.conduction);
+    if (!s) return state.blocked;
     return StepVoltage(c, c.steps[static_cast<std::size_t>(s.step)].voltage, t, pi);
 }
 
 namespace {
 
-// The area under the output over one period for α with inductive load, in volt-degrees of
+// The area under the output over one period for α with the current flowing without gaps, in volt-degrees of
 // the supply's peak: each step's voltage from its firing to the next firing (Simpson's rule
 // in steps of at most 0.5°, exact to far below a pixel for these sine pieces).
 double InductiveArea(const Circuit& c, float alpha, float pi) {
     double area = 0;
     for (std::size_t k = 0; k < c.steps.size(); ++k) {
         const ConductionInterval i = StepInterval(c, k);
-        const double from = i.From(alpha), to = i.To(alpha, Load::Inductive);
+        const double from = i.From(alpha), to = i.To(alpha, Conduction::UntilNextFiring);
         if (!(to > from)) continue;
         const int n = 2 * static_cast<int>(std::ceil((to - from) / 1.0));
         const double h = (to - from) / n;
@@ -74,24 +75,54 @@ double InductiveArea(const Circuit& c, float alpha, float pi) {
 
 }  // namespace
 
-float MeanOutput(const Circuit& c, float udi, float alpha, float pi, Load load) {
-    // With inductive load no gaps: each step conducts from its firing to the next firing,
-    // the mean is the area under those pieces, against its value at α = 0 (B2C, M3C, B6C:
-    // cos α; a bridge that free-wheels: (1 + cos α)/2).
-    if (load == Load::Inductive)
-        return static_cast<float>(udi * InductiveArea(c, alpha, pi) / InductiveArea(c, 0, pi));
+float ContinuousMean(const Circuit& c, float udi, float alpha, float pi) {
+    // The area under the pieces from each firing to the next, against its value at α = 0.
+    return static_cast<float>(udi * InductiveArea(c, alpha, pi) / InductiveArea(c, 0, pi));
+}
+
+Conduction ConductionOf(const Circuit& c, const Load& load, float alpha, float pi) {
+    switch (load.kind) {
+        case LoadKind::Resistive:
+            return Conduction::UntilVoltageZero;
+        case LoadKind::ImpressedCurrent:
+            return Conduction::UntilNextFiring;
+        case LoadKind::Machine:
+            break;
+    }
+    return ContinuousMean(c, 1, alpha, pi) > load.e ? Conduction::UntilNextFiring
+                                                   : Conduction::None;
+}
+
+LoadState StateOf(const Circuit& c, const Load& load, float alpha, float pi) {
+    LoadState s{ConductionOf(c, load, alpha, pi), 0};
+    // E against the supply's units: the mean at α = 0 over one period is Udi there.
+    if (s.conduction == Conduction::None)
+        s.blocked = static_cast<float>(load.e * InductiveArea(c, 0, pi) / 360.0);
+    return s;
+}
+
+float MeanOutput(const Circuit& c, float udi, float alpha, float pi, const Load& load) {
+    // The machine's valves, too, give Udiα by this rule: while it stays at or below E
+    // they block and the output holds E instead.
+    if (load.CarriesCurrent()) return ContinuousMean(c, udi, alpha, pi);
     if (alpha <= c.mean.gapFrom) return udi * CosDeg(alpha, pi);
     // From 180° − gapFrom on, a step is fired where its voltage has already reached zero.
     if (alpha >= 180 - c.mean.gapFrom) return 0;
     return (udi / c.mean.gapDivisor) * (1.0f + CosDeg(alpha + c.mean.gapFrom, pi));
 }
 
-float CurrentFlowAngle(const Circuit& c, int valve, float alpha, Load load) {
+float MachineCurrent(const Circuit& c, float udi, float ra, float alpha, float pi,
+                     const Load& load) {
+    if (!load.IsMachine()) return 0;
+    return std::max(0.0f, ContinuousMean(c, udi, alpha, pi) - load.e * udi) / ra;
+}
+
+float CurrentFlowAngle(const Circuit& c, int valve, float alpha, Conduction rule) {
     float angle = 0;
     for (std::size_t k = 0; k < c.steps.size(); ++k) {
         if (!StepHolds(c.steps[k], valve)) continue;
-        const ConductionInterval i = StepInterval(c, k, 0, load);
-        angle += std::max(0.0f, i.To(alpha) - i.From(alpha));
+        const ConductionInterval i = StepInterval(c, k, 0, rule);
+        angle += std::max(0.0f, i.To(alpha, rule) - i.From(alpha));
     }
     return angle;
 }

@@ -45,8 +45,9 @@ struct OutputStep {
 // bridge). Under resistive load no current flows there: its step ends where it begins.
 inline constexpr LoadVoltage kNoVoltage = {1, 0, 0};
 
-// The load (valves.h) decides how a step ends: resistive, the current follows the voltage and
-// stops at its zero; inductive, the current goes on to the next firing.
+// The load (load.h) decides how a step ends: resistive, the current follows the voltage and
+// stops at its zero; with a choke it goes on to the next firing; a machine whose
+// counter-voltage the valves cannot overcome lets none conduct.
 
 // The mean value of the output for α (as a multiple of Udi, the mean at α = 0): the current
 // flows without gaps up to gapFrom, Udiα = Udi·cos α; above, each step conducts from its
@@ -100,13 +101,14 @@ constexpr float UnwrappedStart(const Circuit& c, std::size_t k) {
 // firing to the next firing; the load decides whether it is cut earlier (resistive: at its
 // voltage's zero, the limit).
 constexpr ConductionInterval StepInterval(const Circuit& c, std::size_t k, float period = 0,
-                                          Load load = Load::Resistive) {
+                                          Conduction rule = Conduction::UntilVoltageZero) {
     const std::size_t n = c.steps.size();
     const OutputStep& step = c.steps[k % n];
     const float start = UnwrappedStart(c, k) + period;
     ConductionInterval i{{start, step.perAlpha},
                          {UnwrappedStart(c, k + 1) + period, c.steps[(k + 1) % n].perAlpha}};
-    if (load == Load::Resistive) i.limit = {VoltageZeroAfter(c.supply, step.voltage, start), 0};
+    if (rule == Conduction::UntilVoltageZero)
+        i.limit = {VoltageZeroAfter(c.supply, step.voltage, start), 0};
     return i;
 }
 
@@ -207,23 +209,52 @@ struct ConductingStep {
     float period = 0;
     explicit operator bool() const { return step >= 0; }
 };
-ConductingStep StepAt(const Circuit& c, float t, float alpha, Load load = Load::Resistive);
+ConductingStep StepAt(const Circuit& c, float t, float alpha,
+                      Conduction rule = Conduction::UntilVoltageZero);
 
 // The valves that conduct at t (0 where fewer).
-std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha, Load load = Load::Resistive);
+std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha,
+                            Conduction rule = Conduction::UntilVoltageZero);
 
 // The voltage of a step at t: sign·(u_a − u_b), with the program's single-precision π.
 float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi);
 // A phase voltage u_k(t) of the supply.
 float PhaseVoltage(const Supply& s, int phase, float t, float pi);
 
-// The output voltage on the load at t for α; 0 while all valves block.
-float OutputAt(const Circuit& c, float t, float alpha, float pi, Load load = Load::Resistive);
+// The mean of the output while the current flows without gaps, each step from its firing to
+// the next firing, with the mean `udi` at α = 0 (B2C, M3C, B6C: Udi·cos α; the bridge that
+// free-wheels, B2H: Udi·(1 + cos α)/2). The machine's current flows while this exceeds E.
+float ContinuousMean(const Circuit& c, float udi, float alpha, float pi);
 
-// The mean output voltage for α, with the mean `udi` at α = 0, by the circuit's rule.
-float MeanOutput(const Circuit& c, float udi, float alpha, float pi, Load load = Load::Resistive);
+// How a load lets the valves of a circuit conduct at α: resistive until the voltage's zero,
+// a choke's current on to the next firing, none while the machine's E is not below the
+// continuous mean.
+Conduction ConductionOf(const Circuit& c, const Load& load, float alpha, float pi);
+
+// A load on a circuit at one firing angle: how the valves conduct, and the output while all
+// valves block (in the supply's units: 0, or the machine's counter-voltage E).
+struct LoadState {
+    Conduction conduction = Conduction::UntilVoltageZero;
+    float blocked = 0;
+};
+LoadState StateOf(const Circuit& c, const Load& load, float alpha, float pi);
+
+// The output voltage on the load at t for α; the state's blocked value while all valves block.
+float OutputAt(const Circuit& c, float t, float alpha, float pi, const LoadState& state = {});
+
+// The mean voltage Udiα the valves give for α, with the mean `udi` at α = 0: by the
+// circuit's rule under resistive load, the continuous mean under the current-carrying ones
+// (the machine's too: while that is not above E, the valves block and ud = E instead).
+float MeanOutput(const Circuit& c, float udi, float alpha, float pi,
+                 const Load& load = Load::Resistive);
+
+// The machine's current Id = (Udiα − E)/Ra while the valves conduct, otherwise 0, in units
+// of udi/ra (udi the mean at α = 0, as for MeanOutput); 0 under the other kinds.
+float MachineCurrent(const Circuit& c, float udi, float ra, float alpha, float pi,
+                     const Load& load);
 
 // The current-flow angle of one valve: the time it conducts in one period, degrees.
-float CurrentFlowAngle(const Circuit& c, int valve, float alpha, Load load = Load::Resistive);
+float CurrentFlowAngle(const Circuit& c, int valve, float alpha,
+                       Conduction rule = Conduction::UntilVoltageZero);
 
 }  // namespace sr

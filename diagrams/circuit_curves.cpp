@@ -4,24 +4,27 @@
 #include <cstddef>
 
 #include "diagrams/time_plot.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
 void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
                               const float& alpha, float step, float conductingOffset) {
-    ForEachAngle(d, step, [&](float t, float x) {
+    TimeCurve power(p_.canvas, d, g_.colPower);
+    ForEachAngle(d, step, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
         const float row = StepAt(circuit, t, a) ? (d.zeroRow + conductingOffset) - p
                                                 : d.zeroRow + 1;
-        p_.canvas.SetPixel(x, row, g_.colPower);
+        power.At(t, row);
     });
 }
 
 void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
                                 const float& alpha) {
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
+    TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
+    ForEachAngle(d, 0.5f, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
         if (const ConductingStep on = StepAt(circuit, t, a)) {
@@ -30,15 +33,27 @@ void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
             ru = d.zeroRow - kVoltagePeak * s;
             ri = d.zeroRow - kCurrentPeak * s;
         }
-        p_.canvas.SetPixel(x, ru, g_.colVoltage);
-        p_.canvas.SetPixel(x, ri, g_.colCurrent);
+        voltage.At(t, ru);
+        current.At(t, ri);
     });
 }
 
 void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
-                          const OutputCurve& curve) {
+                          const OutputCurve& curve, const LoadState& state) {
     const int colour = g_.*curve.colour;
+    if (state.conduction == Conduction::None) {
+        // Every valve blocks: the output is the level the load holds (the machine's E).
+        const float row = std::min(d.zeroRow - curve.blockedRows, d.zeroRow - d.scale * state.blocked);
+        TimeCurve level(p_.canvas, d, colour);
+        for (float t = curve.from; t <= std::min(curve.to, d.endAngle); t += curve.step) {
+            const float x = d.Column(t);
+            if (x > curve.lastColumn) break;
+            level.At(t, row);
+        }
+        return;
+    }
     const float blocked = d.zeroRow - curve.blockedRows;
+    TimeCurve output(p_.canvas, d, colour);
     ForEachInterval(
         circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
             if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
@@ -48,39 +63,44 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
                 if (!curve.bothEndsDrawn && t >= next) break;
                 const float x = d.Column(t);
                 if (x > curve.lastColumn) continue;
-                p_.canvas.SetPixel(
-                    x, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)),
-                    colour);
+                output.At(t, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)));
             }
         });
 }
 
 void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
-                                  const float& alpha, float idRel) {
+                                  const float& alpha, const Load& load, float idRel) {
     const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
+    const LoadState state = StateOf(circuit, load, alpha, g_.PI);
+    TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
+    ForEachAngle(d, 0.5f, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
-        const float u = OutputAt(circuit, t, a, g_.PI, Load::Inductive);
-        p_.canvas.SetPixel(x, d.zeroRow - kVoltagePeak * d.scale * u, g_.colVoltage);
-        p_.canvas.SetPixel(x, id, g_.colCurrent);
+        const float u = OutputAt(circuit, t, a, g_.PI, state);
+        voltage.Value(t, kVoltagePeak * d.scale * u);
+        current.At(t, id);
     });
 }
 
 void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
-                                 const float& alpha, float idRel, float step, float offset) {
-    ForEachAngle(d, step, [&](float t, float x) {
+                                 const float& alpha, const Load& load, float idRel, float step,
+                                 float offset) {
+    const LoadState state = StateOf(circuit, load, alpha, g_.PI);
+    TimeCurve power(p_.canvas, d, g_.colPower);
+    ForEachAngle(d, step, [&](float t, float) {
         const float a = alpha;   // once per point: see the header
-        const float p =
-            kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, Load::Inductive);
-        p_.canvas.SetPixel(x, d.zeroRow + offset - p, g_.colPower);
+        const float p = kPowerPeak * d.scale * idRel * OutputAt(circuit, t, a, g_.PI, state);
+        power.At(t, d.zeroRow + offset - p);
     });
 }
 
 void TimePlot::DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x,
-                                  float t, float alpha, float idRel) {
+                                  float t, float alpha, const Load& load, float idRel) {
+    const LoadState state = StateOf(circuit, load, alpha, g_.PI);
+    // No valve conducts: the output does not jump.
+    if (state.conduction == Conduction::None) return;
     // Just before the firing the step handing over still conducts.
-    const float before = OutputAt(circuit, t - 0.25f, alpha, g_.PI, Load::Inductive),
-                after = OutputAt(circuit, t, alpha, g_.PI, Load::Inductive);
+    const float before = OutputAt(circuit, t - 0.25f, alpha, g_.PI, state),
+                after = OutputAt(circuit, t, alpha, g_.PI, state);
     const float power = kPowerPeak * d.scale * idRel, voltage = kVoltagePeak * d.scale;
     p_.canvas.DrawLine(x, d.zeroRow - power * before, x, d.zeroRow - power * after, g_.colPower);
     p_.canvas.DrawLine(x, d.zeroRow - voltage * before, x, d.zeroRow - voltage * after,
@@ -92,11 +112,11 @@ void TimePlot::DrawConductionBars(const TimeDiagram& d, const ValveTable& valves
     for (const Valve& v : valves.valves) {
         for (const ConductionInterval& i : v.intervals) {
             const float from = std::max(0.0f, i.From(alpha));
-            const float to = std::min(window, i.To(alpha, valves.load));
+            const float to = std::min(window, i.To(alpha, valves.conduction));
             if (!(from < to)) continue;
             float right = d.ExactColumn(to);
             // Ended by the next valve (not by its limit): the bar stops short of the next one.
-            if (i.EndedByFiring(alpha, valves.load) && to < window) right -= endInset;
+            if (i.EndedByFiring(alpha, valves.conduction) && to < window) right -= endInset;
             p_.canvas.FillBox(d.ExactColumn(from), v.barTop, right, v.barTop + barHeight - 1,
                               g_.*v.colour);
         }

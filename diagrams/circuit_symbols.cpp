@@ -87,4 +87,38 @@ void CircuitSymbols::DrawLoadCircuit(Point origin) {
     c.SetColours(g_.colAxis);
 }
 
+void CircuitSymbols::DrawLoadParts(const LoadParts& q, LoadKind kind) {
+    Canvas& c = p_.canvas;
+    constexpr int kCleared = 0;   // the canvas as the chapter entry left it
+    const float x = q.column, r = q.sourceRadius;
+    // Erase every part, then the leads come back whole.
+    c.FillBox(x - 3, q.chokeTop, x + 3, q.chokeBottom, kCleared);
+    c.FillBox(x - r - 1, q.sourceRow - r - 1, x + r + 5, q.sourceRow + r + 1, kCleared);
+    c.FillBox(q.chokeLabel.x, q.chokeLabel.y, q.chokeLabel.x + 11, q.chokeLabel.y + 7, kCleared);
+    c.FillBox(q.sourceLabel.x, q.sourceLabel.y, q.sourceLabel.x + 5, q.sourceLabel.y + 7, kCleared);
+    c.FillBox(q.resistorLabelArea, kCleared);
+    c.FillBox(q.currentResistorLabel.x, q.currentResistorLabel.y, q.currentResistorLabel.x + 12,
+              q.currentResistorLabel.y + 7, kCleared);
+    c.DrawLine(x, q.chokeTop, x, q.chokeBottom, g_.colAxis);
+    c.DrawLine(x, q.sourceRow - r - 1, x, q.sourceRow + r + 1, g_.colAxis);
+    if (kind == LoadKind::Resistive) {
+        p_.GTEXT(q.resistorLabel.y, q.resistorLabel.x, g_.colAxis, q.resistorFont,
+                 q.resistorSpacing, "RL"_cp);
+            return;
+    }
+    const bool machine = kind == LoadKind::Machine;
+    p_.GTEXT(q.currentResistorLabel.y, q.currentResistorLabel.x, g_.colAxis, 32, q.labelSpacing,
+             machine ? "Ra"_cp : "RL"_cp);
+    c.FillBox(x - 2, q.chokeTop + 2, x + 2, q.chokeBottom - 2, g_.colAxis);
+    p_.GTEXT(q.chokeLabel.y, q.chokeLabel.x, g_.colAxis, 32, q.labelSpacing, "Ld"_cp);
+    if (machine) {
+        c.DrawCircle(x, q.sourceRow, r, g_.colAxis);
+        p_.GTEXT(q.sourceLabel.y, q.sourceLabel.x, g_.colAxis, 32, q.labelSpacing, "E"_cp);
+        // Its + at the top right: the machine's E stands against Ud.
+        const float px = x + r + 3, py = q.sourceRow - r;
+        c.DrawLine(px - 1, py, px + 1, py, g_.colCurrent);
+        c.DrawLine(px, py - 1, px, py + 1, g_.colCurrent);
+    }
+}
+
 }  // namespace sr

@@ -23,6 +23,20 @@ std::string FormatWhole(double v, int width) {
     return buf;
 }
 
+std::string FormatDecimal(double v, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    double r = std::round(v * scale) / scale;
+    if (r == 0.0) r = 0.0;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    std::string out = buf;
+    for (char& ch : out)
+        if (ch == '.') ch = ',';
+    return out;
+}
+
+std::string FormatTenths(double v) { return FormatDecimal(v, 1); }
+
 std::string Compose(std::initializer_list<std::string_view> parts) {
     std::string out;
     for (std::string_view part : parts) out += part;

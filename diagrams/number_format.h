@@ -15,5 +15,8 @@ std::string Compose(std::initializer_list<std::string_view> parts);
 // (angles, volts; "##" with width 2): right-aligned, rounded.
 std::string FormatMean(double v);                   // "#.###"
 std::string FormatWhole(double v, int width = 3);   // "###"
+// A value with `decimals` decimals and a decimal comma, not padded: "0,7797", "-0,125".
+std::string FormatDecimal(double v, int decimals);
+std::string FormatTenths(double v);                 // "-2,7": one decimal, German comma
 
 }  // namespace sr

@@ -1,5 +1,6 @@
 // The time diagrams, supply voltages and star windings of the three-phase pages.
 #include "diagrams/three_phase.h"
+#include "diagrams/time_curve.h"
 
 #include <cmath>
 
@@ -48,10 +49,13 @@ void ThreePhase::DrawSupplyVoltages(float endAngle) {
 }
 
 void ThreePhase::PlotPhaseVoltages(float zeroRow, float endAngle, float step, float uHat) {
-    Canvas& c = p_.canvas;
-    ForEachAngle(TimeDiagram{zeroRow, 20, endAngle}, step, [&](float t, float x) {
+    const TimeDiagram d{zeroRow, 20, endAngle};
+    TimeCurve l1(p_.canvas, d, PhaseColour(1)), l2(p_.canvas, d, PhaseColour(2)),
+        l3(p_.canvas, d, PhaseColour(3));
+    TimeCurve* phases[] = {&l1, &l2, &l3};
+    ForEachAngle(d, step, [&](float t, float) {
         for (int phase = 1; phase <= 3; ++phase)
-            c.SetPixel(x, zeroRow - PhaseVoltage(phase, t, uHat), PhaseColour(phase));
+            phases[phase - 1]->At(t, zeroRow - PhaseVoltage(phase, t, uHat));
     });
 }
 

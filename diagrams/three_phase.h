@@ -29,7 +29,7 @@ inline constexpr AxisLabel kThreePhaseAngleLabels[] = {
 inline constexpr OutputLevel kB6OutputLevels[] = {{113, 420, 465, &Colours::colCompare},
                                                   {108, 20, 465, &Colours::colCompare}};
 inline constexpr std::string_view kB6UdmaxText = "Udmax=√3∙√2∙230V=563V"_cp;
-inline constexpr std::string_view kB6UdiText = "Udeff≈Udi=2,350∙230V=541V"_cp;
+inline constexpr std::string_view kB6UdiText = "Udeff≈Udi=2,339∙230V=538V"_cp;
 
 class ThreePhase {
 public:

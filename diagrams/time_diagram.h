@@ -62,6 +62,9 @@ struct TimeAxes {
     // The voltage scale: 1 for 0.2 pixel per volt ("300", "200", "100"), 0.5 for half that,
     // where the diagram shows negative voltages too ("300" and "-300" beside the axis).
     float scale = 1;
+    // The row of the angle labels where it is not the arrow's: below the curves, where the
+    // zero line has moved up into them (0: angleRow).
+    float numberRow = 0;
 };
 
 struct TimeDiagram {

@@ -2,8 +2,10 @@
 // arrow, the legend letters, sine curves, level and peak lines and the mean values.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "diagrams/time_plot.h"
+#include "diagrams/time_curve.h"
 #include "base/cp437.h"
 
 namespace sr {
@@ -51,8 +53,9 @@ void TimePlot::DrawAxes(const TimeDiagram& d) {
         for (int x = a->gridFirst; x <= 440; x += 20)
             c.DrawLine(x, a->gridTop, x, a->gridBottom, axis, LineForm::Line, kDotted);
         p_.GTEXT(a->arrow.y, a->arrow.x, axis, 32, 1, "↑"_cp);
+        const float numberRow = a->numberRow > 0 ? a->numberRow : a->angleRow;
         for (const AxisLabel& l : a->angleLabels)
-            p_.GTEXT(a->angleRow + l.dy, l.x, axis, 35, 1, l.text);
+            p_.GTEXT(numberRow + l.dy, l.x, axis, 35, 1, l.text);
         DrawTimeAxisArrow(a->angleRow, 410);
         if (a->unitRow > 0) {
             const int volts = g_.colVoltage;
@@ -102,13 +105,13 @@ void TimePlot::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
 }
 
 void TimePlot::PlotSine(const TimeDiagram& d, float amplitude, float step, int colour) {
-    ForEachAngle(d, step, [&](float t, float x) {
-        p_.canvas.SetPixel(x, d.zeroRow - amplitude * SinDeg(t), colour);
-    });
+    TimeCurve curve(p_.canvas, d, colour);
+    ForEachAngle(d, step, [&](float t, float) { curve.Value(t, amplitude * SinDeg(t)); });
 }
 
 void TimePlot::DrawLevelLine(const TimeDiagram& d, float row) {
-    ForEachAngle(d, 3.0f, [&](float, float x) { p_.canvas.SetPixel(x, row, g_.colVoltage); });
+    TimeCurve line(p_.canvas, d, g_.colVoltage);
+    ForEachAngle(d, 3.0f, [&](float t, float) { line.At(t, row); });
 }
 
 void TimePlot::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {
@@ -128,8 +131,8 @@ std::string TimePlot::DrawMeanValueLabel(float labelRow, std::string_view label,
     return formatted;
 }
 
-void TimePlot::DrawCurrentLabel(float lineRow) {
-    p_.GTEXT(RoundHalfEven(lineRow - 10), 24, g_.colCurrent, 32, 1, "Id"_cp);
+void TimePlot::DrawCurrentLabel(float lineRow, std::string_view label) {
+    p_.GTEXT(RoundHalfEven(lineRow - 10), 24, g_.colCurrent, 32, 1, label);
 }
 
 void TimePlot::DrawFlatCurrent(const TimeDiagram& d, float rows, float lastColumn) {
@@ -156,13 +159,18 @@ MeanValueRows TimePlot::DrawMeanValues(const TimeDiagram& d, const MeanValue& ud
     DrawLevelLine(d, r.yUdeff);
     DrawLevelLine(d, r.yUdi);
     if (r.yUdeff > rules.holdLabelAt) r.yUdeff = rules.holdLabelAt;   // the label only
-    const int udeffRow =
-        std::max(RoundHalfEven(r.yUdeff - udeff.labelOffset), rules.firstLabelRow);
+    int udeffRow = std::max(RoundHalfEven(r.yUdeff - udeff.labelOffset), rules.firstLabelRow);
     int udiRow = RoundHalfEven(r.yUdi - udi.labelOffset);
     // Where the lines are less than a text height apart, the Udi label moves down just below
-    // the Udeff label instead of running into it; the Udeff label keeps its row.
-    if (rules.keepLabelsApart)
-        udiRow = std::max(udiRow, udeffRow + static_cast<int>(kLabelHeight));
+    // the Udeff label instead of running into it; the Udeff label keeps its row, unless the
+    // Udi label would then start below its own line.
+    if (rules.keepLabelsApart) {
+        const int height = static_cast<int>(kLabelHeight);
+        const int lowest = static_cast<int>(std::floor(r.yUdi));
+        if (rules.raiseUpperLabel && udeffRow + height > lowest)
+            udeffRow = std::max(lowest - height, rules.firstLabelRow);
+        udiRow = std::max(udiRow, udeffRow + height);
+    }
     r.udeffText = DrawMeanValueLabel(udeffRow, udeff.label, udeff.valueColumn, udeff.value);
     r.udiText = DrawMeanValueLabel(udiRow, udi.label, udi.valueColumn, udi.value);
     return r;

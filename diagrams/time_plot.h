@@ -37,6 +37,11 @@ struct MeanValueRules {
     bool keepLabelsApart = false;
     // The highest row a label may take (below the heading of its section).
     int firstLabelRow = -(1 << 20);
+    // Where moving the lower label down would put it below its own line, the upper one moves
+    // up instead, just so far that the lower one starts on its line's row (and no higher than
+    // firstLabelRow) (B2H with the choke, where the two lines
+    // come within a few rows of each other).
+    bool raiseUpperLabel = false;
 };
 // What the mean-value step leaves for the page's globals.
 struct MeanValueRows {
@@ -100,7 +105,7 @@ public:
     // The constant load current Id where a page shows it flat: its label "Id" ten rows above
     // the line's row at column 24, colCurrent; or the line itself, `rows` above the zero line
     // from column 21 to `lastColumn`, with its label.
-    void DrawCurrentLabel(float lineRow);
+    void DrawCurrentLabel(float lineRow, std::string_view label = "Id");
     void DrawFlatCurrent(const TimeDiagram& d, float rows, float lastColumn);
     // Output levels in table order; the single one returns its row.
     float DrawOutputLevel(const TimeDiagram& d, const OutputLevel& level);
@@ -123,21 +128,23 @@ public:
     // The output of a circuit for α: each step's voltage from its firing to the next
     // firing, as the curve says (the resistive load putting a negative voltage on its
     // blocked row).
+    // While the load's state lets no valve conduct, the level it holds as a flat line.
     void PlotOutput(const TimeDiagram& d, const Circuit& circuit, float alpha,
-                    const OutputCurve& curve);
-    // With inductive load: the output voltage of the circuit (relative to its peak, 80
-    // pixels at the diagram's scale) through its negative parts, in steps of 0.5°, and the
-    // constant load current Id (idRel of the current's 64 pixels) as a flat line, colCurrent.
+                    const OutputCurve& curve, const LoadState& state = {});
+    // With a current-carrying load: the output voltage of the circuit (relative to its
+    // peak, 80 pixels at the diagram's scale) through its negative parts, in steps of 0.5°
+    // (the machine's E while all valves block), and the load current Id (idRel of the
+    // current's 64 pixels) as a flat line, colCurrent.
     void DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
-                            float idRel);
-    // The power p = ud·Id with inductive load (90 pixels for û·î at the diagram's scale),
-    // negative while energy flows back into the supply; `offset` rows below the curve's zero.
+                            const Load& load, float idRel);
+    // The power p = ud·Id (90 pixels for û·î at the diagram's scale), negative while energy
+    // flows back into the supply; `offset` rows below the curve's zero.
     void DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
-                           float idRel, float step, float offset);
+                           const Load& load, float idRel, float step, float offset);
     // The jump of the output voltage and of the power at a firing instant `t`, from the
-    // value of the step handing over to that of the step taking over.
+    // value of the step handing over to that of the step taking over (none while all block).
     void DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x, float t,
-                            float alpha, float idRel);
+                            float alpha, const Load& load, float idRel);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of

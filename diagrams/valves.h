@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "diagrams/load.h"
 #include "shell/global_state.h"
 
 namespace sr {
@@ -25,14 +26,6 @@ struct AlphaAngle {
 
 inline constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
-// What the output feeds. A resistive load carries current only while the voltage drives it:
-// a valve stops where its voltage reaches zero (the interval's limit). An inductive load with
-// ideal smoothing keeps its current Id constant: every valve conducts until the next one is
-// fired and takes the current over at once, the limit never ends it, and an interval that
-// exists only under that load (a free-wheeling path, written with end = limit = its start
-// under resistive load) carries the current through the voltage's zero.
-enum class Load { Resistive, Inductive };
-
 // One conduction interval: from its start to the smaller of its end and its limit (a valve
 // fired at `start` conducts until the next one takes over (`end`) or until its voltage
 // reaches zero (`limit`), whichever comes first).
@@ -40,13 +33,18 @@ struct ConductionInterval {
     AlphaAngle start, end;
     AlphaAngle limit = {kNoLimit, 0};
     constexpr float From(float alpha) const { return start.At(alpha); }
-    constexpr float To(float alpha, Load load = Load::Resistive) const {
-        if (load == Load::Inductive) return end.At(alpha);
+    // The end under the load's conduction (load.h): the limit ends it only where the current
+    // follows the voltage (an interval that exists only under a current-carrying load, a
+    // free-wheeling path, is written with end = limit = its start); while all valves block
+    // it ends where it starts.
+    constexpr float To(float alpha, Conduction c = Conduction::UntilVoltageZero) const {
+        if (c == Conduction::UntilNextFiring) return end.At(alpha);
+        if (c == Conduction::None) return start.At(alpha);
         return std::min(end.At(alpha), limit.At(alpha));
     }
     // Whether the next valve's firing ends it (not its voltage's zero).
-    constexpr bool EndedByFiring(float alpha, Load load) const {
-        return load == Load::Inductive || end.At(alpha) <= limit.At(alpha);
+    constexpr bool EndedByFiring(float alpha, Conduction c) const {
+        return c != Conduction::UntilVoltageZero || end.At(alpha) <= limit.At(alpha);
     }
 };
 
@@ -63,17 +61,18 @@ struct ValveTable {
     // Whether a valve conducts at the firing instant itself ([start, end)) or only after it
     // ((start, end)); the end itself never conducts.
     bool conductsAtStart = true;
-    Load load = Load::Resistive;
+    Conduction conduction = Conduction::UntilVoltageZero;
 
-    constexpr ValveTable WithLoad(Load l) const {
+    // The table under a load's conduction at one firing angle (circuit.h: ConductionOf).
+    constexpr ValveTable With(Conduction c) const {
         ValveTable t = *this;
-        t.load = l;
+        t.conduction = c;
         return t;
     }
 
     bool ValveConducts(const Valve& v, float t, float alpha) const {
         for (const ConductionInterval& i : v.intervals) {
-            const float from = i.From(alpha), to = i.To(alpha, load);
+            const float from = i.From(alpha), to = i.To(alpha, conduction);
             if ((conductsAtStart ? t >= from : t > from) && t < to) return true;
         }
         return false;

@@ -10,6 +10,12 @@
 
 namespace sr {
 
+// A part of the picture: its top left pixel and its size.
+struct FrameArea {
+    int x = 0, y = 0, width = 640, height = 480;
+    bool Whole() const { return x == 0 && y == 0 && width == 640 && height == 480; }
+};
+
 struct Frame {
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
@@ -29,6 +35,9 @@ struct Frame {
     // offered before (all unless the source knows better; first > last when none). The rows
     // outside are taken as they were and not compared.
     int writtenFirst = 0, writtenLast = kHeight - 1;
+    // In a frame given to save: the part of the picture the screenshot holds (all of it
+    // unless a region of the page was asked for).
+    FrameArea crop;
 };
 
 }  // namespace sr

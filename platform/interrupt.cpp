@@ -1,8 +1,10 @@
 #include "platform/interrupt.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace sr {
@@ -11,9 +13,21 @@ namespace {
 
 volatile std::sig_atomic_t caught = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
-extern "C" void Note(int signal) { caught = signal; }
+volatile std::sig_atomic_t wakeFd = -1;
+
+extern "C" void Note(int signal) {
+    caught = signal;
+    if (wakeFd >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        if (write(wakeFd, &byte, 1) < 0) {
+            // A full pipe already holds a wake-up.
+        }
+        errno = saved;
+    }
+}
 
 }  // namespace
 
@@ -24,24 +38,32 @@ void CatchEndingSignals() {
         struct sigaction sa {};
         sa.sa_handler = &Note;
         sigemptyset(&sa.sa_mask);
-        // A write the signal interrupts goes on: the run stops at its next wait point.
-        sa.sa_flags = SA_RESTART;
+        // Not restarted: a write or an open that waits (a pipe nobody reads, a FIFO nobody
+        // opens) returns, and the run stops; elsewhere it stops at its next wait point.
+        sa.sa_flags = 0;
         sigaction(s, &sa, nullptr);
     }
 }
 
 int CaughtSignal() { return caught; }
 
+void WakeOnSignal(int fd) { wakeFd = fd; }
+
 const char* SignalName(int signal) {
     switch (signal) {
         case SIGINT: return "SIGINT";
         case SIGTERM: return "SIGTERM";
         case SIGHUP: return "SIGHUP";
+        case SIGQUIT: return "SIGQUIT";
+        case SIGPIPE: return "SIGPIPE";
         default: return "a signal";
     }
 }
 
 void EndBySignal(int signal) {
+    // Nothing went wrong inside: a signal whose default leaves a core (SIGQUIT) leaves none.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include "base/cp437.h"
 #include "platform/keys.h"
@@ -134,7 +135,7 @@ bool ScriptFromFileText(std::string& text, std::string* why) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (StartsWith(text, kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\0' || cp437::DecodeUtf8(text, i) == 0xFFFFFFFF) {
+        if (text[i] == '\0' || cp437::DecodeUtf8(text, i) == cp437::kBadUtf8) {
             if (why) *why = "is not a text file (UTF-8)";
             return false;
         }
@@ -187,9 +188,30 @@ bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
         }
         if (StartsWith(token, "shot:")) {
             if (token.size() == 5) return bad(token, "names no file for the screenshot");
+            // The trace names the file verbatim, as UTF-8: bytes that are none (an overlong
+            // "/" among them) are refused here, as a key token holding them names no key.
+            if (!cp437::IsUtf8(token)) return bad(token, "holds bytes that are no UTF-8");
             ScriptToken t;
             t.kind = ScriptToken::Kind::Shot;
             add(t, token.substr(5));
+            continue;
+        }
+        if (StartsWith(token, "shot@")) {
+            // shot@REGION:PATH, the region named in lower-case letters and '-'.
+            const std::size_t colon = token.find(':');
+            const std::string_view region =
+                token.substr(5, colon == std::string_view::npos ? std::string_view::npos : colon - 5);
+            if (region.empty() || region.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") !=
+                                      std::string_view::npos)
+                return bad(token, "names no region (shot@REGION:PATH, e.g. shot@upper:fig.png)");
+            if (colon == std::string_view::npos || colon + 1 == token.size())
+                return bad(token, "names no file for the screenshot");
+            ScriptToken t;
+            t.kind = ScriptToken::Kind::Shot;
+            t.regionAt = static_cast<std::uint32_t>(out.names.size());
+            t.regionLength = static_cast<std::uint32_t>(region.size());
+            out.names.append(region);
+            add(t, token.substr(colon + 1));
             continue;
         }
         std::string_view keyName = token;
@@ -229,6 +251,7 @@ PlatformEvent KeyFeed::Take(double now) {
     if (t.kind == ScriptToken::Kind::Shot) {
         e.kind = PlatformEvent::Kind::Shot;
         e.path = std::string(script_.Name(t));
+        e.region = std::string(script_.Region(t));
     } else {
         e.kind = PlatformEvent::Kind::Key;
         e.key.code = t.code;
@@ -240,6 +263,32 @@ PlatformEvent KeyFeed::Take(double now) {
         pressed_ = 0;
     }
     return e;
+}
+
+}  // namespace sr
+
+namespace sr {
+
+ScriptLeft KeyFeed::Left() const {
+    ScriptLeft left;
+    if (AllTaken()) return left;
+    const auto rest = std::span(script_.tokens).subspan(next_);
+    left.tokens = rest.size();
+    left.shots = static_cast<std::size_t>(std::count_if(rest.begin(), rest.end(), [](const ScriptToken& t) {
+        return t.kind == ScriptToken::Kind::Shot;
+    }));
+    const ScriptToken& t = rest.front();
+    if (t.kind == ScriptToken::Kind::Shot) {
+        left.first = "'shot:" + QuotePath(script_.Name(t)) + "'";
+    } else {
+        std::string spelt(script_.Name(t));
+        if (t.repeat > 1) spelt += "*" + std::to_string(t.repeat);
+        left.first = "'" + QuoteToken(spelt) + "'";
+    }
+    if (pressed_ > 0)
+        left.first += " after " + std::to_string(pressed_) + " of its " +
+                      std::to_string(t.repeat) + " presses";
+    return left;
 }
 
 }  // namespace sr

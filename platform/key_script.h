@@ -29,6 +29,8 @@ struct ScriptToken {
     std::uint32_t repeat = 1;          // Key: presses
     // Key: the key's name as the trace writes it; Shot: the path. In KeyScript::names.
     std::uint32_t nameAt = 0, nameLength = 0;
+    // Shot of one region of the page (shot@REGION:PATH): the region's name, in names too.
+    std::uint32_t regionAt = 0, regionLength = 0;
     double gap = kDefaultScriptGap;    // seconds before each press (before the shot)
 };
 
@@ -40,6 +42,9 @@ struct KeyScript {
 
     std::string_view Name(const ScriptToken& t) const {
         return std::string_view(names).substr(t.nameAt, t.nameLength);
+    }
+    std::string_view Region(const ScriptToken& t) const {
+        return std::string_view(names).substr(t.regionAt, t.regionLength);
     }
 };
 
@@ -58,6 +63,13 @@ bool ScriptFromFileText(std::string& text, std::string* why);
 // One key token ("f", "Enter", "Shift+F1", ...) as a key press; false if it names none.
 bool KeyFromToken(std::string_view token, KeyPress& key);
 
+// What of a script was not carried out when the program ended.
+struct ScriptLeft {
+    std::size_t tokens = 0;   // tokens not (or not wholly) carried out; 0: none
+    std::size_t shots = 0;    // screenshots among them
+    std::string first;        // the first of them as the script spells it, and how far it got
+};
+
 // The script's tokens as events, each when its due time has come: what the headless run and
 // the window's --keys both follow.
 class KeyFeed {
@@ -71,6 +83,7 @@ public:
                                              : std::numeric_limits<double>::infinity();
     }
     bool AllTaken() const { return next_ >= script_.tokens.size(); }
+    ScriptLeft Left() const;
     // How the run ends. A script that ends with a token: at the wait point after the one that
     // carried it out (the program has reacted to the last key). A script that ends with a
     // wait: at the first wait point at or after its last due time (that of the last token

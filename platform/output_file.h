@@ -28,8 +28,17 @@ bool CanWriteFile(const std::string& path, Writing writing, std::string* why);
 bool WriteWholeFile(const std::string& path,
                     const std::function<bool(std::FILE*, std::string*)>& write, std::string* why);
 
+// Writes a new file whole, never over one that is there, also when another program asks for
+// the same name at the same moment: the temporary file, once written, is linked to `path` or,
+// where a file has that name, to next(name), next(next(name)), ...; `path` then holds the
+// name it took (in the folder of the first). False with the cause in *why when nothing was
+// written; no temporary file is left.
+bool WriteNewFile(std::string& path, const std::function<std::string(const std::string&)>& next,
+                  const std::function<bool(std::FILE*, std::string*)>& write, std::string* why);
+
 // Where a path leads: the path made absolute with its links and dot folders resolved (as far
-// as they exist), and the device and inode of the file when there is one.
+// as they exist; links in the last component followed, chains and links whose target is not
+// there yet too), and the device and inode of the file when there is one.
 struct FileIdentity {
     std::string resolved;
     bool exists = false;

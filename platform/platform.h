@@ -31,6 +31,7 @@ struct PlatformEvent {
     Kind kind = Kind::None;
     KeyPress key;        // Kind::Key
     std::string path;    // Kind::Shot: where the screenshot goes
+    std::string region;  // Kind::Shot: the region of the page it shows (empty: all of it)
     // Kind::Shot: asked for by the person at the keyboard (PrintScreen in the window), not by
     // the key script.
     bool byUser = false;
@@ -60,6 +61,25 @@ public:
     // Saves the frame as a screenshot under `name` (a file on the desktop, a download in the
     // browser); the core hands it the picture last shown. False, with one line naming the name and the cause in *error, when it cannot.
     virtual bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) = 0;
+    // A screenshot the person at the keyboard asked for, under `name` or, where another
+    // program took that name meanwhile (a second window in the same folder), under the next
+    // free one, which `name` then holds. A backend whose shots cannot meet (downloads) saves
+    // it as any other.
+    virtual bool SaveNewFrame(const Frame& frame, std::string& name, std::string* error) {
+        return SaveFrame(frame, name, error);
+    }
+    // True for a backend that saves SVG screenshots (SaveSvg).
+    virtual bool SavesSvg() const { return false; }
+    // Saves a screenshot that is an SVG document under `name`, as SaveFrame does a picture.
+    virtual bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) {
+        (void)svg;
+        *error = "cannot write screenshot " + name + ": this platform writes no SVG";
+        return false;
+    }
+    // An SVG screenshot the person asked for, named as SaveNewFrame names a picture.
+    virtual bool SaveNewSvg(const std::string& svg, std::string& name, std::string* error) {
+        return SaveSvg(svg, name, error);
+    }
 
     // A virtual clock moves only when the program waits, and nothing arrives from outside
     // meanwhile: a wait is a jump to its end, and a zero pause advances one frame (1/60 s).

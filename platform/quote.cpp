@@ -9,8 +9,29 @@ namespace sr {
 
 namespace {
 
-// Calls shown(piece) for each character of s as a message shows it (a character, or \xNN
-// for a control byte or a byte that is no UTF-8), while shown returns true.
+// Characters that show as nothing or as a blank, or that turn the text around them (the
+// bidirectional controls): a message writes them as \uNNNN, never raw, so that what it says
+// reads as it is. Ranges of code points, first and last.
+struct Range {
+    char32_t first, last;
+};
+constexpr Range kInvisible[] = {
+    {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C},
+    {0x115F, 0x1160}, {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180F},
+    {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F}, {0x3000, 0x3000},
+    {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0},
+    {0xFFF0, 0xFFFB}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool Invisible(char32_t u) {
+    for (const Range& r : kInvisible)
+        if (u >= r.first && u <= r.last) return true;
+    return false;
+}
+
+// Calls shown(piece, next) for each character of s as a message shows it: the character, or
+// \xNN for a control byte or a byte that is no UTF-8, or \uNNNN for an invisible character;
+// while shown returns true.
 template <class F>
 void ForEachShown(std::string_view s, F shown) {
     for (std::size_t i = 0; i < s.size();) {
@@ -18,11 +39,15 @@ void ForEachShown(std::string_view s, F shown) {
         std::size_t j = i;
         const char32_t u = cp437::DecodeUtf8(s, j);
         std::string_view piece;
-        char escaped[8];
-        if (b < 0x20 || b == 0x7F || u == 0xFFFFFFFF || (u >= 0x80 && u < 0xA0)) {
+        char escaped[16];
+        if (b < 0x20 || b == 0x7F || u == cp437::kBadUtf8 || (u >= 0x80 && u < 0xA0)) {
             std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
             piece = escaped;
             j = i + 1;
+        } else if (Invisible(u)) {
+            std::snprintf(escaped, sizeof escaped, u > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                          static_cast<unsigned>(u));
+            piece = escaped;
         } else {
             piece = s.substr(i, j - i);
         }
@@ -130,7 +155,7 @@ std::string QuotePath(std::string_view path) {
 std::string NameHiddenCharacter(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const char32_t u = cp437::DecodeUtf8(text, i);
-        if (u < 0x80 || u == 0xFFFFFFFF) continue;
+        if (u < 0x80 || u == cp437::kBadUtf8) continue;
         for (const HiddenName& h : kHidden)
             if (h.code == u) return CodePoint(u) + " (" + h.name + ")";
         if (cp437::FromUnicode(u) < 0) return CodePoint(u) + " (no key types it)";

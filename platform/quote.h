@@ -7,9 +7,10 @@
 namespace sr {
 
 // A token: at most about 40 characters, control bytes and bytes that are no UTF-8 written as
-// \xNN.
+// \xNN, characters that show as nothing or a blank or turn the line around (U+200B, U+202E)
+// as \uNNNN.
 std::string QuoteToken(std::string_view token);
-// A path, whole: control bytes and bytes that are no UTF-8 written as \xNN; past about 200
+// A path, whole, escaped as a token is; past about 200
 // characters only its middle gives way to "…", so that both the folder it starts in and the
 // file's own name still show.
 std::string QuotePath(std::string_view path);

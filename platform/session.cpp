@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <span>
+
+#include "platform/frame_walk.h"
 
 namespace sr {
 
@@ -35,13 +39,34 @@ bool Session::EventReady() {
 
 bool Session::Present(const Frame& picture, bool sameAsOffered) {
     if (!presenter_) {
+        const bool changed = !sameAsOffered && ChangedSinceOffered(picture);
         offered_ = picture;
-        return false;
+        return changed;
     }
     if (sameAsOffered && !presenter_->Holding()) return false;
     if (!presenter_->Offer(picture, Now())) return false;
     backend_.Show(presenter_->Shown());
     return true;
+}
+
+bool Session::ChangedSinceOffered(const Frame& picture) {
+    constexpr int kW = Frame::kWidth;
+    if (offeredCopy_.empty()) {
+        offeredCopy_.assign(picture.pixels, picture.pixels + Frame::kPixels);
+        return true;
+    }
+    bool changed = picture.palette != offered_.palette;
+    // Only the rows written since the last offer can differ; each that does is copied.
+    const int first = std::max(picture.writtenFirst, 0);
+    const int last = std::min(picture.writtenLast, Frame::kHeight - 1);
+    for (int y = first; y <= last; ++y) {
+        std::uint8_t* kept = offeredCopy_.data() + static_cast<std::size_t>(y) * kW;
+        const std::uint8_t* row = picture.pixels + static_cast<std::size_t>(y) * kW;
+        if (SamePixels(kept, row, kW)) continue;
+        std::memcpy(kept, row, kW);
+        changed = true;
+    }
+    return changed;
 }
 
 bool Session::ShowHeldIfDue() {
@@ -71,9 +96,25 @@ void Session::WaitUntil(double t) {
     }
 }
 
-void Session::WaitFrame(bool settled) {
+void Session::WaitFrame(bool settled, int cycle) {
     if (backend_.VirtualClock()) {
-        backend_.WaitUntil(Now() + 1.0 / Presenter::kFrameHz);
+        constexpr double kStep = 1.0 / Presenter::kFrameHz;
+        const double due = feed_ ? std::min(feed_->NextDue(), feed_->EndTime())
+                                 : std::numeric_limits<double>::infinity();
+        if (settled && cycle > 0 && std::isfinite(due)) {
+            // Frame by frame, the due time would be reached after `reach` frames, and the
+            // program would go on from the idle frame reach - 1 from this one: the same place
+            // in the loop as this one after the whole passes in between.
+            const FrameWalk reach = WalkFrames(Now(), kStep, due, INT64_MAX);
+            const std::int64_t skipped = (reach.frames - 1) / cycle * cycle;
+            if (skipped > 0) {
+                backend_.WaitUntil(
+                    WalkFrames(Now(), kStep, std::numeric_limits<double>::infinity(), skipped + 1)
+                        .time);
+                return;
+            }
+        }
+        backend_.WaitUntil(Now() + kStep);
         return;
     }
     if (settled) {
@@ -109,13 +150,27 @@ constexpr Note kShotFailed[] = {{196, 0.4}};
 
 }  // namespace
 
-bool Session::Shot(const PlatformEvent& shot, std::string* error) {
+bool IsSvgName(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0;
+}
+
+bool Session::Shot(PlatformEvent& shot, std::string* error,
+                   const std::function<std::string(const Frame&)>& svgOf, const FrameArea& area) {
     // Before the first picture the screen is black.
     static const std::array<std::uint8_t, Frame::kPixels> kBlack{};
     Frame picture = presenter_ ? presenter_->Shown() : offered_;
     if (!picture.pixels) picture.pixels = kBlack.data();
+    picture.crop = area;
     std::string why;
-    const bool saved = backend_.SaveFrame(picture, shot.path, &why);
+    bool saved = false;
+    if (!IsSvgName(shot.path))
+        saved = shot.byUser ? backend_.SaveNewFrame(picture, shot.path, &why)
+                            : backend_.SaveFrame(picture, shot.path, &why);
+    else if (svgOf)
+        saved = shot.byUser ? backend_.SaveNewSvg(svgOf(picture), shot.path, &why)
+                            : backend_.SaveSvg(svgOf(picture), shot.path, &why);
+    else
+        why = "cannot write screenshot " + shot.path + ": this run records no vectors";
     if (!shot.byUser) {
         if (!saved && error) *error = why;
         return saved;

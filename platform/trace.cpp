@@ -1,9 +1,15 @@
 #include "platform/trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "base/cp437.h"
+#include "platform/interrupt.h"
 #include "platform/output_file.h"
 #include "platform/quote.h"
 
@@ -15,29 +21,105 @@ bool Trace::Open(const std::string& path, std::string* error) {
     path_.clear();
     std::string why;
     if (!CanWriteFile(path, Writing::InPlace, &why)) {
-        if (error) *error = "cannot write trace " + QuotePath(path) + ": " + why;
+        if (error) *error = "cannot write trace '" + QuotePath(path) + "': " + why;
         return false;
     }
     path_ = path;
+    bytes_ = 0;
+    whole_ = 0;
+    pastLimit_ = false;
     return true;
 }
 
 void Trace::Fail(int err) {
     if (error_.empty())
-        error_ = "cannot write trace " + QuotePath(path_) + ": " + std::strerror(err ? err : EIO);
+        error_ = "cannot write trace '" + QuotePath(path_) + "': " + std::strerror(err ? err : EIO);
 }
+
+namespace {
+
+// Lines gather up to this size before they go out in one write.
+constexpr std::size_t kBufferBytes = 8192;
+
+}  // namespace
 
 void Trace::Line(double time, std::string_view rest) {
     if (path_.empty() || Failed()) return;
-    if (!file_) {
-        file_ = std::fopen(path_.c_str(), "w");
-        if (!file_) {
+    if (holding_) {
+        heldTimes_.push_back(time);
+        heldText_.append(rest);
+        heldText_.push_back('\n');
+        return;
+    }
+    Write(time, rest);
+}
+
+void Trace::Release(bool write) {
+    holding_ = false;
+    std::string_view text = heldText_;
+    for (double time : heldTimes_) {
+        const std::size_t end = text.find('\n');
+        if (write) Write(time, text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    heldText_.clear();
+    heldTimes_.clear();
+}
+
+void Trace::Write(double time, std::string_view rest) {
+    if (Failed()) return;
+    char stamp[32];
+    const int stampLength = std::snprintf(stamp, sizeof stamp, "%.3f ", time);
+    const std::uint64_t size = static_cast<std::uint64_t>(stampLength) + rest.size() + 1;
+    if (bytes_ + size > limit_) {
+        error_ = "cannot write trace '" + QuotePath(path_) + "': it would grow past " +
+                 std::to_string(limit_) + " bytes, the most a run writes";
+        pastLimit_ = true;
+        return;
+    }
+    bytes_ += size;
+    if (fd_ < 0) {
+        // Opening a pipe waits for its reader; a signal that ends the run ends the wait.
+        do fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        while (fd_ < 0 && errno == EINTR && !CaughtSignal());
+        if (fd_ < 0) {
             Fail(errno);
             return;
         }
+        struct stat st {};
+        plain_ = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     }
-    if (std::fprintf(file_, "%.3f %.*s\n", time, static_cast<int>(rest.size()), rest.data()) < 0)
-        Fail(errno);
+    buffer_.append(stamp, static_cast<std::size_t>(stampLength > 0 ? stampLength : 0));
+    buffer_.append(rest);
+    buffer_.push_back('\n');
+    if (buffer_.size() >= kBufferBytes) Flush();
+}
+
+bool Trace::Flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+        // A write that waits (a pipe nobody reads) goes on after a signal, unless the signal
+        // ends the run: cut short (EINTR, or only a part written), it is not taken up again.
+        if (n > 0) done += static_cast<std::size_t>(n);
+        if (n > 0 && (done == buffer_.size() || !CaughtSignal())) continue;
+        if (n < 0 && errno == EINTR && !CaughtSignal()) continue;
+        const int err = n < 0 ? errno : (n > 0 ? EINTR : EIO);
+        // The file ends with its last whole line.
+        if (plain_) {
+            const std::size_t last = done > 0 ? buffer_.rfind('\n', done - 1) : std::string::npos;
+            const std::size_t keep = last == std::string::npos ? 0 : last + 1;
+            if (ftruncate(fd_, static_cast<off_t>(whole_ + keep)) != 0) {
+                // Nothing more can be done about it; the write's cause is the one said.
+            }
+        }
+        Fail(err);
+        buffer_.clear();
+        return false;
+    }
+    whole_ += done;
+    buffer_.clear();
+    return true;
 }
 
 void Trace::Key(double t, const KeyPress& key) {
@@ -79,10 +161,15 @@ void Trace::Tone(double t, int hz, int ticks) {
 }
 
 bool Trace::Close() {
-    if (file_) {
-        if (std::fclose(file_) != 0) Fail(errno);
-        file_ = nullptr;
+    if (holding_) Release(true);
+    if (fd_ >= 0) {
+        // What is buffered is whole lines, also of a trace that reached its limit (a write
+        // that failed left none).
+        if (!buffer_.empty()) Flush();
+        if (close(fd_) != 0) Fail(errno);
+        fd_ = -1;
     }
+    buffer_.clear();
     path_.clear();
     return !Failed();
 }

@@ -6,7 +6,7 @@
 namespace sr {
 
 bool KeyFromTypedCharacter(char32_t u, std::string_view utf8, KeyPress& key) {
-    const int code = (u == 0xFFFFFFFF) ? -1 : cp437::FromUnicode(u);
+    const int code = (u == cp437::kBadUtf8) ? -1 : cp437::FromUnicode(u);
     // Control codes never arrive as characters, and a character without a code page 437 byte
     // (such as the euro sign) has no key to give. Code page 437 keeps two Latin-1 characters
     // among its low codes (¶ 20, § 21); a typed picture character such as ♪ is not Enter.

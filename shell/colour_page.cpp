@@ -1,4 +1,4 @@
-// The colour page: five schemes listed in the lower panel of the menu screen, one key
+// The colour page: six schemes listed in the lower panel of the menu screen, one key
 // chooses, and the menu is drawn again in the scheme now in force.
 #include <array>
 
@@ -11,33 +11,35 @@ namespace {
 
 constexpr auto kText = &Colours::colText;
 
-// Option texts and the key column, font 31, spacing 1, in the order Enter, s, w, f, c; the
-// Enter sign is drawn after the RETURN line, before the other keys.
-constexpr std::array<Shell::Text, 6> kOptionsAndReturn = {{
-    {360, 30, kText, "* Farbdarstellung in vollen Farben                        "_cp},
-    {375, 30, kText, "* Druckfarben Schwarz auf Weiß -  einfarbig               "_cp},
-    {390, 30, kText, "* Druckfarben Weiß auf schwarz -  einfarbig               "_cp},
-    {405, 30, kText, "* Hintergrund schwarz, sonst farbig für DOS-Farbdruck     "_cp},
-    {420, 30, kText, "* Hintergrund weiß,    sonst farbig für Windows-Farbdruck "_cp},
-    {360, 470, kText, "=  RETURN = "_cp},
+// Option texts and the key column, font 31, spacing 1, in the order Enter, s, w, f, c, b;
+// the Enter sign is drawn after the RETURN text, before the other keys.
+constexpr std::array<Shell::Text, 7> kOptionsAndReturn = {{
+    {360, 30, kText, TextKey::colour_full},
+    {375, 30, kText, TextKey::colour_s},
+    {390, 30, kText, TextKey::colour_w},
+    {405, 30, kText, TextKey::colour_f},
+    {420, 30, kText, TextKey::colour_c},
+    {435, 30, kText, TextKey::colour_b},
+    {360, 470, kText, TextKey::colour_return},
 }};
-constexpr std::array<Shell::Text, 4> kLetterKeys = {{
-    {375, 470, kText, "=  s "_cp},
-    {390, 470, kText, "=  w "_cp},
-    {405, 470, kText, "=  f "_cp},
-    {420, 470, kText, "=  c "_cp},
+constexpr std::array<Shell::Fixed, 5> kLetterKeys = {{
+    {375, 470, kText, "=  s "},
+    {390, 470, kText, "=  w "},
+    {405, 470, kText, "=  f "},
+    {420, 470, kText, "=  c "},
+    {435, 470, kText, "=  b "},
 }};
-
 struct SchemeKey {
     std::string_view key;
     void (GlobalState::*apply)();
 };
 // Compared in this order; any other key applies nothing.
-constexpr std::array<SchemeKey, 5> kSchemeKeys = {{
+constexpr std::array<SchemeKey, 6> kSchemeKeys = {{
     {"s", &GlobalState::ApplySchemeS},
     {"w", &GlobalState::ApplySchemeW},
     {"f", &GlobalState::ApplySchemeF},
     {"c", &GlobalState::ApplySchemeC},
+    {"b", &GlobalState::ApplySchemeB},
     {"\r", &GlobalState::ApplySchemeFull},
 }};
 
@@ -49,7 +51,9 @@ void Shell::ShowColourPage() {
     p_.ShowingPage({Program::PageShown::Kind::ColourPage});
     c.FillBox(1, 344, 638, 462, g_.colBackground);
     DrawTexts(kOptionsAndReturn, 31, 1);
-    DrawEnterSign(360, 558, g_.colText);
+    const Shell::Text& enter = kOptionsAndReturn.back();
+    DrawEnterSign(enter.y, enter.x + p_.text.TextWidth(31, 1, Tr(enter.key)) + Shell::kEnterSignGap,
+                  g_.colText);
     DrawTexts(kLetterKeys, 31, 1);
     c.DrawLine(0, 463, 639, 463, g_.colText);
     BlinkUntilKey(g_.schemeKey, 390, 560, &Colours::colCurrent, &Colours::colValve3);

@@ -11,36 +11,48 @@ namespace {
 
 constexpr auto kText = &Colours::colText;
 
-// The menu items, font 31, spacing 1, drawn in this order.
-constexpr std::array<Shell::Text, 27> kMenuItems = {{
-    {30, 40, kText, "Einpuls-Mittelpunkt-Schaltung   M1 "_cp},
-    {42, 40, kText, "  ungesteuert M1U  + gesteuert M1C "_cp},
-    {78, 40, kText, "Zweipuls-Brückenschaltung       B2 "_cp},
-    {90, 40, kText, "  ungesteuert B2U  +  gesteuert B2C"_cp},
-    {114, 40, kText, "Dreipuls-Mittelpunkt-Schaltung M3 "_cp},
-    {126, 70, kText, "               ungesteuert     M3U"_cp},
-    {138, 76, kText, "                 gesteuert     M3C"_cp},
-    {162, 40, kText, "Sechspuls-Brückenschaltungen  B6 "_cp},
-    {174, 50, kText, "- ungesteuert  "_cp},
-    {186, 50, kText, "- vollgesteuert  α wählbar"_cp},
-    {174, 320, kText, "B6U"_cp},
-    {186, 320, kText, "B6C"_cp},
-    {270, 40, kText, "-> Allgemeines:"_cp},
-    {282, 140, kText, "   Farbauswahl                "_cp},
-    {294, 140, kText, "   Hinweise zum Programm      "_cp},
-    {306, 140, kText, "   Hinweise zum Drucken       "_cp},
-    {318, 140, kText, "   Ende des Programmes        "_cp},
-    {42, 370, kText, "= 1"_cp},
-    {90, 370, kText, "= 2"_cp},
-    {126, 370, kText, "= 3"_cp},
-    {138, 370, kText, "= 4"_cp},
-    {174, 370, kText, "= 5"_cp},
-    {186, 370, kText, "= 6"_cp},
-    {282, 370, kText, "= f"_cp},
-    {294, 370, kText, "= F1"_cp},
-    {306, 370, kText, "= F2"_cp},
-    {318, 370, kText, "= <"_cp},
+// The menu items, font 31, spacing 1, drawn in this order: the items, the circuit codes
+// between them, the general items, then the key column.
+constexpr std::array<Shell::Text, 10> kCircuitItems = {{
+    {30, 40, kText, TextKey::menu_m1},
+    {42, 40, kText, TextKey::menu_m1_kinds},
+    {78, 40, kText, TextKey::menu_b2},
+    {90, 40, kText, TextKey::menu_b2_kinds},
+    {114, 40, kText, TextKey::menu_m3},
+    {126, 70, kText, TextKey::menu_m3u},
+    {138, 76, kText, TextKey::menu_m3c},
+    {162, 40, kText, TextKey::menu_b6},
+    {174, 50, kText, TextKey::menu_b6u},
+    {186, 50, kText, TextKey::menu_b6c},
 }};
+constexpr std::array<Shell::Fixed, 2> kB6Codes = {{
+    {174, 320, kText, "B6U"},
+    {186, 320, kText, "B6C"},
+}};
+constexpr std::array<Shell::Text, 5> kGeneralItems = {{
+    {270, 40, kText, TextKey::menu_general},
+    {282, 140, kText, TextKey::menu_colours},
+    {294, 140, kText, TextKey::menu_program_notes},
+    {306, 140, kText, TextKey::menu_printing_notes},
+    {318, 140, kText, TextKey::menu_end},
+}};
+constexpr std::array<Shell::Fixed, 10> kMenuKeys = {{
+    {42, 370, kText, "= 1"},
+    {90, 370, kText, "= 2"},
+    {126, 370, kText, "= 3"},
+    {138, 370, kText, "= 4"},
+    {174, 370, kText, "= 5"},
+    {186, 370, kText, "= 6"},
+    {282, 370, kText, "= f"},
+    {294, 370, kText, "= F1"},
+    {306, 370, kText, "= F2"},
+    {318, 370, kText, "= <"},
+}};
+// The language item, alone in the gap between the circuits and the general items; its key
+// switches to the next language and draws the menu again.
+constexpr std::array<Shell::Text, 1> kLanguageItem = {{{228, 40, kText, TextKey::menu_language}}};
+constexpr std::array<Shell::Fixed, 1> kLanguageKey = {{{228, 370, kText, "= l"}}};
+constexpr std::string_view kLanguageKeyText = "l";
 
 // The Enter sign "<─┘" after the last item's "= ": its stroke reaches into the chevron, whose
 // point it continues, and the corner stands one row higher, so that its foot lies on the
@@ -48,9 +60,6 @@ constexpr std::array<Shell::Text, 27> kMenuItems = {{
 constexpr int kEnterRow = 318, kEnterPrefixColumn = 370;
 constexpr std::string_view kEnterPrefix = "= "_cp;
 constexpr int kStrokeIntoChevron = 2, kStrokeWidth = 6;
-
-constexpr std::string_view kTitle =
-    " >>>>>                        Stromrichterschaltungen                         <<<<< "_cp;
 
 // The prompt cell, right of the key column.
 constexpr int kPromptRow = 13, kPromptColumn = 55;
@@ -69,12 +78,15 @@ float NumericValue(std::string_view keyText) {
 
 void Shell::ShowMainMenu() {
     while (true) {
+        p_.rt.SetRegions({});   // the menu is one picture, without regions
         DrawMainMenu();
         WaitForMenuKey();
         if (g_.keyText == "f") {
             ShowColourPage();
         } else if (g_.keyText == "\r") {
             if (ConfirmExit()) return;
+        } else if (g_.keyText == kLanguageKeyText) {
+            p_.language = &NextLanguage(*p_.language);
         } else {
             g_.menuChoice = NumericValue(g_.keyText);
             EnterChosenChapter();
@@ -94,7 +106,7 @@ void Shell::DrawMainMenu() {
     c.SetColours(g_.colText, g_.colBackground);
     // Title bar.
     c.FillBox(0, 0, 639, 16, g_.colBar);
-    p_.GTEXT(2, 70, g_.colText, 31, 1, kTitle);
+    p_.GTEXT(2, 70, g_.colText, 31, 1, Tr(TextKey::menu_title));
     // Status bar.
     c.FillBox(0, 463, 639, 479, g_.colBar);
     DrawProgramLabel();
@@ -104,11 +116,16 @@ void Shell::DrawMainMenu() {
     c.DrawBox(0, 16, 639, 16);
     c.DrawLine(0, 341, 639, 341);
     c.DrawLine(0, 463, 639, 463);
-    DrawTexts(kMenuItems, 31, 1);
+    DrawTexts(kCircuitItems, 31, 1);
+    DrawTexts(kB6Codes, 31, 1);
+    DrawTexts(kGeneralItems, 31, 1);
+    DrawTexts(kMenuKeys, 31, 1);
     const int chevron = kEnterPrefixColumn + p_.text.TextWidth(31, 1, kEnterPrefix) + 1;
     const int stroke = chevron + kStrokeIntoChevron;
     p_.GTEXT(kEnterRow, stroke, g_.colText, 31, 1, "─"_cp);
     p_.GTEXT(kEnterRow - 1, stroke + kStrokeWidth, g_.colText, 31, 1, "┘"_cp);
+    DrawTexts(kLanguageItem, 31, 1);
+    DrawTexts(kLanguageKey, 31, 1);
     c.SetColours(g_.colPrompt);
     p_.rt.SetKeyHandler(Key::F1, [this] { ShowProgramNotes(); });
     p_.rt.SetKeyHandler(Key::F2, [this] { ShowPrintingNotes(); });

@@ -6,7 +6,11 @@
 namespace sr {
 
 void Shell::DrawTexts(std::span<const Text> texts, int font, int spacing) {
-    for (const Text& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, font, spacing, t.text);
+    for (const Text& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, font, spacing, Tr(t.key));
+}
+
+void Shell::DrawTexts(std::span<const Fixed> texts, int font, int spacing) {
+    for (const Fixed& t : texts) p_.GTEXT(t.y, t.x, g_.*t.colour, font, spacing, t.text);
 }
 
 void Shell::PlayMelody(std::span<const Note> notes) {

@@ -14,6 +14,7 @@
 #include "graphics/text/textkit.h"
 #include "platform/key_script.h"
 #include "platform/platform.h"
+#include "shell/catalogue.h"
 #include "shell/global_state.h"
 
 namespace sr {
@@ -27,8 +28,14 @@ struct Program {
     Canvas canvas;
     TextKit text{canvas};
     Runtime rt{canvas, text};
+    // The picture as vectors, beside the raster, for SVG shots (attached when a run takes
+    // them).
+    VectorRecorder figure;
     GlobalState g;
     std::unique_ptr<Platform> platform;
+    // The language in force: where every screen text is looked up. It lasts for the run; the
+    // main menu's language key switches it.
+    const Catalogue* language = &German();
 
     // The chapters the menu offers, by their menu key (the app's chapter table), and the one
     // being shown (its title in the chapter frame); none on the menu.
@@ -37,20 +44,28 @@ struct Program {
         float titleColumn;
         std::string_view title;   // code page 437
         std::function<void()> run;
-        // The title with the inductive load, on the controlled pages that switch it (F5).
-        std::string_view inductiveTitle = {};
+        // On the controlled pages that switch the load (F5), the title for each kind after
+        // the resistive one (impressed current, DC machine): its column and text.
+        struct LoadTitle {
+            float column = 0;
+            std::string_view text = {};
+        };
+        std::array<LoadTitle, 2> loadTitles = {};
     };
     std::vector<Chapter> chapters;
     const Chapter* shown = nullptr;
 
+    // The text of a key in the language in force (code page 437).
+    std::string_view Tr(TextKey key) const { return (*language)[key]; }
+
     // Which page the screen shows, for a display that names it to the user (the browser
-    // labels its picture for screen readers): a chapter with its menu key and its load in
-    // words (UTF-8).
+    // labels its picture for screen readers): a chapter with its menu key and the index of
+    // its kind of load (in the order F5 steps through them).
     struct PageShown {
         enum class Kind { Menu, ProgramNotes, PrintingNotes, ColourPage, ExitQuestion, Chapter };
         Kind kind;
         std::string_view chapterKey = {};
-        std::string_view load = {};
+        int load = 0;
     };
     std::function<void(const PageShown&)> pageShown;   // none: nobody asks
     void ShowingPage(const PageShown& page) const {

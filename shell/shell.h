@@ -13,9 +13,16 @@ namespace sr {
 
 class Shell {
 public:
-    // A fixed text of a shell page: GTEXT anchor in pixels (y, x), the colour variable it is
-    // drawn in, and its code page 437 bytes.
+    // A text of a shell page: GTEXT anchor in pixels (y, x), the colour variable it is drawn
+    // in, and its key in the catalogue.
     struct Text {
+        int y, x;
+        std::int16_t Colours::*colour;
+        TextKey key;
+    };
+    // A text that is the same in every language (key names, circuit codes): its code page
+    // 437 bytes.
+    struct Fixed {
         int y, x;
         std::int16_t Colours::*colour;
         std::string_view text;
@@ -26,6 +33,9 @@ public:
         float GlobalState::*frequency;
         int ticks;
     };
+
+    // The Enter sign's tip stands this far after the text it follows on its row.
+    static constexpr int kEnterSignGap = 5;
 
     explicit Shell(Program& p) : p_(p), g_(p.g) {}
 
@@ -54,6 +64,9 @@ private:
 
     // The texts of a table, in table order, in one font and spacing.
     void DrawTexts(std::span<const Text> texts, int font, int spacing);
+    void DrawTexts(std::span<const Fixed> texts, int font, int spacing);
+    // The text of a key in the language in force.
+    std::string_view Tr(TextKey key) const { return p_.Tr(key); }
     // The Enter-key sign composed from three glyphs of font 31, anchored at the row of
     // the text line it belongs to and the column of its tip.
     void DrawEnterSign(int row, int column, int colour);

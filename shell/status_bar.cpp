@@ -7,8 +7,6 @@
 namespace sr {
 
 namespace {
-// The maker's brand word with its circled R (code 13 of font 31).
-constexpr std::string_view kProgramLabel = "ein »wellenkunde\r« -Programm"_cp;
 // C5, G5, C5, E5.
 constexpr std::array<Shell::Note, 4> kLabelMelody = {{
     {&GlobalState::noteC5, 5}, {&GlobalState::noteG5, 5}, {&GlobalState::noteC5, 5},
@@ -16,7 +14,7 @@ constexpr std::array<Shell::Note, 4> kLabelMelody = {{
 }};
 }  // namespace
 
-void Shell::DrawProgramLabel() { p_.GTEXT(466, 222, g_.colText, 31, 1, kProgramLabel); }
+void Shell::DrawProgramLabel() { p_.GTEXT(466, 222, g_.colText, 31, 1, Tr(TextKey::program_label)); }
 
 void Shell::ShowLabelAndWait(const std::function<void()>& keyHelp) {
     // The key help goes; the version stamp from column 555 on stays.

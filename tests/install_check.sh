@@ -4,7 +4,7 @@
 # naming the installed program and icon), the icons where the desktop looks for them, the
 # manual page (no groff warnings, every option of --help in it, the recipes' folder of the
 # installation it belongs to, also for a prefix given at install time) and the key scripts of
-# examples/.
+# examples/; the program's size as the README gives it; and the uninstall target, which leaves nothing.
 #   usage: tests/install_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -12,7 +12,15 @@ source=$(cd "$2" && pwd)
 fail() { echo "install check: $*" >&2; exit 1; }
 
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+# The build's record of its last installation is put back as it was: the staged installs
+# below must not take the place of a real one that `uninstall` would remove.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp "$manifest" "$stage/.manifest"
+restore() {
+  if [ -f "$stage/.manifest" ]; then cp "$stage/.manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$stage"
+}
+trap restore EXIT
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 root=$stage/usr
 
@@ -51,6 +59,18 @@ if readelf -S "$bin" | grep -q '\.symtab\|\.debug_info'; then
   fail "the installed program is not stripped ($(stat -c %s "$bin") bytes)"
 fi
 
+# The size the README gives for the installed program is its size, give or take a fifth, in
+# the build the README's commands make (RelWithDebInfo, without the sanitizers).
+said=$(grep -o 'installed without its debugging symbols (about [0-9]* KB)' "$source/README.md" |
+  grep -o '[0-9]*' || true)
+[ -n "$said" ] || fail "the README gives no size of the installed program"
+if grep -q '^CMAKE_BUILD_TYPE:STRING=RelWithDebInfo$' "$build/CMakeCache.txt" &&
+   ! grep -q '^STROMRICHTER_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+  kb=$(( $(stat -c %s "$bin") / 1024 ))
+  [ $((kb * 5)) -ge $((said * 4)) ] && [ $((kb * 5)) -le $((said * 6)) ] ||
+    fail "the installed program is $kb KB; the README says about $said KB"
+fi
+
 # The manual page names the recipes where the installation put them, also for a prefix of
 # one's own given only at install time (the README's `--prefix ~/.local`).
 grep -qF "/usr/share/doc/stromrichter/examples/" "$man" ||
@@ -76,6 +96,12 @@ if command -v groff >/dev/null; then
     grep -q -- "$option" <<<"$text" || fail "the manual page does not describe $option"
   done
 fi
+# Its formulas as a reader sees them (a troff escape takes exactly two characters).
+if command -v man >/dev/null; then
+  shown=$(MANWIDTH=100 LC_ALL=C.UTF-8 man -l "$man" 2>/dev/null | col -b 2>/dev/null || true)
+  grep -qF "Udiα = Udi·cos α" <<<"$shown" ||
+    fail "man -l does not show 'Udiα = Udi·cos α': $(grep -o 'Udiα = [^,]*' <<<"$shown")"
+fi
 
 # The key scripts of examples/ for teachers.
 for keys in "$source"/examples/*.keys; do
@@ -84,3 +110,10 @@ for keys in "$source"/examples/*.keys; do
 done
 
 echo "install check: $(cd "$stage/usr" && find . -type f | sort | tr '\n' ' ')"
+
+# Uninstalling the last of them (the own prefix) leaves no file there, and no folder of the
+# program's name.
+cmake --build "$build" --target uninstall >/dev/null || fail "the uninstall target fails"
+left=$(find "$own" \( -type f -o -name 'stromrichter*' \) -print)
+[ -z "$left" ] || fail "uninstall leaves: $left"
+

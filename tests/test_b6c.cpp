@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
+#include "tests/support/visible_texts.h"
 
 namespace sr {
 namespace {
@@ -71,8 +73,8 @@ TEST(B6C, MeanValueAndCurrentFlowAngleForTheFiringAngle) {
         const char* beta;
     };
     const std::vector<Case> cases = {
-        {30, "Udiα=468V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
-        {60, "Udiα=270V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
+        {30, "Udiα=466V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
+        {60, "Udiα=269V", "Stromflusswinkel pro Ventil ß = 2∙60° = 120°"},
         {75, "Udiα=158V", "Stromflusswinkel pro Ventil ß = 2∙45° =  90°"},
         {90, "Udiα= 72V", "Stromflusswinkel pro Ventil ß = 2∙30° =  60°"},
         {105, "Udiα= 18V", "Stromflusswinkel pro Ventil ß = 2∙15° =  30°"},
@@ -121,6 +123,48 @@ std::vector<std::pair<int, int>> Runs(const RunResult& r, int y, int colour) {
 
 // Every bar that is not cut by the window (0°..654°, columns 20..456) is 120° long up to
 // α = 60° and 120° - α above; at 120° there are none.
+// With the choke, from 90° to 150°: the Udiα label, which moves down beside the text of the
+// right column, keeps at least a blank of that text's font (4 columns) clear of every text
+// line it shares rows with, so that it never reads as one word with it.
+TEST(B6C, InductiveUdiLabelKeepsABlankBeforeThePanelText) {
+    std::string keys = "6 wait:1.5 F5 wait:0.3 Up*60 wait:0.3";
+    for (int i = 0; i < 60; ++i) keys += " wait:0.1 Up";
+    const RunResult r = test::RunScript(keys + " wait:0.3 F4");
+    ASSERT_EQ(r.status, 0);
+    const test::GlyphShapes shapes;
+    auto ink = [&](const TraceEvent& e) {
+        test::Box box;
+        for (const auto& g : shapes.Layout(e)) box = box.Empty() ? g.ink : box.Union(g.ink);
+        return box;
+    };
+    const auto texts = r.OfKind("gtext");
+    std::set<std::string> labelsSeen;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const TraceEvent& label = *texts[i];
+        if (label.Field(1) != 460 || label.text.rfind("Udiα=", 0) != 0) continue;
+        labelsSeen.insert(label.text);
+        // The panel's lines as they stand after this pass: the latest draw at each row up to
+        // the next label.
+        std::map<int, const TraceEvent*> panel;
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            const TraceEvent& t = *texts[j];
+            if (j > i && t.Field(1) == 460 && t.text.rfind("Udiα=", 0) == 0) break;
+            if (t.Field(1) == 526) panel[static_cast<int>(t.Field(0))] = &t;
+        }
+        const test::Box l = ink(label);
+        for (const auto& [row, t] : panel) {
+            const test::Box b = ink(*t);
+            if (b.Empty() || b.y2 < l.y1 || b.y1 > l.y2) continue;
+            EXPECT_GE(b.x1 - l.x2 - 1, 4) << "\"" << label.text << "\" ink " << l.Str()
+                                          << " beside \"" << t->text << "\" ink " << b.Str();
+        }
+    }
+    // The run went through the inverter range down to the last label.
+    EXPECT_TRUE(labelsSeen.count("Udiα=  0V"));
+    EXPECT_TRUE(labelsSeen.count("Udiα=-202V"));
+    EXPECT_TRUE(labelsSeen.count("Udiα=-466V"));
+}
+
 TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
     struct Case {
         int alpha;
@@ -355,6 +399,67 @@ TEST(B6C, InductiveLoadLightsThePairFiredLastAtEveryPosition) {
             EXPECT_EQ(Lit(r), PairSegments(kFiredOrder[((j % 6) + 6) % 6]));
             EXPECT_EQ(Lit(r), SegmentsOf(ConductingAt(r, 20 + position)));
         }
+    }
+}
+
+// The Udmax label's leader: resistive, the crest line itself runs on to the label's foot on
+// row 227; with the choke the crest lies 13 rows lower, and a dotted leader climbs from it
+// at the divider to that foot, where no dot of the resistive line is left.
+TEST(B6C, UdmaxLeaderReachesTheCrestForEitherLoad) {
+    auto dots = [](const RunResult& r, int y, int x1, int x2) {
+        int n = 0;
+        for (int x = x1; x <= x2; ++x) n += At(r, x, y) == Colour(r, &Colours::colVoltage);
+        return n;
+    };
+    const RunResult resistive = RunB6C();
+    ASSERT_EQ(resistive.status, 0);
+    EXPECT_GE(dots(resistive, 227, 458, 464), 3);
+    for (int alpha : {30, 60, 120, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunB6C("F5 " + ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(dots(r, 227, 458, 462), 0) << "the resistive leader is still there";
+        int top = 1000, bottom = -1, count = 0;
+        for (int y = 226; y <= 241; ++y)
+            if (const int n = dots(r, y, 457, 464); n > 0) {
+                top = std::min(top, y), bottom = std::max(bottom, y), count += n;
+            }
+        EXPECT_LE(top, 228) << "the leader does not reach the label";
+        EXPECT_GE(bottom, 238) << "the leader does not start at the crest (row 239.5)";
+        EXPECT_GE(count, 5);
+    }
+}
+
+// With the choke: the table's first entry, before the first firing in the window, names the
+// pair whose bars conduct at the window's start (from the upper valve's phase to the lower
+// valve's), at every α whose first interval has room for an entry's first column.
+TEST(B6C, InductiveTableNamesThePairConductingAtTheWindowsStart) {
+    for (int alpha : {0, 30, 37, 45, 60, 61, 90, 97, 120, 149, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunB6C("F5 " + ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        const std::set<int> pair = ConductingAt(r, 21);
+        ASSERT_EQ(pair.size(), 2u) << "the bars show no pair at the window's start";
+        std::string fromPhase, toPhase;
+        for (int number : pair)
+            for (const B6Valve& v : kB6Valves)
+                if (v.number == number)
+                    (number % 2 == 1 ? fromPhase : toPhase) = cp437::ToUtf8(kB6PhaseNames[v.phase]);
+        const auto from = TableLabels(r, 189), to = TableLabels(r, 203);
+        ASSERT_FALSE(from.empty());
+        ASSERT_EQ(from.size(), to.size());
+        auto first = [](const std::vector<const TraceEvent*>& labels) {
+            return *std::min_element(labels.begin(), labels.end(), [](auto a, auto b) {
+                return a->Field(1) < b->Field(1);
+            });
+        };
+        // The firing that ends the first interval.
+        double firstFiring = 2.0 * alpha / 3.0 + 40;
+        while (firstFiring - 40 > 21) firstFiring -= 40;
+        EXPECT_LT(first(from)->Field(1), firstFiring);
+        EXPECT_EQ(first(from)->text, fromPhase);
+        EXPECT_EQ(first(to)->Field(1), first(from)->Field(1));
+        EXPECT_EQ(first(to)->text, toPhase);
     }
 }
 

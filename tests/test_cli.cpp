@@ -37,11 +37,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
     ::testing::Values(BadCase{"--bogus", "--bogus"}, BadCase{"--scale 0", "--scale"},
                       BadCase{"--scale", "--scale"},
+                      BadCase{"--headless --shot-scale 9 --keys x", "--shot-scale"},
+                      BadCase{"--headless --shot-scale 0 --keys x", "--shot-scale"},
+                      BadCase{"--headless --shot-scale 2x --keys x", "--shot-scale"},
+                      BadCase{"--headless --shot-scale", "--shot-scale"},
                       BadCase{"--headless --keys 'f Foo'", "Foo"},
                       BadCase{"--headless --keys 'wait:abc'", "wait:abc"},
+                      BadCase{"--headless --keys 'shot@:a.png'", "shot@:a.png"},
+                      BadCase{"--headless --keys 'shot@Upper:a.png'", "shot@Upper:a.png"},
+                      BadCase{"--headless --keys 'shot@upper:'", "shot@upper:"},
                       BadCase{"--headless --keys 'shot:/nonexistent-dir/a.png'",
                               "shot:/nonexistent-dir/a.png"},
-                      BadCase{"--headless --script /nonexistent.keys", "/nonexistent.keys"}),
+                      BadCase{"--headless --script /nonexistent.keys", "/nonexistent.keys"},
+                      // Habits of other programs get a hint.
+                      BadCase{"--scale=2", "unknown option '--scale=2' (the value is a word "
+                                           "of its own: --scale 2)"},
+                      BadCase{"--headless --trace=t.txt --keys 'wait:1'", "--trace t.txt"},
+                      BadCase{"--headless --script -", "the standard input is /dev/stdin"}),
     [](const auto& info) { return sr::test::ReadableName(info.param.args); });
 
 TEST(CommandLine, HelpAndVersionSucceed) {

@@ -5,6 +5,8 @@
 // text of its page (read from the trace, and its digits found in the picture), one that says
 // "m1c-", "b2c-", "b2h-", "m3u-", "m3c-", "b6u-" or "b6c-" shows that page, and numbered frames
 // ("...-01.png", "...-02.png", ...) are numbered without a gap and each shows a new picture.
+// With --shot-scale N the PNGs are N times as large; an SVG figure ("...svg") is an SVG
+// document of the page, and comes with the PNG of the same name, which is checked for it.
 // A new recipe is one more file in examples/: this test finds it.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -135,6 +137,7 @@ Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args) {
 // What a command promises: the shots of its key script and the trace it names.
 struct Promise {
     bool headless = false, info = false;   // info: --help or --version
+    int scale = 1;                         // --shot-scale
     std::string scriptText;
     std::vector<std::string> shots;
     std::string trace;
@@ -151,6 +154,7 @@ Promise PromiseOf(const std::vector<std::string>& args, const fs::path& dir) {
         else if (a == "--keys" && hasValue) p.scriptText = args[++i];
         else if (a == "--script" && hasValue) p.scriptText = StripScriptComments(Slurp(dir / args[++i]));
         else if (a == "--trace" && hasValue) p.trace = args[++i];
+        else if (a == "--shot-scale" && hasValue) p.scale = std::stoi(args[++i]);
     }
     KeyScript script;
     std::string error;
@@ -168,7 +172,11 @@ struct NamedPage {
     const char* heading;
     std::size_t angleTexts;
 };
-constexpr std::array<NamedPage, 7> kNamedPages = {{
+// The first page whose part of the name a file name holds counts: the supply sides first.
+constexpr std::array<NamedPage, 10> kNamedPages = {{
+    {"netz-b2c-", "Netzseite B2C bei eingeprägtem Gleichstrom", 1},
+    {"netz-b2h-", "Netzseite B2H bei eingeprägtem Gleichstrom", 1},
+    {"netz-b6c-", "Netzseite B6C bei eingeprägtem Gleichstrom", 1},
     {"m1c-", "M1C =  gesteuert", 1},
     {"b2c-", "B2C = voll gesteuert", 1},
     {"b2h-", "B2H = halb gesteuert", 1},
@@ -177,7 +185,7 @@ constexpr std::array<NamedPage, 7> kNamedPages = {{
     {"b6u-",
      ">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< ", 0},
     // (The first line of its text: the title names the load too.)
-    {"b6c-", "Die Schaltung ist die modifizerte B6U.", 2},
+    {"b6c-", "Die Schaltung ist die modifizierte B6U.", 2},
 }};
 
 // The load a picture's name may name, and the words of the title that show it.
@@ -185,9 +193,10 @@ struct NamedLoad {
     const char* inName;
     const char* inTitle;
 };
-constexpr std::array<NamedLoad, 2> kNamedLoads = {{
+constexpr std::array<NamedLoad, 3> kNamedLoads = {{
     {"-resistive", "bei ohmscher Last"},
-    {"-inductive", "bei induktiver Last"},
+    {"-impressed", "bei eingeprägtem Gleichstrom"},
+    {"-machine", "bei Gleichstrommaschine"},
 }};
 
 // The beginnings of the texts that show a page's firing angle, each followed by the angle and
@@ -239,10 +248,33 @@ std::optional<FrameNumber> FrameOf(std::string_view name) {
     return f;
 }
 
+bool IsSvg(const std::string& name) {
+    return name.size() > 4 && name.substr(name.size() - 4) == ".svg";
+}
+
+// A figure as the 640 x 480 picture it shows: a PNG reduced by its scale (one pixel of each
+// block), an SVG by the PNG of the same name beside it. False when there is none.
+bool ReadFigure(const fs::path& path, int scale, Picture& out) {
+    fs::path png = path;
+    if (IsSvg(path.string())) png.replace_extension(".png");
+    Picture big;
+    if (!ReadPalettePng(png.string(), big) || big.width != 640 * scale ||
+        big.height != 480 * scale)
+        return false;
+    out = big;
+    out.width = 640;
+    out.height = 480;
+    out.pixels.assign(640 * 480, 0);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            out.pixels[static_cast<std::size_t>(y) * 640 + x] = static_cast<std::uint8_t>(big.At(x * scale, y * scale));
+    return true;
+}
+
 // Numbered frames (a simulation for a slide): each series counts 1, 2, 3, ... in the order
 // the pictures are taken, with one width of number, and every frame differs from the one
 // before it (a run that did not start, or ended, gives the same picture twice).
-void CheckFrameSeries(const std::vector<std::string>& shots, const fs::path& dir) {
+void CheckFrameSeries(const std::vector<std::string>& shots, const fs::path& dir, int scale) {
     std::map<std::string, std::pair<FrameNumber, Picture>> last;
     for (const std::string& shot : shots) {
         const std::string name = fs::path(shot).filename().string();
@@ -250,7 +282,7 @@ void CheckFrameSeries(const std::vector<std::string>& shots, const fs::path& dir
         if (!frame) continue;
         SCOPED_TRACE(name);
         Picture pic;
-        ASSERT_TRUE(ReadPalettePng((dir / shot).string(), pic));
+        ASSERT_TRUE(ReadFigure(dir / shot, scale, pic));
         auto it = last.find(frame->series);
         if (it == last.end()) {
             EXPECT_EQ(frame->number, 1) << "a series of frames starts at 1";
@@ -278,7 +310,9 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
     for (const auto& e : events)
         if (e.kind == "shot") {
             pictures.emplace_back();
-            ReadPalettePng((dir / e.text).string(), pictures.back());
+            // An SVG of a region stands alone; every other figure is (or has) its PNG.
+            const bool read = ReadFigure(dir / e.text, p.scale, pictures.back());
+            EXPECT_TRUE(read || IsSvg(e.text)) << e.text;
         }
     const GlyphShapes shapes;
     const auto atShots = VisibleTextsAtShots(events, shapes, [&](std::size_t shot, int colour) {
@@ -297,6 +331,7 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
             if (name.find(page.inName) == std::string::npos) continue;
             named = &page;
             EXPECT_TRUE(Visible(texts, page.heading)) << "\"" << page.heading << "\" not shown";
+            break;
         }
         for (const NamedLoad& load : kNamedLoads) {
             if (name.find(load.inName) == std::string::npos) continue;
@@ -314,6 +349,7 @@ void CheckNamedPictures(const Promise& p, const fs::path& dir,
             if (AngleInText(t.text)) shown.push_back(&t);
         ASSERT_EQ(shown.size(), named->angleTexts) << "firing-angle texts visible";
         const Picture& pic = pictures.at(s);
+        ASSERT_FALSE(pic.pixels.empty()) << "an SVG figure named for an angle comes with its PNG";
         for (const VisibleText* angleText : shown) {
             const VisibleText& t = *angleText;
             EXPECT_EQ(*AngleInText(t.text), *promised) << t.Describe();
@@ -347,17 +383,24 @@ void CheckPromise(const std::vector<std::string>& args, const Promise& p, const 
         return;
     }
     for (const std::string& shot : p.shots) {
+        if (IsSvg(shot)) {
+            const std::string svg = Slurp(dir.path / shot);
+            EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << shot << " not written";
+            // The whole page (0 0 640 480), or the region of a shot@REGION token.
+            EXPECT_NE(svg.find(" viewBox=\""), std::string::npos) << shot;
+            continue;
+        }
         Picture pic;
         EXPECT_TRUE(ReadPalettePng((dir.path / shot).string(), pic)) << shot << " not written";
-        EXPECT_EQ(pic.width, 640) << shot;
-        EXPECT_EQ(pic.height, 480) << shot;
+        EXPECT_EQ(pic.width, 640 * p.scale) << shot;
+        EXPECT_EQ(pic.height, 480 * p.scale) << shot;
         EXPECT_EQ(pic.palette.size(), 16u) << shot;
     }
     auto sorted = p.shots;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
         << "a picture is written twice";
-    CheckFrameSeries(p.shots, dir.path);
+    CheckFrameSeries(p.shots, dir.path, p.scale);
     std::string trace = p.trace;
     if (!trace.empty()) {
         EXPECT_GT(fs::file_size(dir.path / trace), 0u) << "trace " << trace;
@@ -468,9 +511,10 @@ TEST(Recipes, APictureThatBreaksItsNamesPromiseIsFound) {
         {"6 wait:3 shot:m3c-alpha30.png",
          {"\"M3C = gesteuert mit α\" not shown", "firing-angle texts visible"}},
         {"5 wait:3 shot:b6c-alpha30.png",
-         {"\"Die Schaltung ist die modifizerte B6U.\" not shown", "firing-angle texts visible"}},
-        // A picture named for the inductive load shows the page with its resistive one.
-        {"6 wait:3 shot:b6c-alpha30-inductive.png", {"bei induktiver Last"}},
+         {"\"Die Schaltung ist die modifizierte B6U.\" not shown", "firing-angle texts visible"}},
+        // A picture named for a current-carrying load shows the page with its resistive one.
+        {"6 wait:3 shot:b6c-alpha30-impressed.png", {"bei eingeprägtem Gleichstrom"}},
+        {"6 wait:3 shot:b6c-alpha30-machine.png", {"bei Gleichstrommaschine"}},
         {"2 wait:2 F5 wait:1 shot:b2c-alpha45-resistive.png", {"bei ohmscher Last"}},
         {"3 wait:3 shot:m3u-alpha30.png", {"has no firing angle"}},
         {"3 wait:3 shot:sim-alpha30.png", {"names its page too"}},
@@ -492,7 +536,7 @@ TEST(Recipes, APictureThatBreaksItsNamesPromiseIsFound) {
         ASSERT_EQ(RunIn(dir.path, args).status, 0);
         const auto failures = FailuresOf([&] {
             CheckNamedPictures(p, dir.path, ParseTrace((dir.path / "t.trace").string()));
-            CheckFrameSeries(p.shots, dir.path);
+            CheckFrameSeries(p.shots, dir.path, p.scale);
         });
         EXPECT_EQ(failures.size(), c.failures.size()) << ::testing::PrintToString(failures);
         for (const char* expected : c.failures)

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/cp437.h"
 #include "platform/key_script.h"
+#include "platform/quote.h"
 #include "tests/support/test_names.h"
 
 namespace sr {
@@ -207,6 +209,59 @@ TEST(KeyScript, AHashStartsACommentOnlyAtTheStartOfAToken) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(StripScriptComments("q# not a comment"), s, &error));
     EXPECT_NE(error.find("'q#'"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+// The UTF-8 reader at the edges of each length: the first and last code of a length are
+// taken, the overlong forms below them, the surrogates and everything past U+10FFFF are not,
+// and a bad sequence gives way after its first byte.
+TEST(Utf8Reader, TakesEveryLengthToItsEdgesAndRefusesOverlongSurrogateAndTooLarge) {
+    struct Case {
+        const char* bytes;
+        char32_t code;   // cp437::kBadUtf8 for a refused sequence
+    };
+    constexpr Case kCases[] = {
+        {"\x7F", 0x7F},
+        {"\xC2\x80", 0x80},
+        {"\xDF\xBF", 0x7FF},
+        {"\xE0\xA0\x80", 0x800},
+        {"\xED\x9F\xBF", 0xD7FF},
+        {"\xEE\x80\x80", 0xE000},
+        {"\xEF\xBF\xBF", 0xFFFF},
+        {"\xF0\x90\x80\x80", 0x10000},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+        {"\xC0\xAF", cp437::kBadUtf8},           // "/" in two bytes
+        {"\xC1\xBF", cp437::kBadUtf8},           // 0x7F in two bytes
+        {"\xE0\x80\xAF", cp437::kBadUtf8},       // "/" in three
+        {"\xE0\x9F\xBF", cp437::kBadUtf8},       // 0x7FF in three
+        {"\xF0\x80\x80\xAF", cp437::kBadUtf8},   // "/" in four
+        {"\xF0\x8F\xBF\xBF", cp437::kBadUtf8},   // 0xFFFF in four
+        {"\xED\xA0\x80", cp437::kBadUtf8},       // U+D800
+        {"\xED\xBF\xBF", cp437::kBadUtf8},       // U+DFFF
+        {"\xF4\x90\x80\x80", cp437::kBadUtf8},   // U+110000
+        {"\xF5\x80\x80\x80", cp437::kBadUtf8},
+        {"\xFF", cp437::kBadUtf8},
+        {"\x80", cp437::kBadUtf8},               // a continuation byte alone
+        {"\xE2\x82", cp437::kBadUtf8},           // cut short
+        {"\xE2\x28\xA1", cp437::kBadUtf8},       // a stray byte inside
+    };
+    for (const Case& c : kCases) {
+        const std::string_view s(c.bytes);
+        std::size_t i = 0;
+        EXPECT_EQ(cp437::DecodeUtf8(s, i), c.code) << QuoteToken(s);
+        EXPECT_EQ(i, c.code == cp437::kBadUtf8 ? 1u : s.size()) << QuoteToken(s);
+        EXPECT_EQ(cp437::IsUtf8(s), c.code != cp437::kBadUtf8) << QuoteToken(s);
+        // No key types what is refused.
+        KeyPress key;
+        if (c.code == cp437::kBadUtf8) {
+            EXPECT_FALSE(KeyFromToken(s, key)) << QuoteToken(s);
+        }
+    }
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         DownCase{"a", Down('a', scan::kA), KeyAction::None, 0, 0},
         DownCase{"Shift+a", Down('a', scan::kA, kShift), KeyAction::None, 0, 0},
         DownCase{"Space", Down(' ', scan::kSpace), KeyAction::None, 0, 0},
+        // The numeric pad's + and − too (the machine's E keys): their text follows.
+        DownCase{"keypad plus", Down(Sym(scan::kKpPlus), scan::kKpPlus), KeyAction::None, 0, 0},
+        DownCase{"keypad minus", Down(Sym(scan::kKpMinus), scan::kKpMinus), KeyAction::None, 0, 0},
         // Control characters.
         DownCase{"Enter", Down('\r', scan::kReturn), KeyAction::Keys, 13, 0},
         DownCase{"keypad Enter", Down(Sym(scan::kKpEnter), scan::kKpEnter), KeyAction::Keys, 13, 0},
@@ -121,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                  KeyAction::None, 0, 0},
         DownCase{"PrintScreen", Down(Sym(scan::kPrintScreen), scan::kPrintScreen),
                  KeyAction::Screenshot, 0, 0},
+        DownCase{"Shift+PrintScreen", Down(Sym(scan::kPrintScreen), scan::kPrintScreen, kShift),
+                 KeyAction::SvgScreenshot, 0, 0},
         DownCase{"Alt+g", Down('g', scan::kG, kAlt), KeyAction::Screenshot, 0, 0},
         DownCase{"Alt+Shift+g", Down('g', scan::kG, kAlt | kShift), KeyAction::Screenshot, 0, 0},
         DownCase{"held Alt+g takes one shot", Down('g', scan::kG, kAlt, true), KeyAction::None, 0,
@@ -151,6 +156,7 @@ TEST_P(TextMapping, GivesCodePage437Characters) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TextMapping,
     ::testing::Values(TextCase{"f", {'f'}}, TextCase{"N", {'N'}}, TextCase{"4", {'4'}},
+                      TextCase{"+", {'+'}}, TextCase{"-", {'-'}},
                       TextCase{" ", {' '}},
                       // German layout.
                       TextCase{"ä", {0x84}}, TextCase{"ö", {0x94}}, TextCase{"ü", {0x81}},

@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/chapter_table.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/visible_texts.h"
 
@@ -83,7 +85,12 @@ constexpr std::array<Region, 1> kB6CBoxes = {{
     {"B6C formula box", {461, 420, 634, 460}},
 }};
 
-enum class PageKind { Menu, Chapter, M3U, M3C, B6U, B6C };
+// The supply side: the formula box of the right column.
+constexpr std::array<Region, 1> kSupplyBoxes = {{
+    {"supply-side formula box", {460, 130, 636, 204}},
+}};
+
+enum class PageKind { Menu, Chapter, M3U, M3C, B6U, B6C, Supply };
 
 std::vector<Region> RegionsOf(PageKind k) {
     std::vector<Region> regions;
@@ -106,6 +113,9 @@ std::vector<Region> RegionsOf(PageKind k) {
             break;
         case PageKind::B6C:
             boxes = kB6CBoxes;
+            break;
+        case PageKind::Supply:
+            boxes = kSupplyBoxes;
             break;
     }
     for (const Region& r : boxes) regions.push_back(r);
@@ -194,18 +204,41 @@ constexpr std::array kTour = {
              "  (A) - V1 - RL - V2 - (B)"},
     TourStep{"B2H, answers (F9)", PageKind::Chapter, "Down", "0.5",
              "Vorteil: V2 und V4 wirken als"},
-    TourStep{"B2H inductive, α = 0, answers", PageKind::Chapter, "F5", "0.5",
+    TourStep{"B2H impressed current, α = 0, answers", PageKind::Chapter, "F5", "0.5",
              "Id läuft frei über V1+V4 bzw."},
-    TourStep{"B2H inductive, α = 60", PageKind::Chapter, "wait:0.05 Right*60", "0.5",
+    TourStep{"B2H impressed current, α = 60", PageKind::Chapter, "wait:0.05 Right*60", "0.5",
              "Zündwinkel α = 60°"},
-    TourStep{"B2C inductive, α = 60", PageKind::Chapter, "Up", "0.5", "Die Drossel hält Id konstant:"},
-    TourStep{"B2C inductive, α = 120 (inverter)", PageKind::Chapter, "wait:0.05 Right*60", "0.5",
+    TourStep{"B2H supply side, impressed current, α = 60", PageKind::Supply, "F7", "1",
+             "Netzseite B2H bei eingeprägtem Gleichstrom"},
+    TourStep{"B2H supply side, α = 150", PageKind::Supply, "wait:0.05 Right*90", "0.5",
+             "φ1=75°"},
+    TourStep{"B2H supply side, machine", PageKind::Supply, "F5", "0.5",
+             "Netzseite B2H bei Gleichstrommaschine"},
+    TourStep{"B2H supply side, machine, E = +Udi (no current)", PageKind::Supply,
+             "wait:0.05 +*10", "0.5", "Id = 0: kein Netzstrom."},
+    TourStep{"B2H supply side, resistive", PageKind::Supply, "F5", "0.5",
+             "zieht denselben Strom wie B2C."},
+    TourStep{"B2H supply side, impressed current, α = 60 again", PageKind::Supply,
+             "F5 wait:0.05 Left*90", "0.5", "φ1=30°"},
+    TourStep{"B2H impressed current, α = 60, back from the supply side", PageKind::Chapter,
+             "F7", "1", "Id läuft frei über V1+V4 bzw."},
+    TourStep{"B2C impressed current, α = 60", PageKind::Chapter, "Up", "0.5",
+             "Die Drossel hält Id konstant:"},
+    TourStep{"B2C impressed current, α = 120 (Udiα < 0)", PageKind::Chapter,
+             "wait:0.05 Right*60", "0.5", "Udiα<0: nur eine Quelle E treibt Id"},
+    TourStep{"B2C impressed current, α = 150 (held at the inverter limit)", PageKind::Chapter,
+             "wait:0.05 Right*60", "0.5", "ß=180° bei jedem α: Id lückt nie"},
+    TourStep{"B2H impressed current, α = 180", PageKind::Chapter, "Down wait:0.05 Right*30",
+             "0.5", "V3+V2: ud = 0 statt negativ."},
+    TourStep{"B2H machine, α = 180, E = -Udi", PageKind::Chapter, "F5 wait:0.05 -*10", "0.5",
+             "B2H: ud ≥ 0, kein Wechselrichter"},
+    TourStep{"B2C machine, α = 150, E = -Udi", PageKind::Chapter, "Up", "0.5",
              "Wechselrichterbetrieb: Energie→Netz"},
-    TourStep{"B2C inductive, α = 180", PageKind::Chapter, "wait:0.05 Right*60", "0.5",
-             "ß=180° bei jedem α: Id lückt nie"},
-    TourStep{"B2H inductive, α = 180", PageKind::Chapter, "Down", "0.5",
-             "V3+V2: ud = 0 statt negativ."},
-    TourStep{"B2H resistive again, α = 180", PageKind::Chapter, "F5", "0.5",
+    TourStep{"B2C machine, α = 150, E = +Udi", PageKind::Chapter, "wait:0.05 +*20", "0.5",
+             "Id = 0: Udiα ≤ E"},
+    TourStep{"B2C machine, α = 0, E = +0,9·Udi", PageKind::Chapter, "wait:0.02 Left*150 -",
+             "0.5", "Gleichrichter: Energie→Gleichstrom"},
+    TourStep{"B2H resistive again, α = 0", PageKind::Chapter, "Down F5", "0.5",
              "Freilaufdioden bei indukt. Last."},
     TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after B2", PageKind::Menu, "x", "1.5", "= 2"},
@@ -237,17 +270,35 @@ constexpr std::array kTour = {
     TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*30", "0.5",
              "Steuerwinkel α =120°"},
     TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5",
-             "Idiα zu Null geworden sind."},
+             "id zu Null geworden sind."},
     TourStep{"M3C, α = 150 (held at the bound)", PageKind::M3C, "wait:0.05 Right*40", "0.5",
              "Udiα =   0V"},
-    TourStep{"M3C inductive, α = 150 (inverter)", PageKind::M3C, "F5", "0.5",
-             "stromkreis ins Netz zurück."},
-    TourStep{"M3C inductive, α = 90", PageKind::M3C, "wait:0.05 Left*60", "0.5", "Udiα =   0V"},
-    TourStep{"M3C inductive, α = 0", PageKind::M3C, "wait:0.05 Left*90", "0.5", "Udiα = 269V"},
-    TourStep{"M3C inductive, α = 30", PageKind::M3C, "wait:0.05 Right*30", "0.5",
+    TourStep{"M3C impressed current, α = 150 (Udiα < 0)", PageKind::M3C, "F5", "0.5",
+             "im Gleichstromkreis treibt."},
+    TourStep{"M3C impressed current, α = 90", PageKind::M3C, "wait:0.05 Left*60", "0.5",
+             "Udiα =   0V"},
+    TourStep{"M3C impressed current, α = 0", PageKind::M3C, "wait:0.05 Left*90", "0.5",
+             "Udiα = 269V"},
+    TourStep{"M3C impressed current, α = 30", PageKind::M3C, "wait:0.05 Right*30", "0.5",
              "Stromflusswinkel ß=120°"},
+    TourStep{"M3C supply side, impressed current, α = 30", PageKind::Supply, "F7", "1",
+             "Netzseite M3C bei eingeprägtem Gleichstrom"},
+    TourStep{"M3C supply side, resistive, α = 150", PageKind::Supply,
+             "F5 F5 wait:0.05 Right*120", "0.5", "Netzseite M3C bei ohmscher Last"},
+    TourStep{"M3C supply side, impressed current, α = 30 again", PageKind::Supply,
+             "F5 wait:0.05 Left*120", "0.5", "I0/Id = 0,3333"},
+    TourStep{"M3C impressed current, α = 30, back from the supply side", PageKind::M3C, "F7",
+             "1", "Stromflusswinkel ß=120°"},
+    TourStep{"M3C machine, α = 30, E = -Udi", PageKind::M3C, "F5 wait:0.05 -*10", "0.5",
+             "Energie → Gleichstromseite"},
+    TourStep{"M3C machine, α = 150, E = -Udi", PageKind::M3C, "wait:0.05 Right*120", "0.5",
+             "Energie → Netz"},
+    TourStep{"M3C machine, α = 150, E = +Udi", PageKind::M3C, "wait:0.05 +*20", "0.5",
+             "alle Ventile sperren, ud = E"},
+    TourStep{"M3C machine, α = 30, E = +Udi", PageKind::M3C, "wait:0.05 Left*120", "0.5",
+             "Id = 0: Udiα ≤ E"},
     TourStep{"M3C resistive again, α = 30, answers", PageKind::M3C, "F5", "0.5",
-             "Idiα zu Null geworden sind."},
+             "id zu Null geworden sind."},
     TourStep{"M3C, chapter end", PageKind::M3C, "Enter", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after M3C", PageKind::Menu, "x", "1.5", "= 4"},
     TourStep{"B6U, entry (position 0)", PageKind::B6U, "5", "2", "Lück.Text=F9"},
@@ -268,11 +319,21 @@ constexpr std::array kTour = {
              "Simulation automat.= F3  <┘=Ende"},
     TourStep{"B6U, chapter end", PageKind::B6U, "Enter", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after B6U", PageKind::Menu, "x", "1.5", "= 5"},
-    TourStep{"B6C, α = 30", PageKind::B6C, "6", "2", "Udiα=468V"},
+    TourStep{"B6C, α = 30", PageKind::B6C, "6", "2", "Udiα=466V"},
     TourStep{"B6C, α = 0", PageKind::B6C, "wait:0.05 Down*30", "0.5", "Steuerwinkel α =  0°"},
     TourStep{"B6C, α = 4 (a table label less)", PageKind::B6C, "wait:0.05 Up*4", "0.5",
              "α =   4°"},
-    TourStep{"B6C, α = 60", PageKind::B6C, "wait:0.05 Up*56", "0.5", "Udiα=270V"},
+    TourStep{"B6C, α = 60", PageKind::B6C, "wait:0.05 Up*56", "0.5", "Udiα=269V"},
+    TourStep{"B6C supply side, resistive, α = 60", PageKind::Supply, "F7", "1",
+             "Netzseite B6C bei ohmscher Last"},
+    TourStep{"B6C supply side, impressed current, α = 150", PageKind::Supply,
+             "F5 wait:0.05 Up*90", "0.5", "φ1=150°"},
+    TourStep{"B6C supply side, machine", PageKind::Supply, "F5", "0.5",
+             "Netzseite B6C bei Gleichstrommaschine"},
+    TourStep{"B6C supply side, resistive, α held at 120", PageKind::Supply, "F5", "0.5",
+             "Ohmsche Last: iL1 folgt u1."},
+    TourStep{"B6C, α = 60, back from the supply side", PageKind::B6C,
+             "wait:0.05 Down*60 F7", "1", "Udiα=269V"},
     TourStep{"B6C, α = 75", PageKind::B6C, "wait:0.05 Up*15", "0.5", "Udiα=158V"},
     TourStep{"B6C, α = 90, answers (F9)", PageKind::B6C, "wait:0.05 Up*15 F9", "0.5",
              "gezündet werden."},
@@ -282,27 +343,78 @@ constexpr std::array kTour = {
     TourStep{"B6C, manual run at α = 120, α lowered to 30", PageKind::B6C,
              "wait:0.05 Right*40 Down*90", "0.5", "Stromflusswinkel pro Ventil ß = 2∙ 0° =   0°"},
     TourStep{"B6C, α = 30 after the manual run", PageKind::B6C, "wait:0.02 Right*394", "1",
-             "Udiα=468V"},
+             "Udiα=466V"},
     TourStep{"B6C, automatic run", PageKind::B6C, "F3", "5", "Steuerwinkel α = 30°"},
-    TourStep{"B6C, after the automatic run", PageKind::B6C, "Enter", "1", "Udiα=468V"},
-    TourStep{"B6C inductive, α = 30", PageKind::B6C, "F5", "0.5", "stant: Id lückt nie."},
-    TourStep{"B6C inductive, α = 0", PageKind::B6C, "wait:0.05 Down*30", "0.5", "Steuerwinkel α =  0°"},
-    TourStep{"B6C inductive, α = 90", PageKind::B6C, "wait:0.05 Up*90", "0.5", "Udiα=  0V"},
-    TourStep{"B6C inductive, α = 150 (inverter), answers (F9)", PageKind::B6C,
-             "wait:0.05 Up*60 F9", "0.5", "Wechselrichterbetrieb,"},
-    TourStep{"B6C inductive, manual run at α = 150", PageKind::B6C, "wait:0.05 Right*60", "0.5",
-             "Udiα=-468V"},
-    TourStep{"B6C inductive, after the manual run", PageKind::B6C, "wait:0.02 Right*374", "1",
-             "Udiα=-468V"},
-    TourStep{"B6C inductive, automatic run", PageKind::B6C, "F3", "5", "Steuerwinkel α =150°"},
-    TourStep{"B6C inductive, after the automatic run", PageKind::B6C, "Enter", "1", "Udiα=-468V"},
+    TourStep{"B6C, after the automatic run", PageKind::B6C, "Enter", "1", "Udiα=466V"},
+    TourStep{"B6C impressed current, α = 30", PageKind::B6C, "F5", "0.5", "stant: Id lückt nie."},
+    TourStep{"B6C impressed current, α = 0", PageKind::B6C, "wait:0.05 Down*30", "0.5",
+             "Steuerwinkel α =  0°"},
+    TourStep{"B6C impressed current, α = 90", PageKind::B6C, "wait:0.05 Up*90", "0.5",
+             "Udiα=  0V"},
+    TourStep{"B6C impressed current, α = 150 (Udiα < 0), answers (F9)", PageKind::B6C,
+             "wait:0.05 Up*60 F9", "0.5", "im DC-Kreis Id treibt."},
+    TourStep{"B6C impressed current, manual run at α = 150", PageKind::B6C,
+             "wait:0.05 Right*60", "0.5", "Udiα=-466V"},
+    TourStep{"B6C impressed current, after the manual run", PageKind::B6C,
+             "wait:0.02 Right*374", "1", "Udiα=-466V"},
+    TourStep{"B6C impressed current, automatic run", PageKind::B6C, "F3", "5",
+             "Steuerwinkel α =150°"},
+    TourStep{"B6C impressed current, after the automatic run", PageKind::B6C, "Enter", "1",
+             "Udiα=-466V"},
+    TourStep{"B6C machine, α = 150, E = -Udi", PageKind::B6C, "F5 wait:0.05 -*10", "0.5",
+             "Energie → Netz"},
+    TourStep{"B6C machine, manual run at α = 150, E = -Udi", PageKind::B6C,
+             "wait:0.05 Right*60", "0.5", "Udiα=-466V"},
+    TourStep{"B6C machine, after the manual run", PageKind::B6C, "wait:0.02 Right*374", "1",
+             "Energie → Netz"},
+    TourStep{"B6C machine, α = 150, E = +Udi", PageKind::B6C, "wait:0.05 +*20", "0.5",
+             "alle sperren, ud = E"},
+    TourStep{"B6C machine, automatic run, all valves blocked", PageKind::B6C, "F3", "5",
+             "Steuerwinkel α =150°"},
+    TourStep{"B6C machine, after the automatic run", PageKind::B6C, "Enter", "1",
+             "alle sperren, ud = E"},
+    TourStep{"B6C machine, α = 0, E = +0,5·Udi", PageKind::B6C, "wait:0.05 Down*150 -*5", "0.5",
+             "Energie → DC-Seite"},
+    TourStep{"B6C machine, α = 150 again, E = +0,5·Udi", PageKind::B6C, "wait:0.05 Up*150",
+             "0.5", "Id = 0: Udiα ≤ E"},
     TourStep{"B6C resistive again, α held at 120", PageKind::B6C, "F5", "0.5", "Udiα=  0V"},
     TourStep{"B6C, page end", PageKind::B6C, "Enter", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after B6C", PageKind::Menu, "x", "1.5", "= 2"},
     TourStep{"main menu (scheme s)", PageKind::Menu, "f s", "1.5", "= 1"},
     TourStep{"main menu (scheme w)", PageKind::Menu, "f w", "1.5", "= 1"},
     TourStep{"main menu (scheme f)", PageKind::Menu, "f f", "1.5", "= 1"},
-    TourStep{"main menu (scheme c again)", PageKind::Menu, "f c", "1.5", "= 1"},
+    TourStep{"colour page (scheme f)", PageKind::Menu, "f", "1", "=  RETURN = "},
+    TourStep{"main menu (scheme b)", PageKind::Menu, "b", "1.5", "= 1"},
+    TourStep{"B6C, α = 30 (scheme b)", PageKind::B6C, "6", "2", "Udiα=466V"},
+    TourStep{"B6C, α = 90, answers (scheme b)", PageKind::B6C, "wait:0.05 Up*60 F9", "0.5",
+             "gezündet werden."},
+    TourStep{"B6C, page end (scheme b)", PageKind::B6C, "Enter", "1",
+             "ein »wellenkunde♪« -Programm"},
+    TourStep{"main menu after B6C (scheme b)", PageKind::Menu, "x", "1.5", "= 6"},
+    TourStep{"colour page (scheme b)", PageKind::Menu, "f", "1", "=  RETURN = "},
+    TourStep{"main menu (scheme c again)", PageKind::Menu, "c", "1.5", "= 1"},
+};
+
+// The shell's pages in English, in the schemes c, s and b.
+constexpr std::array kEnglishShellTour = {
+    TourStep{"main menu (scheme c)", PageKind::Menu, "", "1", "   Colour schemes             "},
+    TourStep{"colour page", PageKind::Menu, "f", "1", "=  RETURN = "},
+    TourStep{"main menu (full colours)", PageKind::Menu, "Enter", "1.5", "= F1"},
+    TourStep{"help page F1", PageKind::Menu, "F1", "1", "-> Press any key to continue!"},
+    TourStep{"main menu after F1", PageKind::Menu, "x", "1", "= F2"},
+    TourStep{"help page F2", PageKind::Menu, "F2", "1", "=>  'ALT' + 'G'"},
+    TourStep{"main menu after F2", PageKind::Menu, "x", "1", "= f"},
+    TourStep{"exit question", PageKind::Menu, "Enter", "1", "?"},
+    TourStep{"main menu after the exit question", PageKind::Menu, "n", "1.5", "= 1"},
+    TourStep{"main menu (scheme s)", PageKind::Menu, "f s", "1.5", "= 1"},
+    TourStep{"help page F2 (scheme s)", PageKind::Menu, "F2", "1", "<=  key in the window"},
+    TourStep{"main menu (scheme b)", PageKind::Menu, "x f b", "1.5", "= 1"},
+    TourStep{"help page F1 (scheme b)", PageKind::Menu, "F1", "1",
+             "  The circuits can also be simulated at any instant. "},
+    TourStep{"colour page (scheme b)", PageKind::Menu, "x f", "1", "=  RETURN = "},
+    TourStep{"main menu (scheme c again)", PageKind::Menu, "c", "1.5", "Language / Sprache"},
+    TourStep{"main menu in German after the language key", PageKind::Menu, "l", "1.5",
+             "Sprache / Language"},
 };
 
 // How a box leaves its region, in pixels per side.
@@ -434,78 +546,97 @@ std::vector<Fault> LayoutFaults(const TourStep& step, const ShotTexts& st, const
     return faults;
 }
 
-class LayoutTour : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // STROMRICHTER_TOUR_SHOTS=DIR keeps the shots of the tour there, to look at them.
-        const char* keep = std::getenv("STROMRICHTER_TOUR_SHOTS");
-        keep_ = keep && *keep;
-        dir_ = new std::string(keep_ ? keep : TempPath(".tour"));
-        std::filesystem::create_directories(*dir_);
-        std::string script;
-        for (std::size_t i = 0; i < kTour.size(); ++i)
-            script += std::string(kTour[i].keys) + " wait:" + kTour[i].settle + " shot:" +
-                      ShotPath(i) + " ";
-        run_ = new RunResult(RunScript(script));
-        shots_ = new std::vector<Shot>(kTour.size());
-        for (std::size_t i = 0; i < kTour.size(); ++i)
-            ReadPalettePng(ShotPath(i), (*shots_)[i].picture);
-        shapes_ = new GlyphShapes();
-        texts_ = new std::vector<ShotTexts>(VisibleTextsAtShots(
-            run_->events, *shapes_, [](std::size_t shot, int colour) {
-                return shot < shots_->size() && !(*shots_)[shot].picture.palette.empty() &&
-                       (*shots_)[shot].Background(colour);
-            }));
-    }
-    static void TearDownTestSuite() {
-        if (!keep_) std::filesystem::remove_all(*dir_);
-        delete texts_;
-        delete shapes_;
-        delete shots_;
-        delete run_;
-        delete dir_;
-    }
-    static std::string ShotPath(std::size_t i) { return *dir_ + "/" + std::to_string(i) + ".png"; }
-
-    static bool keep_;
-    static std::string* dir_;
-    static RunResult* run_;
-    static std::vector<Shot>* shots_;
-    static GlyphShapes* shapes_;
-    static std::vector<ShotTexts>* texts_;
+// One run of a tour: a shot at each step, and the texts visible at each shot.
+struct TourRun {
+    RunResult run;
+    std::vector<Shot> shots;
+    std::vector<ShotTexts> texts;
 };
 
-bool LayoutTour::keep_ = false;
-std::string* LayoutTour::dir_ = nullptr;
-RunResult* LayoutTour::run_ = nullptr;
-std::vector<Shot>* LayoutTour::shots_ = nullptr;
-GlyphShapes* LayoutTour::shapes_ = nullptr;
-std::vector<ShotTexts>* LayoutTour::texts_ = nullptr;
+std::unique_ptr<TourRun> RunTour(std::span<const TourStep> tour, const std::string& dir,
+                                 const Catalogue& language) {
+    std::filesystem::create_directories(dir);
+    auto shotPath = [&](std::size_t i) { return dir + "/" + std::to_string(i) + ".png"; };
+    std::string script;
+    for (std::size_t i = 0; i < tour.size(); ++i)
+        script += std::string(tour[i].keys) + " wait:" + tour[i].settle + " shot:" + shotPath(i) +
+                  " ";
+    auto t = std::make_unique<TourRun>();
+    t->run = RunScriptWith(script, [&](Program& p) {
+        RegisterChapters(p);
+        p.language = &language;
+    });
+    t->shots.resize(tour.size());
+    for (std::size_t i = 0; i < tour.size(); ++i) ReadPalettePng(shotPath(i), t->shots[i].picture);
+    static const GlyphShapes shapes;
+    const TourRun* run = t.get();
+    t->texts = VisibleTextsAtShots(t->run.events, shapes, [run](std::size_t shot, int colour) {
+        return shot < run->shots.size() && !run->shots[shot].picture.palette.empty() &&
+               run->shots[shot].Background(colour);
+    });
+    return t;
+}
 
 // The tour reaches every state it names: one shot per step, each with its proof text.
-TEST_F(LayoutTour, ReachesEveryState) {
-    EXPECT_EQ(run_->status, 0);
-    ASSERT_EQ(texts_->size(), kTour.size()) << "shots taken";
-    for (std::size_t i = 0; i < kTour.size(); ++i) {
-        EXPECT_EQ((*shots_)[i].picture.width, 640) << kTour[i].page << ": no screenshot";
-        const auto& texts = (*texts_)[i].texts;
-        const bool found = std::any_of(texts.begin(), texts.end(), [&](const VisibleText& t) {
-            return t.text == kTour[i].proof;
+void ExpectEveryStateReached(std::span<const TourStep> tour, const TourRun& t) {
+    EXPECT_EQ(t.run.status, 0);
+    ASSERT_EQ(t.texts.size(), tour.size()) << "shots taken";
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        EXPECT_EQ(t.shots[i].picture.width, 640) << tour[i].page << ": no screenshot";
+        const auto& texts = t.texts[i].texts;
+        const bool found = std::any_of(texts.begin(), texts.end(), [&](const VisibleText& v) {
+            return v.text == tour[i].proof;
         });
-        EXPECT_TRUE(found) << kTour[i].page << ": \"" << kTour[i].proof << "\" is not visible";
+        EXPECT_TRUE(found) << tour[i].page << ": \"" << tour[i].proof << "\" is not visible";
     }
 }
 
 // Every visible text inside its region, clear of the others and of the separators.
-TEST_F(LayoutTour, TextsStayInTheirRegionsAndApart) {
-    ASSERT_EQ(texts_->size(), kTour.size());
+void ExpectTextsInTheirRegionsAndApart(std::span<const TourStep> tour, const TourRun& t) {
+    ASSERT_EQ(t.texts.size(), tour.size());
     std::map<std::string, std::string> seen;   // a fault reported once, at its first page
-    for (std::size_t i = 0; i < kTour.size(); ++i) {
-        for (const Fault& f : LayoutFaults(kTour[i], (*texts_)[i], (*shots_)[i])) {
-            if (!seen.emplace(f.key, kTour[i].page).second) continue;
-            ADD_FAILURE() << kTour[i].page << ": " << f.message;
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        for (const Fault& f : LayoutFaults(tour[i], t.texts[i], t.shots[i])) {
+            if (!seen.emplace(f.key, tour[i].page).second) continue;
+            ADD_FAILURE() << tour[i].page << ": " << f.message;
         }
     }
+}
+
+// A tour per language, run once for all its tests. STROMRICHTER_TOUR_SHOTS=DIR keeps the
+// shots there (DIR/de, DIR/en), to look at them.
+template <const auto& kSteps, const char* kCode>
+class Tour : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* keep = std::getenv("STROMRICHTER_TOUR_SHOTS");
+        keep_ = keep && *keep;
+        dir_ = keep_ ? std::string(keep) + "/" + kCode : TempPath(".tour");
+        run_ = RunTour(kSteps, dir_, *LanguageOf(kCode));
+    }
+    static void TearDownTestSuite() {
+        if (!keep_) std::filesystem::remove_all(dir_);
+        run_.reset();
+    }
+    static inline bool keep_ = false;
+    static inline std::string dir_;
+    static inline std::unique_ptr<TourRun> run_;
+};
+
+constexpr char kGermanCode[] = "de";
+constexpr char kEnglishCode[] = "en";
+using LayoutTour = Tour<kTour, kGermanCode>;
+using EnglishShellLayoutTour = Tour<kEnglishShellTour, kEnglishCode>;
+
+TEST_F(LayoutTour, ReachesEveryState) { ExpectEveryStateReached(kTour, *run_); }
+TEST_F(LayoutTour, TextsStayInTheirRegionsAndApart) {
+    ExpectTextsInTheirRegionsAndApart(kTour, *run_);
+}
+TEST_F(EnglishShellLayoutTour, ReachesEveryState) {
+    ExpectEveryStateReached(kEnglishShellTour, *run_);
+}
+TEST_F(EnglishShellLayoutTour, TextsStayInTheirRegionsAndApart) {
+    ExpectTextsInTheirRegionsAndApart(kEnglishShellTour, *run_);
 }
 
 // The checker itself: a text pushed over a region edge, and two texts drawn into each

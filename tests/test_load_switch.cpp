@@ -1,10 +1,15 @@
-// F5 on the controlled pages: the load switches between resistive and inductive and back.
-// F5 twice gives the resistive picture again, byte for byte above the status bar, in every
-// state tried (both B2 variants, the answers of F9 shown or hidden, M3C in its α = 0 hint);
-// back on resistive load B6C holds α at 120°; a new visit starts resistive.
+// F5 on the controlled pages: the load steps from resistive to the impressed current, to the
+// DC machine and back. F5 three times gives the resistive picture again, byte for byte above
+// the status bar, in every state tried (both B2 variants, the answers of F9 shown or hidden,
+// M3C in its α = 0 hint); back on resistive load B6C holds α at 120°, and B2C holds it at
+// its inverter limit of 150° with a current-carrying load; a new visit starts resistive,
+// with the machine's E at 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "tests/support/headless_run.h"
@@ -54,7 +59,7 @@ Shots TwoShots(const std::string& reach, const std::string& between,
     return s;
 }
 
-TEST(LoadSwitch, F5TwiceGivesTheResistivePictureAgain) {
+TEST(LoadSwitch, F5ThriceGivesTheResistivePictureAgain) {
     struct Case {
         const char* name;
         const char* reach;
@@ -71,12 +76,14 @@ TEST(LoadSwitch, F5TwiceGivesTheResistivePictureAgain) {
              Case{"B6C, α = 120, blanks again", "6 wait:1.5 F9 wait:0.3 F9 wait:0.3 Up wait:0.05 Up*89"},
          }) {
         SCOPED_TRACE(c.name);
-        const Shots s = TwoShots(c.reach, "F5 wait:1 F5");
-        // The inductive picture came in between: the title says so.
-        bool inductiveTitle = false;
-        for (const auto* e : s.run.OfKind("gtext"))
-            inductiveTitle = inductiveTitle || e->text.find("bei induktiver Last") != std::string::npos;
-        EXPECT_TRUE(inductiveTitle);
+        const Shots s = TwoShots(c.reach, "F5 wait:1 F5 wait:1 F5");
+        // The two other loads came in between: the title says so.
+        for (const char* title : {"bei eingeprägtem Gleichstrom", "bei Gleichstrommaschine"}) {
+            bool shown = false;
+            for (const auto* e : s.run.OfKind("gtext"))
+                shown = shown || (e->Field(0) == 2 && e->text.find(title) != std::string::npos);
+            EXPECT_TRUE(shown) << title;
+        }
         EXPECT_EQ(FirstDifferingRow(s.before, s.after), -1);
     }
 }
@@ -85,34 +92,83 @@ TEST(LoadSwitch, F5TwiceGivesTheResistivePictureAgain) {
 // α = 120 reached directly.
 TEST(LoadSwitch, B6CBackOnResistiveLoadHoldsAlphaAt120) {
     const Shots s = TwoShots("6 wait:1.5 Up wait:0.05 Up*89",
-                             "F5 wait:0.5 Up wait:0.05 Up*39 wait:0.5 F5");
+                             "F5 wait:0.5 Up wait:0.05 Up*39 wait:0.5 F5 wait:0.5 F5");
     EXPECT_EQ(FirstDifferingRow(s.before, s.after), -1);
     const TraceEvent* last = nullptr;
     for (const auto* e : s.run.OfKind("gtext"))
         if (e->text.rfind("Steuerwinkel α =", 0) == 0) last = e;
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->text, "Steuerwinkel α =120°");
-    // On inductive load the angle went on to 150°.
+    // With the impressed current the angle went on to 150°.
     EXPECT_NE(s.run.FindText("Steuerwinkel α =150°"), nullptr);
+}
+
+// B2C fires up to 150° with a current-carrying load (it must keep a margin to commutate
+// before the voltage turns), B2H up to 180°; from B2H at 180° back on B2C α is held at 150°,
+// and back on the resistive load it may go on to 180° again.
+TEST(LoadSwitch, B2CHoldsItsInverterLimitWithACurrentCarryingLoad) {
+    const RunResult r = RunScript(
+        "2 wait:1.5 F5 wait:0.5 Right wait:0.05 Right*140 wait:0.5 Down wait:0.5 Right wait:0.05 "
+        "Right*40 wait:0.5 Up wait:0.5 F5 wait:0.5 F5 wait:0.5 Right wait:0.05 Right*40 wait:0.5 F4");
+    ASSERT_EQ(r.status, 0);
+    bool half = false;
+    int highestB2H = -1, lastB2C = -1;
+    for (const auto* e : r.OfKind("gtext")) {
+        if (e->text == "B2H = halb gesteuert") half = true;
+        if (e->text == "B2C = voll gesteuert") half = false;
+        if (e->Field(1) != 29 || e->text.rfind("Zündwinkel α =", 0) != 0) continue;
+        const int a = std::atoi(e->text.c_str() + std::string("Zündwinkel α =").size());
+        if (half) highestB2H = std::max(highestB2H, a);
+        else lastB2C = a;
+    }
+    EXPECT_EQ(highestB2H, 180);
+    EXPECT_EQ(lastB2C, 180) << "back on the resistive load";
+    const RunResult held = RunScript(
+        "2 wait:1.5 F5 wait:0.5 Right wait:0.05 Right*140 wait:0.5 Down wait:0.5 Right wait:0.05 "
+        "Right*40 wait:0.5 Up wait:0.5 F4");
+    int last = -1, highest = -1;
+    half = false;
+    for (const auto* e : held.OfKind("gtext")) {
+        if (e->text == "B2H = halb gesteuert") half = true;
+        if (e->text == "B2C = voll gesteuert") half = false;
+        if (e->Field(1) != 29 || e->text.rfind("Zündwinkel α =", 0) != 0) continue;
+        last = std::atoi(e->text.c_str() + std::string("Zündwinkel α =").size());
+        if (!half) highest = std::max(highest, last);
+    }
+    EXPECT_EQ(last, 150) << "B2C after B2H at 180°";
+    EXPECT_EQ(highest, 150) << "B2C beyond its inverter limit";
 }
 
 // Each page names F5 in its status bar, and a page entered again starts with resistive load.
 TEST(LoadSwitch, StatusBarNamesF5AndEachVisitStartsResistive) {
     for (const char* page : {"2", "4", "6"}) {
         SCOPED_TRACE(std::string("menu key ") + page);
-        const RunResult r = RunScript(std::string(page) + " wait:1.5 F5 wait:1 Enter x wait:1.5 " +
-                                      page + " wait:1.5 F4");
+        const RunResult r = RunScript(std::string(page) + " wait:1.5 F5 wait:1 F5 wait:1 + wait:0.5 " +
+                                      "+ wait:0.5 Enter x wait:1.5 " + page +
+                                      " wait:1.5 Enter x wait:1.5 " + page +
+                                      " wait:1.5 F5 wait:1 F5 wait:1 F4");
         ASSERT_EQ(r.status, 0);
         EXPECT_NE(r.FindText("Last=F5"), nullptr);
-        std::string lastTitle;
-        int inductiveTitles = 0;
+        // With the machine the status bar names the keys of E.
+        EXPECT_TRUE(r.FindText("E=+/-") != nullptr || r.FindText("F5,E=+/-") != nullptr);
+        int impressedTitles = 0, machineTitles = 0;
         for (const auto* e : r.OfKind("gtext")) {
             if (e->Field(0) != 2) continue;
-            lastTitle = e->text;
-            inductiveTitles += e->text.find("bei induktiver Last") != std::string::npos;
+            impressedTitles += e->text.find("bei eingeprägtem Gleichstrom") != std::string::npos;
+            machineTitles += e->text.find("bei Gleichstrommaschine") != std::string::npos;
         }
-        EXPECT_EQ(inductiveTitles, 1);
-        EXPECT_NE(lastTitle.find("bei ohmscher Last"), std::string::npos) << lastTitle;
+        EXPECT_EQ(impressedTitles, 2);
+        EXPECT_EQ(machineTitles, 2);
+        // The machine's E: raised twice in the first visit, 0 again in the third.
+        std::vector<std::string> e;
+        for (const auto* t : r.OfKind("gtext"))
+            if (t->text.rfind("E=", 0) == 0 && t->text != "E=+/-") e.push_back(t->text);
+        ASSERT_FALSE(e.empty());
+        EXPECT_EQ(e.back().rfind("E=0", 0), 0u) << e.back();
+        EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& t) {
+            return t.rfind("E=0,2", 0) == 0 || t.rfind("E=107V", 0) == 0 || t.rfind("E=54V", 0) == 0 ||
+                   t.rfind("E=108V", 0) == 0;
+        }));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/trace_queries.h"
+#include "tests/support/visible_texts.h"
 
 namespace sr {
 namespace {
@@ -517,7 +518,7 @@ TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
     EXPECT_EQ(LastAt(r, 19, 461)->text, "M3C = gesteuert mit α");
     EXPECT_EQ(LastAt(r, 359, 465)->text, "Udiα =     ∙(1 + cos(α+30°))");
     EXPECT_EQ(LastAt(r, 190, 560)->text, "Steuer");
-    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = ....° oder, bis Udiα u.");
+    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = ....° oder, bis ud und");
     // Thyristor gates joined to the control generator's block (557, 188)-(599, 207).
     for (int x = 557; x <= 599; ++x) EXPECT_EQ(At(r, x, 207), g.colAxis) << x;
     for (int y = 143; y <= 188; ++y) EXPECT_EQ(At(r, 581, y), g.colAxis) << y;
@@ -694,6 +695,67 @@ TEST(M3CPage, OutputReachesTheEndOfTheDiagram) {
     }
 }
 
+// With the choke the zero line moves up into the curves: the angle numbers of the time axis
+// stand below them, where no curve (ud, the three phases) has a pixel within their ink, at
+// every α, also where ud runs lowest (150°).
+TEST(M3CPage, InductiveTimeAxisNumbersStandWhereNoCurveRuns) {
+    const test::GlyphShapes shapes;
+    for (int alpha : {0, 30, 60, 96, 120, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunM3C("F5 wait:0.5 " + ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        const std::set<int> curves = {G(r).colVoltage & 15, G(r).colPrompt & 15,
+                                      G(r).colPower & 15, G(r).colPulse & 15};
+        // The numbers of the last drawing of the axes.
+        std::vector<const TraceEvent*> numbers;
+        for (const TraceEvent& e : r.events) {
+            if (IsFill(e, 18, 217, 456, 450)) numbers.clear();
+            if (e.kind == "gtext" && e.Field(3) == 35 &&
+                (e.text == "0" || e.text == "90" || e.text == "180" || e.text == "270" || e.text == "360"))
+                numbers.push_back(&e);
+        }
+        ASSERT_EQ(numbers.size(), 5u);
+        for (const TraceEvent* e : numbers) {
+            test::Box ink;
+            for (const auto& g : shapes.Layout(*e)) ink = ink.Empty() ? g.ink : ink.Union(g.ink);
+            ASSERT_FALSE(ink.Empty());
+            for (int y = ink.y1; y <= ink.y2; ++y)
+                for (int x = ink.x1; x <= ink.x2; ++x)
+                    EXPECT_FALSE(curves.count(At(r, x, y)))
+                        << "a curve runs through \"" << e->text << "\" at " << x << "," << y;
+        }
+    }
+}
+
+// With the choke the ß dimension spans one valve's whole 120° (80 columns) between two
+// firings, and stays within the diagram (column 450) up to α = 150°.
+TEST(M3CPage, InductiveBetaDimensionIsOneWholeIntervalWithinTheDiagram) {
+    for (int alpha : {0, 60, 120, 135, 136, 140, 146, 150}) {
+        SCOPED_TRACE("α = " + std::to_string(alpha));
+        const RunResult r = RunM3C("F5 wait:0.5 " + ToAlpha(alpha));
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(LastPassText(r, 342, 255), "Stromflusswinkel ß=120°");
+        // The runs of the dimension row longer than a dot of the grid: α's from column 40
+        // (none at 0°), then ß's.
+        std::vector<std::pair<int, int>> runs;
+        for (int x : ColumnsIn(r, 320, G(r).colText)) {
+            if (!runs.empty() && runs.back().second == x - 1)
+                runs.back().second = x;
+            else
+                runs.push_back({x, x});
+        }
+        std::erase_if(runs, [](const auto& run) { return run.first == run.second; });
+        ASSERT_EQ(runs.size(), alpha == 0 ? 1u : 2u) << "α's and ß's dimension lines";
+        const auto [from, to] = runs.back();
+        EXPECT_LE(to, 450) << "ß's dimension runs past the diagram's end";
+        EXPECT_NEAR(to - from, 80, 1);
+        const double fire = 2.0 * alpha / 3.0 + 40;   // V1's firing column
+        const double k = std::round((from - fire) / 80.0);
+        EXPECT_GE(k, 1);
+        EXPECT_NEAR(from, fire + 80 * k, 1) << "ß does not start at a firing";
+    }
+}
+
 TEST(M3CPage, NegativeOutputIsNeverDrawnBelowTheZeroLine) {
     // The valves conduct from 30° + α until their phase reaches zero at 180°: the gaps take
     // (α − 30)/120 of the plot.
@@ -767,8 +829,8 @@ TEST(M3CPage, AnswersRewriteOnlyTheTwoPanelsAndSurviveTheNextPass) {
             fillsBeforePass.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," + e.fields[3]);
     }
     EXPECT_EQ(fillsBeforePass, (std::vector<std::string>{"460,34,638,125", "2,185,456,214"}));
-    EXPECT_EQ(LastAt(r, 106, 460)->text, "Idiα zu Null geworden sind.");
-    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = 30° oder, bis Udiα und");
+    EXPECT_EQ(LastAt(r, 106, 460)->text, "id zu Null geworden sind.");
+    EXPECT_EQ(LastAt(r, 96, 461)->text, "bis α = 30° oder, bis ud und");
     EXPECT_EQ(LastAt(r, 187, 4)->text,
               "Der Steuerwinkel = Zündwinkel α zählt immer vom normalen Kommutierungszeit-");
     // No pass fills anything above row 217 but the α field and the Udiα band.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -99,7 +100,7 @@ TEST(TraceFile, AWriteErrorDuringTheRunEndsItWithStatusOneAndAMessage) {
     const BinaryRun r = test::RunBinary("--headless --keys '1 wait:2 Enter x' --trace /dev/full");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(Lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("cannot write trace /dev/full"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write trace '/dev/full'"), std::string::npos) << r.err;
 }
 
 TEST(TraceFile, NoTraceIsLeftWhenTheWindowCannotOpen) {
@@ -115,7 +116,7 @@ TEST(Shots, AShotThatFailsDuringAHeadlessRunEndsItWithStatusOneAndAMessage) {
     const BinaryRun r = test::RunBinary("--headless --keys 'wait:1 shot:/dev/full wait:1 1'");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(Lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("cannot write screenshot /dev/full"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write screenshot '/dev/full'"), std::string::npos) << r.err;
 }
 
 TEST(Shots, AFileIsWrittenWholeOrNotAtAll) {
@@ -128,7 +129,7 @@ TEST(Shots, AFileIsWrittenWholeOrNotAtAll) {
     // The folder in the way makes the last step fail: nothing may be left of the attempt.
     std::string error;
     EXPECT_FALSE(WriteFramePng(f, dir + "/taken.png", &error));
-    EXPECT_NE(error.find("cannot write screenshot " + dir + "/taken.png"), std::string::npos)
+    EXPECT_NE(error.find("cannot write screenshot '" + dir + "/taken.png'"), std::string::npos)
         << error;
     // An existing shot is replaced only by a complete one.
     ASSERT_TRUE(WriteFramePng(f, dir + "/a.png", &error)) << error;
@@ -153,6 +154,71 @@ TEST(Shots, AFileIsWrittenWholeOrNotAtAll) {
     std::filesystem::remove_all(dir);
 }
 
+// Two windows in one folder whose PrintScreen asks for the same name at the same moment:
+// two processes take names through the window's routine, from one start name, at once.
+// Every shot of both is there under a name of its own, each whole and from its own process,
+// and no temporary file is left.
+TEST(Shots, TwoProcessesTakingOneNameAtOnceKeepEveryShot) {
+    constexpr int kShots = 40;
+    const std::string dir = test::TempPath(".dir");
+    std::filesystem::create_directories(dir);
+    const std::string first = dir + "/stromrichter-20260102-030405.png";
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (int k = 0; k < 2; ++k) {
+        children[k] = fork();
+        ASSERT_GE(children[k], 0);
+        if (children[k] != 0) continue;
+        // Each process draws its own colour, so that a file shows whose it is.
+        Canvas canvas;
+        std::vector<std::uint8_t> pixels(Frame::kPixels, static_cast<std::uint8_t>(k + 1));
+        Frame f;
+        f.pixels = pixels.data();
+        f.palette = canvas.Palette();
+        char byte = 0;
+        close(go[1]);
+        if (read(go[0], &byte, 1) != 0) _exit(3);   // both start when the pipe closes
+        for (int i = 0; i < kShots; ++i) {
+            std::string name = first, error;
+            if (!WriteNewFramePng(f, name, &error)) _exit(1);
+        }
+        _exit(0);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (const pid_t child : children) {
+        int raw = 0;
+        ASSERT_EQ(waitpid(child, &raw, 0), child);
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    }
+    std::set<std::string> names;
+    int of[3] = {0, 0, 0};
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename();
+        names.insert(name);
+        test::Picture pic;
+        if (!test::ReadPalettePng(e.path().string(), pic)) {
+            ADD_FAILURE() << name << " is no whole screenshot";
+            continue;
+        }
+        const int whose = pic.At(0, 0);
+        ASSERT_TRUE(whose == 1 || whose == 2) << name;
+        EXPECT_EQ(std::count(pic.pixels.begin(), pic.pixels.end(), whose),
+                  static_cast<long>(pic.pixels.size()))
+            << name << " holds pictures of both";
+        ++of[whose];
+    }
+    EXPECT_EQ(of[1], kShots);
+    EXPECT_EQ(of[2], kShots);
+    // The names of the sequence, one after the other.
+    std::set<std::string> expected = {"stromrichter-20260102-030405.png"};
+    for (int n = 1; n < 2 * kShots; ++n)
+        expected.insert("stromrichter-20260102-030405-" + std::to_string(n) + ".png");
+    EXPECT_EQ(names, expected);
+    std::filesystem::remove_all(dir);
+}
+
 // ------------------------------------------------------------------ the end of a script
 
 TEST(ScriptEnd, ATrailingWaitHoldsTheRunToItsLastDueTime) {
@@ -165,12 +231,11 @@ TEST(ScriptEnd, ATrailingWaitHoldsTheRunToItsLastDueTime) {
         const auto r = test::RunScript(c.keys);
         EXPECT_EQ(r.status, 0) << c.keys;
         ASSERT_FALSE(r.events.empty());
-        double last = 0;
-        for (const auto& e : r.events) last = std::max(last, e.time);
-        // The menu's prompt blinks every 0.2 s: the run ends at the first wait point at or
-        // after the script's end.
-        EXPECT_GE(last, c.end - 0.21) << c.keys;
-        EXPECT_LT(last, c.end + 0.21) << c.keys;
+        // The run ends at the first wait point at or after the script's end (the menu's
+        // prompt blinks every 0.2 s; a page that waits takes a frame at a time).
+        const double end = r.program->rt.Now();
+        EXPECT_GE(end, c.end) << c.keys;
+        EXPECT_LT(end, c.end + 0.21) << c.keys;
     }
 }
 

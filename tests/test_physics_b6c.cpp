@@ -53,7 +53,7 @@ double TheoreticalMean(int alpha) {
 }
 
 // The line stands within this many rows of the mean: its row is rounded (half a row), the
-// page's Udi of 46·2.35 pixels is 0.6 pixels above the mean of the drawn bridge output at
+// page's Udi of 46·2.339 pixels is 0.1 pixel above the mean of the drawn bridge output at
 // α = 0 (65·√3·3/π), and a column with a flank is read as half top, half foot although the
 // jump lies anywhere in it (up to 0.8 pixels in the mean). The mean value of the page's
 // first formula above 60° misses by 2.5 pixels at 65° and by 8 at 90°.
@@ -147,8 +147,8 @@ TEST(PhysicsB6C, DrawnOutputIsTheVoltageOfThePairTheValveTableLetsConduct) {
     }
 }
 
-// The label of the Udiα line shows its height (5 V per pixel) and stands three rows above
-// it; the α text stands below the line up to 29° and above it from 30°. Read from the shots
+// The label of the Udiα line shows its height (5 V per pixel) and the closed form to the
+// last digit, with Udi = (3·√6/π)·Ustr = 2,339·230 V, and stands three rows above it; the α text stands below the line up to 29° and above it from 30°. Read from the shots
 // of one headless run and the texts still visible at each.
 TEST(PhysicsB6C, UdiAlphaLabelShowsAndMarksItsLineForEveryFiringAngle) {
     std::string keys = "6 wait:1.5 Down wait:0.02 Down*29";
@@ -193,6 +193,17 @@ TEST(PhysicsB6C, UdiAlphaLabelShowsAndMarksItsLineForEveryFiringAngle) {
         ASSERT_NE(angle, nullptr) << "no \"" << angleText << "\"";
         const int volts = std::stoi(label->text.substr(std::string("Udiα=").size()));
         EXPECT_EQ(label->text.back(), 'V') << label->text;
+        const double a = alpha * 3.14159265358979 / 180.0;
+        const double shape = alpha <= 60 ? std::cos(a) : 1.0 + std::cos(a + 3.14159265358979 / 3.0);
+        char closedForm[32];
+        std::snprintf(closedForm, sizeof closedForm, "Udiα=%3ldV", std::lround(2.339 * 230.0 * shape));
+        EXPECT_EQ(label->text, closedForm);
+        if (alpha == 0) {
+            EXPECT_EQ(label->text, "Udiα=538V");
+        }
+        if (alpha == 30) {
+            EXPECT_EQ(label->text, "Udiα=466V");
+        }
         EXPECT_NEAR(volts, 5.0 * (kZeroRow - line), 3.0)
             << label->text << " for a line at row " << line;
         EXPECT_LE(std::abs(label->y - (line - 3)), 1) << label->text << " at row " << label->y;

@@ -70,8 +70,7 @@ struct Page {
     // B6C, the two end points on M3C) in one column.
     bool drawsFlanks;
     // How far the mean line may stand from the drawn curve's mean, in rows: the line is
-    // rounded to a row; on B6C also the page's Udi of 2.35·46 pixels lies 0.15 pixel (at half
-    // scale) above the bridge's 3·√6/π·Ustr, and its points, one per degree and one or two per
+    // rounded to a row; on B6C also the curve's points, one per degree and one or two per
     // column, weigh the jumps of up to 50 pixels every 60° unevenly (up to 0.75 pixel).
     double lineTolerance = 1.0;
 };
@@ -80,7 +79,7 @@ const Page kPages[] = {
     {"B2C", 180, 270, 445, 180, 0, B2CVoltage, 80.0 / kPi, false, false},
     {"B2H", 180, 270, 445, 180, 0, B2HVoltage, 80.0 / kPi, true, false},
     {"M3C", 150, 270, 446, 120, 30, M3CVoltage, 1.17 * 65.0 / std::sqrt(2.0) / 2.0, false, true},
-    {"B6C", 150, 296, 456, 60, 30, B6CVoltage, 2.35 * 46.0 / 2.0, false, true, 1.3},
+    {"B6C", 150, 296, 456, 60, 30, B6CVoltage, 2.339 * 46.0 / 2.0, false, true, 1.3},
 };
 
 double ClosedFormMean(const Page& page, double alpha) {
@@ -98,7 +97,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
     if (name == "B2C" || name == "B2H") {
         const B2Variant variant = name == "B2H" ? B2Variant::B2H : B2Variant::B2C;
         auto set = [&b2, variant](Program& p, float alpha) {
-            b2.load = Load::Inductive;
+            b2.load = Load::ImpressedCurrent;
             b2.b2Variant = variant;
             p.g.alpha.value = alpha;
         };
@@ -107,7 +106,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
     }
     if (name == "M3C") {
         auto set = [&m3](Program& p, float alpha) {
-            m3.m.load = Load::Inductive;
+            m3.m.load = Load::ImpressedCurrent;
             m3.m.uHat = 65;
             p.g.alpha.value = alpha;
         };
@@ -115,7 +114,7 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
                 [&m3, set](Program& p, float a) { set(p, a); m3.DrawUdiAlpha(); }};
     }
     auto set = [&b6](Program&, float alpha) {
-        b6.b6Load = Load::Inductive;
+        b6.b6Load = Load::ImpressedCurrent;
         b6.uHatPx = 65;
         b6.b6Alpha.value = alpha;
     };
@@ -237,7 +236,7 @@ TEST(PhysicsInductive, DrawnCurveIsTheConductingVoltageAndTheMeanLineItsMean) {
 TEST(PhysicsInductive, B2CAndB2HDifferAtEveryAngleButZero) {
     auto p = test::FreshProgram(2);
     B2Chapter b(*p);
-    b.load = Load::Inductive;
+    b.load = Load::ImpressedCurrent;
     auto picture = [&](B2Variant variant, float alpha) {
         b.b2Variant = variant;
         p->g.alpha.value = alpha;
@@ -294,10 +293,12 @@ double Round(double v, double unit) {
 }
 
 TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
-    // B2C from 0° to 180°, then B2H back down to 0°.
+    // B2C from 0° up to its inverter limit of 150° (the presses beyond are held there),
+    // then B2H, which never inverts, up to 180° and back down to 0°.
     std::string b2 = "2 wait:1 F5 wait:0.3 Left*45 wait:0.3";
     for (int i = 0; i < 180; ++i) b2 += " wait:0.12 Right";
     b2 += " wait:0.3 Down wait:0.3";
+    for (int i = 0; i < 30; ++i) b2 += " wait:0.12 Right";
     for (int i = 0; i < 180; ++i) b2 += " wait:0.12 Left";
     b2 += " wait:0.3 Enter x wait:1.5";
     // At α = 0 the page waits for → in its blinking hint: the first step gets its time (a
@@ -329,7 +330,10 @@ TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
     }
     for (int alpha = 0; alpha <= 180; ++alpha) {
         SCOPED_TRACE("B2, α = " + std::to_string(alpha));
-        EXPECT_EQ(b2c[alpha], Printf("%5.3f", Round(2 / kPi * Cos(alpha), 0.001))) << "B2C";
+        if (alpha <= 150)
+            EXPECT_EQ(b2c[alpha], Printf("%5.3f", Round(2 / kPi * Cos(alpha), 0.001))) << "B2C";
+        else
+            EXPECT_EQ(b2c.count(alpha), 0u) << "B2C fires beyond its inverter limit";
         EXPECT_EQ(b2h[alpha], Printf("%5.3f", Round((1 + Cos(alpha)) / kPi, 0.001))) << "B2H";
     }
     EXPECT_EQ(b2c[90], "0.000");
@@ -346,7 +350,7 @@ TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
     for (int alpha = 0; alpha <= 150; ++alpha) {
         SCOPED_TRACE("α = " + std::to_string(alpha));
         const double m3Volts = 5 * 1.17 * 65 / std::sqrt(2.0) * Cos(alpha);
-        const double b6Volts = 5 * 2.35 * 46 * Cos(alpha);
+        const double b6Volts = 5 * 2.339 * 46 * Cos(alpha);
         ASSERT_TRUE(m3c.count(alpha)) << "M3C shows no label";
         ASSERT_TRUE(b6c.count(alpha)) << "B6C shows no label";
         EXPECT_EQ(m3c.at(alpha), "Udiα = " + Printf("%3.0f", Round(m3Volts, 1)) + "V") << "M3C";
@@ -355,7 +359,58 @@ TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
     EXPECT_EQ(m3c.at(90), "Udiα =   0V");
     EXPECT_EQ(m3c.at(150), "Udiα = -233V");
     EXPECT_EQ(b6c.at(90), "Udiα=  0V");
-    EXPECT_EQ(b6c.at(150), "Udiα=-468V");
+    EXPECT_EQ(b6c.at(150), "Udiα=-466V");
+}
+
+// B2H with the choke, every α from 0° to 180°: each mean-value label stands on its own
+// dotted line (the line's row within the label's eight rows), the Udiα label below the
+// Udeffα label and clear of it, however close the two lines come.
+TEST(PhysicsInductive, B2HMeanLabelsStandOnTheirOwnLines) {
+    constexpr int kFirstLabelRow = 250;   // the first row below the section's sub-heading
+    std::string keys = "2 wait:1 Down wait:0.3 F5 wait:0.3 Left*45 wait:0.3";
+    for (int i = 0; i < 180; ++i) keys += " wait:0.12 Right";
+    const test::RunResult r = test::RunScript(keys + " wait:0.3 Enter x wait:1.5");
+    ASSERT_EQ(r.status, 0);
+    struct Shown {
+        int udeffRow = -1, udiRow = -1;
+        double udeff = -1, udi = -1;
+    };
+    std::map<int, Shown> byAngle;
+    const std::string prefix = "Zündwinkel α =";
+    int alpha = -1;
+    for (const auto* e : r.OfKind("gtext")) {
+        const int row = static_cast<int>(e->Field(0)), column = static_cast<int>(e->Field(1));
+        if (column == 29 && e->text.rfind(prefix, 0) == 0) alpha = std::atoi(e->text.c_str() + prefix.size());
+        if (alpha < 0) continue;
+        Shown& s = byAngle[alpha];
+        if (column == 465 && e->text == "← Udeffα = û·") s.udeffRow = row;
+        if (column == 465 && e->text == "← Udiα = û·") s.udiRow = row;
+        if (column == 546 && row == s.udeffRow) s.udeff = std::stod(e->text);
+        if (column == 533 && row == s.udiRow) s.udi = std::stod(e->text);
+    }
+    const TimeDiagram& d = B2Chapter::kLowerInductive;
+    for (int a = 0; a <= 180; ++a) {
+        SCOPED_TRACE("α = " + std::to_string(a));
+        ASSERT_TRUE(byAngle.count(a)) << "the page never showed this angle";
+        const Shown& s = byAngle.at(a);
+        ASSERT_GE(s.udeff, 0) << "no Udeffα value";
+        ASSERT_GE(s.udi, 0) << "no Udiα value";
+        const double udeffLine = d.zeroRow - 80 * d.scale * s.udeff;
+        const double udiLine = d.zeroRow - 80 * d.scale * s.udi;
+        // A label on its line, or held at its place below the sub-heading while its line
+        // runs above that place.
+        // Where the lines come within a row of each other (towards 180°), the Udeffα label
+        // gives way upwards and ends up to two rows above its line.
+        auto onLine = [](const char* name, int row, double line, int heldRow, double yields) {
+            if (row == heldRow && line < heldRow + 3.5) return;
+            EXPECT_LE(row, line + 0.5) << name << " label at row " << row << ", its line at " << line;
+            EXPECT_GE(row + 7, line - 0.5 - yields)
+                << name << " label at row " << row << ", its line at " << line;
+        };
+        onLine("Udeffα", s.udeffRow, udeffLine, kFirstLabelRow, 1.5);
+        onLine("Udiα", s.udiRow, udiLine, s.udeffRow == kFirstLabelRow ? kFirstLabelRow + 8 : -1, 0);
+        EXPECT_GE(s.udiRow - s.udeffRow, 8) << "the labels run into each other";
+    }
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ int Passes(const test::RunResult& r) {
 
 TEST(PicturesWhole, LegendLettersStayOnTheLowerDiagramAfterManyPasses) {
     for (const Screen& s : kScreens) {
-        auto r = test::RunScript(s.keys);
+        // A page left alone draws its pass until the passes repeat, then waits: keys without
+        // an action on the page (F7) give it more passes.
+        auto r = test::RunScript(std::string(s.keys) + " wait:0.1 F7*6 wait:1");
         ASSERT_EQ(r.status, 0) << s.name;
         ASSERT_GE(Passes(r), 5) << s.name << ": the controlled page must have repeated";
         const Program& p = *r.program;

@@ -3,7 +3,9 @@
 // the trace line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -14,14 +16,17 @@
 #include "graphics/canvas/canvas.h"
 #include "graphics/input_sound/runtime.h"
 #include "graphics/text/textkit.h"
+#include "platform/frame_walk.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "platform/presenter.h"
+#include "platform/quiet_stretch.h"
 #include "platform/session.h"
 #include "platform/shot_names.h"
 #include "platform/tone_queue.h"
 #include "platform/trace.h"
 #include "shell/program.h"
+#include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 
 namespace sr {
@@ -380,6 +385,206 @@ TEST_F(HeadlessRuntime, AWaitingKeyIsReadWithoutTime) {
     EXPECT_EQ(rt.Now(), 0.0);
 }
 
+// ------------------------------------------------------------------ quiet stretches
+
+TEST(FrameWalk, LandsWhereTheFramesAddedOneByOneLand) {
+    constexpr double kFrame = 1.0 / 60;
+    struct Case {
+        double from, until;
+        std::int64_t maxFrames;
+    };
+    // From the start, from odd times, across powers of two (0.5 ... 2^20), up to the longest
+    // wait and beyond; bounded by the time and by the number of frames.
+    const Case cases[] = {
+        {0, 1, INT64_MAX},           {0, 0.5, INT64_MAX},        {1.0 / 3, 1000, INT64_MAX},
+        {0.999, 1.0001, INT64_MAX},  {63.99, 64.02, INT64_MAX},  {3.7, 1000003.7, INT64_MAX},
+        {0, 1e6, INT64_MAX},         {12.25, 1e7, 123456789},    {2.0, 2.0, INT64_MAX},
+        {5.0, 4.0, INT64_MAX},       {0, INFINITY, 1},           {7.1, INFINITY, 60000001},
+    };
+    for (const Case& c : cases) {
+        double t = c.from;
+        std::int64_t frames = 0;
+        while (frames < c.maxFrames && t < c.until) {
+            t = t + kFrame;
+            ++frames;
+        }
+        const FrameWalk w = WalkFrames(c.from, kFrame, c.until, c.maxFrames);
+        EXPECT_EQ(w.frames, frames) << c.from << " to " << c.until;
+        EXPECT_EQ(w.time, t) << c.from << " to " << c.until;
+    }
+}
+
+TEST(QuietCycle, FindsTheIdleFramesOfOnePassOnceTwoPassesAreAlike) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint64_t> marks;   // of quiet idle frames, in order
+        int cycle;                          // found after the last
+    };
+    const Case cases[] = {
+        {"one idle frame a pass", {7, 7}, 1},
+        {"a drawing pass and a key poll", {90, 2, 90, 2}, 2},
+        {"one pass is not yet two", {90, 2, 90}, 0},
+        {"three idle frames a pass", {5, 0, 9, 5, 0, 9}, 3},
+        {"passes that differ", {90, 2, 91, 2}, 0},
+        {"eight idle frames a pass", {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8}, 8},
+    };
+    for (const Case& c : cases) {
+        QuietCycle q;
+        int cycle = -1;
+        for (std::uint64_t m : c.marks) cycle = q.Note(true, m);
+        EXPECT_EQ(cycle, c.cycle) << c.what;
+    }
+    // Something happening starts the count again.
+    QuietCycle q;
+    q.Note(true, 4);
+    q.Note(true, 4);
+    EXPECT_EQ(q.Note(false, 4), 0);
+    EXPECT_EQ(q.Note(true, 4), 0);
+    EXPECT_EQ(q.Note(true, 4), 1);
+}
+
+TEST(PassMemory, AQuietPassIsARepeatOnlyOfAPassSinceTheLastEvent) {
+    PassMemory m;
+    m.Remember("fill 1 2 3 4 5\ngtext a\n");
+    m.Remember("print 1 1 2 P\n");
+    EXPECT_TRUE(m.Seen("fill 1 2 3 4 5\ngtext a\n"));
+    EXPECT_TRUE(m.Seen("print 1 1 2 P\n"));
+    EXPECT_FALSE(m.Seen("fill 1 2 3 4 5\n")) << "a part of a pass is no repeat";
+    EXPECT_FALSE(m.Seen("")) << "nothing drawn is nothing to drop";
+    m.Forget();
+    EXPECT_FALSE(m.Seen("print 1 1 2 P\n"));
+}
+
+// A page's loop as M1 and B2 have it: a pass drawn, a zero pause, a key poll. The picture is
+// the same in every pass (`changing` false) or differs in each (the clock then goes frame by
+// frame). Where and when the script's key arrives, and how many passes ran.
+// A headless run of a loop written in the test, with a key script and a trace.
+struct TracedRun {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    HeadlessPlatform headless;
+    Trace trace;
+    const std::string path = test::TempPath(".trace");
+    explicit TracedRun(const std::string& keys) {
+        KeyScript script;
+        EXPECT_TRUE(ParseKeyScript(keys, script, nullptr));
+        EXPECT_TRUE(trace.Open(path, nullptr));
+        rt.Attach(&headless, std::move(script));
+        rt.SetTrace(&trace);
+        canvas.OpenCanvas();
+    }
+    // The trace written, once the run is over.
+    std::string Written() {
+        trace.Close();
+        std::string all = test::ReadWholeFile(path);
+        std::remove(path.c_str());
+        return all;
+    }
+};
+
+struct LoopEnd {
+    const char* where = "";
+    double time = 0;
+    int passes = 0;
+    std::string trace;
+};
+
+LoopEnd RunPageLoop(const std::string& keys, bool changing) {
+    TracedRun run(keys);
+    LoopEnd end;
+    for (;; ++end.passes) {
+        run.canvas.FillBox(10, 10, 50, 50, 3);
+        run.canvas.SetPixel(100, 100, changing ? 1 + end.passes % 2 : 1);
+        run.rt.Pause(0);
+        if (run.rt.BufferedKeys() > 0) {
+            end.where = "after the zero pause";
+            break;
+        }
+        if (run.rt.KeyPending()) {
+            end.where = "at the key poll";
+            break;
+        }
+    }
+    end.time = run.rt.Now();
+    end.trace = run.Written();
+    return end;
+}
+
+TEST(QuietStretch, ALoopThatDrawsTheSamePictureMeetsItsKeyWhereAndWhenFrameByFrameWould) {
+    for (const char* keys : {"wait:1 x", "wait:1.01 x", "wait:1.02 x", "wait:7.3 x",
+                             "wait:100 x", "wait:100.01 x", "wait:1000 x"}) {
+        const LoopEnd quiet = RunPageLoop(keys, false), busy = RunPageLoop(keys, true);
+        EXPECT_STREQ(quiet.where, busy.where) << keys;
+        EXPECT_EQ(quiet.time, busy.time) << keys;
+        EXPECT_LT(quiet.passes, 20) << keys << ": the quiet passes are skipped";
+        EXPECT_GT(busy.passes, 25) << keys;
+        // What the quiet loop wrote: its drawing until it repeats, the key, nothing between.
+        const auto lines = std::count(quiet.trace.begin(), quiet.trace.end(), '\n');
+        EXPECT_LE(lines, 5) << keys << "\n" << quiet.trace;
+        EXPECT_NE(quiet.trace.find(" key x\n"), std::string::npos) << quiet.trace;
+    }
+    // The longest wait: the key at its time, after a handful of passes.
+    const LoopEnd longest = RunPageLoop("wait:1000000 x", false);
+    EXPECT_GE(longest.time, 1000000.0);
+    EXPECT_LT(longest.time, 1000000.0 + 2.0 / 60);
+    EXPECT_LT(longest.passes, 20);
+}
+
+// A loop whose pass waits twice, after drawings of the same length in different places: a
+// key's handler runs in the half of the pass that frame by frame would reach.
+TEST(QuietStretch, APassThatWaitsTwiceIsSkippedWholeNotByHalves) {
+    struct Seen {
+        int half = -1;
+        double time = 0;
+    };
+    auto run = [](const std::string& keys, bool changing) {
+        TracedRun r(keys);
+        Seen seen;
+        int half = 0;
+        r.rt.SetKeyHandler(Key::F7, [&] { seen = {half, r.rt.Now()}; });
+        r.rt.ArmKeyTrap(Key::F7);
+        for (int pass = 0; seen.half < 0; ++pass) {
+            half = 0;
+            r.canvas.FillBox(10, 10, 50, 50, changing ? 1 + pass % 2 : 1);
+            r.rt.Pause(0);
+            half = 1;
+            r.canvas.FillBox(10, 200, 50, 240, 2);
+            r.rt.Pause(0);
+        }
+        r.Written();
+        return seen;
+    };
+    for (const char* wait : {"wait:1", "wait:1.02", "wait:5.01", "wait:5.03", "wait:50",
+                             "wait:50.02"}) {
+        const std::string keys = std::string(wait) + " F7 wait:1";
+        const Seen quiet = run(keys, false), busy = run(keys, true);
+        EXPECT_EQ(quiet.half, busy.half) << keys;
+        EXPECT_EQ(quiet.time, busy.time) << keys;
+    }
+}
+
+TEST(QuietStretch, TheTraceDropsOnlyPassesThatRepeatOneSinceTheLastEvent) {
+    // After the key the loop draws once more (no pixel changes: the pass is written, being
+    // the first after an event), then repeats and is left out.
+    TracedRun run("wait:1 F7 wait:1");
+    run.rt.ResetKeyTraps();
+    try {
+        while (true) {
+            run.canvas.FillBox(10, 10, 50, 50, 3);
+            run.rt.Pause(0);
+            run.rt.KeyPending();
+        }
+    } catch (const QuitProgram&) {
+    }
+    const std::string all = run.Written();
+    std::vector<std::string> kinds;
+    std::istringstream in(all);
+    for (std::string time, kind, rest; in >> time >> kind && std::getline(in, rest);)
+        kinds.push_back(kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"fill", "key", "fill"})) << all;
+}
+
 // ------------------------------------------------------------------ waiting on a real clock
 
 // A real clock the test moves: a wait without end stands for a person who types the next of
@@ -559,6 +764,45 @@ TEST(Trace, TimeWithThreeDecimalsOneBlankThenTheRestVerbatim) {
               "3600.000 beep\n");
 }
 
+TEST(Trace, HeldLinesGoOutInOrderWithTheirTimesOrNotAtAll) {
+    const std::string path = test::TempPath(".trace");
+    Trace t;
+    ASSERT_TRUE(t.Open(path, nullptr));
+    t.Line(1.0, "clear");
+    t.Hold();
+    t.Line(2.0, "fill 1 2 3 4 5");
+    t.Line(2.5, "print 1 1 2 P");
+    EXPECT_EQ(t.Held(), "fill 1 2 3 4 5\nprint 1 1 2 P\n");
+    t.Release(false);
+    t.Hold();
+    t.Line(3.0, "fill 6 7 8 9 1");
+    t.Release(true);
+    t.Line(4.0, "beep");
+    t.Hold();
+    t.Line(5.0, "key x");   // held when the trace closes: written
+    EXPECT_TRUE(t.Close());
+    EXPECT_EQ(test::ReadWholeFile(path), "1.000 clear\n3.000 fill 6 7 8 9 1\n4.000 beep\n5.000 key x\n");
+    std::remove(path.c_str());
+}
+
+TEST(Trace, AtItsLimitTheTraceEndsWithWholeLinesAndSaysWhy) {
+    const std::string path = test::TempPath(".trace");
+    Trace t;
+    ASSERT_TRUE(t.Open(path, nullptr));
+    t.Limit(30);
+    t.Line(1.0, "clear");        // 12 bytes
+    t.Line(2.0, "beep");         // 11 bytes: 23
+    t.Line(3.0, "key Right");    // 16 bytes: past 30
+    t.Line(4.0, "beep");         // would fit, but the trace has ended
+    EXPECT_TRUE(t.Failed());
+    EXPECT_EQ(t.Error(), "cannot write trace '" + path +
+                             "': it would grow past 30 bytes, the most a run writes");
+    EXPECT_TRUE(t.PastLimit());
+    EXPECT_FALSE(t.Close());
+    EXPECT_EQ(test::ReadWholeFile(path), "1.000 clear\n2.000 beep\n");
+    std::remove(path.c_str());
+}
+
 // ------------------------------------------------------------------ shots
 
 TEST(ShotNames, NeverTheNameOfAFileThatIsThere) {
@@ -577,6 +821,23 @@ TEST(ShotNames, NeverTheNameOfAFileThatIsThere) {
     taken.insert("stromrichter-20260102-030405-1.png");
     taken.insert("stromrichter-20260102-030405-3.png");
     EXPECT_EQ(FreeShotName(t, isTaken), "stromrichter-20260102-030405-2.png");
+}
+
+TEST(ShotNames, TheNextNameOfTheSequenceFollowsAnyName) {
+    // Where another window took a name meanwhile, the shot goes to the next.
+    const struct {
+        const char* name;
+        const char* next;
+    } kCases[] = {
+        {"stromrichter-20260102-030405.png", "stromrichter-20260102-030405-1.png"},
+        {"stromrichter-20260102-030405-1.png", "stromrichter-20260102-030405-2.png"},
+        {"stromrichter-20260102-030405-99.png", "stromrichter-20260102-030405-100.png"},
+        {"dir/stromrichter-20260102-030405-9.png", "dir/stromrichter-20260102-030405-10.png"},
+        {"stromrichter-20260102-030405-x.png", "stromrichter-20260102-030405-1.png"},
+        {"stromrichter-20260102-030405.svg", "stromrichter-20260102-030405-1.svg"},
+        {"stromrichter-20260102-030405-2.svg", "stromrichter-20260102-030405-3.svg"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(NextShotName(c.name), c.next) << c.name;
 }
 
 TEST(ShotNames, ARunNeverGivesANameTwiceNorOneInUse) {

@@ -18,9 +18,9 @@ struct Item {
 };
 
 // What the menu screen shows, in drawing order after the clearing: title, program label,
-// version stamp, the 27 menu items, and the stroke and corner of the Enter sign after the last
-// one's chevron.
-constexpr std::array<Item, 32> kMenuScreen = {{
+// version stamp, the 27 menu items, the stroke and corner of the Enter sign after the last
+// one's chevron, and the language item with its key.
+constexpr std::array<Item, 34> kMenuScreen = {{
     {2, 70, " >>>>>                        Stromrichterschaltungen                         <<<<< "},
     {466, 222, "ein »wellenkunde♪« -Programm"},   // ♪: code 13, the circled R
     {466, 555, "♫kowa 03/06"},                      // ♫: code 14, the circled C
@@ -53,6 +53,8 @@ constexpr std::array<Item, 32> kMenuScreen = {{
     {318, 370, "= <"},
     {318, 385, "─"},
     {317, 391, "┘"},
+    {228, 40, "Sprache / Language"},
+    {228, 370, "= l"},
 }};
 
 // The Enter sign "<─┘" of the last item is whole: the stroke continues the chevron's point on
@@ -84,6 +86,7 @@ const SchemeCase kSchemeCases[] = {
     {"full", "f Enter", 15, 1, 14, {0xAA, 0xAA, 0xAA}},
     {"s", "f s", 8, 15, 8, {0xFF, 0xFF, 0xFF}},
     {"f", "f f", 15, 0, 14, {0x00, 0x00, 0x00}},
+    {"b", "f b", 15, 0, 4, {0x00, 0x00, 0x00}},
 };
 
 class MenuScreen : public ::testing::TestWithParam<SchemeCase> {};

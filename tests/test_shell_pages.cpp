@@ -46,6 +46,7 @@ constexpr Item kColourPage[] = {
     {390, 30, "* Druckfarben Weiß auf schwarz -  einfarbig               "},
     {405, 30, "* Hintergrund schwarz, sonst farbig für DOS-Farbdruck     "},
     {420, 30, "* Hintergrund weiß,    sonst farbig für Windows-Farbdruck "},
+    {435, 30, "* Farben für Farbfehlsichtige (Bildschirm, Beamer)        "},
     {360, 470, "=  RETURN = "},
     {363, 558, "•"},   // code 7, the tip of the Enter sign
     {360, 562, "─"},
@@ -54,9 +55,10 @@ constexpr Item kColourPage[] = {
     {390, 470, "=  w "},
     {405, 470, "=  f "},
     {420, 470, "=  c "},
+    {435, 470, "=  b "},
 };
 
-TEST(ColourPage, ClearsThePanelAndListsTheFiveSchemesWithTheirKeys) {
+TEST(ColourPage, ClearsThePanelAndListsTheSixSchemesWithTheirKeys) {
     const std::string shot = test::TempPath(".png");
     auto r = RunShell("f wait:2 shot:" + shot);
     ASSERT_EQ(r.status, 0);
@@ -127,6 +129,7 @@ struct ChoiceCase {
 const ChoiceCase kChoiceCases[] = {
     {"s", "s", "s", Scheme::S},          {"w", "w", "w", Scheme::W},
     {"f", "f", "f", Scheme::F},          {"c", "c", "c", Scheme::C},
+    {"b", "b", "b", Scheme::B},
     {"enter", "Enter", "♪", Scheme::Full}, {"upper_case_S", "S", "S", Scheme::W},
     {"other", "x", "x", Scheme::W},
 };
@@ -349,7 +352,8 @@ class ExitQuestion : public ::testing::TestWithParam<ExitCase> {};
 TEST_P(ExitQuestion, AsksWithAMelodyAndActsOnTheAnswer) {
     const ExitCase& c = GetParam();
     auto r = RunShell(std::string("Enter wait:2 ") + c.answer + " wait:2 shot:/dev/null");
-    ASSERT_EQ(r.status, 0);
+    // A program that ends leaves the script's shot undone: status 1.
+    ASSERT_EQ(r.status, c.backToMenu ? 0 : 1);
     const std::size_t ask = Find(r, Key("Enter"));
     ASSERT_NE(ask, kNone);
     const std::size_t answer = Find(r, Key(c.answer), ask + 1);
@@ -459,12 +463,13 @@ TEST(PagesShown, EveryPageAndEveryLoadIsNamedWhenItComes) {
         constexpr std::array<const char*, 6> kKinds = {"menu", "notes", "printing", "colours",
                                                       "exit?", "chapter "};
         std::string n = kKinds[static_cast<std::size_t>(page.kind)];
-        if (page.kind == Kind::Chapter) n += std::string(page.chapterKey) + ", " + std::string(page.load);
+        if (page.kind == Kind::Chapter)
+            n += std::string(page.chapterKey) + ", load " + std::to_string(page.load);
         return n;
     };
     const RunResult r = test::RunScriptWith(
         "F1 wait:1 x wait:1 F2 wait:1 x wait:1 f wait:1 w wait:1.5 "
-        "4 wait:3 F5 wait:1 F5 wait:1 x wait:1 x wait:1 "
+        "4 wait:3 F5 wait:1 F5 wait:1 F5 wait:1 x wait:1 x wait:1 "
         "2 wait:2 F5 wait:1 x wait:1 x wait:1 1 wait:2 x wait:1 x wait:1 "
         "Enter wait:1 n wait:1",
         [&](Program& p) {
@@ -476,9 +481,9 @@ TEST(PagesShown, EveryPageAndEveryLoadIsNamedWhenItComes) {
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(said, (std::vector<std::string>{
                         "menu", "notes", "menu", "printing", "menu", "colours", "menu",
-                        "chapter 4, ohmsche Last", "chapter 4, induktive Last",
-                        "chapter 4, ohmsche Last", "menu", "chapter 2, ohmsche Last",
-                        "chapter 2, induktive Last", "menu", "chapter 1, ohmsche Last", "menu",
+                        "chapter 4, load 0", "chapter 4, load 1", "chapter 4, load 2",
+                        "chapter 4, load 0", "menu", "chapter 2, load 0", "chapter 2, load 1",
+                        "menu", "chapter 1, load 0", "menu",
                         "exit?", "menu"}));
 }
 

@@ -48,7 +48,8 @@ TEST(ExitQuestionTraps, F1AndF2DoNothingAndTheAnswerStillCounts) {
         SCOPED_TRACE(answer);
         auto r = RunShell(std::string("Enter wait:1 F1 wait:1 F2 wait:1 ") + answer +
                           " wait:2 shot:/dev/null");
-        ASSERT_EQ(r.status, 0);
+        // A program that ends leaves the script's shot undone: status 1.
+        ASSERT_EQ(r.status, std::string(answer) == "n" ? 0 : 1);
         const std::size_t question = Find(r, Gtext(440, 50, kQuestion));
         ASSERT_NE(question, kNone);
         const std::size_t f1 = Find(r, Key("F1"), question);

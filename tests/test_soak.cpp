@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/cp437.h"
+#include "shell/catalogue.h"
 #include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 
@@ -32,8 +34,9 @@ constexpr int kWallSeconds = 100;         // a run that takes longer hangs
 
 // The keys a student can press, by kind. Enter is not among them: it is pressed only as
 // "Enter, one more key" (n), so that the exit question is always answered with "stay".
-constexpr std::array<const char*, 30> kSingleKeys = {
-    "1", "2", "3", "4", "5", "6", "0", "7", "9", "f", "F", "s", "w", "c", "x",
+// l switches the language of the menu screen, so that a run sees every language.
+constexpr std::array<const char*, 31> kSingleKeys = {
+    "1", "2", "3", "4", "5", "6", "0", "7", "9", "f", "F", "s", "w", "c", "x", "l",
     "a", "N", "q", "ß", "?", "Esc", "Space", "Tab", "Backspace", "Shift+F1", "Ctrl+Left",
     "Alt+Right", "Shift+Up", "Ctrl+F9", "Alt+F12"};
 constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4", "F5", "F6",
@@ -41,9 +44,10 @@ constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4", "
 constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
 // The keys the chapter pages take without ending (F3 runs the M3U and B6 simulations, F6
 // draws the M3U comparison, → steps the B6 simulations by hand).
-// F5 switches the load of the controlled pages.
-constexpr std::array<const char*, 9> kPageKeys = {"Left", "Right", "Up", "Down", "F3",
-                                                  "F5", "F6", "F9", "F12"};
+// F5 switches the load of the controlled pages, F7 shows the supply side of B2C/B2H and B6C
+// and returns from it.
+constexpr std::array<const char*, 12> kPageKeys = {"Left", "Right", "Up", "Down", "F3", "F5",
+                                                   "F6", "F7", "F9", "F12", "+", "-"};
 // The chapter pages that get a stretch of their own keys after their menu digit.
 constexpr int kLastStretchDigit = 6;
 
@@ -208,8 +212,12 @@ constexpr std::array<AngleText, 3> kAngleTexts = {{
 constexpr std::string_view kCursor = "↑";
 constexpr int kCursorRow = 443, kCursorRest = 18;
 
-constexpr std::string_view kMenuTitle =
-    " >>>>>                        Stromrichterschaltungen                         <<<<< ";
+// Whether a traced text (UTF-8) is the text of `key` in one of the languages.
+bool TextOfKey(std::string_view text, TextKey key) {
+    for (const Catalogue* language : Languages())
+        if (text == cp437::ToUtf8((*language)[key])) return true;
+    return false;
+}
 
 TraceFacts ReadTrace(const std::string& path) {
     TraceFacts f;
@@ -291,7 +299,7 @@ TraceFacts ReadTrace(const std::string& path) {
             for (int i = 0; i < 7 && at != std::string::npos; ++i) at = line.find(' ', at + 1);
             if (at == std::string::npos) continue;
             const std::string_view text = std::string_view(line).substr(at + 1);
-            if (text == kMenuTitle) {
+            if (TextOfKey(text, TextKey::menu_title)) {
                 waitingForMenu = false;
                 menuSinceKey = true;
             }
@@ -299,14 +307,17 @@ TraceFacts ReadTrace(const std::string& path) {
                 const int column = std::atoi(line.c_str() + line.find(' ', b + 1) + 1);
                 simulating = column != kCursorRest;
             }
-            if (text == "-> Weiter mit beliebiger Taste !") ++helpPages;
-            // The title names the load: the B6C page goes up to 150° with inductive load.
+            if (TextOfKey(text, TextKey::help_continue)) ++helpPages;
+            // The title names the load: the B6C page goes up to 150° with a current-carrying
+            // load (the impressed current or the machine).
             if (line.compare(b + 1, 2, "2 ") == 0) {
-                if (text.find("bei induktiver Last") != std::string_view::npos) inductive = true;
+                if (text.find("bei eingeprägtem Gleichstrom") != std::string_view::npos ||
+                    text.find("bei Gleichstrommaschine") != std::string_view::npos)
+                    inductive = true;
                 if (text.find("bei ohmscher Last") != std::string_view::npos) inductive = false;
             }
-            // The B6C page's angle text (row 218, column 29) goes up to 120° only, with
-            // inductive load to 150°.
+            // The B6C page's angle text (row 218, column 29) goes up to 120° only, with a
+            // current-carrying load to 150°.
             const bool b6cAngle = line.compare(b + 1, 7, "218 29 ") == 0;
             for (const AngleText& a : kAngleTexts) {
                 const int maximum = b6cAngle ? (inductive ? 150 : 120) : a.maximum;

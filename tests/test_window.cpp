@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "app/chapter_table.h"
@@ -93,7 +94,7 @@ TEST(WindowShot, AShotThatCannotBeWrittenKeepsTheWindowRunningWithOneLine) {
 
     EXPECT_EQ(status, 0) << "the program went on to the end of its script";
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("cannot write screenshot stromrichter-"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot write screenshot 'stromrichter-"), std::string::npos) << err;
     EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
     const auto events = test::ParseTrace(tracePath);
     std::remove(tracePath.c_str());
@@ -127,7 +128,38 @@ TEST(WindowShot, AShotTheUserAsksForIsAPaletteFileInTheWorkingDirectory) {
     std::filesystem::remove_all(dir);
 }
 
-// Shots at many moments of a page that redraws: after each press of F7 (trapped, with a
+TEST(WindowShot, ShiftPrintScreenWritesTheWindowsPictureAsSvg) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::string dir = test::TempPath(".dir");
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const std::string tracePath = test::TempPath(".trace");
+    const int status = RunWindow("wait:0.3", tracePath, [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_PRINTSCREEN;
+        e.key.keysym.sym = SDLK_PRINTSCREEN;
+        e.key.keysym.mod = KMOD_LSHIFT;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    });
+    std::remove(tracePath.c_str());
+    std::filesystem::current_path(before);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        names.push_back(f.path().filename());
+    ASSERT_EQ(names.size(), 1u) << "one shot, no temporary file left";
+    EXPECT_EQ(names[0].rfind("stromrichter-", 0), 0u) << names[0];
+    EXPECT_EQ(names[0].substr(names[0].size() - 4), ".svg") << names[0];
+    const std::string svg = test::ReadWholeFile(dir + "/" + names[0]);
+    EXPECT_NE(svg.find("viewBox=\"0 0 640 480\""), std::string::npos);
+    // The menu, with its texts as text.
+    EXPECT_NE(svg.find("<text "), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// Shots at many moments of a page that redraws: after each press of F12 (trapped, with a
 // handler that does nothing, so a pass runs with the picture unchanged) a shot of the script
 // follows 0 to 16 ms later, so that shots fall before, into and after the pass; PrintScreen
 // presses come from another thread at their own moments meanwhile.
@@ -136,7 +168,7 @@ std::string ShotScript(char page, const std::string& dir, int shots) {
     for (int i = 1; i < shots; ++i) {
         char gap[16];
         std::snprintf(gap, sizeof gap, "%.3f", 0.0015 * (i % 11));
-        keys += " wait:0.2 F7 wait:" + std::string(gap) + " shot:" + dir + "/" +
+        keys += " wait:0.2 F12 wait:" + std::string(gap) + " shot:" + dir + "/" +
                 std::to_string(100 + i) + ".png";
     }
     return keys + " wait:0.3";
@@ -145,7 +177,7 @@ std::string ShotScript(char page, const std::string& dir, int shots) {
 void PressKeysMeanwhile(std::atomic<bool>& stop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     for (int i = 0; i < 8 && !stop; ++i) {
-        for (SDL_Scancode sc : {SDL_SCANCODE_F7, SDL_SCANCODE_PRINTSCREEN}) {
+        for (SDL_Scancode sc : {SDL_SCANCODE_F12, SDL_SCANCODE_PRINTSCREEN}) {
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
             e.key.state = SDL_PRESSED;
@@ -552,6 +584,60 @@ TEST(WindowSound, TheDeviceClosesWhenSilentAndOpensForTheNextTone) {
 }
 
 
+// The window ended from outside by a signal: on a quiet page (M1 waiting for its key, no
+// blinking prompt) it closes at once with one line and ends by that signal, SIGHUP as
+// SIGTERM, on the dummy driver and on an X server, whose event wait the system restarts.
+TEST(WindowSignals, EachSignalThatEndsARunClosesTheWindowWithOneLine) {
+    VirtualX x;
+    std::vector<std::string> drivers = {"SDL_VIDEODRIVER=dummy"};
+    if (!x.Display().empty())
+        drivers.push_back("DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11");
+    const struct {
+        int signal;
+        const char* name;
+    } kSignals[] = {{SIGHUP, "SIGHUP"}, {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},
+                    {SIGQUIT, "SIGQUIT"}};
+    for (const std::string& env : drivers) {
+        for (const auto& sig : kSignals) {
+            SCOPED_TRACE(env + " " + sig.name);
+            const std::string err = test::TempPath(".err");
+            const std::string cmd = "exec env " + env + " SDL_AUDIODRIVER=dummy " +
+                                    STROMRICHTER_BINARY + " --keys '1 wait:60' 2>" + err;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                // The shell of a test runner may have been started to ignore SIGINT and
+                // SIGQUIT; the program is started as from a terminal.
+                signal(SIGINT, SIG_DFL);
+                signal(SIGQUIT, SIG_DFL);
+                execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ASSERT_GT(pid, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            kill(pid, sig.signal);
+            int raw = 0;
+            bool ended = false;
+            for (int i = 0; i < 500 && !ended; ++i) {
+                ended = waitpid(pid, &raw, WNOHANG) == pid;
+                if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!ended) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &raw, 0);
+            }
+            const std::string said = test::ReadWholeFile(err);
+            std::remove(err.c_str());
+            EXPECT_TRUE(ended) << "the window did not answer within 5 s";
+            ASSERT_TRUE(WIFSIGNALED(raw)) << "exit status " << WEXITSTATUS(raw) << ": " << said;
+            EXPECT_EQ(WTERMSIG(raw), sig.signal);
+            EXPECT_EQ(test::Lines(said), 1) << said;
+            EXPECT_NE(said.find(std::string("stromrichter: stopped by ") + sig.name),
+                      std::string::npos)
+                << said;
+        }
+    }
+}
+
 TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
     if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
     // From a limit too small for the libraries to load up to one that is plenty: the program
@@ -591,6 +677,33 @@ TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
         const test::BinaryRun r = test::RunBinary(
             keys, "DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", kb);
         EXPECT_EQ(r.status, 0) << kb << " KB: " << r.err;
+    }
+}
+
+TEST(WindowUnderLimits, TheAcceleratedRendererUnderLimitsSaysWhyInOneLine) {
+    if (kSanitized) GTEST_SKIP() << "no address-space limit under the address sanitizer";
+    // Asked for by SDL_RENDER_DRIVER, the OpenGL renderer's driver failed to load under the
+    // smaller of these limits (the X server then refused its context) and crashed under the
+    // larger ones: the program runs, or ends with status 1 and one line of its own, never by
+    // a signal and without the driver's own lines.
+    VirtualX x;
+    std::vector<std::string> envs = {"SDL_VIDEODRIVER=dummy"};
+    if (!x.Display().empty()) envs.push_back("DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11");
+    const std::string keys = "--keys 'wait:0 1 wait:0.2 Enter wait:0.05 j'";
+    for (const std::string& env : envs) {
+        for (long kb : {150000L, 200000L, 250000L, 300000L, 350000L, 600000L, 2000000L}) {
+            SCOPED_TRACE(env + ", " + std::to_string(kb) + " KB");
+            const test::BinaryRun r = test::RunBinary(
+                keys, env + " SDL_RENDER_DRIVER=opengl SDL_AUDIODRIVER=dummy", kb);
+            ASSERT_NE(r.status, -1) << "ended by signal " << r.signal << ": " << r.err;
+            ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << ": " << r.err;
+            if (r.status == 0) {
+                EXPECT_EQ(r.err, "");
+            } else {
+                EXPECT_EQ(test::Lines(r.err), 1) << r.err;
+                EXPECT_EQ(r.err.rfind("stromrichter: window cannot be created: ", 0), 0u) << r.err;
+            }
+        }
     }
 }
 

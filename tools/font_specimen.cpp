@@ -77,7 +77,7 @@ constexpr Panel kPanels[] = {
 };
 
 constexpr std::string_view kSample = "Zündwinkel α = 30°, Stromflusswinkel ß = 150° - Brückenschaltung, Äquivalenz ü ö ä"_cp;
-constexpr std::string_view kSample32 = "Udeff≈Udi=2,350∙230V=541V  Udmax=√3∙√2∙230V  û·0,318  π ² ← → ↑ ───"_cp;
+constexpr std::string_view kSample32 = "Udeff≈Udi=2,339∙230V=538V  Udmax=√3∙√2∙230V  û·0,318  π ² ← → ↑ ───"_cp;
 
 }  // namespace
 

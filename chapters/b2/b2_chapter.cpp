@@ -1,15 +1,20 @@
 // The B2 chapter driver and the variant switch of the controlled half (B2C / B2H).
 #include "chapters/b2/b2_chapter.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
+#include "diagrams/supply_page.h"
 
 namespace sr {
 
 namespace {
 
 // The keys the chapter uses.
-constexpr Key kChapterTraps[] = {Key::F9, Key::Up,   Key::Left, Key::Right,
-                                 Key::Down, Key::F12, Key::F5};
+constexpr Key kChapterTraps[] = {Key::F9,  Key::Up, Key::Left, Key::Right,
+                                 Key::Down, Key::F12, Key::F5, Key::F7};
 
 struct VariantTexts {
     std::string_view heading, subHeading;
@@ -27,8 +32,8 @@ constexpr PlacedText kFreeWheelingNote[] = {
     {406, 461, &Colours::colText, 32, "Vorteil: V2 und V4 wirken als"_cp},
     {415, 461, &Colours::colText, 32, "Freilaufdioden bei indukt. Last."_cp},
 };
-// With inductive load, in the same place: why the current never stops, and for B2H where it
-// free-wheels. The inverter line below them follows Udiα (B2C only).
+// With a current-carrying load, in the same place, one row per kind: why the current never
+// stops (B2C) or where it free-wheels (B2H). The energy line below them follows Udiα and E.
 constexpr PlacedText kContinuousNote[] = {
     {406, 461, &Colours::colText, 32, "Die Drossel hält Id konstant:"_cp},
     {415, 461, &Colours::colText, 32, "ud = ±u1 bis zur Zündung."_cp},
@@ -37,12 +42,44 @@ constexpr PlacedText kFreeWheelingNoteInductive[] = {
     {406, 461, &Colours::colText, 32, "Id läuft frei über V1+V4 bzw."_cp},
     {415, 461, &Colours::colText, 32, "V3+V2: ud = 0 statt negativ."_cp},
 };
+constexpr PlacedText kMachineNote[] = {
+    {406, 461, &Colours::colText, 32, "Id = (Udiα - E)/Ra, Ra = RL,"_cp},
+};
+struct B2LoadNotes {
+    std::span<const PlacedText> fullyControlled, halfControlled;
+};
+constexpr B2LoadNotes kLoadNotes[] = {
+    {{}, kFreeWheelingNote},
+    {kContinuousNote, kFreeWheelingNoteInductive},
+    {kMachineNote, kMachineNote},
+};
+static_assert(std::size(kLoadNotes) == kLoadKinds, "one row per kind of load");
 constexpr Rect kInverterLineArea = {460, 423, 638, 431};
 // Below the variant's note: the inverter line's last row, which nothing else erases.
 constexpr Rect kBelowVariantNote = {460, 431, 638, 431};
 constexpr PlacedText kInverterLine[] = {
+    {424, 461, &Colours::colPrompt, 32, "Udiα<0: nur eine Quelle E treibt Id"_cp},
+};
+// The machine's energy flow, by where its operating point lies.
+constexpr PlacedText kRectifierLine[] = {
+    {424, 461, &Colours::colPrompt, 32, "Gleichrichter: Energie→Gleichstrom"_cp},
+};
+constexpr PlacedText kMachineInverterLine[] = {
     {424, 461, &Colours::colPrompt, 32, "Wechselrichterbetrieb: Energie→Netz"_cp},
 };
+constexpr PlacedText kNoCurrentLine[] = {
+    {424, 461, &Colours::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp},
+};
+// B2H with E < 0: its ud never turns negative, so it cannot feed energy back.
+constexpr PlacedText kNoInverterLine[] = {
+    {424, 461, &Colours::colPrompt, 32, "B2H: ud ≥ 0, kein Wechselrichter"_cp},
+};
+
+// The load branch of the lower circuit (origin 465, 320): its wire in column 618, the leads
+// above and below the resistor on rows 320 to 340 and 380 to 400.
+constexpr LoadParts kLowerLoadParts{
+    618, 321, 339, 390, 6, {626, 326}, {627, 387}, 1,
+    {623, 325}, 35, 1, {623, 325, 638, 336}, {626, 356}};
 
 // The valves whose gate the variant switch draws or erases: V4, then V2.
 struct SwitchedValve {
@@ -58,6 +95,11 @@ constexpr SwitchedValve kSwitchedValves[] = {
 
 void B2Chapter::Run() {
     static_cast<B2State&>(*this) = {};
+    DrawB2Screen();
+    RunB2CPage();   // ends the chapter through the chapter-end step
+}
+
+void B2Chapter::DrawB2Screen() {
     Canvas& c = p_.canvas;
     page_.EnterChapter(kChapterTraps);
     plot_.DrawUpperTimeDiagram();
@@ -80,7 +122,36 @@ void B2Chapter::Run() {
     DrawB2UFormulas();
     DrawB2CStatic();
     DrawB2CFormulas();
-    RunB2CPage();   // ends the chapter through the chapter-end step
+}
+
+bool B2Chapter::ShowB2Supply() {
+    const bool half = b2Variant == B2Variant::B2H;
+    const SupplySide side{half ? SupplyCircuit::B2H : SupplyCircuit::B2C,
+                          // B2H's free-wheeling steps carry nothing under the resistor.
+                          half ? &kB2HCircuit : &kB2Circuit,
+                          &g_.alpha,
+                          &load,
+                          Key::Left,
+                          Key::Right,
+                          [this] {
+                              load = NextLoad(load);
+                              g_.alpha.max = MaxAlpha();
+                              g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
+                          }};
+    if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
+    // Back: the screen as on entry, then the load, the variant and α it had.
+    const B2State kept = *this;
+    const float keptAlpha = g_.alpha.value;
+    static_cast<B2State&>(*this) = {};
+    DrawB2Screen();
+    for (int k = 0; k < KindIndex(kept.load.kind); ++k) NextB2Load();
+    load = kept.load;
+    if (kept.b2Variant == B2Variant::B2H) SelectB2H();
+    if (kept.answersShown) ShowB2UAnswers();
+    g_.alpha.max = MaxAlpha();
+    g_.alpha.value = std::min(keptAlpha, g_.alpha.max);
+    plot_.DrawAxes(Lower());
+    return true;
 }
 
 void B2Chapter::SelectB2C() {
@@ -108,32 +179,50 @@ void B2Chapter::SelectVariantParts() {
     for (const SwitchedValve& valve : kSwitchedValves)
         symbols_.DrawValveUp({cx + valve.offset.x, cy + valve.offset.y}, g_.*valve.colour,
                        halfControlled ? Gate::Erased : Gate::Drawn);
+    // B2C with a current-carrying load fires up to 150° at most.
+    g_.alpha.max = MaxAlpha();
+    g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
     DrawB2CLoadNote();
-    // The formulas differ between B2C and B2H only with inductive load.
-    if (Inductive()) DrawB2CFormulas();
+    // The formulas differ between B2C and B2H only with a current-carrying load.
+    if (CarriesCurrent()) DrawB2CFormulas();
 }
 
 void B2Chapter::DrawB2CLoadNote() {
-    const bool halfControlled = b2Variant == B2Variant::B2H;
-    if (!Inductive()) {
-        if (halfControlled) text_.DrawTexts(kFreeWheelingNote);
-        return;
-    }
-    text_.DrawTexts(halfControlled ? std::span<const PlacedText>(kFreeWheelingNoteInductive)
-                                   : std::span<const PlacedText>(kContinuousNote));
+    const B2LoadNotes& notes = kLoadNotes[KindIndex(load.kind)];
+    text_.DrawTexts(b2Variant == B2Variant::B2H ? notes.halfControlled : notes.fullyControlled);
 }
 
-// While Udiα is negative (it rounds to less than zero) the bridge feeds energy back.
+// The line under the note: with the impressed current, while Udiα is negative (it rounds to
+// less than zero), that only a source on the DC side can drive Id there; with the machine
+// its E and Id and where the energy flows.
 void B2Chapter::DrawB2CInverterLine() {
     p_.canvas.FillBox(kInverterLineArea, g_.colBackground);
-    if (lowerMeans.udiText.find('-') != std::string::npos) text_.DrawTexts(kInverterLine, 0);
+    const bool negative = lowerMeans.udiText.find('-') != std::string::npos;
+    if (!load.IsMachine()) {
+        if (negative) text_.DrawTexts(kInverterLine, 0);
+        return;
+    }
+    p_.canvas.FillBox(460, 414, 638, 422, g_.colBackground);
+    p_.GTEXT(415, 461, g_.colText, 32, 1,
+             Compose({CounterVoltageText(load), ", Id = î·"_cp, FormatMean(IdRel())}));
+    const bool halfControlled = b2Variant == B2Variant::B2H;
+    std::span<const PlacedText> line = kRectifierLine;
+    if (IdRel() <= 0) line = kNoCurrentLine;
+    else if (negative) line = kMachineInverterLine;
+    if (halfControlled && load.e < 0) line = kNoInverterLine;
+    text_.DrawTexts(line, 0);
 }
 
-// F5: the other load. The title, the upper half's curves (Id flat or the sine current), the
+void B2Chapter::StepB2CounterVoltage(int direction) { load = StepCounterVoltage(load, direction); }
+
+// F5: the next load (back on one with a lower α limit, α is held to it). The title, the upper half's curves (Id flat or the sine current), the
 // variant's note and the formula boxes are redrawn here; the next pass draws the lower
 // diagram for the new load.
-void B2Chapter::ToggleB2Load() {
-    load = Inductive() ? Load::Resistive : Load::Inductive;
+void B2Chapter::NextB2Load() {
+    load = NextLoad(load);
+    symbols_.DrawLoadParts(kLowerLoadParts, load.kind);
+    g_.alpha.max = MaxAlpha();
+    g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
     page_.DrawChapterTitle(load);
     DrawB2UPanel();
     // Erased as the resistive picture has it: by the variant switch once one was pressed,

@@ -10,12 +10,27 @@ namespace sr {
 // The controlled half's two bridges.
 enum class B2Variant : std::uint8_t { B2C, B2H };   // fully, half controlled
 
+// What the controlled half draws differently for each kind of load (one row per kind,
+// b2c_page.cpp): the lower diagram, the row of the "U1" label, the mean values' label rules,
+// B2C's highest α, and whether a choke carries the current on through the voltage's zeros
+// (the smoothed curves through zero, the flat Id, ß = 180°, the formulas of the current that
+// never stops, the line below the variant's note).
+struct B2LoadLook {
+    const TimeDiagram* lower;
+    float supplyLabelRow;
+    MeanValueRules means;
+    float maxAlphaB2C;
+    bool choked;
+};
+
 // The state of the chapter's page (both halves): fresh at every entry.
 struct B2State : ControlledState {
     bool bridgeControlled = false;   // thyristors (diodes with gate leads), not diodes
     B2Variant b2Variant = B2Variant::B2C;
     Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
     bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
+    bool supplyAsked = false;     // F7: the supply side is shown after this pass
+    bool answersShown = false;    // F9 has filled in the exercise
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.
@@ -27,6 +42,8 @@ public:
 
     // The chapter driver (menu key 2).
     void Run();
+    // The whole B2 screen as the chapter entry draws it, for the state as it is.
+    void DrawB2Screen();
 
     // The bridge cut into the load circuit with its origin at `origin`.
     void DrawB2Bridge(Point origin);
@@ -47,7 +64,12 @@ public:
     void RunB2CPage();
     void SelectB2C();   // handler of the up arrow
     void SelectB2H();   // handler of the down arrow
-    void ToggleB2Load();   // handler of F5: resistive <-> inductive load
+    void NextB2Load();     // handler of F5: the next kind of load
+    void StepB2CounterVoltage(int direction);   // + and − with the machine
+    // F7: the supply side of the bridge shown, for the same α, load and variant. Returns
+    // false when a key other than F7 ended it there (the chapter ends), true after F7, with
+    // the B2 screen drawn again as it was.
+    bool ShowB2Supply();
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawB2CPass();
@@ -77,15 +99,23 @@ public:
     }();
     static constexpr TimeDiagram kLowerInductive =
         kLower.Scaled(270, 0.5f).WithAxes(&kLowerAxesInductive);
-    // The constant load current Id relative to the current's peak: the mean current of the
-    // uncontrolled bridge, 2/π.
+    // The impressed load current Id relative to the current's peak: the mean current of the
+    // uncontrolled bridge, 2/π, a constant chosen for the picture.
     static constexpr float kIdRel = 0.63662f;
 
     // The circuit shown (B2H free-wheels only under inductive load) and the lower diagram
     // for the load.
     const Circuit& ShownCircuit() const;
     const TimeDiagram& Lower() const;
-    bool Inductive() const { return load == Load::Inductive; }
+    bool CarriesCurrent() const { return Look().choked; }
+    // The page's row for the load in force.
+    const B2LoadLook& Look() const;
+    // The load current relative to the current's peak î = û/RL: the impressed constant, or
+    // the machine's (Udiα − E)/Ra with Ra = RL.
+    float IdRel() const;
+    // The highest firing angle: 180°, on B2C with a current-carrying load 150° (the valves
+    // need a margin to commutate before the voltage turns).
+    float MaxAlpha() const;
 
 private:
     void DrawB2CFlanks(float angle);   // the jump flanks at xFire, the firing at `angle`
@@ -94,6 +124,7 @@ private:
     void DrawB2UCurves();   // curves, peak line, mean values, half-wave notes
     void DrawB2CLoadNote(); // the right column's note below the circuit for the load
     void DrawB2CInverterLine();
+    void DrawB2CCurrentLabel(float row);
     void PlotB2UFullWave(float amplitude, float step, int colour);
     void SelectVariantParts();
 };
@@ -102,9 +133,9 @@ private:
 // (pi as the program's single-precision constant).
 float B2CUdiRel(float alphaDeg, float pi);
 float B2CUdeffRel(float alphaDeg, float pi);
-// The same with inductive load: Udiα from the circuit model (B2C Udi·cos α; B2H, which
-// free-wheels where B2C goes negative, Udi·(1 + cos α)/2); Udeffα of B2C û/√2 (ud² = u² at
-// every instant), of B2H that of the resistive load.
+// The same for a load: Udiα from the circuit model (with the current flowing, B2C Udi·cos α;
+// B2H, which free-wheels where B2C goes negative, Udi·(1 + cos α)/2); Udeffα of B2C û/√2
+// (ud² = u² at every instant), of B2H that of the resistive load.
 float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled);
 float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled);
 

@@ -2,11 +2,13 @@
 // every half-wave, redrawn on every pass until a key ends the page.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "chapters/b2/b2_chapter.h"
 #include "diagrams/key_help.h"
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
 
 namespace sr {
 
@@ -37,6 +39,11 @@ constexpr PlacedText kUdeffFormula[] = {
 constexpr auto kVariantKeyHelp =
     KeyHelpRows(KeyText(250, "Last=F5"_cp), KeyText(129, "B2C<-->B2H="_cp),
                 ArrowCap(Arrow::Up, 214), ArrowCap(Arrow::Down, 229));
+
+// With the machine, beside the load key: the keys of E.
+constexpr auto kCounterVoltageKeyHelp = KeyText(310, "E=+/-"_cp);
+// The supply side of the bridge.
+constexpr auto kSupplyKeyHelp = KeyText(368, "Netz=F7"_cp);
 
 // Control pulses, one per firing instant, at offsets from the fourth firing column: needle
 // column, label column, colour; the last one only while it lies within the plot.
@@ -76,6 +83,11 @@ constexpr Rect kUdiBox = {20, 428, 170, 461}, kUdeffBox = {220, 428, 440, 461};
 constexpr DimensionStyle kInductiveDimensionStyle{
     B2Chapter::kLowerInductive.zeroRow, 334, 331, 332, &C::colAxis, &C::colAxis, &C::colText};
 constexpr float kNegativePeakLabelColumn = 428;
+// At B2C's inverter limit: why α stops at 150° while the current flows.
+constexpr PlacedText kInverterLimitNote[] = {
+    {372, 28, &C::colText, 32, "Höchstens 150°: die Ventile brauchen"_cp},
+    {381, 28, &C::colText, 32, "Zeit, bevor die Spannung umkehrt."_cp},
+};
 
 // One pass of the page, in drawing order.
 constexpr void (B2Chapter::*const kB2CPass[])() = {
@@ -99,15 +111,36 @@ float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled) {
 }
 
 float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
-    if (load == Load::Resistive || halfControlled) return B2CUdeffRel(alphaDeg, pi);
+    if (!load.CarriesCurrent() || halfControlled) return B2CUdeffRel(alphaDeg, pi);
     return 1.0f / std::sqrt(2.0f);
 }
 
-const Circuit& B2Chapter::ShownCircuit() const {
-    return Inductive() && b2Variant == B2Variant::B2H ? kB2HCircuit : kB2Circuit;
+float B2Chapter::IdRel() const {
+    if (!load.IsMachine()) return kIdRel;
+    return MachineCurrent(ShownCircuit(), 2.0f / g_.PI, 1, g_.alpha.value, g_.PI, load);
 }
 
-const TimeDiagram& B2Chapter::Lower() const { return Inductive() ? kLowerInductive : kLower; }
+float B2Chapter::MaxAlpha() const {
+    return b2Variant == B2Variant::B2C ? Look().maxAlphaB2C : 180;
+}
+
+const B2LoadLook& B2Chapter::Look() const {
+    // By kind: resistive, impressed current, machine. With a choke the labels keep below the
+    // sub-heading.
+    static const B2LoadLook kLooks[] = {
+        {&kLower, 355, {300, true}, 180, false},
+        {&kLowerInductive, 313, {300, true, 250, true}, 150, true},
+        {&kLowerInductive, 313, {300, true, 250, true}, 150, true},
+    };
+    static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
+    return kLooks[KindIndex(load.kind)];
+}
+
+const Circuit& B2Chapter::ShownCircuit() const {
+    return CarriesCurrent() && b2Variant == B2Variant::B2H ? kB2HCircuit : kB2Circuit;
+}
+
+const TimeDiagram& B2Chapter::Lower() const { return *Look().lower; }
 
 float B2CUdeffRel(float alphaDeg, float pi) {
     const float twoAlpha = 2.0f * alphaDeg * 2.0f * pi / 360.0f;
@@ -127,7 +160,7 @@ void B2Chapter::DrawB2CStatic() {
 }
 
 void B2Chapter::DrawB2CFormulas() {
-    if (!Inductive()) {
+    if (!CarriesCurrent()) {
         text_.DrawLowerFormulaBoxes(kUdiFormula, kUdeffFormula, "BM300,439");
         return;
     }
@@ -156,8 +189,24 @@ void B2Chapter::RunB2CPage() {
         rt.SetKeyHandler(Key::Right, [this] { controlled_.IncreaseAlpha(); });
         rt.SetKeyHandler(Key::Up, [this] { SelectB2C(); });
         rt.SetKeyHandler(Key::Down, [this] { SelectB2H(); });
-        rt.SetKeyHandler(Key::F5, [this] { ToggleB2Load(); });
-        if (page_.EndOfPass(Lower())) return;
+        rt.SetKeyHandler(Key::F5, [this] { NextB2Load(); });
+        rt.SetKeyHandler(Key::F7, [this] { supplyAsked = true; });
+        if (supplyAsked) {
+            supplyAsked = false;
+            if (!ShowB2Supply()) {
+                page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel);
+                return;
+            }
+            continue;
+        }
+        // With the machine, + and − move E; any other key ends the page.
+        const auto counterVoltageKey = [this, &rt] {
+            if (!load.IsMachine()) return false;
+            const int step = TakeCounterVoltageKey(rt);
+            StepB2CounterVoltage(step);
+            return step != 0;
+        };
+        if (page_.EndOfPass(Lower(), counterVoltageKey)) return;
     }
 }
 
@@ -169,20 +218,21 @@ void B2Chapter::DrawB2CLegend() { plot_.DrawLegend(kLower); }
 void B2Chapter::DrawB2CSupply() {
     const TimeDiagram& d = Lower();
     // With inductive load the label stands below the supply's trough at half height.
-    p_.GTEXT(Inductive() ? 313 : 355, 170, g_.colVoltage, 31, 1, "U1"_cp);
+    p_.GTEXT(Look().supplyLabelRow, 170, g_.colVoltage, 31, 1, "U1"_cp);
     plot_.PlotSine(d, 80 * d.scale, 3, g_.colVoltage);
 }
 
 void B2Chapter::DrawB2CPower() {
-    if (Inductive())
-        plot_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel, 0.5f, 0);
+    if (CarriesCurrent())
+        plot_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha.value, load, IdRel(),
+                                0.5f, 0);
     else
         plot_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha.value, 0.5f, 0);
 }
 
 void B2Chapter::DrawB2CPeakLine() {
     plot_.DrawPeakLine(Lower(), 370, 440);
-    if (!Inductive()) return;
+    if (!CarriesCurrent()) return;
     // The scale below the zero line: -û, dashed like û.
     const float row = kLowerInductive.zeroRow + 80 * kLowerInductive.scale;
     p_.canvas.DrawLine(20, row, 440, row, g_.colVoltage, LineForm::Line, kDashed);
@@ -190,27 +240,36 @@ void B2Chapter::DrawB2CPeakLine() {
 }
 
 void B2Chapter::DrawB2COutput() {
-    if (!Inductive()) {
+    if (!CarriesCurrent()) {
         plot_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value);
         return;
     }
-    plot_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, kIdRel);
-    const float idRow = kLowerInductive.zeroRow - 64 * kLowerInductive.scale * kIdRel;
-    plot_.DrawCurrentLabel(idRow);
+    // The label first: the curves run over it.
+    const float id = IdRel();
+    DrawB2CCurrentLabel(kLowerInductive.zeroRow - 64 * kLowerInductive.scale * id);
+    plot_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, load, id);
+}
+
+// Id with its value on the scale of the current's peak î = û/RL; the impressed current is
+// said to be the constant it is.
+void B2Chapter::DrawB2CCurrentLabel(float row) {
+    const std::string value = FormatMean(IdRel());
+    const std::string_view suffix = load.IsMachine() ? ""_cp : " konstant"_cp;
+    plot_.DrawCurrentLabel(row, Compose({"Id = î·"_cp, value, suffix}));
 }
 
 // The jump flanks at a firing instant: |sin(k*180 + alpha)| = sin alpha; with inductive load
 // ud jumps from the voltage of the pair handing over to that of the pair taking over.
 void B2Chapter::DrawB2CFlanks(float angle) {
-    if (Inductive())
+    if (CarriesCurrent())
         plot_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, g_.alpha.value,
-                                 kIdRel);
+                                 load, IdRel());
     else
         controlled_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet);
 }
 
 void B2Chapter::DrawB2CAlphaMarks() {
-    if (!Inductive()) {
+    if (!CarriesCurrent()) {
         const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet,
                                                             AlphaDisplay::NumberOnly);
         alphaText = marks.text;
@@ -234,7 +293,7 @@ void B2Chapter::DrawB2CSecondFiring() {
 // dimension cut at the end of the plot).
 void B2Chapter::DrawB2CBetaMarks() {
     const float a = g_.alpha.value;
-    if (!Inductive()) {
+    if (!CarriesCurrent()) {
         beta = 180.0f - a;
         const AngleMarks marks =
             controlled_.DrawBetaMarks(kLower, a, beta, alphaText, kB2CFlankFeet);
@@ -252,6 +311,7 @@ void B2Chapter::DrawB2CBetaMarks() {
     betaText = FormatWhole(beta);
     p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({"Stromflusswinkel ß="_cp, betaText, "°"_cp}));
     p_.GTEXT(361, 243, g_.colText, 32, 1, "ß=180° bei jedem α: Id lückt nie"_cp);
+    if (a >= MaxAlpha()) text_.DrawTexts(kInverterLimitNote);
 }
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.
@@ -264,11 +324,9 @@ void B2Chapter::DrawB2CMeanValues() {
     const bool half = b2Variant == B2Variant::B2H;
     udiRel = B2CUdiRel(g_.alpha.value, g_.PI, load, half);
     udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
-    // With inductive load the labels keep below the sub-heading.
-    const MeanValueRules rules{300, true, Inductive() ? 250 : MeanValueRules{}.firstLabelRow};
     lowerMeans = plot_.DrawMeanValues(
-        Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, rules);
-    if (Inductive()) DrawB2CInverterLine();
+        Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, Look().means);
+    if (CarriesCurrent()) DrawB2CInverterLine();
 }
 
 // Reads xFire (the fourth firing column), alpha and b2Variant.
@@ -292,6 +350,8 @@ void B2Chapter::DrawB2CPulses() {
 void B2Chapter::DrawB2CKeyHelp() {
     controlled_.DrawFiringAngleKeyHelp(true);
     text_.DrawTexts(kVariantKeyHelp);
+    if (load.IsMachine()) text_.DrawTexts(kCounterVoltageKeyHelp);
+    text_.DrawTexts(kSupplyKeyHelp);
 }
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 
 #include "chapters/b2/b2_chapter.h"
 #include "base/cp437.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
@@ -17,7 +18,7 @@ constexpr PlacedText kCurveLabels[] = {
     {150, 170, &C::colVoltage, 31, "U1"_cp},
     {35, 80, &C::colCurrent, 31, "i"_cp},
 };
-// With inductive load the current is the flat Id, labelled at its left end.
+// With a current-carrying load the current is the flat Id, labelled at its left end.
 constexpr float kIdRow = B2Chapter::kUpper.zeroRow - 64 * B2Chapter::kIdRel;
 // The part of the upper half that the load changes: the diagram left of the divider.
 constexpr Rect kUpperPanel = {1, 17, 456, 214};
@@ -72,7 +73,7 @@ void B2Chapter::DrawB2UPage() {
 
 void B2Chapter::DrawB2UCurveLabels() {
     const std::span labels(kCurveLabels);
-    if (!Inductive()) {
+    if (!CarriesCurrent()) {
         text_.DrawTexts(labels);
         return;
     }
@@ -112,11 +113,12 @@ void B2Chapter::DrawB2UCurves() {
     text_.DrawLines(kHalfWaveLeaders);
 }
 
-// The diodes are the thyristors fired at 0°; with inductive load p = ud·Id.
+// The diodes are the thyristors fired at 0°; with a current-carrying load p = ud·Id.
 void B2Chapter::DrawB2UPower() {
     const float diodeAlpha = 0;
-    if (Inductive())
-        plot_.DrawSmoothedPower(kUpper, kB2Circuit, diodeAlpha, kIdRel, 1, 1);
+    if (CarriesCurrent())
+        plot_.DrawSmoothedPower(kUpper, kB2Circuit, diodeAlpha, Load::ImpressedCurrent, kIdRel, 1,
+                                1);
     else
         plot_.DrawPowerCurve(kUpper, kB2Circuit, diodeAlpha, 1, 1);
 }
@@ -124,24 +126,27 @@ void B2Chapter::DrawB2UPower() {
 // The magnitude of a sine curve: its negative half-waves mirrored above the zero line.
 void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
     const TimeDiagram& d = kUpper;
-    ForEachAngle(d, step, [&](float t, float x) {
+    TimeCurve curve(p_.canvas, d, colour);
+    ForEachAngle(d, step, [&](float t, float) {
         const float w = -amplitude * plot_.SinDeg(t);
         const bool negativeHalf = (t >= 180 && t <= 360) || (t >= 540 && t <= 650);
-        p_.canvas.SetPixel(x, negativeHalf ? d.zeroRow - w : w + d.zeroRow, colour);
+        curve.At(t, negativeHalf ? d.zeroRow - w : w + d.zeroRow);
     });
 }
 
 void B2Chapter::DrawB2UOutput() { PlotB2UFullWave(80, 0.5f, g_.colVoltage); }
 
 void B2Chapter::DrawB2UCurrent() {
-    if (!Inductive()) {
+    if (!CarriesCurrent()) {
         PlotB2UFullWave(64, 1, g_.colCurrent);
         return;
     }
-    ForEachAngle(kUpper, 1, [&](float, float x) { p_.canvas.SetPixel(x, kIdRow, g_.colCurrent); });
+    TimeCurve flat(p_.canvas, kUpper, g_.colCurrent);
+    ForEachAngle(kUpper, 1, [&](float t, float) { flat.At(t, kIdRow); });
 }
 
 void B2Chapter::ShowB2UAnswers() {
+    answersShown = true;
     text_.DrawFillIn(kExercise, FillInShown::Answers, FillInRows::WithAnswer);
 }
 

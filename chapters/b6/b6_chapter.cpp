@@ -1,6 +1,7 @@
 // The B6 chapter: the two entry sequences, and the diagrams both pages share (upper and
 // lower time diagram, supply voltages, line-to-line voltages).
 #include "chapters/b6/b6_chapter.h"
+#include "diagrams/time_curve.h"
 
 #include <cmath>
 
@@ -34,8 +35,8 @@ constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
 // The keys each page arms after the trap reset.
 constexpr Key kB6UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right};
-constexpr Key kB6CTraps[] = {Key::F1, Key::F2,    Key::F3,   Key::F9,
-                             Key::Up, Key::Right, Key::Down, Key::F5};
+constexpr Key kB6CTraps[] = {Key::F1, Key::F2,    Key::F3,   Key::F9, Key::Up,
+                             Key::Right, Key::Down, Key::F5, Key::F7};
 constexpr PlacedText kLowerScaleTop[] = {
     {218, 2, &C::colVoltage, 32, "600"_cp, 0},
     {237, 2, &C::colVoltage, 32, "500"_cp, 0},
@@ -69,6 +70,12 @@ void B6Chapter::RunB6U() {
 
 void B6Chapter::RunB6C() {
     static_cast<B6CState&>(*this) = {};
+    DrawB6CScreen();
+    RunB6CPage();
+    EndB6CPage();
+}
+
+void B6Chapter::DrawB6CScreen() {
     page_.EnterChapter(kB6CTraps);
     DrawB6KeyHelpC();
     DrawB6UpperAxes();
@@ -76,8 +83,6 @@ void B6Chapter::RunB6C() {
     DrawB6SupplyVoltages();
     DrawB6CCircuit();
     DrawB6CPageText();
-    RunB6CPage();
-    EndB6CPage();
 }
 
 // ---------------------------------------------------------------------------- voltages
@@ -98,7 +103,7 @@ void B6Chapter::DrawB6LowerAxes(B6Page page) {
 
 void B6Chapter::DrawB6LowerGrid(B6Page page) {
     if (page == B6Page::Uncontrolled) plot_.DrawAxes(kB6ULower);
-    else plot_.DrawAxes(Inductive() ? kB6CLowerInductive : kB6CLower);
+    else plot_.DrawAxes(*Look().diagram);
 }
 
 void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
@@ -107,30 +112,36 @@ void B6Chapter::DrawB6SupplyVoltages() { tp_.DrawSupplyVoltages(653); }
 
 void B6Chapter::DrawLineVoltages(B6Page page) {
     Canvas& c = p_.canvas;
-    if (page == B6Page::Controlled && Inductive()) {
+    if (page == B6Page::Controlled && CarriesCurrent()) {
         // The three line-to-line voltages and their opposites at half the scale: the output
         // follows one of the six below zero too.
         const float zero = kB6CInductiveZero, scale = kB6CInductiveScale;
+        TimeCurve u12(c, kB6CLower, g_.colPrompt), u23(c, kB6CLower, g_.colPulse),
+            u31(c, kB6CLower, g_.colPower), u21(c, kB6CLower, g_.colPrompt),
+            u32(c, kB6CLower, g_.colPulse), u13(c, kB6CLower, g_.colPower);
         for (int t = 0; t <= 654; t += 2) {
-            const float tf = static_cast<float>(t), x = kB6CLower.Column(tf);
+            const float tf = static_cast<float>(t);
             const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf),
                         u3 = PhaseVoltage(3, tf);
             for (float sign : {1.0f, -1.0f}) {
-                c.SetPixel(x, zero - sign * scale * (u1 - u2), g_.colPrompt);
-                c.SetPixel(x, zero - sign * scale * (u2 - u3), g_.colPulse);
-                c.SetPixel(x, zero - sign * scale * (u3 - u1), g_.colPower);
+                const bool up = sign > 0;
+                (up ? u12 : u21).At(tf, zero - sign * scale * (u1 - u2));
+                (up ? u23 : u32).At(tf, zero - sign * scale * (u2 - u3));
+                (up ? u31 : u13).At(tf, zero - sign * scale * (u3 - u1));
             }
         }
         return;
     }
     c.DrawLine(20, 220, 20, 250, g_.colAxis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, g_.colAxis);
+    TimeCurve u12(c, kB6ULower, g_.colPrompt), u23(c, kB6ULower, g_.colPulse),
+        u31(c, kB6ULower, g_.colPower);
     for (int t = 0; t <= 654; t += 2) {
-        const float tf = static_cast<float>(t), x = kB6ULower.Column(tf);
+        const float tf = static_cast<float>(t);
         const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
-        c.SetPixel(x, 340.0f - std::fabs(u1 - u2), g_.colPrompt);
-        c.SetPixel(x, 340.0f - std::fabs(u2 - u3), g_.colPulse);
-        c.SetPixel(x, 340.0f - std::fabs(u3 - u1), g_.colPower);
+        u12.At(tf, 340.0f - std::fabs(u1 - u2));
+        u23.At(tf, 340.0f - std::fabs(u2 - u3));
+        u31.At(tf, 340.0f - std::fabs(u3 - u1));
     }
 }
 

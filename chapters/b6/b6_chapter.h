@@ -9,9 +9,28 @@
 
 #include "chapters/b6/b6_steps.h"
 #include "diagrams/chapter_tools.h"
+#include "diagrams/operating_plane.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
+
+// What the B6C page draws differently for each kind of load (one row per kind, b6c_page.cpp):
+// the lower diagram, the highest α, the formulas, the text parts F9 fills in, the column's
+// lines beside the labels and the two on the follow pulses (the resistor's come with their
+// blanks), where the Udiα line ends and its label stands (a minus sign makes it wider; it
+// keeps above row `udiLabelLastRow`), and whether a choke carries the current on through the
+// voltage's zeros (the line-to-line voltages below zero, the flat Id, the angles, the
+// simulation without gaps, the crest's leader and the note below the label).
+struct B6CLoadLook {
+    const TimeDiagram* diagram;
+    float maxAlpha;
+    std::span<const PlacedText> formulas;
+    std::span<const std::span<const FillInRow>> answerParts;
+    std::span<const PlacedText> column, followPulses;
+    float udiLineEnd, udiLabelColumn;
+    int udiLabelSpacing, udiLabelLastRow;
+    bool choked;
+};
 
 // The two pages of the chapter.
 enum class B6Page : std::uint8_t { Uncontrolled, Controlled };
@@ -42,6 +61,7 @@ struct B6CState {
     std::string b6UdiText;      // "###" of Udiα in volts, made by DrawB6CUdi
     float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
     Load b6Load = Load::Resistive;   // F5; entering starts resistive
+    bool b6SupplyAsked = false;      // F7: the supply side is shown after this pass
 };
 
 // Each page's state is a part of the chapter object (its key handlers act on it), set
@@ -120,10 +140,16 @@ public:
     void DrawB6CCircuit();
     void DrawB6CPageText();
     void ToggleB6CAnswers();   // F9
+    // The fill-in text with its answers or with its blanks drawn again over them.
+    void DrawB6CAnswers(bool show);
     void RaiseB6Alpha();       // ↑
     void LowerB6Alpha();       // ↓
     void RunB6CPage();         // the page loop, until a key without a trap ends it
     void EndB6CPage();         // any key returns to the menu, the traps always reset
+    void DrawB6CScreen();      // everything the entry draws before the page loop
+    // F7 (not during a simulation run): the supply side for the same α and load. False when
+    // a key other than F7 ended it there; true after F7, with the B6C page drawn again.
+    bool ShowB6CSupply();
     void DrawB6CCurrentTable();
     void DrawB6COutput();
     void DrawB6CFlanks();
@@ -154,13 +180,24 @@ public:
     // The peak phase voltage in pixels.
     float uHatPx = ThreePhase::kPeakPixels;
 
-    void ToggleB6CLoad();            // F5
-    bool Inductive() const { return b6Load == Load::Inductive; }
+    void NextB6CLoad();              // F5
+    bool CarriesCurrent() const { return Look().choked; }
+    // The page's row for the load in force.
+    const B6CLoadLook& Look() const;
+    // The load current in amperes: the impressed constant, or the machine's (Udiα − E)/Ra.
+    float IdAmperes() const;
+    // The current scale of the lower diagram, and the impressed current chosen on it (20
+    // rows above the zero line).
+    static constexpr float kAmperesPerPixel = 5, kImpressedAmperes = 100;
+    // The machine's operating-point plane in the text column beside Udiα.
+    static constexpr PlaneGeometry kB6CPlane{{582, 291}, 30, 16};
     // The text panel's lines that speak of the current gaps, for the load.
     void DrawB6CLoadTexts();
     void DrawB6CFormulas();
-    void DrawB6CInverterNote();   // while Udiα < 0 (inductive load)
-    void DrawB6CAnglesInductive();
+    // While Udiα < 0 under the impressed current, that a source must drive Id; with the
+    // machine E, Id and the energy flow.
+    void DrawB6CInverterNote();
+    void DrawB6CAnglesChoked();
     void ClearB6ScaleLabels();
 
 private:

@@ -79,7 +79,7 @@ void B6Chapter::DrawB6CBarGrid() {
 // with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
     const float alpha = b6Alpha.value;
-    plot_.DrawConductionBars(kB6CLower, kB6CThyristors.WithLoad(b6Load), alpha, kB6CWindowEnd,
+    plot_.DrawConductionBars(kB6CLower, kB6CThyristors.With(ConductionOf(kB6Circuit, b6Load, alpha, g_.PI)), alpha, kB6CWindowEnd,
                           kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];
@@ -100,7 +100,7 @@ void B6Chapter::DrawPulseTail(float xp, float base, int colour) {
 // With inductive load the output fills the rows below the angle texts: the dimension lines
 // run on row 234 between the texts and the curve's top, their marks from there to the zero
 // line; ß is one piece of 120°, the conduction of V1 in its second period.
-void B6Chapter::DrawB6CAnglesInductive() {
+void B6Chapter::DrawB6CAnglesChoked() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;
     const int colour = g_.colText;
@@ -114,12 +114,12 @@ void B6Chapter::DrawB6CAnglesInductive() {
     controlled_.DrawAngleDimension({xa, std::min(xe, kStripRight), true, xe <= kStripRight,
                            {kBetaLeaderX, kBetaLeaderY}},
                           style);
-    p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(alpha, b6Load));
+    p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(alpha, b6Load, g_.PI));
 }
 
 void B6Chapter::DrawB6CAngles() {
-    if (Inductive()) {
-        DrawB6CAnglesInductive();
+    if (CarriesCurrent()) {
+        DrawB6CAnglesChoked();
         return;
     }
     Canvas& c = p_.canvas;

@@ -1,6 +1,7 @@
 // The controlled six-pulse bridge as numbers (see b6c_model.h).
 #include "chapters/b6/b6c_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chapters/b6/b6_steps.h"
@@ -39,12 +40,12 @@ float B6CUdiAlphaPx(float alpha, float pi, Load load) {
     return MeanOutput(kB6Circuit, kB6CUdiPx, alpha, pi, load);
 }
 
-float B6CBetaHalf(float alpha, Load load) {
-    return CurrentFlowAngle(kB6Circuit, 1, alpha, load) / 2;
+float B6CBetaHalf(float alpha, Load load, float pi) {
+    return CurrentFlowAngle(kB6Circuit, 1, alpha, ConductionOf(kB6Circuit, load, alpha, pi)) / 2;
 }
 
-std::string B6CBetaText(float alpha, Load load) {
-    const float h = B6CBetaHalf(alpha, load);
+std::string B6CBetaText(float alpha, Load load, float pi) {
+    const float h = B6CBetaHalf(alpha, load, pi);
     return Compose({"Stromflusswinkel pro Ventil ß = 2∙"_cp, FormatWhole(h, 2), "° = "_cp,
                     FormatWhole(2.0f * h), "°"_cp});
 }
@@ -55,6 +56,22 @@ bool B6CInCurrentGap(float position, float alpha) {
 
 float B6CTableColumn(int i, float alpha) {
     return static_cast<float>(RoundHalfEven(2.0f * alpha / 3.0f + 24.0f + kB6CTableOffsets[i]));
+}
+
+namespace {
+// The column where lead entry 1 or 2's interval ends: a firing before label 0's.
+float LeadIntervalEnd(int entry, float alpha) { return 2.0f * alpha / 3.0f - 40.0f * (entry - 1); }
+}  // namespace
+
+int B6CLeadStep(int entry) { return 6 - entry; }
+
+bool B6CLeadLabelShown(int entry, float alpha, Load load) {
+    return load != Load::Resistive && B6CLeadColumn(entry, alpha) < LeadIntervalEnd(entry, alpha);
+}
+
+float B6CLeadColumn(int entry, float alpha) {
+    const float column = static_cast<float>(RoundHalfEven(LeadIntervalEnd(entry, alpha) - 16.0f));
+    return std::max(24.0f, column);
 }
 
 bool B6CTableLabelShown(int i, float alpha) {

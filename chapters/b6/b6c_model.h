@@ -42,8 +42,8 @@ struct B6CPulseRow {
 };
 extern const std::array<B6CPulseRow, 6> kB6CPulseRows;
 
-// Udi of the page, in pixels: 46 pixels are Ustr = 230 V, Udi = 2.35·Ustr.
-inline constexpr float kB6CUdiPx = 46.0f * 2.35f;
+// Udi of the page, in pixels: 46 pixels are Ustr = 230 V, Udi = (3·√6/π)·Ustr = 2.339·Ustr.
+inline constexpr float kB6CUdiPx = 46.0f * 2.339f;
 
 // The mean output voltage Udiα in pixels (5 V per pixel). Up to 60° the current flows without
 // gaps and Udiα = Udi·cos α. Above, each line-to-line voltage conducts from its firing at
@@ -52,11 +52,11 @@ inline constexpr float kB6CUdiPx = 46.0f * 2.35f;
 float B6CUdiAlphaPx(float alpha, float pi, Load load = Load::Resistive);
 
 // Half the current-flow angle of one valve: 60° up to α = 60°, 120° - α above.
-// (With inductive load 60° at every α.)
-float B6CBetaHalf(float alpha, Load load = Load::Resistive);
+// (With a current-carrying load 60° at every α; 0 while the machine's valves all block.)
+float B6CBetaHalf(float alpha, Load load = Load::Resistive, float pi = 3.1415927f);
 
 // "Stromflusswinkel pro Ventil ß = 2∙" h " = " 2h, the angles as "##°" and "###°".
-std::string B6CBetaText(float alpha, Load load = Load::Resistive);
+std::string B6CBetaText(float alpha, Load load = Load::Resistive, float pi = 3.1415927f);
 
 // Above 60° no current flows from the zero of a line-to-line voltage (positions 20, 60, ...,
 // 420) until the next firing: whether the position (1.5° each) lies in such a gap at α.
@@ -71,5 +71,15 @@ inline constexpr int kB6CTableAlwaysShown = 9;
 // Whether label i is shown at α, and its column.
 bool B6CTableLabelShown(int i, float alpha);
 float B6CTableColumn(int i, float alpha);
+// With the choke the pairs fired before label 0's conduct from the window's start: above 30°
+// the one before it (lead entry 1, the step before label 0's) up to the firing at α − 30°
+// (column 2α/3), above 90° also the one before that (lead entry 2) up to α − 90°. Each entry
+// stands where label 0 stands before its own firing, 16 columns before the interval's end,
+// at the earliest at the table's first column, 24; it is shown while it begins within its
+// interval.
+inline constexpr int kB6CLeadEntries = 2;
+int B6CLeadStep(int entry);
+bool B6CLeadLabelShown(int entry, float alpha, Load load);
+float B6CLeadColumn(int entry, float alpha);
 
 }  // namespace sr

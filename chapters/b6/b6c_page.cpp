@@ -4,14 +4,19 @@
 // and the mean value Udiα.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "chapters/b6/b6_chapter.h"
 #include "diagrams/key_help.h"
 #include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
+#include "diagrams/operating_plane.h"
+#include "diagrams/supply_page.h"
 
 namespace sr {
 
@@ -25,17 +30,19 @@ constexpr float kMaxAlphaInductive = 150;
 
 constexpr auto kKeyHelpC = KeyHelpRows(
     KeyText(5, "Steuerwinkel α <>"_cp), ArrowCap(Arrow::Down, 125, CapOrder::FrameFirst),
-    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim. automat.=F3, manuell="_cp),
-    ArrowCap(Arrow::Right, 338, CapOrder::FrameFirst), KeyText(360, "Last=F5"_cp), kTextKeyText,
-    kMenuKeyText);
-constexpr std::array<float, 5> kKeyHelpSeparatorsC = {155, 355, 425, 485, 552};
+    ArrowCap(Arrow::Up, 140, CapOrder::FrameFirst), KeyText(160, "Sim.=F3, manuell="_cp),
+    ArrowCap(Arrow::Right, 276, CapOrder::FrameFirst), KeyText(297, "Netz=F7"_cp),
+    KeyText(360, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
+// The simulation's cell is shortened so that the supply side's key has a cell of its own.
+constexpr std::array<float, 6> kKeyHelpSeparatorsC = {155, 292, 355, 425, 485, 552};
+constexpr auto kMachineKeyTextC = KeyText(360, "F5,E=+/-"_cp);
 
 // The text panel with its blanks and their answers (F9), font 32 in the narrow spacing, in
 // four parts: the two that speak of the current gaps (the column beside the labels from row
 // 257, and the two lines on the follow pulses) are rewritten for the other load (F5). The
 // restored "werden." line has 16 dots where the first drawing has 23.
 constexpr FillInRow kTextAboveGapsC[] = {
-    {{19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizerte B6U."_cp, 0}},
+    {{19, 460, &C::colAxis, 32, "Die Schaltung ist die modifizierte B6U."_cp, 0}},
     {{29, 460, &C::colAxis, 32, "Anstelle der Dioden sind Thyristoren"_cp, 0}},
     {{39, 460, &C::colAxis, 32, "eingesetzt. Wie bei der B6U sind je-"_cp, 0}},
     {{154, 460, &C::colAxis, 32, "weils nur ...... Ventile offen und zwar"_cp, 0},
@@ -71,7 +78,7 @@ constexpr FillInRow kBarTextC[] = {
     {{365, 460, &C::colAxis, 32, "Zeitrichtig darunter die Doppelimpul-"_cp, 0}},
     {{374, 460, &C::colAxis, 32, "se zum Ansteuern der Thyristoren."_cp, 0}},
     {{383, 460, &C::colAxis, 32, "Die Hauptimpulse zünden zum Kommu-"_cp, 0}},
-    {{392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimulse"_cp, 0}},
+    {{392, 460, &C::colAxis, 32, "tierungszeitpunkt, die Folgeimpulse"_cp, 0}},
 };
 constexpr FillInRow kFollowPulseTextC[] = {
     {{401, 460, &C::colAxis, 32, "zünden ab α = ....° die durch I = 0"_cp, 0},
@@ -89,7 +96,7 @@ constexpr std::span<const FillInRow> kTextBesideGapsC[] = {kTextAboveGapsC, kBar
 // gives the mean value of the last line.
 constexpr Rect kFormulaBoxC = {460, 419, 635, 461};
 constexpr PlacedText kFormulasC[] = {
-    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 60° → Udiα = Udi∙cos α"_cp, 0},
     {442, 462, &C::colAxis, 32, "60°... α ... 120° → bei Lückbetrieb :"_cp, 0},
     {452, 462, &C::colAxis, 32, "→ Udiα=Udi∙(1+cos(α+60°))"_cp, 0},
@@ -105,26 +112,62 @@ constexpr PlacedText kGapTextInductive[] = {
     {284, 526, &C::colAxis, 32, "120° stromführend, die"_cp, 0},
     {293, 526, &C::colAxis, 32, "Drossel hält Id kon-"_cp, 0},
     {302, 526, &C::colAxis, 32, "stant: Id lückt nie."_cp, 0},
+};
+constexpr PlacedText kFollowPulseTextInductive[] = {
     {401, 460, &C::colAxis, 32, "sichern nur den Anlauf: mit Drossel"_cp, 0},
     {410, 460, &C::colAxis, 32, "lückt Id nicht, kein Ventil erlischt."_cp, 0},
 };
 constexpr Rect kGapTextAreas[] = {{526, 257, 638, 346}, {460, 401, 638, 418}};
 constexpr Rect kInverterNoteArea = {526, 311, 638, 346};
 constexpr PlacedText kInverterNoteC[] = {
-    {311, 526, &C::colAxis, 32, "Ab α = 90° ist Udiα<0:"_cp, 0},
-    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb,"_cp, 0},
-    {329, 526, &C::colAxis, 32, "Energie fließt zurück"_cp, 0},
-    {338, 526, &C::colAxis, 32, "ins Netz."_cp, 0},
+    {311, 526, &C::colAxis, 32, "Für α > 90° ist Udiα<0:"_cp, 0},
+    {320, 526, &C::colPrompt, 32, "Wechselrichterbetrieb"_cp, 0},
+    {329, 526, &C::colAxis, 32, "nur, wenn eine Quelle"_cp, 0},
+    {338, 526, &C::colAxis, 32, "im DC-Kreis Id treibt."_cp, 0},
 };
+// With the machine, in the same place: Ra, then E and Id, then the energy flow.
+constexpr PlacedText kMachineFormulaC[] = {
+    {311, 526, &C::colAxis, 32, "Id=(Udiα-E)/Ra, Ra=8Ω"_cp, 0},
+};
+constexpr PlacedText kRectifierFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Gleichrichterbetrieb:"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "Energie → DC-Seite"_cp, 0},
+};
+constexpr PlacedText kInverterFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Wechselrichterbetrieb:"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "Energie → Netz"_cp, 0},
+};
+constexpr PlacedText kNoCurrentFlowC[] = {
+    {329, 526, &C::colPrompt, 32, "Id = 0: Udiα ≤ E"_cp, 0},
+    {338, 526, &C::colPrompt, 32, "alle sperren, ud = E"_cp, 0},
+};
+constexpr float kRaOhmC = 8;
+// With the machine its operating point (kB6CPlane) stands below the column's first two lines,
+// where they go on about the choke.
+constexpr Rect kPlaneAreaC = {526, 275, 638, 308};
+
+
+// The load branch of the bridge: its wire in column 626, the leads above and below the
+// resistor on rows 50 to 85 and 115 to 150.
+constexpr LoadParts kLoadPartsC{
+    626, 56, 79, 132, 6, {612, 72}, {633, 130}, 0,
+    {608, 97}, 32, 1, {608, 97, 620, 104}, {608, 97}};
 constexpr PlacedText kFormulasInductiveC[] = {
-    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,35∙Ustr"_cp, 0},
+    {421, 462, &C::colAxis, 32, "bei α = 0° gilt : → Udi = 2,339∙Ustr"_cp, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
     {442, 462, &C::colAxis, 32, "mit Drossel kein Lückbetrieb,"_cp, 0},
-    {452, 462, &C::colAxis, 32, "ab α > 90° ist Udiα < 0"_cp, 0},
+    {452, 462, &C::colAxis, 32, "für α > 90° ist Udiα < 0"_cp, 0},
 };
 
 // The crest of the output, Udmax = √3·û, a short line up to the right column.
 constexpr OutputLevel kUdmaxLevelC{113, 420, 464};
+// With the choke the crest lies lower than the label "Udmax=..." of the right column, whose
+// foot the resistive line reaches on row 227: a dotted leader runs from the crest beside the
+// divider up to there, in place of that line's end. Its top rows, above what the Udiα label's
+// clearing takes, go again with the choke (the page never painted them before).
+constexpr Rect kUdmaxLeaderFoot = {458, 227, 464, 227};
+constexpr Rect kUdmaxLeaderTop = {458, 227, 464, 228};
+constexpr float kUdmaxLeaderFrom = 458;
 
 // Titles of the current-flow table.
 constexpr PlacedText kTableTitlesC[] = {
@@ -135,7 +178,28 @@ constexpr PlacedText kTableTitlesC[] = {
 
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpC() { page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC); }
+// With the machine the load's cell names the keys of E too.
+const B6CLoadLook& B6Chapter::Look() const {
+    // By kind: resistive, impressed current, machine; with the machine its operating point
+    // stands below the column's first two lines.
+    static const B6CLoadLook kLooks[] = {
+        {&kB6CLower, kMaxAlpha, kFormulasC, kPageTextC, {}, {}, 464, 467, 1, 1 << 20, false},
+        {&kB6CLowerInductive, kMaxAlphaInductive, kFormulasInductiveC, kTextBesideGapsC,
+         kGapTextInductive, kFollowPulseTextInductive, 456, 460, 0, 337, true},
+        {&kB6CLowerInductive, kMaxAlphaInductive, kFormulasInductiveC, kTextBesideGapsC,
+         std::span<const PlacedText>(kGapTextInductive, 2), kFollowPulseTextInductive, 456, 460,
+         0, 337, true},
+    };
+    static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
+    return kLooks[KindIndex(b6Load.kind)];
+}
+
+void B6Chapter::DrawB6KeyHelpC() {
+    page_.DrawKeyHelp(kKeyHelpC, kKeyHelpSeparatorsC);
+    if (!b6Load.IsMachine()) return;
+    p_.canvas.FillBox(356, 464, 424, 478, g_.colBackground);
+    text_.DrawTexts(kMachineKeyTextC);
+}
 
 // The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
 void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
@@ -154,30 +218,31 @@ void B6Chapter::DrawB6CPageText() {
 
 void B6Chapter::DrawB6CFormulas() {
     text_.DrawFormulaBox(kFormulaBoxC);
-    text_.DrawTexts(Inductive() ? std::span<const PlacedText>(kFormulasInductiveC)
-                             : std::span<const PlacedText>(kFormulasC));
+    text_.DrawTexts(Look().formulas);
 }
 
 // With inductive load only the lines still shown take the answers; the others follow when
 // the load returns.
 void B6Chapter::ToggleB6CAnswers() {
-    const bool show = !b6AnswersShown;
+    DrawB6CAnswers(!b6AnswersShown);
+    p_.rt.Beep();
+}
+
+void B6Chapter::DrawB6CAnswers(bool show) {
     const FillInShown shown = show ? FillInShown::Answers : FillInShown::BlanksAgain;
-    using Parts = std::span<const std::span<const FillInRow>>;
-    const Parts parts = Inductive() ? Parts(kTextBesideGapsC) : Parts(kPageTextC);
-    for (std::span<const FillInRow> part : parts)
+    for (std::span<const FillInRow> part : Look().answerParts)
         text_.DrawFillIn(part, shown, FillInRows::WithAnswer);
     b6AnswersShown = show;
     b6AnswersToggled = true;
-    p_.rt.Beep();
 }
 
 // The areas are erased as the resistive picture has them: never since the entry, except the
 // boxes of the lines F9 has rewritten.
 void B6Chapter::DrawB6CLoadTexts() {
     for (const Rect& a : kGapTextAreas) p_.canvas.FillBox(a, kClearedCanvas);
-    if (Inductive()) {
-        text_.DrawTexts(kGapTextInductive);
+    if (CarriesCurrent()) {
+        text_.DrawTexts(Look().column);
+        text_.DrawTexts(Look().followPulses);
         return;
     }
     if (b6AnswersToggled)
@@ -191,19 +256,46 @@ void B6Chapter::DrawB6CLoadTexts() {
 
 void B6Chapter::DrawB6CInverterNote() {
     p_.canvas.FillBox(kInverterNoteArea, g_.colBackground);
-    if (b6UdiText.find('-') != std::string::npos) text_.DrawTexts(kInverterNoteC);
+    const bool negative = b6UdiText.find('-') != std::string::npos;
+    if (!b6Load.IsMachine()) {
+        if (negative) text_.DrawTexts(kInverterNoteC);
+        return;
+    }
+    text_.DrawTexts(kMachineFormulaC);
+    const float id = IdAmperes();
+    // The operating point: Ud = Udiα while the current flows, E while every valve blocks; Id
+    // against its highest value 2·Udi/Ra.
+    p_.canvas.FillBox(kPlaneAreaC, g_.colBackground);
+    const float udi = 5.0f * kB6CUdiPx;
+    OperatingPlane(p_).Draw(kB6CPlane, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
+                                            : b6Load.e,
+                            id / (2 * udi / kRaOhmC));
+    p_.GTEXT(320, 526, g_.colAxis, 32, 0,
+             Compose({CounterVoltageVolts(b6Load, 5.0f * kB6CUdiPx), ", Id="_cp,
+                      FormatWhole(id, 1), "A"_cp}));
+    text_.DrawTexts(id <= 0 ? std::span<const PlacedText>(kNoCurrentFlowC)
+                    : negative ? std::span<const PlacedText>(kInverterFlowC)
+                               : std::span<const PlacedText>(kRectifierFlowC));
+}
+
+float B6Chapter::IdAmperes() const {
+    if (!b6Load.IsMachine()) return kImpressedAmperes;
+    return MachineCurrent(kB6Circuit, 5.0f * kB6CUdiPx, kRaOhmC, b6Alpha.value, g_.PI, b6Load);
 }
 
 // F5: the other load, ignored during a simulation run (the automatic run's handlers swallow
 // it, a manual run is left alone: the lit pair would no longer match the drawn bars). Back
 // to resistive load α returns into its range of 0° to 120°.
-void B6Chapter::ToggleB6CLoad() {
+void B6Chapter::NextB6CLoad() {
     if (b6ManualMode) return;
-    b6Load = Inductive() ? Load::Resistive : Load::Inductive;
-    b6Alpha.max = Inductive() ? kMaxAlphaInductive : kMaxAlpha;
+    b6Load = NextLoad(b6Load);
+    symbols_.DrawLoadParts(kLoadPartsC, b6Load.kind);
+    b6Alpha.max = Look().maxAlpha;
     b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
     page_.DrawChapterTitle(b6Load);
+    DrawB6KeyHelpC();
     ClearB6ScaleLabels();
+    if (!CarriesCurrent()) p_.canvas.FillBox(kUdmaxLeaderTop, kClearedCanvas);
     DrawB6CLoadTexts();
     DrawB6CFormulas();
     b6DrawnAlpha = -1;
@@ -233,8 +325,22 @@ void B6Chapter::RunB6CPage() {
         rt.SetKeyHandler(Key::Down, [this] { LowerB6Alpha(); });
         rt.SetKeyHandler(Key::Up, [this] { RaiseB6Alpha(); });
         rt.SetKeyHandler(Key::Right, [this] { ManualB6CStep(); });
-        rt.SetKeyHandler(Key::F5, [this] { ToggleB6CLoad(); });
+        rt.SetKeyHandler(Key::F5, [this] { NextB6CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { b6SupplyAsked = !b6ManualMode; });
+        if (b6SupplyAsked) {
+            b6SupplyAsked = false;
+            if (!ShowB6CSupply()) return;
+            continue;
+        }
         if (rt.KeyPending()) {
+            // With the machine, + and − move E (not during a simulation run).
+            if (b6Load.IsMachine() && !b6ManualMode) {
+                if (const int step = TakeCounterVoltageKey(rt)) {
+                    b6Load = StepCounterVoltage(b6Load, step);
+                    b6DrawnAlpha = -1;
+                    continue;
+                }
+            }
             while (rt.KeyPending()) rt.ReadKey();
             return;
         }
@@ -250,6 +356,28 @@ void B6Chapter::DrawB6CLowerPanel() {
     DrawB6CBarsAndPulses();
     DrawB6CUdi();
     DrawB6CAngles();
+}
+
+bool B6Chapter::ShowB6CSupply() {
+    const SupplySide side{SupplyCircuit::B6C, &kB6Circuit, &b6Alpha, &b6Load, Key::Down, Key::Up,
+                          [this] {
+                              b6Load = NextLoad(b6Load);
+                              b6Alpha.max = CarriesCurrent() ? kMaxAlphaInductive : kMaxAlpha;
+                              b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
+                          }};
+    if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
+    // Back: the page as on entry, then the load and α it had.
+    const Load keptLoad = b6Load;
+    const float keptAlpha = b6Alpha.value;
+    const bool answersToggled = b6AnswersToggled, answersShown = b6AnswersShown;
+    static_cast<B6CState&>(*this) = {};
+    DrawB6CScreen();
+    for (int k = 0; k < KindIndex(keptLoad.kind); ++k) NextB6CLoad();
+    b6Load = keptLoad;
+    b6Alpha.value = std::min(keptAlpha, b6Alpha.max);
+    if (answersToggled) DrawB6CAnswers(answersShown);
+    b6DrawnAlpha = -1;
+    return true;
 }
 
 // Unlike the chapter-end step, any key returns to the menu and the traps are always reset.
@@ -272,6 +400,13 @@ void B6Chapter::DrawB6CCurrentTable() {
         p_.GTEXT(189, column, g_.colAxis, 35, 0, kB6PhaseNames[step.fromPhase]);
         p_.GTEXT(203, column, g_.colAxis, 35, 0, kB6PhaseNames[step.toPhase]);
     }
+    for (int entry = 1; entry <= kB6CLeadEntries; ++entry) {
+        if (!B6CLeadLabelShown(entry, alpha, b6Load)) continue;
+        const B6Step& step = kB6Steps[B6CLeadStep(entry)];
+        const float column = B6CLeadColumn(entry, alpha);
+        p_.GTEXT(189, column, g_.colAxis, 35, 0, kB6PhaseNames[step.fromPhase]);
+        p_.GTEXT(203, column, g_.colAxis, 35, 0, kB6PhaseNames[step.toPhase]);
+    }
     // The separators stay at the columns where the phases change at α = 0.
     DrawB6TableSeparators();
 }
@@ -280,13 +415,17 @@ void B6Chapter::DrawB6CCurrentTable() {
 // (the firing instants drawn for both pairs), negative values on the zero line, within 0°
 // to 655°.
 void B6Chapter::DrawB6COutput() {
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         // Through the negative parts, at half the scale; the Udmax mark there.
         // The constant load current Id beside it (the page has no current scale): a flat
         // line 20 rows above the zero line, labelled at its left end.
-        plot_.DrawFlatCurrent(kB6CLowerInductive, 20, 454);
+        const float id = IdAmperes();
+        const float row = kB6CLowerInductive.zeroRow - id / kAmperesPerPixel;
+        p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
+        plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel));
         plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
-                      {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit});
+                         {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit},
+                         StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI));
         DrawB6CFlanks();
         plot_.DrawOutputLevel(kB6CLowerInductive, kUdmaxLevelC);
         return;
@@ -302,11 +441,13 @@ void B6Chapter::DrawB6COutput() {
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         // From the pair handing over, negative or not.
         const float peak = kB6CInductiveScale * 113.0f;
         yFlankTop = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 60.0f);
         yFlankBottom = kB6CInductiveZero - peak * plot_.SinDeg(alpha + 120.0f);
+        // All valves block under the machine: ud = E, no jumps.
+        if (ConductionOf(kB6Circuit, b6Load, alpha, g_.PI) == Conduction::None) return;
     } else {
         yFlankTop = 340.0f - 113.0f * plot_.SinDeg(alpha + 60.0f);
         yFlankBottom = std::min(340.0f - 113.0f * plot_.SinDeg(alpha + 120.0f), 340.0f);
@@ -325,16 +466,23 @@ void B6Chapter::DrawB6CUdi() {
     const float udiAlpha = B6CUdiAlphaPx(alpha, g_.PI, b6Load);
     // With inductive load a minus sign makes the label wider: it starts at the divider and
     // the line stops there, the label kept above the row where the panel's text goes on, 347.
-    const float y = plot_.DrawOutputLevel(Inductive() ? kB6CLowerInductive : kB6CLower,
-                                          {udiAlpha, 20, Inductive() ? 456.0f : 464.0f});
+    // Beside the inverter note it is set in the note's narrow spacing, a blank clear of it.
+    const B6CLoadLook& look = Look();
+    const float y = plot_.DrawOutputLevel(*look.diagram, {udiAlpha, 20, look.udiLineEnd});
     b6UdiText = FormatWhole(5.0f * udiAlpha);
-    const int labelRow = Inductive() ? std::min(RoundHalfEven(y - 3), 337) : RoundHalfEven(y - 3);
-    p_.GTEXT(labelRow, Inductive() ? 460 : 467, g_.colVoltage, 32, 1,
+    const int labelRow = std::min(RoundHalfEven(y - 3), look.udiLabelLastRow);
+    p_.GTEXT(labelRow, look.udiLabelColumn, g_.colVoltage, 32, look.udiLabelSpacing,
              Compose({"Udiα="_cp, b6UdiText, "V"_cp}));
     b6AlphaText = Compose({FormatWhole(alpha), "°"_cp});
     const float row = static_cast<float>(RoundHalfEven(alpha < 30 ? y + 6 : y - 13));
     p_.GTEXT(row, 481, g_.colText, 32, 0, Compose({"α = "_cp, b6AlphaText}));
-    if (Inductive()) DrawB6CInverterNote();
+    if (look.choked) {
+        p_.canvas.FillBox(kUdmaxLeaderFoot, kClearedCanvas);
+        const float crest = kB6CLowerInductive.Row(kB6CLowerInductive.scale * kUdmaxLevelC.value);
+        p_.canvas.DrawLine(kUdmaxLeaderFrom, crest, kUdmaxLeaderFoot.x2, kUdmaxLeaderFoot.y1,
+                           g_.*kUdmaxLevelC.colour, LineForm::Line, kDotted);
+        DrawB6CInverterNote();
+    }
 }
 
 }  // namespace sr

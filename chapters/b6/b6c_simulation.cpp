@@ -54,11 +54,14 @@ void B6Chapter::EraseB6Marker() {
 void B6Chapter::StepB6CSimulation() {
     DrawB6Marker();
     const float p = b6SimPos, alpha = b6Alpha.value, s = b6AlphaPx;
-    if (Inductive()) {
+    if (CarriesCurrent()) {
         // The current never stops: at every position (1.5° each) the pair of the bridge's
         // step that conducts then, from the circuit; the steps are in the six-step order.
-        if (const ConductingStep step = StepAt(kB6Circuit, 1.5f * p, alpha, b6Load))
+        const Conduction rule = ConductionOf(kB6Circuit, b6Load, alpha, g_.PI);
+        if (const ConductingStep step = StepAt(kB6Circuit, 1.5f * p, alpha, rule))
             ShowConduction(step.step, false);
+        else
+            DimAllPaths();   // the machine's E holds every valve blocked
         return;
     }
     if (p == 1) ShowB6CInitialPair();

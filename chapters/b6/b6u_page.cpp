@@ -45,8 +45,8 @@ constexpr PlacedText kTextAboveBox[] = {
 // From the box on, with the two blanks and their answers (F9), each over its cleared blank.
 constexpr FillInRow kTextFromBox[] = {
     {{251, 485, &C::colVoltage, 32, "Udmax=√3∙√2∙Ueff"_cp, 1}},
-    {{261, 485, &C::colVoltage, 32, "Udeff≈Udi=(3∙√2/π)∙Ustr"_cp, 1}},
-    {{271, 540, &C::colVoltage, 32, "=2,350∙Ustr"_cp, 1}},
+    {{261, 485, &C::colVoltage, 32, "Udeff≈Udi=(3∙√6/π)∙Ustr"_cp, 1}},
+    {{271, 540, &C::colVoltage, 32, "=2,339∙Ustr"_cp, 1}},
     {{282, 461, &C::colAxis, 32, "Abgebildet sind die Differenz-"_cp, 1}},
     {{291, 461, &C::colAxis, 32, "Spannungen zwisch d. Phasen."_cp, 1}},
     {{301, 461, &C::colAxis, 32, "Die Kommutierung (= Strom-"_cp, 1}},

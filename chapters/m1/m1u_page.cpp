@@ -4,6 +4,7 @@
 
 #include "chapters/m1/m1_chapter.h"
 #include "base/cp437.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
@@ -41,19 +42,21 @@ void M1Chapter::DrawM1UPage() {
 
 void M1Chapter::DrawM1UOutput() {
     const TimeDiagram& d = kUpper;
-    ForEachAngle(d, 0.5f, [&](float t, float x) {
+    TimeCurve curve(p_.canvas, d, g_.colVoltage);
+    ForEachAngle(d, 0.5f, [&](float t, float) {
         float r = d.zeroRow - 80 * plot_.SinDeg(t);
         if (r > d.zeroRow) r = d.zeroRow - 1;
-        p_.canvas.SetPixel(x, r, g_.colVoltage);
+        curve.At(t, r);
     });
 }
 
 void M1Chapter::DrawM1UCurrent() {
     const TimeDiagram& d = kUpper;
-    ForEachAngle(d, 1, [&](float t, float x) {
+    TimeCurve curve(p_.canvas, d, g_.colCurrent);
+    ForEachAngle(d, 1, [&](float t, float) {
         float r = d.zeroRow - 64 * plot_.SinDeg(t);
         if (r > d.zeroRow) r = d.zeroRow;
-        p_.canvas.SetPixel(x, r, g_.colCurrent);
+        curve.At(t, r);
     });
 }
 

@@ -3,6 +3,8 @@
 #include "chapters/m3/m3_chapter.h"
 
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
+#include "diagrams/supply_page.h"
 
 namespace sr {
 
@@ -14,7 +16,7 @@ using C = Colours;
 constexpr Key kM3UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F6,
                              Key::F9, Key::Left, Key::Right, Key::F12};
 constexpr Key kM3CTraps[] = {Key::F1,    Key::F2,  Key::F9, Key::Left,
-                             Key::Right, Key::F12, Key::F5};
+                             Key::Right, Key::F12, Key::F5, Key::F7};
 
 
 constexpr TimeAxes kUpperAxes{20, 184, 30, 180, 10, 450, 20, 440, 20, 20, 184, {13, 20},
@@ -60,6 +62,13 @@ void M3Chapter::RunM3U() {
 
 void M3Chapter::RunM3C() {
     m = {};
+    DrawM3CScreen();
+    g_.alpha = {60, 0, 150};
+    RunM3CInteractive();
+    CloseChapter();
+}
+
+void M3Chapter::DrawM3CScreen() {
     page_.EnterChapter(kM3CTraps);
     DrawM3UpperAxes();
     DrawM3CLowerAxes();
@@ -67,9 +76,23 @@ void M3Chapter::RunM3C() {
     DrawM3Circuit(M3Page::Controlled);
     DrawControlGenerator();
     DrawM3SupplyVoltages();
-    g_.alpha = {60, 0, 150};
-    RunM3CInteractive();
-    CloseChapter();
+}
+
+bool M3Chapter::ShowM3CSupply() {
+    const SupplySide side{SupplyCircuit::M3C, &kM3Circuit, &g_.alpha, &m.load, Key::Left,
+                          Key::Right, [this] { m.load = NextLoad(m.load); }};
+    if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
+    // Back: the page as on entry, then the load, the answers and α it had.
+    const M3CState kept = m;
+    const FiringAngle alpha = g_.alpha;
+    m = {};
+    DrawM3CScreen();
+    for (int k = 0; k < KindIndex(kept.load.kind); ++k) NextM3CLoad();
+    m.load = kept.load;
+    g_.alpha = alpha;
+    if (kept.answersShown) ShowM3CAnswers();
+    DrawM3CLowerAxes();
+    return true;
 }
 
 // The pending keys are already gone: the close shows the program label and waits for one

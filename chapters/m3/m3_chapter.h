@@ -10,6 +10,7 @@
 
 #include "chapters/m3/m3u_paths.h"
 #include "diagrams/chapter_tools.h"
+#include "diagrams/operating_plane.h"
 #include "diagrams/three_phase.h"
 
 namespace sr {
@@ -35,7 +36,25 @@ struct M3CState {
     bool answersShown = false;     // F9 has completed the M3C text
     int loadSwitches = 0;          // F5 presses, so that the α = 0 hint hands over a redraw
     int axesSwitches = 0;          // loadSwitches when the lower axes were last drawn
-    Load scaleLabelsFor = Load::Resistive;   // the load the axis's scale labels show
+    bool scaleLabelsCarrying = false;   // the axis's scale labels are those of a choke's load
+    bool supplyAsked = false;      // F7: the supply side is shown after this pass
+};
+
+// What the M3C page draws differently for each kind of load (one row per kind, m3c_page.cpp):
+// the lower diagram (its zero line and scale), the output curve, the crest line's rows above
+// û, the natural commutation mark, the texts of the two panels (with blanks under the
+// resistor) and the formula box; and whether a choke carries the current on through the
+// voltage's zeros (the flat Id, the flanks from the phase handing over, ß = 120°, the note
+// below the formulas).
+struct M3CLoadLook {
+    const TimeDiagram* diagram;
+    OutputCurve curve;
+    float crestRows;
+    PlacedLine naturalCommutation;
+    std::span<const FillInRow> rightFillIn, bottomFillIn;
+    std::span<const PlacedText> rightTexts, bottomTexts, formulas;
+    std::span<const PlacedLine> formulaLines;
+    bool choked;
 };
 
 class M3Chapter : protected ChapterTools {
@@ -48,6 +67,11 @@ public:
     // close; when it returns, the menu takes over.
     void RunM3U();
     void RunM3C();
+    // Everything the M3C entry draws before its firing-angle loop.
+    void DrawM3CScreen();
+    // F7: the supply side of M3C (the winding current of L1) for the same α and load. False
+    // when a key other than F7 ended it there; true after F7, with the page drawn again.
+    bool ShowM3CSupply();
 
     // Shared by both pages.
     void DrawM3UpperAxes();
@@ -89,8 +113,12 @@ public:
     bool PromptRightArrow();
     void IncreaseAlpha();      // →
     void DecreaseAlpha();      // ←
-    void ToggleM3CLoad();      // F5
-    bool Inductive() const { return m.load == Load::Inductive; }
+    void NextM3CLoad();        // F5
+    bool CarriesCurrent() const { return Look().choked; }
+    // The page's row for the load in force.
+    const M3CLoadLook& Look() const;
+    // The load current in amperes: the impressed constant, or the machine's (Udiα − E)/Ra.
+    float IdAmperes() const;
 
     // Udiα in pixels for the firing angle α (degrees) and the peak phase voltage uHat.
     // With inductive load the current never stops: Udi·cos α at every α.
@@ -104,6 +132,12 @@ public:
     // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and
     // pulse strips, and of M3C with inductive load (zero line on row 270, half the scale).
     static const TimeDiagram kM3ULower, kM3CLower, kM3CLowerInductive;
+    // The current scale of the lower diagram, and the impressed current chosen on it (20
+    // rows above the zero line).
+    static constexpr float kAmperesPerPixel = 5, kImpressedAmperes = 100;
+    // The machine's armature resistance, and its operating-point plane right of Udiα.
+    static constexpr float kMachineOhms = 4;
+    static constexpr PlaneGeometry kM3CPlane{{604, 264}, 30, 26};
 
 private:
     // Steps 3 to 5 of DrawM3UOutput: mean-value lines and texts, the conduction bars.
@@ -120,7 +154,10 @@ private:
     // answers under resistive load), and the formula box.
     void DrawM3CLoadTexts();
     void DrawM3CFormulas();
-    void DrawM3CInverterNote();   // inside the formula box while Udiα < 0 (inductive load)
+    // Inside the formula box: while Udiα < 0 under the impressed current, that a source must
+    // drive Id; with the machine E, Id and the energy flow.
+    void DrawM3CInverterNote();
+    void DrawM3COperatingPoint();
     // The chapter close of both pages: program label, one more key.
     void CloseChapter();
 

@@ -9,6 +9,8 @@
 #include "chapters/m3/m3_valves.h"
 #include "diagrams/key_help.h"
 #include "base/cp437.h"
+#include "diagrams/load_choice.h"
+#include "diagrams/operating_plane.h"
 
 namespace sr {
 
@@ -37,12 +39,6 @@ constexpr Flank kFlanks[] = {
 };
 
 constexpr float kLastPlotColumn = 450;
-// The output, one point per degree to the diagram's last column; while the voltage would be
-// negative the valve is off and the curve lies one row above the zero line. With inductive
-// load the valve conducts on: the curve follows the voltage below zero.
-constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn, 1};
-constexpr OutputCurve kOutputCurveInductive{1, &C::colVoltage, 0, kNoLimit, kLastPlotColumn,
-                                            -kNoLimit};
 
 // Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
 // baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
@@ -69,19 +65,19 @@ constexpr Pulse kSecondPeriodPulses[] = {
 // The dimension lines of α (from the natural commutation at 30°, column 40, to the firing
 // instant) and ß (one conduction interval of V1 in the second period), in colText.
 constexpr float kDimensionLineRow = 320, kDimensionMarkBottom = 323;
-constexpr PlacedLine kNaturalCommutationMark = {40, 268, 40, 323, &C::colText, kDotted};
 
 // With inductive load: the zero row and the scale of the lower diagram (half of 0.2 pixel per
 // volt), and the natural commutation mark from the crossing of the phases at half height.
 constexpr float kInductiveZero = 270, kInductiveScale = 0.5f;
-constexpr PlacedLine kNaturalCommutationMarkInductive = {40, 254, 40, 323, &C::colText, kDotted};
 
 // The → cap blinks while the page waits for it at α = 0.
 constexpr auto kRightKeyCap = ArrowCap(Arrow::Right, 155);
 constexpr auto kKeyHelp =
     KeyHelpRows(KeyText(5, "Steuerwinkel α <> ="_cp), ArrowCap(Arrow::Left, 140), kRightKeyCap,
-                KeyText(340, "Last=F5"_cp), kTextKeyText, kMenuKeyText);
+                KeyText(268, "Netz=F7"_cp), KeyText(340, "Last=F5"_cp), kTextKeyText,
+                kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {260, 335, 425, 485, 552};
+constexpr auto kMachineKeyText = KeyText(340, "F5,E=+/-"_cp);
 
 }  // namespace
 
@@ -105,15 +101,36 @@ void M3Chapter::RunM3CInteractive() {
         DrawM3CPass();
         if (g_.alpha.value == 0) {
             if (!PromptRightArrow()) return;
+            if (m.supplyAsked) {
+                m.supplyAsked = false;
+                if (!ShowM3CSupply()) return;
+                continue;
+            }
             DrawM3CLowerAxes();
             continue;
         }
         rt.SetKeyHandler(Key::Left, [this] { DecreaseAlpha(); });
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
-        rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
+        rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
         while (!rt.KeyPending() && rt.HandlerRuns() == served) {
         }
-        if (!rt.KeyPending()) {
+        if (m.supplyAsked) {
+            m.supplyAsked = false;
+            if (!ShowM3CSupply()) return;
+            continue;
+        }
+        // One look at the buffer decides: with the machine + and − move E, any other key
+        // ends the page.
+        const bool pending = rt.KeyPending();
+        if (pending && m.load.IsMachine()) {
+            if (const int step = TakeCounterVoltageKey(rt)) {
+                m.load = StepCounterVoltage(m.load, step);
+                DrawM3CLowerAxes();
+                continue;
+            }
+        }
+        if (!pending) {
             DrawM3CLowerAxes();
             continue;
         }
@@ -132,33 +149,34 @@ void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
     const float alpha = g_.alpha.value;
     WriteAlphaField();
-    if (Inductive())
-        tp_.PlotPhaseVoltages(kInductiveZero, 645, 3, m.uHat * kInductiveScale);
-    else
-        tp_.PlotPhaseVoltages(300, 645, 3);
-    if (Inductive()) {
-        // Id beside the output (the page has no current scale), 20 rows above the zero line.
-        plot_.DrawFlatCurrent(kM3CLowerInductive, 20, 446);
+    const M3CLoadLook& look = Look();
+    const TimeDiagram& d = *look.diagram;
+    tp_.PlotPhaseVoltages(d.zeroRow, 645, 3, m.uHat * d.scale);
+    if (look.choked) {
+        // Id on the diagram's current scale (5 A per row), labelled with its value.
+        const float id = IdAmperes();
+        const float row = d.zeroRow - id / kAmperesPerPixel;
+        p_.canvas.DrawLine(21, row, 446, row, g_.colCurrent);
+        plot_.DrawCurrentLabel(row, CurrentLabel(m.load, id, kAmperesPerPixel));
     }
     PlotM3COutput();
 
     // The resistive picture has Umax one row above û.
-    plot_.DrawOutputLevel(Inductive() ? kM3CLowerInductive : kM3CLower,
-                          {Inductive() ? m.uHat : m.uHat + 1, 20, 450});
+    plot_.DrawOutputLevel(d, {m.uHat + look.crestRows, 20, 450});
     p_.GTEXT(223, 100, g_.colVoltage, 32, 1, "Umax = √2∙Ustr = √2∙230V = 325V"_cp);
     DrawUdiAlpha();
 
     for (float y : {376.0f, 384.0f, 392.0f, 400.0f})
         c.DrawLine(20, y, 450, y, g_.colAxis, LineForm::Line, kDotted);
     m.xFire = 2 * alpha / 3 + 40;
-    plot_.DrawConductionBars(kM3CLower, kThyristorTable.WithLoad(m.load), alpha, kBarWindow,
-                          kBarHeight, kBarInset);
+    plot_.DrawConductionBars(kM3CLower,
+                             kThyristorTable.With(ConductionOf(kM3Circuit, m.load, alpha, g_.PI)),
+                             alpha, kBarWindow, kBarHeight, kBarInset);
 
     if (alpha > 0)
         DrawM3CFlanks();
     else
-        m.yFlankBottom =
-            Inductive() ? kInductiveZero - m.uHat * kInductiveScale * plot_.SinDeg(30) : 268;
+        m.yFlankBottom = look.choked ? d.zeroRow - m.uHat * d.scale * plot_.SinDeg(30) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
@@ -167,27 +185,45 @@ void M3Chapter::DrawM3CPass() {
 
 // The output voltage of the circuit for the load, one pixel per degree up to column 450.
 void M3Chapter::PlotM3COutput() {
-    if (Inductive())
-        plot_.PlotOutput(kM3CLowerInductive, kM3Circuit, g_.alpha.value, kOutputCurveInductive);
-    else
-        plot_.PlotOutput(kM3CLower, kM3Circuit, g_.alpha.value, kOutputCurve);
+    const M3CLoadLook& look = Look();
+    plot_.PlotOutput(*look.diagram, kM3Circuit, g_.alpha.value, look.curve,
+                     StateOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
 }
 
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
     m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI, m.load);
-    m.yUdi =
-        plot_.DrawOutputLevel(Inductive() ? kM3CLowerInductive : kM3CLower, {m.udiAlpha, 20, 495});
+    m.yUdi = plot_.DrawOutputLevel(*Look().diagram, {m.udiAlpha, 20, 495});
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
-    if (Inductive()) DrawM3CInverterNote();
+    if (CarriesCurrent()) DrawM3CInverterNote();
+    if (m.load.IsMachine()) DrawM3COperatingPoint();
+}
+
+// Right of the Udiα label: the machine's operating point, Ud = Udiα while the current flows,
+// E while every valve blocks; Id against its highest value 2·Udi/Ra.
+void M3Chapter::DrawM3COperatingPoint() {
+    const float udi = UdiAlphaPixels(0, m.uHat, g_.PI);
+    const float id = IdAmperes();
+    const float ud = id > 0 ? m.udiAlpha / udi : m.load.e;
+    OperatingPlane(p_).Draw(kM3CPlane, ud, id / (2 * 5 * udi / kMachineOhms));
+    // Pd = Udiα·Id with its sign: negative while energy flows into the supply.
+    const float kilowatts = 5 * m.udiAlpha * id / 1000;
+    p_.GTEXT(292, 566, g_.colVoltage, 32, 0,
+             Compose({"Pd="_cp, FormatTenths(id > 0 ? kilowatts : 0), "kW"_cp}));
 }
 
 void M3Chapter::DrawM3CFlanks() {
     const float alpha = g_.alpha.value;
-    if (Inductive()) {
-        // From the phase handing over, negative or not, at every firing within the plot.
+    if (CarriesCurrent()) {
         const float peak = m.uHat * kInductiveScale;
+        if (ConductionOf(kM3Circuit, m.load, alpha, g_.PI) == Conduction::None) {
+            // All valves block: ud = E, no jumps; the dimensions' marks stand on E.
+            m.yFlankBottom = kInductiveZero - kInductiveScale *
+                                                  StateOf(kM3Circuit, m.load, alpha, g_.PI).blocked;
+            return;
+        }
+        // From the phase handing over, negative or not, at every firing within the plot.
         const float yTop = kInductiveZero - peak * plot_.SinDeg(30 + alpha);
         m.yFlankBottom = kInductiveZero - peak * plot_.SinDeg(150 + alpha);
         for (float o = -120; o <= 600; o += 120) {
@@ -242,22 +278,32 @@ void M3Chapter::DrawM3CPulses() {
     }
 }
 
-void M3Chapter::DrawM3CKeyHelp() { page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
+// With the machine the load's cell names the keys of E too.
+void M3Chapter::DrawM3CKeyHelp() {
+    page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators);
+    if (!m.load.IsMachine()) return;
+    p_.canvas.FillBox(336, 464, 424, 478, g_.colBackground);
+    text_.DrawTexts(kMachineKeyText);
+}
 
 void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
     const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
                                kDimensionLineRow, &C::colText, &C::colText, &C::colText};
-    text_.DrawLines(
-        std::span(Inductive() ? &kNaturalCommutationMarkInductive : &kNaturalCommutationMark, 1));
+    text_.DrawLines(std::span(&Look().naturalCommutation, 1));
     controlled_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();
     p_.GTEXT(342, 29, g_.colText, 32, 1, Compose({"Steuerwinkel α ="_cp, m.alphaText, "°"_cp}));
 
-    // With inductive load ß is one whole conduction interval of 120° at every α.
-    const float xEnd = Inductive() ? xf + 320 : std::min(xf + 320, 380.0f);
-    controlled_.DrawAngleDimension({xf + 240, xEnd, true, true, {320, 343}}, style);
-    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value, m.load);
+    // With a current-carrying load ß is one whole conduction interval of 120° at every α:
+    // V1's in the second period, or where that runs past the diagram's end (above 135°) the
+    // one before it, V3's.
+    float xStart = xf + 240;
+    float xEnd = CarriesCurrent() ? xf + 320 : std::min(xf + 320, 380.0f);
+    if (CarriesCurrent() && xEnd > kLastPlotColumn) xStart -= 80, xEnd -= 80;
+    controlled_.DrawAngleDimension({xStart, xEnd, true, true, {320, 343}}, style);
+    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value,
+                              ConductionOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({"Stromflusswinkel ß="_cp, m.betaText, "°"_cp}));
@@ -279,10 +325,12 @@ bool M3Chapter::PromptRightArrow() {
         rt.Pause(0.2);
         hint(g_.colBlink);
         rt.SetKeyHandler(Key::Right, [this] { IncreaseAlpha(); });
-        rt.SetKeyHandler(Key::F5, [this] { ToggleM3CLoad(); });
+        rt.SetKeyHandler(Key::F5, [this] { NextM3CLoad(); });
+        rt.SetKeyHandler(Key::F7, [this] { m.supplyAsked = true; });
         if (rt.ReadKey() == "\r") return false;
-        // F5 changed the load: the diagram is drawn again for it, still at α = 0.
-        if (m.alphaRaised || m.loadSwitches != m.axesSwitches) {
+        // F5 changed the load: the diagram is drawn again for it, still at α = 0; F7 asks
+        // for the supply side.
+        if (m.alphaRaised || m.loadSwitches != m.axesSwitches || m.supplyAsked) {
             for (const PlacedText& t : kRightKeyCap)
                 p_.GTEXT(t.y, t.x, g_.colKeyHelp, t.font, 1, t.text);
             return true;

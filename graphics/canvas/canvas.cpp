@@ -71,6 +71,7 @@ void Canvas::OpenCanvas() {
     pathAngle_ = 0;
     textRow_ = 1;
     textCol_ = 1;
+    if (device_) device_->Clear();
 }
 
 void Canvas::ClearCanvas() {
@@ -81,6 +82,7 @@ void Canvas::ClearCanvas() {
     penY_ = 240;
     textRow_ = 1;
     textCol_ = 1;
+    if (device_) device_->Clear();
     if (Recording()) observer_->OnClear();
 }
 
@@ -183,16 +185,18 @@ void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour
     const int attr = Resolve(colour);
     switch (form) {
         case LineForm::Line:
-            RawLine(x1, y1, x2, y2, attr, style);
+            StatementLine(x1, y1, x2, y2, attr, style);
             break;
         case LineForm::Box:
             RawLine(x1, y1, x2, y1, attr, style);
             RawLine(x2, y1, x2, y2, attr, style);
             RawLine(x1, y2, x2, y2, attr, style);
             RawLine(x1, y1, x1, y2, attr, style);
+            if (device_) device_->Box(x1, y1, x2, y2, attr, style & 0xFFFF);
             break;
         case LineForm::FilledBox:
             RawFill(x1, y1, x2, y2, attr);
+            if (device_) device_->Fill(x1, y1, x2, y2, attr);
             if (Recording())
                 observer_->OnFill(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                                   std::max(y1, y2), attr);
@@ -221,6 +225,7 @@ void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
             err += 2 * (y - x) + 1;
         }
     }
+    if (device_) device_->Circle(cx, cy, r, attr);
     penX_ = cx;
     penY_ = cy;
 }
@@ -232,11 +237,13 @@ void Canvas::FloodFill(double fx, double fy, int paint, int border) {
     if (x0 < 0 || x0 >= kWidth || y0 < 0 || y0 >= kHeight) return;
     std::vector<std::uint8_t> seen(pixels_.size(), 0);
     std::vector<int> stack{y0 * kWidth + x0};
+    std::vector<int> painted;   // for the device
     while (!stack.empty()) {
         const int i = stack.back();
         stack.pop_back();
         if (seen[i] || pixels_[i] == b) continue;
         seen[i] = 1;
+        if (device_) painted.push_back(i);
         pixels_[i] = static_cast<std::uint8_t>(p);
         const int x = i % kWidth, y = i / kWidth;
         Wrote(y, y);
@@ -244,6 +251,10 @@ void Canvas::FloodFill(double fx, double fy, int paint, int border) {
         if (x < kWidth - 1) stack.push_back(i + 1);
         if (y > 0) stack.push_back(i - kWidth);
         if (y < kHeight - 1) stack.push_back(i + kWidth);
+    }
+    if (device_ && !painted.empty()) {
+        std::sort(painted.begin(), painted.end());
+        device_->Region(painted, p);
     }
     penX_ = x0;
     penY_ = y0;
@@ -258,7 +269,7 @@ void Canvas::PathMove(int dx, int dy, bool draw, bool back) {
         dy = static_cast<int>(std::nearbyint(ty));
     }
     const int nx = penX_ + dx, ny = penY_ + dy;
-    if (draw) RawLine(penX_, penY_, nx, ny, pathColour_, kSolid);
+    if (draw) StatementLine(penX_, penY_, nx, ny, pathColour_, kSolid);
     if (!back) {
         penX_ = nx;
         penY_ = ny;
@@ -312,7 +323,7 @@ void Canvas::DrawPath(std::string_view s) {
                 skipBlanks();
                 if (i < s.size() && s[i] == ',') ++i;
                 const int y = number(penY_);
-                if (!noDraw && !returnAfter) RawLine(penX_, penY_, x, y, pathColour_, kSolid);
+                if (!noDraw && !returnAfter) StatementLine(penX_, penY_, x, y, pathColour_, kSolid);
                 if (!returnAfter) {
                     penX_ = x;
                     penY_ = y;
@@ -350,10 +361,41 @@ void Canvas::LocateText(int row, int column) {
 void Canvas::PrintText(std::string_view text) {
     Check();
     if (Recording()) observer_->OnPrint(textRow_, textCol_, current_, text);
-    for (unsigned char ch : text) {
+    // A device hears each line of cells the text fills as one record.
+    std::size_t lineStart = 0;
+    int lineRow = textRow_, lineCol = textCol_;
+    auto tellDevice = [&](std::size_t end) {
+        if (!device_ || end == lineStart) return;
+        TextRecord r;
+        r.x = 8 * (lineCol - 1);
+        r.y = 16 * (lineRow - 1);
+        r.xLast = r.x + 8 * static_cast<int>(end - lineStart) - 1;
+        r.yLast = r.y + 15;
+        r.colour = current_;
+        r.cells = true;
+        r.text = text.substr(lineStart, end - lineStart);
+        // The cell images as glyph ink, 16 rows each.
+        std::vector<std::uint32_t> rows;
+        std::vector<GlyphInk> glyphs;
+        rows.reserve(16 * r.text.size());
+        for (unsigned char ch : r.text)
+            for (int y = 0; y < 16; ++y)
+                rows.push_back(cellFont_ ? std::uint32_t{(*cellFont_)[ch][y]} << 24 : 0u);
+        for (std::size_t i = 0; i < r.text.size(); ++i)
+            glyphs.push_back({r.x + 8 * static_cast<int>(i), r.y, 16, 8, &rows[16 * i],
+                              static_cast<unsigned char>(r.text[i])});
+        r.glyphs = glyphs;
+        device_->Text(r);
+    };
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const unsigned char ch = static_cast<unsigned char>(text[k]);
         if (textCol_ > 80) {
             textCol_ = 1;
             if (textRow_ < 30) ++textRow_;
+            tellDevice(k);
+            lineStart = k;
+            lineRow = textRow_;
+            lineCol = textCol_;
         }
         // The cell lies on the canvas (row 1..30, column 1..80): written row by row, opaque.
         std::uint8_t* cell = &pixels_[16 * (textRow_ - 1) * kWidth + 8 * (textCol_ - 1)];
@@ -365,6 +407,7 @@ void Canvas::PrintText(std::string_view text) {
         }
         ++textCol_;
     }
+    tellDevice(text.size());
     textCol_ = 1;
     if (textRow_ < 30) ++textRow_;
 }

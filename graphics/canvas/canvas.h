@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "graphics/canvas/drawing.h"
 #include "graphics/canvas/geometry.h"
 #include "graphics/text/font_record.h"
 #include "platform/frame.h"
@@ -81,6 +82,10 @@ public:
         gate_ = gate;
     }
     void SetCellFont(const CellFont* font) { cellFont_ = font; }
+    // The device that hears every statement besides the raster (a vector recorder); none
+    // by default.
+    void SetDevice(DrawingDevice* device) { device_ = device; }
+    DrawingDevice* Device() const { return device_; }
 
     // --- drawing statements (each one is a check point) ---
     void OpenCanvas();
@@ -106,6 +111,22 @@ public:
         Plot(x, y, Resolve(colour));
         penX_ = x;
         penY_ = y;
+        if (device_) device_->Pixel(x, y, Resolve(colour));
+    }
+    // A point of a curve: the raster sets the pixel nearest to (fx, fy) as SetPixel does; a
+    // device hears the point's exact place (exactX, exactY). A curve is a number from
+    // NewCurve, ended with EndCurve; its points may come between those of other curves.
+    int NewCurve() { return ++curves_; }
+    void CurvePoint(int curve, double fx, double fy, float exactX, float exactY, int colour) {
+        Check();
+        const int x = RoundCoordinate(fx), y = RoundCoordinate(fy);
+        Plot(x, y, Resolve(colour));
+        penX_ = x;
+        penY_ = y;
+        if (device_) device_->CurvePoint(curve, exactX, exactY, x, y, Resolve(colour));
+    }
+    void EndCurve(int curve) {
+        if (device_) device_->EndCurve(curve);
     }
     void FloodFill(double x, double y, int paint, int border);
     void DrawPath(std::string_view commands);   // the drawing language
@@ -192,6 +213,11 @@ private:
     bool Recording() const { return sr::Recording(gate_, observer_); }
     static bool Inside(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
     void RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style);
+    // A line of a statement: on the raster, and told to the device.
+    void StatementLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
+        RawLine(x1, y1, x2, y2, attr, style);
+        if (device_) device_->Line(x1, y1, x2, y2, attr & 15, style & 0xFFFF);
+    }
     void RawFill(int x1, int y1, int x2, int y2, int attr);
     int Resolve(int colour) const { return colour == kCurrent ? current_ : (colour & 15); }
     void PathMove(int dx, int dy, bool draw, bool back);
@@ -207,6 +233,8 @@ private:
     CanvasObserver* observer_ = nullptr;
     CheckGate* gate_ = nullptr;
     const CellFont* cellFont_ = nullptr;
+    DrawingDevice* device_ = nullptr;
+    int curves_ = 0;
 };
 
 }  // namespace sr

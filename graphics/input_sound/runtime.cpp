@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/canvas/geometry.h"
+#include "platform/quote.h"
 
 namespace sr {
 
@@ -50,17 +51,19 @@ std::size_t Runtime::SlotIndex(Key key) {
 double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
 
 void Runtime::CheckTrace() {
-    if (trace_->Failed()) throw WriteFailed{trace_->Error()};
+    // A trace that cannot be written for another cause (a full disk) does not end the run:
+    // its shots still go out, and the trace's failure is said at the end.
+    if (trace_->PastLimit()) throw WriteFailed{trace_->Error()};
 }
 
 // ---------------------------------------------------------------- keyboard
 
 void Runtime::PressKey(const KeyPress& key) {
+    Stir();
     if (trace_) {
         trace_->Key(Now(), key);
         CheckTrace();
     }
-    stirred_ = true;
     if (key.code == 0) {
         for (std::size_t i = 0; i < kTrapKeys.size(); ++i) {
             if (ScanCode(kTrapKeys[i]) != key.scan) continue;
@@ -86,7 +89,7 @@ void Runtime::PressKey(const KeyPress& key) {
 std::string Runtime::ReadKey() {
     WaitPoint();
     if (buffer_.empty()) {
-        IdleFrame();
+        IdleFrame(Idle::ReadKey);
         return {};
     }
     std::string k = std::move(buffer_.front());
@@ -97,10 +100,15 @@ std::string Runtime::ReadKey() {
 bool Runtime::KeyPending() {
     WaitPoint();
     if (buffer_.empty()) {
-        IdleFrame();
+        IdleFrame(Idle::KeyPending);
         return false;
     }
     return true;
+}
+
+std::string Runtime::PeekKey() {
+    if (!KeyPending()) return {};
+    return buffer_.front();
 }
 
 void Runtime::SetKeyHandler(Key key, Handler handler) { Slot(key).handler = std::move(handler); }
@@ -141,7 +149,7 @@ void Runtime::ServeTraps() {
             t.pending = false;
             t.inHandler = true;
             ++handlerRuns_;
-            stirred_ = true;
+            Stir();
             // A copy: the handler may replace itself (pages register handlers in every pass).
             Handler h = t.handler;
             struct Leave {
@@ -174,7 +182,10 @@ void Runtime::CheckPoint() {
 
 void Runtime::TakeEvents() {
     if (!session_) return;
-    if (endAtNextWait_ || session_->PastEnd()) throw QuitProgram{};
+    if (endAtNextWait_ || session_->PastEnd()) {
+        EndTracedPass();
+        throw QuitProgram{};
+    }
     while (true) {
         PlatformEvent e = session_->Poll();
         if (e.kind == PlatformEvent::Kind::None) break;
@@ -183,15 +194,44 @@ void Runtime::TakeEvents() {
                 PressKey(e.key);
                 break;
             case PlatformEvent::Kind::Shot: {
+                // A shot of the script is traced before it is written; one the person asked
+                // for after, under the name it was given (another window may have taken the
+                // first).
                 std::string error;
-                if (trace_) {
+                Stir();
+                if (trace_ && !e.byUser) {
                     trace_->Shot(Now(), e.path);
                     CheckTrace();
                 }
-                if (!session_->Shot(e, &error)) throw WriteFailed{error};
+                FrameArea area;
+                if (!e.region.empty()) {
+                    const auto r = std::find_if(regions_.begin(), regions_.end(),
+                                                [&](const PageRegion& g) { return g.name == e.region; });
+                    if (r == regions_.end()) {
+                        std::string names;
+                        for (const PageRegion& g : regions_) names += " " + std::string(g.name);
+                        throw WriteFailed{"cannot write screenshot '" + QuotePath(e.path) +
+                                          "': the page has no region '" + e.region + "'" +
+                                          (names.empty() ? std::string(" (it has none)")
+                                                         : " (it has" + names + ")")};
+                    }
+                    area = r->area;
+                }
+                std::function<std::string(const Frame&)> svgOf;
+                if (recorder_)
+                    svgOf = [this](const Frame& f) {
+                        return recorder_->Svg(f.palette, f.pixels, f.crop);
+                    };
+                const bool written = session_->Shot(e, &error, svgOf, area);
+                if (trace_ && e.byUser) {
+                    trace_->Shot(Now(), e.path);
+                    CheckTrace();
+                }
+                if (!written) throw WriteFailed{error};
                 break;
             }
             case PlatformEvent::Kind::Quit:
+                EndTracedPass();
                 throw QuitProgram{};
             case PlatformEvent::Kind::None:
                 break;
@@ -221,8 +261,10 @@ void Runtime::Present() {
         const Canvas::Rows written = canvas_.TakeWrittenRows();
         picture.writtenFirst = written.first;
         picture.writtenLast = written.last;
+        rowsSinceIdle_.first = std::min(rowsSinceIdle_.first, written.first);
+        rowsSinceIdle_.last = std::max(rowsSinceIdle_.last, written.last);
     }
-    if (session_->Present(picture, same)) stirred_ = true;
+    if (session_->Present(picture, same)) Stir(true);
 }
 
 void Runtime::ShowLastPicture() {
@@ -231,7 +273,26 @@ void Runtime::ShowLastPicture() {
     session_->ShowHeldNow();
 }
 
-void Runtime::IdleFrame() {
+void Runtime::Stir(bool drawn) {
+    if (trace_ && trace_->Holding()) {
+        // What made the picture differ is what the next passes may repeat.
+        const std::string changed = drawn ? trace_->Held() : std::string();
+        EndTracedPass(drawn);
+        tracedPasses_.Forget();
+        tracedPasses_.Remember(changed);
+    }
+    stirred_ = true;
+}
+
+void Runtime::EndTracedPass(bool drawn) {
+    if (!trace_ || !trace_->Holding()) return;
+    const bool repeat = !drawn && !stirred_ && tracedPasses_.Seen(trace_->Held());
+    if (!repeat) tracedPasses_.Remember(trace_->Held());
+    trace_->Release(!repeat);
+    CheckTrace();
+}
+
+void Runtime::IdleFrame(Idle where) {
     if (!session_) return;
     // The picture as the traps just served left it goes out before the frame is waited.
     Present();
@@ -241,8 +302,24 @@ void Runtime::IdleFrame() {
     // may differ from the next (the page's static drawing under it).
     const bool quiet = !stirred_ && buffer_.empty() && !endAtNextWait_;
     quietFrames_ = quiet ? quietFrames_ + 1 : 0;
+    int cycle = 0;
+    if (!realTime_) {
+        // On a virtual clock a quiet stretch is skipped in whole passes of the loop, and the
+        // trace keeps no pass that only repeats one since the last event: each pass is held
+        // until its idle frame tells.
+        EndTracedPass();
+        if (trace_) trace_->Hold();
+        // The idle frame told from the others of a pass by where it waits, how many statements
+        // ran since the last one and which rows they wrote.
+        std::uint64_t mark = gate_.passed - passedAtIdle_;
+        for (int v : {static_cast<int>(where), rowsSinceIdle_.first, rowsSinceIdle_.last})
+            mark = mark * 1000003 + static_cast<std::uint64_t>(v + 1);
+        passedAtIdle_ = gate_.passed;
+        rowsSinceIdle_ = Canvas::Rows{};
+        cycle = cycle_.Note(quiet, mark);
+    }
     stirred_ = false;
-    session_->WaitFrame(quietFrames_ >= kSettleFrames);
+    session_->WaitFrame(quietFrames_ >= kSettleFrames, cycle);
 }
 
 // ---------------------------------------------------------------- time and sound
@@ -251,9 +328,11 @@ void Runtime::Pause(double seconds) {
     const int n = RoundHalfEven(seconds * kTickHz);
     if (n <= 0 || !session_) {
         WaitPoint();
-        IdleFrame();
+        IdleFrame(Idle::Pause);
         return;
     }
+    // A timed pause is an event: the trace lines held before it are settled now.
+    if (trace_ && trace_->Holding()) Stir();
     long tick = TickAt(Now());
     int remaining = n;
     while (remaining > 0) {
@@ -276,7 +355,7 @@ void Runtime::Pause(double seconds) {
             remaining -= static_cast<int>(passed);
         }
     }
-    stirred_ = true;
+    Stir();
 }
 
 void Runtime::Tone(double hz, int ticks) {

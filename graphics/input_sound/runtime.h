@@ -9,13 +9,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "graphics/canvas/canvas.h"
+#include "graphics/canvas/vector_recorder.h"
 #include "graphics/text/textkit.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/quiet_stretch.h"
 #include "platform/session.h"
 #include "platform/trace.h"
 
@@ -25,12 +28,19 @@ namespace sr {
 // key script used up). Caught at the top; the program then exits with status 0.
 struct QuitProgram {};
 
-// Thrown when a screenshot of the key script or the trace cannot be written (exit status 1).
+// Thrown when a screenshot of the key script cannot be written, or the trace would grow past
+// its limit (exit status 1).
 struct WriteFailed {
     std::string message;
 };
 
 inline constexpr double kTickHz = 18.2065;
+
+// A part of the page that a shot may hold on its own (shot@NAME:PATH).
+struct PageRegion {
+    std::string_view name;
+    FrameArea area;
+};
 
 class Runtime final : public CanvasObserver, public TextObserver {
 public:
@@ -49,14 +59,24 @@ public:
     // The platform arrives when the canvas is opened; nothing waits before that. With a key
     // script the run follows it and ends when it is used up.
     void Attach(Platform* platform, std::optional<KeyScript> script = std::nullopt);
+    // The regions of the page on the screen, by name (none by default: the menu, the help
+    // pages). The page's table stays valid while it is shown.
+    void SetRegions(std::span<const PageRegion> regions) { regions_ = regions; }
+    std::span<const PageRegion> Regions() const { return regions_; }
+    // The recorder whose picture an SVG shot writes (none: the run writes no SVG).
+    void SetRecorder(const VectorRecorder* recorder) { recorder_ = recorder; }
+    // On a virtual clock the trace's lines are held from the start (see IdleFrame).
     void SetTrace(Trace* trace) {
         trace_ = trace;
         gate_.recording = trace != nullptr;
+        if (trace_ && session_ && !realTime_) trace_->Hold();
     }
 
     // --- keyboard ---
     std::string ReadKey();   // "", one character, or "\0" + scan code
     bool KeyPending();
+    // The key ReadKey would return next, left in the buffer ("" when none waits).
+    std::string PeekKey();
     void SetKeyHandler(Key key, Handler handler);
     void ArmKeyTrap(Key key);
     // Every trap gets a handler that does nothing; which traps are armed stays as it is.
@@ -79,6 +99,8 @@ public:
     void Tone(double hz, int ticks);
     void Beep();
     double Now() const;
+    // What of the key script the run has not carried out (at the program's end).
+    ScriptLeft ScriptNotCarriedOut() const { return session_ ? session_->Left() : ScriptLeft{}; }
 
     // --- delivery (used by the wait points; public for tests) ---
     void PressKey(const KeyPress& key);
@@ -114,14 +136,26 @@ private:
     void WaitPoint();            // present, take the platform's events, serve traps
     void TakeEvents();
     void Present();              // the canvas offered to the display
-    void IdleFrame();            // a zero pause or an empty key poll: one frame
-    void CheckTrace();           // after a trace line: a write error ends the run
+    // Where the program waits an idle frame: a zero pause, or a key poll that found nothing.
+    enum class Idle : std::uint8_t { Pause, ReadKey, KeyPending };
+    void IdleFrame(Idle where);  // a zero pause or an empty key poll: one frame
+    // Something happened (a picture went out, a key came, a handler ran, a shot, a timed
+    // pause): the trace lines held since the last idle frame are settled (see EndTracedPass;
+    // `drawn`: they changed the picture, so they are no repeat), all up to the next idle
+    // frame is written, and the passes before no longer count as repeated by the next ones.
+    void Stir(bool drawn = false);
+    // The trace lines held since the last idle frame are dropped if they only repeat a pass
+    // since the last event and nothing happened meanwhile, else written.
+    void EndTracedPass(bool drawn = false);
+    void CheckTrace();           // after a trace line: a trace past its limit ends the run
     Frame Picture() const;   // the canvas as displayed now
 
     Canvas& canvas_;
     TextKit& text_;
     std::unique_ptr<Session> session_;
     Trace* trace_ = nullptr;
+    const VectorRecorder* recorder_ = nullptr;
+    std::span<const PageRegion> regions_;
     // A real clock: the platform's events are also taken between wait points, a few times
     // per millisecond at most (a virtual clock only moves at waits).
     bool realTime_ = false;
@@ -134,6 +168,13 @@ private:
     // idle frame waits until an event comes or something is due.
     static constexpr int kSettleFrames = 3;
     int quietFrames_ = 0;
+    // A virtual clock: the cycle of the idle frames while quiet, the statements passed at the
+    // last idle frame and the rows written since, and the last passes the trace wrote (see
+    // quiet_stretch.h).
+    QuietCycle cycle_;
+    std::uint64_t passedAtIdle_ = 0;
+    Canvas::Rows rowsSinceIdle_;
+    PassMemory tracedPasses_;
     // The check point's quick half, shared by the canvas and the text kit: while no trap is
     // pending the statements pass it without a call (in real time, 63 in a row at most).
     CheckGate gate_;

@@ -125,10 +125,15 @@ void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::
     const int left = RoundCoordinate(x);
     const int attr = colour & 15;
     int pen = left, drawn = 0, tallest = 0;
+    DrawingDevice* device = canvas_.Device();
+    glyphInk_.clear();
     if (const Font* f = FontAt(font)) {
         for (unsigned char c : text) {
             if (c >= f->drawable) continue;
             const Font::Glyph& g = f->glyphs[c];
+            if (device)
+                glyphInk_.push_back({pen, top, g.height, g.width,
+                                     g.inkRows.empty() ? nullptr : g.inkRows.data(), c});
             if (!g.inkRows.empty()) {
                 canvas_.PlotInk(pen, top, g.inkRows.data(), g.height, attr);
             } else {
@@ -141,9 +146,22 @@ void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::
             ++drawn;
         }
     }
+    // The pen stands one spacing past the last glyph drawn: the text's width as TextWidth.
+    const int width = drawn ? pen - left - spacing : 0;
+    if (device) {
+        TextRecord r;
+        r.x = left;
+        r.y = top;
+        r.xLast = left + width - 1;
+        r.yLast = top + tallest - 1;
+        r.colour = attr;
+        r.font = font;
+        r.spacing = spacing;
+        r.text = text;
+        r.glyphs = glyphInk_;
+        device->Text(r);
+    }
     if (Recording(gate_, observer_)) {
-        // The pen stands one spacing past the last glyph drawn: the text's width as TextWidth.
-        const int width = drawn ? pen - left - spacing : 0;
         observer_->OnGtext(top, left, attr, font, spacing, left + width - 1, top + tallest - 1, text);
     }
 }

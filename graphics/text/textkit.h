@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/canvas/drawing.h"
 #include "graphics/text/font_record.h"
 
 namespace sr {
@@ -74,6 +75,7 @@ private:
     int slot_ = 0;
     std::vector<std::uint8_t> buffer_;
     std::array<std::unique_ptr<Font>, 16> fonts_;   // numbers 30..45
+    std::vector<GlyphInk> glyphInk_;   // the glyphs of the text being drawn, for a device
 };
 
 // The embedded font records, generated at build time from fonts/*.txt.

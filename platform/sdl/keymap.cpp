@@ -75,7 +75,8 @@ KeyMapResult MapKeyDown(const KeyEvent& e) {
         return used;
     }
     if (e.scancode == scan::kPrintScreen || (leftAlt && e.keycode == 'g')) {
-        if (!e.repeat) used.action = KeyAction::Screenshot;
+        const bool svg = e.scancode == scan::kPrintScreen && (e.modifiers & kModShift) != 0;
+        if (!e.repeat) used.action = svg ? KeyAction::SvgScreenshot : KeyAction::Screenshot;
         return used;
     }
 

@@ -33,6 +33,8 @@ inline constexpr int kRight = 79;
 inline constexpr int kLeft = 80;
 inline constexpr int kDown = 81;
 inline constexpr int kUp = 82;
+inline constexpr int kKpMinus = 86;
+inline constexpr int kKpPlus = 87;
 inline constexpr int kKpEnter = 88;
 inline constexpr int kKp2 = 90;
 inline constexpr int kKp4 = 92;
@@ -70,7 +72,8 @@ struct KeyEvent {
 };
 
 // What a key event means to the window.
-enum class KeyAction { None, Keys, ToggleFullscreen, Screenshot };
+// Screenshot: PrintScreen or Alt+G (PNG); SvgScreenshot: Shift+PrintScreen (SVG).
+enum class KeyAction { None, Keys, ToggleFullscreen, Screenshot, SvgScreenshot };
 
 // Carried from one event to the next: the text event that directly follows a key-down that
 // was already used as a special key belongs to that key-down and is dropped.

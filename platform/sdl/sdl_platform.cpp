@@ -13,11 +13,14 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/interrupt.h"
 #include "platform/png_file.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/drawable_size.h"
+#include "platform/sdl/driver_guard.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screen_read.h"
+#include "platform/sdl/signal_wake.h"
 #include "platform/scale_rule.h"
 #include "platform/shot_names.h"
 #include "platform/smooth_reduction.h"
@@ -36,6 +39,8 @@ static_assert(sdlkeys::scan::kF1 == SDL_SCANCODE_F1 && sdlkeys::scan::kF12 == SD
 static_assert(sdlkeys::scan::kPrintScreen == SDL_SCANCODE_PRINTSCREEN);
 static_assert(sdlkeys::scan::kUp == SDL_SCANCODE_UP && sdlkeys::scan::kDown == SDL_SCANCODE_DOWN &&
               sdlkeys::scan::kLeft == SDL_SCANCODE_LEFT && sdlkeys::scan::kRight == SDL_SCANCODE_RIGHT);
+static_assert(sdlkeys::scan::kKpPlus == SDL_SCANCODE_KP_PLUS &&
+              sdlkeys::scan::kKpMinus == SDL_SCANCODE_KP_MINUS);
 static_assert(sdlkeys::scan::kKpEnter == SDL_SCANCODE_KP_ENTER &&
               sdlkeys::scan::kKp2 == SDL_SCANCODE_KP_2 && sdlkeys::scan::kKp4 == SDL_SCANCODE_KP_4 &&
               sdlkeys::scan::kKp6 == SDL_SCANCODE_KP_6 && sdlkeys::scan::kKp8 == SDL_SCANCODE_KP_8);
@@ -95,7 +100,17 @@ public:
         if (audio_) audio_->QueueTone(hz, seconds);
     }
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override {
-        return WriteFramePng(frame, name, error);
+        return WriteFramePng(frame, name, error, shotScale_);
+    }
+    bool SavesSvg() const override { return true; }
+    bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) override {
+        return WriteSvgFile(name, svg, error);
+    }
+    bool SaveNewFrame(const Frame& frame, std::string& name, std::string* error) override {
+        return WriteNewFramePng(frame, name, error, shotScale_);
+    }
+    bool SaveNewSvg(const std::string& svg, std::string& name, std::string* error) override {
+        return WriteNewSvgFile(name, svg, error);
     }
 
     // WindowProbe
@@ -154,6 +169,7 @@ private:
     bool coversByItself_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
     std::unique_ptr<SdlAudio> audio_;
+    SignalWake signalWake_;
 
     std::deque<PlatformEvent> events_;
     sdlkeys::KeyMapState keyState_;
@@ -164,10 +180,12 @@ private:
     Frame shown_;
 
     // Never over an existing file, nor over one this run has named but not yet written.
+    int shotScale_ = 1;
     ShotNames shotNames_{[](const std::string& name) { return std::filesystem::exists(name); }};
 };
 
 SdlPlatform::~SdlPlatform() {
+    signalWake_.Stop();
     if (reduced_) SDL_DestroyTexture(reduced_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -228,8 +246,12 @@ int SdlPlatform::FittingScale() const {
 
 bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The program catches the signals that end it itself, SIGHUP and SIGQUIT too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!InitVideo(error)) return false;
     blockingWait_ = InList(SDL_GetCurrentVideoDriver(), kBlockingDrivers);
+    // Without it a signal would wait for the next event; the run still ends by it then.
+    if (blockingWait_) signalWake_.Start();
 
     // The largest whole factor that fits the screen, unless a smaller one is asked for: a
     // window larger than the screen would hide its title and status bars.
@@ -242,8 +264,8 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("stromrichter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kW * scale, kH * scale, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kW * scale, kH * scale, flags);
     if (!window_) {
         *error = std::string("window cannot be created: ") + SDL_GetError();
         return false;
@@ -260,29 +282,46 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
     // accelerated renderer is the fallback. SDL_RENDER_DRIVER in the environment still
     // chooses.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    drawsIntoSurface_ = renderer_ != nullptr;
-    if (!renderer_) {
-        const std::string software = SDL_GetError();
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    {
+        DriverGuard guard;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (guard.TakeWindowSystemError() && renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        drawsIntoSurface_ = renderer_ != nullptr;
         if (!renderer_) {
-            *error = "window cannot be created: no renderer (software: " + software +
-                     "; accelerated: " + SDL_GetError() + ")";
+            const std::string software = SDL_GetError();
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            if (!renderer_ || guard.TakeWindowSystemError()) {
+                const std::string why =
+                    renderer_ ? "the X server refused its context" : SDL_GetError();
+                const char* forced = std::getenv("SDL_RENDER_DRIVER");
+                if (forced && *forced)
+                    *error = std::string("window cannot be created: renderer \"") + forced +
+                             "\" (SDL_RENDER_DRIVER) cannot start: " + why;
+                else
+                    *error = "window cannot be created: no renderer (software: " + software +
+                             "; accelerated: " + why + ")";
+                return false;
+            }
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STREAMING, kW, kH);
+        if (!texture_) {
+            *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
             return false;
         }
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 kW, kH);
-    if (!texture_) {
-        *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
-        return false;
+        // The first picture goes through the driver before the guard ends.
+        Render();
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
 
     SDL_StartTextInput();
     if (!options.mute) audio_ = SdlAudio::Open();
+    shotScale_ = options.shotScale;
 
     // Black until the program presents its first picture.
     Render();
@@ -351,10 +390,11 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case sdlkeys::KeyAction::ToggleFullscreen:
             ToggleFullscreen();
             break;
-        case sdlkeys::KeyAction::Screenshot: {
+        case sdlkeys::KeyAction::Screenshot:
+        case sdlkeys::KeyAction::SvgScreenshot: {
             PlatformEvent pe;
             pe.kind = PlatformEvent::Kind::Shot;
-            pe.path = shotNames_.Next();
+            pe.path = shotNames_.Next(r.action == sdlkeys::KeyAction::SvgScreenshot ? ".svg" : ".png");
             pe.byUser = true;
             events_.push_back(std::move(pe));
             break;
@@ -363,6 +403,12 @@ void SdlPlatform::Handle(const SDL_Event& e) {
 }
 
 PlatformEvent SdlPlatform::Poll() {
+    // A signal that ends the run (see interrupt.h) closes the window as closing it would.
+    if (CaughtSignal()) {
+        PlatformEvent q;
+        q.kind = PlatformEvent::Kind::Quit;
+        return q;
+    }
     Pump();
     if (events_.empty()) return PlatformEvent{};
     PlatformEvent e = std::move(events_.front());

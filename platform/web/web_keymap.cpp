@@ -85,7 +85,7 @@ KeyMapResult MapBrowserKey(std::string_view key, std::string_view code, unsigned
     // An ordinary key, also with Alt, and with AltGr (which most systems report as Ctrl
     // and Alt together): its character.
     KeyPress press;
-    if (u == 0xFFFFFFFF || !KeyFromTypedCharacter(u, key, press)) return r;
+    if (u == cp437::kBadUtf8 || !KeyFromTypedCharacter(u, key, press)) return r;
     r.taken = true;
     r.action = KeyAction::Key;
     r.key = std::move(press);

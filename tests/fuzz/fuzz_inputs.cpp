@@ -1,25 +1,59 @@
 #include "tests/fuzz/fuzz_inputs.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
-#include "base/cp437.h"
 #include "platform/key_script.h"
 
 namespace sr::fuzz {
 
 namespace {
 
-// One line of UTF-8 without control bytes: what a message on stderr must be.
+// The code points of s by the C library's own UTF-8 converter, which refuses overlong
+// forms, surrogates and values past U+10FFFF: a decoder apart from the program's, so that a
+// fault of that one shows here. False when s is no UTF-8.
+bool CodePoints(std::string_view s, std::u32string& out) {
+    out.assign(s.size(), U'\0');
+    iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in(s);
+    char* inAt = in.data();
+    std::size_t inLeft = in.size();
+    char* outAt = reinterpret_cast<char*>(out.data());
+    std::size_t outLeft = out.size() * sizeof(char32_t);
+    const bool ok = iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft / sizeof(char32_t));
+    return ok && inLeft == 0;
+}
+
+// Characters a message must not hold raw: blanks other than the space, the format controls
+// that show as nothing (zero widths, joiners, variation selectors, tags) and those that
+// reverse the line (U+202E).
+bool Unseen(char32_t u) {
+    constexpr char32_t kOne[] = {0x00A0, 0x00AD, 0x034F, 0x061C, 0x1680, 0x3000,
+                                 0x3164, 0xFEFF, 0xFFA0};
+    for (const char32_t c : kOne)
+        if (u == c) return true;
+    return (u >= 0x115F && u <= 0x1160) || (u >= 0x17B4 && u <= 0x17B5) ||
+           (u >= 0x180B && u <= 0x180F) || (u >= 0x2000 && u <= 0x200F) ||
+           (u >= 0x2028 && u <= 0x202F) || (u >= 0x205F && u <= 0x206F) ||
+           (u >= 0xFE00 && u <= 0xFE0F) || (u >= 0xFFF0 && u <= 0xFFFB) ||
+           (u >= 0x1BCA0 && u <= 0x1BCA3) || (u >= 0x1D173 && u <= 0x1D17A) ||
+           (u >= 0xE0000 && u <= 0xE0FFF);
+}
+
+// One line of UTF-8 without control bytes or unseen characters: what a message on stderr
+// must be.
 bool CleanLine(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x20 || b == 0x7F) return false;
-        const char32_t u = cp437::DecodeUtf8(s, i);
-        if (u == 0xFFFFFFFF || (u >= 0x80 && u < 0xA0)) return false;
-    }
+    std::u32string codes;
+    if (!CodePoints(s, codes)) return false;
+    for (const char32_t u : codes)
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || Unseen(u)) return false;
     return true;
 }
 
@@ -35,6 +69,8 @@ std::string CheckScript(std::string_view text) {
     KeyScript script;
     std::string error;
     if (!ParseKeyScript(text, script, &error)) return CheckMessage("key script", error);
+    std::u32string codes;
+    if (!CodePoints(text, codes)) return "a script that is no UTF-8 is taken";
     long presses = 0;
     for (const ScriptToken& t : script.tokens) {
         if (t.nameAt + t.nameLength > script.names.size()) return "token name out of range";

@@ -112,7 +112,7 @@ namespace {
 // pixel); the palette too when `palette` is given. False if the file is no such PNG.
 bool ReadPng(const std::string& path, int colourType, std::size_t channels, int& width,
              int& height, std::vector<std::uint8_t>& bytes,
-             std::vector<std::array<std::uint8_t, 3>>* palette) {
+             std::vector<std::array<std::uint8_t, 3>>* palette, unsigned* perMetre = nullptr) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -136,6 +136,13 @@ bool ReadPng(const std::string& path, int colourType, std::size_t channels, int&
             palette->clear();
             for (int i = 0; i < n; ++i) palette->push_back({plte[i].red, plte[i].green, plte[i].blue});
         }
+        png_uint_32 resX = 0, resY = 0;
+        int unit = 0;
+        if (perMetre && png_get_pHYs(png, info, &resX, &resY, &unit) &&
+            unit == PNG_RESOLUTION_METER) {
+            perMetre[0] = resX;
+            perMetre[1] = resY;
+        }
         const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
         bytes.assign(rowBytes * static_cast<std::size_t>(height), 0);
         for (int y = 0; y < height; ++y)
@@ -149,14 +156,25 @@ bool ReadPng(const std::string& path, int colourType, std::size_t channels, int&
 }  // namespace
 
 bool ReadPalettePng(const std::string& path, Picture& out) {
-    return ReadPng(path, PNG_COLOR_TYPE_PALETTE, 1, out.width, out.height, out.pixels,
-                   &out.palette);
+    unsigned perMetre[2] = {0, 0};
+    const bool ok = ReadPng(path, PNG_COLOR_TYPE_PALETTE, 1, out.width, out.height, out.pixels,
+                            &out.palette, perMetre);
+    out.perMetreX = perMetre[0];
+    out.perMetreY = perMetre[1];
+    return ok;
 }
 
 bool ReadRgbaPng(const std::string& path, RgbaPicture& out) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadPng(path, PNG_COLOR_TYPE_RGBA, 4, out.width, out.height, bytes, nullptr))
-        return false;
+    if (!ReadPng(path, PNG_COLOR_TYPE_RGBA, 4, out.width, out.height, bytes, nullptr)) {
+        // An opaque picture without its alpha channel: each pixel opaque.
+        if (!ReadPng(path, PNG_COLOR_TYPE_RGB, 3, out.width, out.height, bytes, nullptr))
+            return false;
+        out.pixels.resize(bytes.size() / 3);
+        for (std::size_t i = 0; i < out.pixels.size(); ++i)
+            out.pixels[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2], 255};
+        return true;
+    }
     out.pixels.resize(bytes.size() / 4);
     for (std::size_t i = 0; i < out.pixels.size(); ++i)
         for (std::size_t c = 0; c < 4; ++c) out.pixels[i][c] = bytes[4 * i + c];

@@ -48,6 +48,8 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;   // palette indices
     std::vector<std::array<std::uint8_t, 3>> palette;
+    // The print size it asks for (pHYs): pixels per metre, 0 when it says none.
+    unsigned perMetreX = 0, perMetreY = 0;
     int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 // Reads an 8-bit palette PNG (the screenshot format); false if it is not one.

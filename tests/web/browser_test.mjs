@@ -123,11 +123,11 @@ async function typeToken(page, via, name) {
 // ------------------------------------------------------------------ native pictures
 
 // The native headless run of the same script: its screenshot at the end (none for a script
-// that ends the program: the program is gone before the shot's time) and the tones of its
-// trace.
+// that ends the program: the program is gone before the shot's time, and the run would fail
+// for the shot it could not take) and the tones of its trace.
 function nativeRun(native, keys, dir, name, ends) {
   const base = path.join(dir, name.replace(/[^A-Za-z0-9]+/g, "-"));
-  execFileSync(native, ["--headless", "--keys", `${keys} shot:${base}.png`,
+  execFileSync(native, ["--headless", "--keys", ends ? keys : `${keys} shot:${base}.png`,
                         "--trace", `${base}.trace`], { stdio: "inherit" });
   const shot = ends ? null : decodePalettePng(fs.readFileSync(`${base}.png`));
   const tones = fs.readFileSync(`${base}.trace`, "utf8").split("\n")
@@ -157,9 +157,12 @@ async function load(page, url, picture = false) {
 async function withPage(browser, url, how, body) {
   const { viewport, dpr, touch = false, mobile = false, draw, picture, errors,
           consoleErrors } = how;
+  // The page follows the browser's language: German unless a case says otherwise, as the
+  // native headless runs it is compared with speak.
+  const { locale = "de-DE" } = how;
   const context = await browser.newContext({
     viewport, deviceScaleFactor: dpr, hasTouch: touch || mobile, isMobile: mobile,
-    acceptDownloads: true });
+    acceptDownloads: true, locale });
   // "2d": as a browser without WebGL 2; "webgl2": WebGL 2 whatever renders it.
   if (draw === "2d") await context.addInitScript(() => {
     const get = HTMLCanvasElement.prototype.getContext;
@@ -632,10 +635,12 @@ const kLabelSteps = [
   ["F1", "Hinweise zum Programm"], ["x", "Hauptmenü"],
   ["F2", "Hinweise zum Drucken"], ["x", "Hauptmenü"],
   ["f", "Farbauswahl"], ["w", "Hauptmenü"],
-  ["4", "Kapitel M3C, ohmsche Last"], ["F5", "Kapitel M3C, induktive Last"],
-  ["x", "Kapitel M3C, induktive Last"], ["x", "Hauptmenü"],
-  ["6", "Kapitel B6C, ohmsche Last"], ["F5", "Kapitel B6C, induktive Last"],
-  ["F5", "Kapitel B6C, ohmsche Last"], ["x", "Kapitel B6C, ohmsche Last"], ["x", "Hauptmenü"],
+  ["4", "Kapitel M3C, ohmsche Last"], ["F5", "Kapitel M3C, eingeprägter Strom"],
+  ["F5", "Kapitel M3C, Gleichstrommaschine"],
+  ["x", "Kapitel M3C, Gleichstrommaschine"], ["x", "Hauptmenü"],
+  ["6", "Kapitel B6C, ohmsche Last"], ["F5", "Kapitel B6C, eingeprägter Strom"],
+  ["F5", "Kapitel B6C, Gleichstrommaschine"], ["F5", "Kapitel B6C, ohmsche Last"],
+  ["x", "Kapitel B6C, ohmsche Last"], ["x", "Hauptmenü"],
   ["1", "Kapitel M1, ohmsche Last"], ["x", "Kapitel M1, ohmsche Last"], ["x", "Hauptmenü"],
   ["Enter", "Frage: Programm verlassen?"], ["n", "Hauptmenü"],
   ["Enter", "Frage: Programm verlassen?"], ["j", "Programm beendet"],
@@ -686,6 +691,41 @@ async function withoutScriptCase(browser, opts) {
     if (seen.keys) problems.push(`${seen.keys} key captions shown without JavaScript`);
   } finally {
     await context.close();
+  }
+  return problems;
+}
+
+// The language: ?lang= wins over the browser's, which the page follows otherwise; the
+// language button starts the page again in the other one. Seen in the picture's label and
+// the button's name.
+async function languageCase(browser, opts) {
+  const problems = [];
+  const state = page => page.evaluate(() => [
+    document.getElementById("lang").textContent,
+    document.getElementById("screen").getAttribute("aria-label")]);
+  const cases = [["?lang=en", "de-DE", "Deutsch", "Chapter M1, resistive load"],
+                 ["", "en-US", "Deutsch", "Chapter M1, resistive load"],
+                 ["?lang=de", "en-US", "English", "Kapitel M1, ohmsche Last"],
+                 ["", "de-AT", "English", "Kapitel M1, ohmsche Last"]];
+  for (const [query, locale, button, chapter] of cases) {
+    await withPage(browser, opts.fileUrl + query, { locale }, async page => {
+      await page.waitForTimeout(300);
+      await page.keyboard.press("1");
+      await page.waitForTimeout(2500);
+      const [b, label] = await state(page);
+      if (b !== button || !label.endsWith(chapter))
+        problems.push(`${query || "no ?lang="}, ${locale}: button '${b}', label '${label}'`);
+      if (query === "?lang=en") {
+        await page.click("#lang");
+        await page.waitForLoadState("load");
+        await page.waitForTimeout(1000);
+        await page.keyboard.press("1");
+        await page.waitForTimeout(2500);
+        const [b2, label2] = await state(page);
+        if (b2 !== "English" || !label2.endsWith("Kapitel M1, ohmsche Last"))
+          problems.push(`after the button: button '${b2}', label '${label2}'`);
+      }
+    });
   }
   return problems;
 }
@@ -820,7 +860,9 @@ async function main() {
                                 ["title, the picture's label on every page, the end announced",
                                  labelsCase],
                                 ["without JavaScript: the text, no key captions",
-                                 withoutScriptCase]])
+                                 withoutScriptCase],
+                                ["the language: ?lang=, the browser's, the button",
+                                 languageCase]])
       await run(name, () => test(browser, opts));
     for (const how of ["mouse", "touch"])
       await run(`a held arrow key slid off by ${how} stops`, () => slideOffCase(browser, how, opts));

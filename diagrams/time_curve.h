@@ -1,0 +1,37 @@
+// A curve on a time diagram, drawn point by point from the diagram's units: each point is
+// an angle t in degrees and its value as a row of the diagram (or as pixels above its zero
+// line). The diagram turns them into device coordinates: the raster sets the point's pixel
+// (its column INT(2t/3 + first column)), and a device beside the raster hears the curve's
+// exact place (2t/3 + first column), so that a vector picture joins the points smoothly.
+//
+// Each point is a drawing statement of its own (a check point), as a single point is.
+#pragma once
+
+#include "diagrams/time_diagram.h"
+#include "graphics/canvas/canvas.h"
+
+namespace sr {
+
+class TimeCurve {
+public:
+    TimeCurve(Canvas& canvas, const TimeDiagram& d, int colour)
+        : canvas_(canvas), d_(d), colour_(colour), id_(canvas.NewCurve()) {}
+    ~TimeCurve() { canvas_.EndCurve(id_); }
+    TimeCurve(const TimeCurve&) = delete;
+    TimeCurve& operator=(const TimeCurve&) = delete;
+
+    // The point at angle t on `row` of the diagram.
+    void At(float t, float row) {
+        canvas_.CurvePoint(id_, d_.Column(t), row, d_.ExactColumn(t), row, colour_);
+    }
+    // The point at angle t, `pixels` above the zero line.
+    void Value(float t, float pixels) { At(t, d_.Row(pixels)); }
+
+private:
+    Canvas& canvas_;
+    const TimeDiagram& d_;
+    int colour_;
+    int id_;
+};
+
+}  // namespace sr

@@ -1,0 +1,109 @@
+// The second device beside the raster: it keeps the picture as what it was drawn with (lines,
+// boxes, fills, curves, texts) and writes it as SVG.
+//
+// What a later statement covers wholly (a filled box over a diagram, a cleared canvas) is
+// forgotten, so that a page redrawn in a loop keeps one picture's worth of records. Should
+// the records ever grow past a bound regardless (a page that never clears what it draws
+// over), the recorder stops recording and the SVG holds the raster's pixels instead, so
+// that it always shows the picture.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/rgb.h"
+#include "graphics/canvas/drawing.h"
+#include "platform/frame.h"
+
+namespace sr {
+
+class VectorRecorder final : public DrawingDevice {
+public:
+    // A bound on what is kept, in stored numbers (a few MB).
+    static constexpr std::size_t kMaxStored = std::size_t{1} << 22;
+
+    struct Rect {
+        int left = 0, top = 0, right = -1, bottom = -1;   // pixels, inclusive
+    };
+    struct Item {
+        enum class Kind : std::uint8_t { Line, Box, Fill, Circle, Pixels, Curve, Region, Text };
+        Kind kind = Kind::Line;
+        int colour = 15;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // line ends, box corners, circle centre and radius
+        unsigned style = 0xFFFF;
+        int phase = 0;   // a line: the place in its style of its first pixel (a cut line)
+        Rect bounds;
+        int curve = 0;                        // an open curve's number, 0 once it has ended
+        bool touched = false;                 // a later fill covered part of it
+        bool dead = false;                    // painted over: let go at the next cleaning
+        // Curve: exact x, y pairs, then the raster's pixels in `ints` as x, y pairs.
+        std::vector<float> points;
+        // Pixels: x, y pairs; Region and the glyph art of a text: runs x, y, length.
+        std::vector<int> ints;
+        // Text: the code page 437 text and its record.
+        std::string text;
+        int font = 0, spacing = 0;
+        bool cells = false;
+        // Drawn as its glyphs' pixels: it holds glyph-art symbols, or it erases (attribute 0).
+        bool art = false;
+        // Text: the first and last column of each word (a run of letters without blanks),
+        // as its glyphs were placed; empty when the glyphs do not match the text.
+        std::vector<int> words;
+    };
+
+    void Clear() override;
+    void Line(int x1, int y1, int x2, int y2, int colour, unsigned style) override;
+    void Box(int x1, int y1, int x2, int y2, int colour, unsigned style) override;
+    void Fill(int x1, int y1, int x2, int y2, int colour) override;
+    void Circle(int cx, int cy, int radius, int colour) override;
+    void Pixel(int x, int y, int colour) override;
+    void CurvePoint(int curve, float x, float y, int px, int py, int colour) override;
+    void EndCurve(int curve) override;
+    void Region(std::span<const int> pixels, int colour) override;
+    void Text(const TextRecord& text) override;
+
+    // True once the records outgrew their bound: the SVG then holds the raster.
+    bool Overflowed() const { return overflowed_; }
+
+    // The picture as an SVG document: viewBox 640 x 480, in the colours given for the
+    // attributes; `pixels` (640 x 480 attributes) stands in when the records overflowed.
+    // `area`: the part of the picture the document shows (its viewBox).
+    std::string Svg(const std::array<Rgb, 16>& palette, const std::uint8_t* pixels,
+                    const FrameArea& area = {}) const;
+
+private:
+    Item& Add(Item::Kind kind, int colour, Rect bounds);
+    // Forgets what lies wholly inside r (and the single points inside it); notes what it
+    // covers in part.
+    void Cover(const Rect& r);
+    // Forgets the texts that `text` draws over: the same text at its place, or one of the
+    // same font, colour and place within its extent whose changed part a fill erased (a
+    // number written anew).
+    void Overwrite(const Item& text);
+    // Forgets an earlier line, box, fill or circle that the new last one draws again: the
+    // new one paints the same pixels over whatever came between.
+    void Repeated();
+    void Grew(std::size_t numbers);
+    // True once overflowed: what was kept is let go, and nothing more is recorded.
+    bool Stopped();
+    // Marks a record as painted over; Sweep lets the marked ones go once they are many.
+    void Kill(Item& it);
+    void Sweep();
+
+    std::vector<Item> items_;
+    std::size_t stored_ = 0;
+    std::size_t dead_ = 0;   // records marked as painted over, not yet let go
+    bool overflowed_ = false;
+};
+
+// Whether a code page 437 character is drawn as glyph art (box drawing, blocks, the
+// picture characters of the low codes other than the arrows), not as a letter of a text.
+bool GlyphArt(unsigned char code);
+// A text as the page means it, in UTF-8: code page 437 with 225 as β where it follows no
+// letter ("ß=180°"), and as ß in a word ("fließt").
+std::string MeantText(std::string_view cp437);
+
+}  // namespace sr
