@@ -114,7 +114,8 @@ async function backToMenu(page) {
 }
 
 async function measureAt(browser, pid, viewport, draw) {
-  const page = await browser.newPage({ viewport });
+  // German, whatever the browser's language, as the labels the steps wait for are.
+  const page = await browser.newPage({ viewport, locale: "de-DE" });
   if (draw) await page.addInitScript(d => { window.stromrichterDraw = d; }, draw);
   await page.goto("file://" + html);
   await page.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
