@@ -2,8 +2,11 @@
 // the speaker.
 #include <emscripten.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/chapter_table.h"
 #include "app/language_choice.h"
@@ -27,7 +30,22 @@ std::string PageLanguage(int which) {
     return text;
 }
 
-// The chapters by their menu keys, as the page names them for screen readers.
+using Kind = sr::Program::PageShown::Kind;
+
+// What the page calls the pages the program shows, for screen readers.
+struct PageName {
+    Kind kind;
+    sr::TextKey name;
+};
+constexpr PageName kPageNames[] = {
+    {Kind::Menu, sr::TextKey::page_main_menu},
+    {Kind::ProgramNotes, sr::TextKey::page_program_notes},
+    {Kind::PrintingNotes, sr::TextKey::page_printing_notes},
+    {Kind::ColourPage, sr::TextKey::page_colour_page},
+    {Kind::ExitQuestion, sr::TextKey::page_exit_question},
+};
+
+// The chapters by their menu keys.
 struct ChapterName {
     std::string_view key;
     sr::TextKey name;
@@ -37,7 +55,36 @@ constexpr ChapterName kChapterNames[] = {
     {"3", sr::TextKey::page_chapter_m3u}, {"4", sr::TextKey::page_chapter_m3c},
     {"5", sr::TextKey::page_chapter_b6u}, {"6", sr::TextKey::page_chapter_b6c}};
 
+// The kinds of load, in the order F5 steps through them.
+constexpr sr::TextKey kLoadNames[] = {sr::TextKey::page_load_resistive,
+                                      sr::TextKey::page_load_impressed,
+                                      sr::TextKey::page_load_machine};
+
+// The label of a page in the language in force (UTF-8): a chapter with its load.
+std::string LabelOf(const sr::Program& p, const sr::Program::PageShown& page) {
+    const auto text = [&](sr::TextKey key) { return sr::cp437::ToUtf8(p.Tr(key)); };
+    if (page.kind != Kind::Chapter) {
+        for (const PageName& n : kPageNames)
+            if (n.kind == page.kind) return text(n.name);
+        return {};
+    }
+    std::string label(page.chapterKey);
+    for (const ChapterName& n : kChapterNames)
+        if (n.key == page.chapterKey) label = text(n.name);
+    if (page.load >= 0 && page.load < static_cast<int>(std::size(kLoadNames)))
+        label += ", " + text(kLoadNames[page.load]);
+    return label;
+}
+
+// The program's canvas as it was at the end, beside the picture the page shows (for the
+// page's own test: the last drawing must have reached the page).
+std::vector<std::uint8_t> gLastCanvas;
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* sr_web_last_canvas() {
+    return gLastCanvas.empty() ? nullptr : gLastCanvas.data();
+}
 
 int main() {
     auto program = std::make_unique<sr::Program>();
@@ -45,24 +92,17 @@ int main() {
     // ?lang= wins; otherwise the browser's language.
     const sr::Catalogue* asked = sr::LanguageOf(PageLanguage(0));
     program->language = asked ? asked : &sr::LanguageOfLocale(PageLanguage(1));
-    // The picture's label follows the chapter: named on entry, the menu again when it ends,
-    // in the language in force then.
-    sr::Program& p = *program;
-    for (sr::Program::Chapter& chapter : program->chapters) {
-        for (const ChapterName& n : kChapterNames) {
-            if (n.key != chapter.key) continue;
-            chapter.run = [run = chapter.run, name = n.name, &p] {
-                sr_page_showing(sr::cp437::ToUtf8(p.Tr(name)).c_str());
-                run();
-                sr_page_showing(sr::cp437::ToUtf8(p.Tr(sr::TextKey::page_main_menu)).c_str());
-            };
-        }
-    }
+    // The picture's label follows the page shown, in the language in force.
+    program->pageShown = [&p = *program](const sr::Program::PageShown& page) {
+        sr_page_showing(LabelOf(p, page).c_str());
+    };
     sr::PageTextScreen page;
     sr::StartupOptions options;
     options.textScreen = &page;
     options.makePlatform = [](std::string*) { return sr::MakeWebPlatform(); };
     const int status = sr::RunProgram(*program, options);
+    const std::uint8_t* pixels = program->canvas.Pixels();
+    gLastCanvas.assign(pixels, pixels + sr::Frame::kPixels);
     sr_page_ended(status);
     return status;
 }

@@ -1,13 +1,16 @@
 // Measures the browser page in headless Chromium: file size, load time, the cost of one
 // redraw pass of the M1C page measured in the page, and the CPU use of the browser (all its
 // processes) on about:blank, on the waiting menu, on the waiting M1 page and during the B6U
-// simulation; whether the audio context sleeps once its tones have ended; and, with the
-// picture reduced to its room (1280 x 800), one redraw of the whole picture, one blink of
-// the menu's prompt on the canvas and the waiting menu's CPU use. Beside about:blank, a plain
-// canvas that blinks a box at the prompt's rhythm shows what the browser itself takes for such
-// a picture.
+// simulation; whether the audio context sleeps once its tones have ended; and with the
+// picture whole (1300 x 1100) and reduced to its room (1280 x 800): one redraw of the whole
+// picture, what putting a picture on the canvas costs (a blink of the menu's prompt, the M1C
+// and B6C passes, the B6U simulation), the M1C and B6C passes driven by keys, and the CPU use
+// of the waiting menu and the B6U simulation. Beside about:blank, a plain canvas that blinks
+// a box at the prompt's rhythm shows what the browser itself takes for such a picture. With
+// the native benchmark at hand (build/stromrichter-bench, or the second argument), the
+// page's passes are also given as multiples of the native passes, measured right after.
 //
-//   node bench/web_page.mjs [build-web/stromrichter.html]
+//   node bench/web_page.mjs [build-web/stromrichter.html [build/stromrichter-bench]]
 //
 // The pass cost is the time the program runs between its sleeps, over the number of passes
 // (a pass of a redrawn page ends in two waited frames), while arrow keys change α on the M1C
@@ -15,7 +18,9 @@
 // the window (bench/window_cpu.sh: "M1C pass, arrow keys"), measured in the same session: both
 // draw, put the picture out and sleep. The drawing alone (build-web/bench/web/web_pass*.html,
 // built with the page) compares with the native M1CRedrawPass of build/stromrichter-bench.
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
@@ -25,6 +30,7 @@ const require = createRequire(path.join(here, "..", "tests", "web", "package.jso
 const { chromium } = require("playwright-core");
 
 const html = path.resolve(process.argv[2] || "build-web/stromrichter.html");
+const nativeBench = path.resolve(process.argv[3] || "build/stromrichter-bench");
 const clockTicks = 100;   // USER_HZ of /proc/<pid>/stat
 
 function findChromium() {
@@ -61,6 +67,83 @@ async function cpuShare(pid, page, seconds) {
   const c0 = treeCpuSeconds(pid), t0 = Date.now();
   await page.waitForTimeout(seconds * 1000);
   return (treeCpuSeconds(pid) - c0) / ((Date.now() - t0) / 1000);
+}
+
+const us = ms => `${(ms * 1000).toFixed(0)} µs`;
+
+// The page's own figures over what `during` does: the program's time between its sleeps
+// per pass (a pass of a redrawn page ends in two waited frames), and the time to put a
+// picture on the canvas per picture.
+async function pageFigures(page, during) {
+  const stats = () => page.evaluate(() => ({ ...window.stromrichterPage.stats }));
+  const s0 = await stats();
+  await during();
+  const s1 = await stats();
+  const passes = (s1.waits - s0.waits) / 2, presents = s1.presents - s0.presents;
+  return { passes, busyMs: s1.busyMs - s0.busyMs, passMs: (s1.busyMs - s0.busyMs) / Math.max(1, passes), presents,
+           presentMs: (s1.presentMs - s0.presentMs) / Math.max(1, presents) };
+}
+
+// Arrow keys 150 ms apart, left and right (or up and down) in turn: each changes α, and the
+// page redraws until it has settled.
+async function arrowPasses(page, keys, there, back) {
+  const f = await pageFigures(page, async () => {
+    for (let i = 0; i < keys; i++) {
+      await page.keyboard.press(i % 2 ? back : there);
+      await page.waitForTimeout(150);
+    }
+  });
+  return { ...f, keys, keyMs: f.busyMs / keys };
+}
+
+// A chapter from the menu, by its key, once the picture's label names it and its page is
+// drawn; and back to the menu (Enter ends the page, the next key leaves it).
+async function enter(page, key, name) {
+  await page.keyboard.press(key);
+  await page.waitForFunction(n => document.getElementById("screen").getAttribute("aria-label")
+    .includes(n), name, { timeout: 10000 });
+  await page.waitForTimeout(3000);
+}
+async function backToMenu(page) {
+  await page.keyboard.press("Enter");
+  await page.waitForTimeout(1500);
+  await page.keyboard.press("x");
+  await page.waitForFunction(() => document.getElementById("screen").getAttribute("aria-label")
+    .includes("Hauptmenü"), null, { timeout: 10000 });
+  await page.waitForTimeout(500);
+}
+
+async function measureAt(browser, pid, viewport, draw) {
+  // German, whatever the browser's language, as the labels the steps wait for are.
+  const page = await browser.newPage({ viewport, locale: "de-DE" });
+  if (draw) await page.addInitScript(d => { window.stromrichterDraw = d; }, draw);
+  await page.goto("file://" + html);
+  await page.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
+  await page.waitForTimeout(12000);
+  const m = await page.evaluate(() => {
+    const p = window.stromrichterPage, t0 = performance.now();
+    for (let i = 0; i < 20; i++) p.redraw();
+    return { scale: p.scale().shown, redrawMs: (performance.now() - t0) / 20,
+             drawnBy: p.drawnBy ? p.drawnBy() : "2d" };
+  });
+  m.viewport = viewport;
+  let menuCpu = 0;
+  m.blink = await pageFigures(page, async () => { menuCpu = await cpuShare(pid, page, 10); });
+  m.menuCpu = menuCpu;
+  await enter(page, "1", "M1");
+  m.M1C = await arrowPasses(page, 60, "ArrowRight", "ArrowLeft");
+  await backToMenu(page);
+  await enter(page, "6", "B6C");
+  m.B6C = await arrowPasses(page, 60, "ArrowUp", "ArrowDown");
+  await backToMenu(page);
+  await enter(page, "5", "B6U");
+  await page.keyboard.press("F3");
+  await page.waitForTimeout(1000);
+  let b6uCpu = 0;
+  m.b6u = await pageFigures(page, async () => { b6uCpu = await cpuShare(pid, page, 10); });
+  m.b6uCpu = b6uCpu;
+  await page.close();
+  return m;
 }
 
 async function main() {
@@ -136,22 +219,21 @@ async function main() {
   await page.waitForTimeout(3000);
   const audioState = await page.evaluate(() => (window.stromrichterPage.audioState || (() => "not reported"))());
 
-  // The picture reduced to its room: a whole redraw, and a blink of the menu's prompt (the
-  // changed rows reduced and put), then the waiting menu (the first page closed).
+  // The picture whole (1300 x 1100: twice) and reduced to its room (1280 x 800), each in a
+  // page of its own (the first page closed): a whole redraw, a blink of the menu's prompt
+  // (the changed rows put on the canvas) and the waiting menu's CPU use, the M1C and B6C
+  // passes driven by keys, and the B6U simulation (what each picture costs to put on the
+  // canvas, and the CPU use).
   await page.close();
-  const reducedPage = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-  await reducedPage.goto("file://" + html);
-  await reducedPage.waitForFunction(() => window.stromrichterPage.firstPictureMs !== null);
-  await reducedPage.waitForTimeout(12000);
-  const reduced = await reducedPage.evaluate(() => {
-    const p = window.stromrichterPage, t0 = performance.now();
-    for (let i = 0; i < 20; i++) p.redraw();
-    return { scale: p.scale().shown, redrawMs: (performance.now() - t0) / 20 };
-  });
-  const r0 = await reducedPage.evaluate(() => ({ ...window.stromrichterPage.stats }));
-  const reducedMenuCpu = await cpuShare(pid, reducedPage, 10);
-  const r1 = await reducedPage.evaluate(() => ({ ...window.stromrichterPage.stats }));
-  const blinkMs = (r1.presentMs - r0.presentMs) / Math.max(1, r1.presents - r0.presents);
+  // As the page chooses (here, without a graphics processor: the 2D canvas), and drawn by
+  // WebGL 2 whatever renders it.
+  const drawings = {};
+  for (const draw of ["as chosen", "webgl2"]) {
+    const at = drawings[draw] = {};
+    for (const [name, viewport] of [["whole", { width: 1300, height: 1100 }],
+                                    ["reduced", { width: 1280, height: 800 }]])
+      at[name] = await measureAt(browser, pid, viewport, draw === "webgl2" ? draw : undefined);
+  }
 
   // The drawing of the pass alone, in the browser's WebAssembly (as the page's code, and
   // without the wait mechanism): compare with the native M1CRedrawPass.
@@ -168,6 +250,18 @@ async function main() {
   }
 
   await browser.close();
+  // The native passes, on the same machine right after: nanoseconds per pass.
+  let native = null;
+  if (fs.existsSync(nativeBench)) {
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "stromrichter-bench-")), "native.json");
+    execFileSync(nativeBench, ["--benchmark_filter=^(M1CRedrawPass|B6CRedrawPass)$",
+                               `--benchmark_out=${file}`, "--benchmark_out_format=json"],
+                 { stdio: "ignore" });
+    const json = JSON.parse(fs.readFileSync(file, "utf8"));
+    fs.rmSync(path.dirname(file), { recursive: true, force: true });
+    native = Object.fromEntries(json.benchmarks.map(b => [b.name.replace("RedrawPass", ""),
+                                                          b.real_time / 1e6]));   // ns to ms
+  }
   console.log(`file size            ${(size / 1024).toFixed(0)} KiB (${size} bytes)`);
   console.log(`load to first picture ${loads[2].toFixed(0)} ms (median of 5; ${loads.map(l => l.toFixed(0)).join(", ")})`);
   if (passes >= 10)
@@ -182,9 +276,25 @@ async function main() {
   console.log(`CPU, waiting M1 page  ${share(m1Cpu)}`);
   console.log(`CPU, B6U simulation   ${share(simCpu)}`);
   console.log(`audio context after the tones: ${audioState}`);
-  console.log(`reduced to ${reduced.scale.toFixed(3)} (1280 x 800): whole redraw ${reduced.redrawMs.toFixed(2)} ms, ` +
-              `a blink of the prompt ${(blinkMs * 1000).toFixed(0)} µs on the canvas`);
-  console.log(`CPU, waiting menu, reduced ${share(reducedMenuCpu)}`);
+  for (const [draw, at] of Object.entries(drawings)) {
+  console.log(`drawn ${draw}:`);
+  for (const [name, m] of Object.entries(at)) {
+    console.log(`${name} at ${m.scale.toFixed(3)} (${m.viewport.width} x ${m.viewport.height}, drawn by ${m.drawnBy}):`);
+    console.log(`  whole redraw ${m.redrawMs.toFixed(2)} ms, a blink of the prompt ${us(m.blink.presentMs)} on the canvas, ` +
+                `waiting menu ${share(m.menuCpu)}`);
+    // M1C redraws its pass until it has settled (two waited frames a pass); B6C redraws its
+    // lower panel once a key.
+    for (const [pass, per, ms] of [["M1C", "pass", m.M1C.passMs], ["B6C", "key", m.B6C.keyMs]])
+      console.log(`  ${pass} pass in the page ${us(ms)} a ${per} (${m[pass].passes} passes driven by ${m[pass].keys} arrow keys), ` +
+                  `${us(m[pass].presentMs)} a picture put on the canvas` +
+                  (native ? `; ${(ms / native[pass]).toFixed(1)} x the native pass (${us(native[pass])})` : ""));
+    console.log(`  B6U simulation: ${us(m.b6u.presentMs)} a picture put on the canvas (${m.b6u.presents} pictures), CPU ${share(m.b6uCpu)}`);
+  }
+  console.log(`a picture put on the canvas, reduced over whole: blink ${(at.reduced.blink.presentMs / at.whole.blink.presentMs).toFixed(2)}, ` +
+              `M1C ${(at.reduced.M1C.presentMs / at.whole.M1C.presentMs).toFixed(2)}, ` +
+              `B6C ${(at.reduced.B6C.presentMs / at.whole.B6C.presentMs).toFixed(2)}, ` +
+              `B6U ${(at.reduced.b6u.presentMs / at.whole.b6u.presentMs).toFixed(2)}`);
+  }
 }
 
 main().catch(e => { console.error(e); process.exit(1); });

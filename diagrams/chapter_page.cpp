@@ -16,6 +16,12 @@ void ChapterPage::EnterChapter(std::span<const Key> traps) {
     DrawChapterFrame();
     DrawPageDividers();
     rt.SetRegions(kChapterRegions);
+    ShowingChapter(Load::Resistive);
+}
+
+void ChapterPage::ShowingChapter(const Load& load) {
+    if (const Program::Chapter* shown = p_.shown)
+        p_.ShowingPage({Program::PageShown::Kind::Chapter, shown->key, KindIndex(load.kind)});
 }
 
 void ChapterPage::DrawChapterFrame() {
@@ -42,6 +48,7 @@ void ChapterPage::DrawChapterTitle(const Load& load) {
         if (kind > 0 && !shown->loadTitles[kind - 1].text.empty()) t = shown->loadTitles[kind - 1];
         p_.GTEXT(2, t.column, g_.colText, 31, 1, t.text.In(*p_.language));
     }
+    ShowingChapter(load);
 }
 
 void ChapterPage::DrawPageDividers() {

@@ -66,6 +66,9 @@ public:
     void DrawKeyHelp(std::span<const PlacedText> texts, std::span<const float> separators);
 
 private:
+    // Tells the display that the chapter shown has this load now.
+    void ShowingChapter(const Load& load);
+
     Program& p_;
     GlobalState& g_;
     Shell shell_;   // the program label of the chapter end

@@ -51,8 +51,9 @@ public:
     // outside (the caller loops); events already waiting for Poll do not cut the wait short.
     // On a real clock t may be infinity: the wait then lasts until the next event.
     virtual void WaitUntil(double t) = 0;
-    // Shows a finished frame (its rgba filled). Called only when the picture changed, at most
-    // once per slot of the 60 Hz grid. The frame's memory stays valid until the next Show.
+    // Shows a finished frame (its rgba filled unless the backend takes the attributes alone).
+    // Called only when the picture changed, at most once per slot of the 60 Hz grid. The
+    // frame's memory stays valid until the next Show.
     virtual void Show(const Frame& frame) = 0;
     // Square-wave tone of hz for the given seconds, queued behind the tones before it; never
     // waits.
@@ -85,6 +86,9 @@ public:
     virtual bool VirtualClock() const { return false; }
     // False for a backend that shows nothing (no frames are prepared for it).
     virtual bool Displays() const { return true; }
+    // False for a backend that puts the colours on the attributes itself (the browser's
+    // graphics processor): the frames it is shown carry no rgba.
+    virtual bool WantsColours() const { return true; }
 };
 
 // The text screen the program was started from, used before the canvas is open: where the

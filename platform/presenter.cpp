@@ -16,9 +16,10 @@ long Presenter::Slot(double t) {
 
 double Presenter::SlotStart(long slot) { return slot / kFrameHz; }
 
-Presenter::Presenter() : pixels_(Frame::kPixels), rgba_(Frame::kPixels * 4) {
+Presenter::Presenter(bool colours)
+    : pixels_(Frame::kPixels), rgba_(colours ? Frame::kPixels * 4 : 0) {
     shown_.pixels = pixels_.data();
-    shown_.rgba = rgba_.data();
+    shown_.rgba = colours ? rgba_.data() : nullptr;
 }
 
 void Presenter::NoteWritten(const Frame& picture) {
@@ -76,7 +77,7 @@ bool Presenter::Show(const Frame& picture, long slot) {
             std::memcpy(pixels_.data() + from, picture.pixels + from, kW);
             if (runFirst < 0) runFirst = y;
         } else if (runFirst >= 0) {
-            ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), runFirst, y - 1);
+            if (shown_.rgba) ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), runFirst, y - 1);
             runFirst = -1;
         }
     }

@@ -22,7 +22,8 @@ public:
     static long Slot(double t);          // slot of the grid that time t lies in
     static double SlotStart(long slot);  // Slot(SlotStart(k)) == k
 
-    Presenter();
+    // `colours`: the frames shown carry the picture in colours too (rgba).
+    explicit Presenter(bool colours = true);
 
     // A wait point at time `now` offers `picture` (its pixels are read now). True when it is
     // to be shown now: Shown() then holds it, expanded.
@@ -35,8 +36,8 @@ public:
     double HeldUntil() const {
         return held_ ? SlotStart(shownSlot_ + 1) : std::numeric_limits<double>::infinity();
     }
-    // The finished frame last shown: its own copy of the pixels, the palette and the
-    // expanded colours.
+    // The finished frame last shown: its own copy of the pixels, the palette and (unless
+    // made without) the expanded colours.
     const Frame& Shown() const { return shown_; }
 
 private:

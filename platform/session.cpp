@@ -15,7 +15,7 @@ namespace sr {
 Session::Session(Platform& backend, std::optional<KeyScript> script)
     : backend_(backend) {
     if (script) feed_.emplace(std::move(*script));
-    if (backend_.Displays()) presenter_ = std::make_unique<Presenter>();
+    if (backend_.Displays()) presenter_ = std::make_unique<Presenter>(backend_.WantsColours());
 }
 
 PlatformEvent Session::Poll() {
@@ -73,6 +73,11 @@ bool Session::ShowHeldIfDue() {
     if (!presenter_ || !presenter_->TakeHeld(Now())) return false;
     backend_.Show(presenter_->Shown());
     return true;
+}
+
+void Session::ShowHeldNow() {
+    if (!presenter_ || !presenter_->TakeHeld(presenter_->HeldUntil())) return;
+    backend_.Show(presenter_->Shown());
 }
 
 void Session::WaitUntil(double t) {

@@ -33,6 +33,8 @@ public:
     // the picture is not compared again. True when it went out to the display now; without
     // a display, when it differs from the picture offered before.
     bool Present(const Frame& picture, bool sameAsOffered = false);
+    // A picture held back for the next slot goes out now (the run ends: no slot follows).
+    void ShowHeldNow();
     // Waits until Now() >= t; on a real clock returns early when an event is there.
     void WaitUntil(double t);
     // A zero pause or a key poll that found nothing: to the next slot of the 60 Hz grid (a

@@ -48,6 +48,7 @@ constexpr std::array<SchemeKey, 6> kSchemeKeys = {{
 void Shell::ShowColourPage() {
     Canvas& c = p_.canvas;
     SilenceHelpKeys();
+    p_.ShowingPage({Program::PageShown::Kind::ColourPage});
     c.FillBox(1, 344, 638, 462, g_.colBackground);
     DrawTexts(kOptionsAndReturn, 31, 1);
     const Shell::Text& enter = kOptionsAndReturn.back();

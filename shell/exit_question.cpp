@@ -23,6 +23,7 @@ constexpr std::array<Shell::Note, 3> kFarewellMelody = {{
 
 bool Shell::ConfirmExit() {
     SilenceHelpKeys();
+    p_.ShowingPage({Program::PageShown::Kind::ExitQuestion});
     PlayMelody(kQuestionMelody);
     // Drawn over the menu screen; the Enter sign fills the gap after the yes key.
     std::string question(Tr(TextKey::exit_question));

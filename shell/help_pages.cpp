@@ -61,12 +61,14 @@ constexpr std::array<Shell::Text, 4> kPrintingNotesBelow = {{
 }  // namespace
 
 void Shell::ShowProgramNotes() {
+    p_.ShowingPage({Program::PageShown::Kind::ProgramNotes});
     p_.canvas.FillBox(1, 344, 638, 462, g_.colHelpPanel);
     DrawTexts(kProgramNotes, 35, 1);
     FinishHelpPage();
 }
 
 void Shell::ShowPrintingNotes() {
+    p_.ShowingPage({Program::PageShown::Kind::PrintingNotes});
     p_.canvas.FillBox(1, 342, 638, 462, g_.colBackground);
     DrawTexts(kPrintingNotesAbove, 32, 0);
     auto widest = [&](const TextKey (&rows)[3]) {
@@ -90,6 +92,7 @@ void Shell::FinishHelpPage() {
     }
     p_.canvas.FillBox(1, 342, 638, 462, g_.colBackground);
     p_.canvas.FillBox(1, 464, 200, 478, g_.colBar);
+    p_.ShowingPage({Program::PageShown::Kind::Menu});
 }
 
 }  // namespace sr

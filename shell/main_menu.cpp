@@ -129,6 +129,7 @@ void Shell::DrawMainMenu() {
     c.SetColours(g_.colPrompt);
     p_.rt.SetKeyHandler(Key::F1, [this] { ShowProgramNotes(); });
     p_.rt.SetKeyHandler(Key::F2, [this] { ShowPrintingNotes(); });
+    p_.ShowingPage({Program::PageShown::Kind::Menu});
 }
 
 void Shell::SilenceHelpKeys() {

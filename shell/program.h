@@ -59,6 +59,20 @@ struct Program {
     // The text of a key in the language in force (code page 437).
     std::string_view Tr(TextKey key) const { return (*language)[key]; }
 
+    // Which page the screen shows, for a display that names it to the user (the browser
+    // labels its picture for screen readers): a chapter with its menu key and the index of
+    // its kind of load (in the order F5 steps through them).
+    struct PageShown {
+        enum class Kind { Menu, ProgramNotes, PrintingNotes, ColourPage, ExitQuestion, Chapter };
+        Kind kind;
+        std::string_view chapterKey = {};
+        int load = 0;
+    };
+    std::function<void(const PageShown&)> pageShown;   // none: nobody asks
+    void ShowingPage(const PageShown& page) const {
+        if (pageShown) pageShown(page);
+    }
+
     // Shorthands for the drawing statements the pages use most.
     void GTEXT(double y, double x, int colour, int font, int spacing, std::string_view text_) {
         text.GTEXT(y, x, colour, font, spacing, text_);

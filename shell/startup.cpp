@@ -87,6 +87,7 @@ int RunProgram(Program& p, const StartupOptions& o) {
     // The main menu, until the program ends.
     try {
         Shell(p).ShowMainMenu();
+        p.rt.ShowLastPicture();
     } catch (const QuitProgram&) {
         return 0;
     } catch (const WriteFailed& e) {

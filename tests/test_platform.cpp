@@ -134,6 +134,22 @@ TEST(Presenter, TheShownFrameIsItsOwnCopyExpandedToColours) {
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{200, 100, 50}));
 }
 
+TEST(Presenter, WithoutColoursTheFrameCarriesTheAttributesAndTheRowsThatChanged) {
+    Presenter p(false);
+    Picture a;
+    a.pixels[5 * Frame::kWidth + 3] = 9;
+    ASSERT_TRUE(p.Offer(a.View(), 0.0));
+    EXPECT_EQ(p.Shown().rgba, nullptr);
+    a.pixels[200 * Frame::kWidth + 10] = 4;
+    ASSERT_TRUE(p.Offer(a.View(), 1.5 * kSlot));
+    const Frame& f = p.Shown();
+    EXPECT_EQ(f.rgba, nullptr);
+    EXPECT_EQ(f.firstRow, 200);
+    EXPECT_EQ(f.lastRow, 200);
+    EXPECT_EQ(f.pixels[5 * Frame::kWidth + 3], 9);
+    EXPECT_EQ(f.pixels[200 * Frame::kWidth + 10], 4);
+}
+
 TEST(Presenter, AFrameNamesTheRowsThatChangedAndHoldsTheWholePicture) {
     Presenter p;
     Picture a;
@@ -673,6 +689,43 @@ TEST_F(RealClockRuntime, ABlinkingPromptKeepsBlinking) {
     }
     EXPECT_EQ(person.endlessWaits, 0);
     EXPECT_NEAR(person.shows, 4.0 / 0.2, 2);
+}
+
+// A backend that keeps a copy of the last picture shown; its clock stays in the first slot.
+class LastShownBackend final : public Platform {
+public:
+    std::vector<std::uint8_t> shown;
+    int shows = 0;
+    double Now() override { return 0.5 * kSlot; }
+    PlatformEvent Poll() override { return {}; }
+    void WaitUntil(double) override {}
+    void Show(const Frame& f) override {
+        ++shows;
+        shown.assign(f.pixels, f.pixels + Frame::kPixels);
+    }
+    void QueueTone(int, double) override {}
+    bool SaveFrame(const Frame&, const std::string&, std::string*) override { return true; }
+};
+
+TEST(LastPicture, WhatTheProgramDrewLastReachesTheDisplayThoughNoWaitFollows) {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    LastShownBackend display;
+    rt.Attach(&display, std::nullopt);
+    canvas.OpenCanvas();
+    canvas.FillBox(10, 10, 50, 50, 3);
+    rt.ShowLastPicture();
+    ASSERT_EQ(display.shows, 1);
+    // The last drawing comes in the slot of the grid that has had its picture: a wait point
+    // would hold it back for the next slot, which never comes.
+    canvas.FillBox(20, 20, 30, 30, 0);
+    rt.ShowLastPicture();
+    ASSERT_EQ(display.shows, 2);
+    EXPECT_EQ(display.shown,
+              std::vector<std::uint8_t>(canvas.Pixels(), canvas.Pixels() + Frame::kPixels));
+    rt.ShowLastPicture();
+    EXPECT_EQ(display.shows, 2) << "nothing drawn since: nothing goes out again";
 }
 
 TEST(RealClockSession, ARestWakesForTheNextScriptTokenAndForTheScriptsEnd) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "app/chapter_table.h"
 #include "shell/shell.h"
 #include "tests/support/trace_queries.h"
 
@@ -450,6 +451,40 @@ TEST(ShowLabelAndWait, ShowsTheLabelPlaysFourTonesAndLeavesTheKeyInTheBuffer) {
     EXPECT_EQ(p.canvas.At(600, 470), 1);
     for (int y = 464; y <= 478; ++y)
         for (int x = 1; x <= 200; ++x) ASSERT_EQ(p.canvas.At(x, y), 7) << x << "," << y;
+}
+
+// Every page tells the display that it is shown, once it is: the menu (again after each
+// page over it), the help pages, the colour page, the exit question, each chapter with its
+// load, following F5.
+TEST(PagesShown, EveryPageAndEveryLoadIsNamedWhenItComes) {
+    using Kind = Program::PageShown::Kind;
+    std::vector<std::string> said;
+    const auto name = [](const Program::PageShown& page) {
+        constexpr std::array<const char*, 6> kKinds = {"menu", "notes", "printing", "colours",
+                                                      "exit?", "chapter "};
+        std::string n = kKinds[static_cast<std::size_t>(page.kind)];
+        if (page.kind == Kind::Chapter)
+            n += std::string(page.chapterKey) + ", load " + std::to_string(page.load);
+        return n;
+    };
+    const RunResult r = test::RunScriptWith(
+        "F1 wait:1 x wait:1 F2 wait:1 x wait:1 f wait:1 w wait:1.5 "
+        "4 wait:3 F5 wait:1 F5 wait:1 F5 wait:1 x wait:1 x wait:1 "
+        "2 wait:2 F5 wait:1 x wait:1 x wait:1 1 wait:2 x wait:1 x wait:1 "
+        "Enter wait:1 n wait:1",
+        [&](Program& p) {
+            RegisterChapters(p);
+            p.pageShown = [&](const Program::PageShown& page) {
+                if (said.empty() || said.back() != name(page)) said.push_back(name(page));
+            };
+        });
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "menu", "notes", "menu", "printing", "menu", "colours", "menu",
+                        "chapter 4, load 0", "chapter 4, load 1", "chapter 4, load 2",
+                        "chapter 4, load 0", "menu", "chapter 2, load 0", "chapter 2, load 1",
+                        "menu", "chapter 1, load 0", "menu",
+                        "exit?", "menu"}));
 }
 
 }  // namespace

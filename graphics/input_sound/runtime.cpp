@@ -267,6 +267,12 @@ void Runtime::Present() {
     if (session_->Present(picture, same)) Stir(true);
 }
 
+void Runtime::ShowLastPicture() {
+    if (!session_) return;
+    Present();
+    session_->ShowHeldNow();
+}
+
 void Runtime::Stir(bool drawn) {
     if (trace_ && trace_->Holding()) {
         // What made the picture differ is what the next passes may repeat.

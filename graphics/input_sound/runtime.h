@@ -90,6 +90,10 @@ public:
     // this count changes or a key is in the buffer.
     std::uint64_t HandlerRuns() const { return handlerRuns_; }
 
+    // The program has ended: its last drawing goes out to the display now, although no wait
+    // point follows (the slot of the grid it would wait for never comes).
+    void ShowLastPicture();
+
     // --- time and sound ---
     void Pause(double seconds);
     void Tone(double hz, int ticks);

@@ -15,9 +15,13 @@
 #include "platform/web/web_keymap.h"
 
 // The page side (platform/web/shell.html), under Module.page.
+// The picture: in colours (rgba, null when the page colours it itself), its attributes and
+// its 16 colours (48 bytes R, G, B), and the rows that changed.
 EM_JS(void, sr_page_present,
-      (const std::uint8_t* rgba, int firstRow, int lastRow, int r, int g, int b),
-      { Module.page.present(rgba, firstRow, lastRow, r, g, b); });
+      (const std::uint8_t* rgba, const std::uint8_t* pixels, const std::uint8_t* rgb,
+       int firstRow, int lastRow),
+      { Module.page.present(rgba, pixels, rgb, firstRow, lastRow); });
+EM_JS(int, sr_page_wants_colours, (), { return Module.page.wantsColours() ? 1 : 0; });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
 EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb),
       {
@@ -73,6 +77,7 @@ public:
     void WaitUntil(double t) override;
     void Show(const Frame& frame) override;
     void QueueTone(int hz, double seconds) override { sr_page_tone(hz, seconds); }
+    bool WantsColours() const override { return wantsColours_; }
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override;
 
 private:
@@ -80,6 +85,8 @@ private:
     void Take(webkeys::KeyMapResult r);
 
     double start_ = emscripten_get_now();
+    // The page colours the attributes itself where it draws with the graphics processor.
+    bool wantsColours_ = sr_page_wants_colours() != 0;
     std::deque<PlatformEvent> events_;
     // The browser keeps downloads apart itself; within a run no name comes twice.
     ShotNames shotNames_;
@@ -145,8 +152,8 @@ void WebPlatform::Show(const Frame& frame) {
     const std::size_t to = static_cast<std::size_t>(frame.lastRow + 1) * Frame::kWidth;
     std::copy(frame.pixels + from, frame.pixels + to, gShownFrame.begin() + from);
     PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
-    sr_page_present(frame.rgba, frame.firstRow, frame.lastRow, frame.palette[0].r,
-                    frame.palette[0].g, frame.palette[0].b);
+    sr_page_present(frame.rgba, frame.pixels, gShownFrame.data() + Frame::kPixels, frame.firstRow,
+                    frame.lastRow);
 }
 
 bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {

@@ -155,12 +155,22 @@ async function load(page, url, picture = false) {
 // closes the context. `errors`, if given, gathers the page's uncaught errors from the start,
 // with `consoleErrors` also the errors it writes to its console.
 async function withPage(browser, url, how, body) {
-  const { viewport, dpr, touch = false, picture, errors, consoleErrors } = how;
+  const { viewport, dpr, touch = false, mobile = false, draw, picture, errors,
+          consoleErrors } = how;
   // The page follows the browser's language: German unless a case says otherwise, as the
   // native headless runs it is compared with speak.
   const { locale = "de-DE" } = how;
   const context = await browser.newContext({
-    viewport, deviceScaleFactor: dpr, hasTouch: touch, acceptDownloads: true, locale });
+    viewport, deviceScaleFactor: dpr, hasTouch: touch || mobile, isMobile: mobile,
+    acceptDownloads: true, locale });
+  // "2d": as a browser without WebGL 2; "webgl2": WebGL 2 whatever renders it.
+  if (draw === "2d") await context.addInitScript(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === "webgl2" ? null : get.call(this, type, ...rest);
+    };
+  });
+  if (draw === "webgl2") await context.addInitScript(() => { window.stromrichterDraw = "webgl2"; });
   try {
     const page = await context.newPage();
     if (errors) page.on("pageerror", e => errors.push(e.message));
@@ -285,6 +295,19 @@ async function runCase(browser, c, opts) {
         notice: getComputedStyle(document.getElementById("ended")).display }));
       if (state.running || state.status !== 0 || state.notice === "none")
         problems.push(`after the exit: ${JSON.stringify(state)}`);
+      // The program's last drawing (the prompt erased) is what the page shows at the end.
+      await page.waitForTimeout(300);
+      const last = await page.evaluate(() => {
+        const shown = Module.HEAPU8.subarray(Module._sr_web_shown_frame(), Module._sr_web_shown_frame() + 640 * 480);
+        const ptr = Module._sr_web_last_canvas();
+        if (!ptr) return -1;
+        const canvas = Module.HEAPU8.subarray(ptr, ptr + 640 * 480);
+        let diff = 0;
+        for (let i = 0; i < 640 * 480; i++) if (shown[i] !== canvas[i]) diff++;
+        return diff;
+      });
+      if (last !== 0) problems.push(last < 0 ? "the page kept no last canvas"
+                                             : `the end picture is ${last} pixels off the program's last drawing`);
     }
   });
   for (const e of errors) problems.push(`page error: ${e}`);
@@ -307,11 +330,74 @@ const kViewports = [
   { w: 1024, h: 768, dpr: 1.5, mode: "whole", whole: 2 },     // fit 2.26
   { w: 844, h: 390, dpr: 3, mode: "whole", whole: 2 },        // phone held sideways: fit 2.0x
   { w: 390, h: 844, dpr: 3, mode: "reduced", whole: 2 },      // phone upright: fit 1.83
+  // The same on a phone's browser (its layout viewport grows to the widest content, and
+  // the browser zooms out to show it all) and on touch alone.
+  { w: 390, h: 844, dpr: 3, mode: "reduced", whole: 2, mobile: true },     // fit 1.83
+  { w: 360, h: 740, dpr: 3, mode: "reduced", whole: 2, mobile: true },     // fit 1.69
+  { w: 412, h: 915, dpr: 2.625, mode: "reduced", whole: 2, mobile: true }, // fit 1.69
+  { w: 820, h: 1180, dpr: 2, mode: "whole", whole: 2, mobile: true },      // tablet upright: fit 2.56
+  { w: 844, h: 390, dpr: 3, mode: "whole", whole: 2, mobile: true },       // phone sideways
+  { w: 1180, h: 820, dpr: 2, mode: "whole", whole: 3, mobile: true },      // tablet sideways: fit 3.2
+  // Drawn by WebGL 2 (here in software, where the page would take the 2D canvas) and on a 2D
+  // canvas (a browser without WebGL 2): the same pictures.
+  { w: 1280, h: 800, dpr: 1, mode: "reduced", whole: 2, draw: "webgl2" },
+  { w: 600, h: 450, dpr: 1, mode: "reduced", whole: 1, draw: "webgl2" },
+  { w: 1920, h: 1080, dpr: 1, mode: "whole", whole: 2, draw: "webgl2" },
+  { w: 1280, h: 800, dpr: 2, mode: "whole", whole: 3, draw: "webgl2" },
+  { w: 412, h: 915, dpr: 2.625, mode: "reduced", whole: 2, mobile: true, draw: "webgl2" },
+  { w: 1280, h: 800, dpr: 1, mode: "reduced", whole: 2, draw: "2d" },
+  { w: 600, h: 450, dpr: 1, mode: "reduced", whole: 1, draw: "2d" },
+  { w: 1920, h: 1080, dpr: 1, mode: "whole", whole: 2, draw: "2d" },
+];
+
+// Devices turned from sideways to upright and back, and a desktop window resized, in one
+// page: each way the picture follows (the sizes as in kViewports).
+const kTurns = [
+  { dpr: 1, desktop: true, ways: [[1920, 1080, "whole", 2], [1280, 800, "reduced", 2],
+                                  [800, 600, "whole", 1]] },
+  { dpr: 3, ways: [[844, 390, "whole", 2], [390, 844, "reduced", 2], [844, 390, "whole", 2]] },
+  { dpr: 2, ways: [[1180, 820, "whole", 3], [820, 1180, "whole", 2], [1180, 820, "whole", 3]] },
 ];
 
 function inside(r, vw, vh) {
   return r && r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 &&
     r.right <= vw + 0.5 && r.bottom <= vh + 0.5;
+}
+
+// How the page shows itself now: the scale, the keys' and the picture's boxes, and the
+// visual viewport (what the user sees, in CSS pixels, and the browser's zoom).
+function pageOnScreen() {
+  const vv = window.visualViewport;
+  return {
+    scale: window.stromrichterPage.scale(),
+    keys: Array.from(document.querySelectorAll("#keys button, #keys input"),
+                     b => ({ name: b.textContent || b.placeholder,
+                             r: b.getBoundingClientRect().toJSON() })),
+    canvas: document.getElementById("screen").getBoundingClientRect().toJSON(),
+    seen: { w: vv.width, h: vv.height, zoom: vv.scale },
+  };
+}
+
+// The problems of a page shown at `mode` with whole factor `whole`: the scale the rule gives
+// for the room, the picture above the keys and both inside what the user sees, unzoomed.
+function placementProblems(at, mode, whole) {
+  const problems = [];
+  const { scale, keys, canvas, seen } = at;
+  const shownMode = scale.whole === scale.shown ? "whole" : "reduced";
+  if (shownMode !== mode || scale.whole !== whole)
+    problems.push(`shown ${shownMode} at ${scale.shown.toFixed(3)} (whole factor ${scale.whole}), ` +
+                  `expected ${mode} with whole factor ${whole}`);
+  const fill = Math.min(scale.roomW / 640, scale.roomH / 480);
+  if (shownMode === "reduced" && Math.abs(scale.shown - fill) > 1e-9)
+    problems.push(`reduced to ${scale.shown}, the room fits ${fill}`);
+  if (Math.abs(seen.zoom - 1) > 1e-3) problems.push(`the browser zoomed the page to ${seen.zoom}`);
+  for (const k of keys)
+    if (!inside(k.r, seen.w, seen.h)) problems.push(`key ${k.name} outside the viewport`);
+  const keysTop = Math.min(...keys.map(k => k.r.top));
+  if (!inside(canvas, seen.w, seen.h) || canvas.bottom > keysTop + 0.5)
+    problems.push(`picture ${JSON.stringify(canvas)} not above the keys (top ${keysTop}) ` +
+                  `in ${seen.w} x ${seen.h}`);
+  return problems;
 }
 
 // The weight of each program column on the screen: the picture is replaced by lit columns
@@ -349,29 +435,72 @@ async function columnWeights(page, scale) {
   return worst;
 }
 
+// Every device pixel of the picture on the screen against the box filter worked out here,
+// pixel by pixel: the picture is replaced by a pattern of 16 colours (single pixels and
+// runs), the screen photographed in device pixels. Device pixel (dx, dy) of a w x h picture
+// covers [dx/w, (dx+1)/w) x [dy/h, (dy+1)/h) of it, program pixel (x, y) covers
+// [x/640, (x+1)/640) x [y/480, (y+1)/480): its colour weighs by the area they share. Returns
+// how many device pixels are off and the first of them.
+async function filterOffBy(page, scale) {
+  await page.evaluate(() => {
+    const f = window.stromrichterPage.frame.getContext("2d");
+    const img = f.createImageData(640, 480);
+    let seed = 12345;
+    const next = () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 16;
+    let colour = 0;
+    for (let i = 0; i < 640 * 480; i++) {
+      if (next() % 3 === 0) colour = next() % 16;   // runs of one colour, and single pixels
+      img.data.set([(colour & 4 ? 170 : 0) + (colour & 8 ? 85 : 0), (colour & 2 ? 170 : 0) + (colour & 8 ? 85 : 0),
+                    (colour & 1 ? 170 : 0) + (colour & 8 ? 85 : 0), 255], 4 * i);
+    }
+    f.putImageData(img, 0, 0);
+    window.stromrichterPage.redraw();
+  });
+  await page.waitForTimeout(100);
+  const shot = await page.screenshot({ type: "png" });
+  return page.evaluate(async ([png, s]) => {
+    const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+    const bmp = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const c = new OffscreenCanvas(bmp.width, bmp.height).getContext("2d");
+    c.drawImage(bmp, 0, 0);
+    const seen = c.getImageData(s.left, s.top, s.w, s.h).data;
+    const src = window.stromrichterPage.frame.getContext("2d").getImageData(0, 0, 640, 480).data;
+    // In whole numbers: lengths across in 1/(640 w), down in 1/(480 h).
+    const overlap = (a0, a1, b0, b1) => Math.max(0, Math.min(a1, b1) - Math.max(a0, b0));
+    let off = 0, firstOff = null;
+    for (let dy = 0; dy < s.h; dy++) {
+      const y0 = Math.floor(dy * 480 / s.h), y1 = Math.min(479, Math.floor(((dy + 1) * 480 - 1) / s.h));
+      for (let dx = 0; dx < s.w; dx++) {
+        const x0 = Math.floor(dx * 640 / s.w), x1 = Math.min(639, Math.floor(((dx + 1) * 640 - 1) / s.w));
+        for (let ch = 0; ch < 3; ch++) {
+          let sum = 0;
+          for (let y = y0; y <= y1; y++)
+            for (let x = x0; x <= x1; x++)
+              sum += overlap(dx * 640, (dx + 1) * 640, x * s.w, (x + 1) * s.w) *
+                     overlap(dy * 480, (dy + 1) * 480, y * s.h, (y + 1) * s.h) * src[4 * (y * 640 + x) + ch];
+          const expected = Math.floor((sum + 640 * 480 / 2) / (640 * 480));
+          const got = seen[4 * (dy * s.w + dx) + ch];
+          if (got !== expected) {
+            off++;
+            if (!firstOff) firstOff = { dx, dy, ch, got, expected };
+            break;
+          }
+        }
+      }
+    }
+    return { off, firstOff };
+  }, [shot.toString("base64"), scale]);
+}
+
 async function viewportCase(browser, v, opts) {
   const problems = [];
   const errors = [];
-  const how = { viewport: { width: v.w, height: v.h }, dpr: v.dpr, picture: true, errors };
+  const how = { viewport: { width: v.w, height: v.h }, dpr: v.dpr, mobile: v.mobile,
+                draw: v.draw, picture: true, errors };
   await withPage(browser, opts.fileUrl, how, async page => {
-    const scale = await page.evaluate(() => window.stromrichterPage.scale());
-    const mode = scale.whole === scale.shown ? "whole" : "reduced";
-    if (mode !== v.mode || scale.whole !== v.whole)
-      problems.push(`shown ${mode} at ${scale.shown.toFixed(3)} (whole factor ${scale.whole}), ` +
-                    `expected ${v.mode} with whole factor ${v.whole}`);
-    const fill = Math.min(scale.roomW / 640, scale.roomH / 480);
-    if (mode === "reduced" && Math.abs(scale.shown - fill) > 1e-9)
-      problems.push(`reduced to ${scale.shown}, the room fits ${fill}`);
-    const keys = await page.evaluate(() => Array.from(
-      document.querySelectorAll("#keys button, #keys input"),
-      b => ({ name: b.textContent || b.placeholder, r: b.getBoundingClientRect().toJSON() })));
-    for (const k of keys)
-      if (!inside(k.r, v.w, v.h)) problems.push(`key ${k.name} outside the viewport`);
-    const canvas = await page.evaluate(() =>
-      document.getElementById("screen").getBoundingClientRect().toJSON());
-    const keysTop = Math.min(...keys.map(k => k.r.top));
-    if (!inside(canvas, v.w, v.h) || canvas.bottom > keysTop + 0.5)
-      problems.push(`picture ${JSON.stringify(canvas)} not above the keys (top ${keysTop})`);
+    // A phone's browser settles its zoom after the first layout.
+    if (v.mobile) await page.waitForTimeout(300);
+    problems.push(...placementProblems(await page.evaluate(pageOnScreen), v.mode, v.whole));
     // Ended: the notice in the viewport, the keys gone.
     await page.keyboard.press("Enter");
     await page.waitForTimeout(700);
@@ -391,8 +520,29 @@ async function viewportCase(browser, v, opts) {
     if (worst.dev > 0.04)
       problems.push(`program column ${worst.column} weighs ${worst.sum.toFixed(3)} device ` +
                     `pixels, not ${worst.s.toFixed(3)}`);
+    const filter = await filterOffBy(page, { left: ended.left, top: ended.top, w: ended.w, h: ended.h });
+    if (filter.off)
+      problems.push(`${filter.off} device pixels off the box filter, first ${JSON.stringify(filter.firstOff)}`);
+    const drawnBy = await page.evaluate(() => window.stromrichterPage.drawnBy());
+    if (v.draw && drawnBy !== v.draw) problems.push(`drawn by ${drawnBy}, not ${v.draw}`);
   });
   for (const e of errors) problems.push(`page error: ${e}`);
+  return problems;
+}
+
+async function turnCase(browser, t, opts) {
+  const problems = [];
+  const [w0, h0] = t.ways[0];
+  const how = { viewport: { width: w0, height: h0 }, dpr: t.dpr, mobile: !t.desktop,
+                picture: true };
+  await withPage(browser, opts.fileUrl, how, async page => {
+    for (const [w, h, mode, whole] of t.ways) {
+      await page.setViewportSize({ width: w, height: h });
+      await page.waitForTimeout(400);
+      for (const p of placementProblems(await page.evaluate(pageOnScreen), mode, whole))
+        problems.push(`${w} x ${h}: ${p}`);
+    }
+  });
   return problems;
 }
 
@@ -478,7 +628,24 @@ async function takenKeysCase(browser, opts) {
 }
 
 // What the page tells a reader who does not see the picture: its title, the picture's label
-// naming the page shown (the menu, a chapter, the menu again), a text without JavaScript.
+// naming the page shown, after each key (the menu, the help pages, the colour page, the exit
+// question, a chapter with its load), and the end, announced in a status region.
+const kLabelSteps = [
+  ["", "Hauptmenü"],
+  ["F1", "Hinweise zum Programm"], ["x", "Hauptmenü"],
+  ["F2", "Hinweise zum Drucken"], ["x", "Hauptmenü"],
+  ["f", "Farbauswahl"], ["w", "Hauptmenü"],
+  ["4", "Kapitel M3C, ohmsche Last"], ["F5", "Kapitel M3C, eingeprägter Strom"],
+  ["F5", "Kapitel M3C, Gleichstrommaschine"],
+  ["x", "Kapitel M3C, Gleichstrommaschine"], ["x", "Hauptmenü"],
+  ["6", "Kapitel B6C, ohmsche Last"], ["F5", "Kapitel B6C, eingeprägter Strom"],
+  ["F5", "Kapitel B6C, Gleichstrommaschine"], ["F5", "Kapitel B6C, ohmsche Last"],
+  ["x", "Kapitel B6C, ohmsche Last"], ["x", "Hauptmenü"],
+  ["1", "Kapitel M1, ohmsche Last"], ["x", "Kapitel M1, ohmsche Last"], ["x", "Hauptmenü"],
+  ["Enter", "Frage: Programm verlassen?"], ["n", "Hauptmenü"],
+  ["Enter", "Frage: Programm verlassen?"], ["j", "Programm beendet"],
+];
+
 async function labelsCase(browser, opts) {
   const problems = [];
   await withPage(browser, opts.fileUrl, {}, async page => {
@@ -488,20 +655,43 @@ async function labelsCase(browser, opts) {
     });
     const title = await page.title();
     if (title !== "Stromrichter – Lehrprogramm Leistungselektronik") problems.push(`title '${title}'`);
-    const noscript = await page.evaluate(() => document.querySelector("noscript").textContent);
-    if (!/JavaScript/.test(noscript)) problems.push(`no text without JavaScript: '${noscript}'`);
-    const steps = [["", "img: Lehrprogramm Stromrichter, Hauptmenü"],
-                   ["4", "img: Lehrprogramm Stromrichter, Kapitel M3C"],
-                   ["x", "img: Lehrprogramm Stromrichter, Kapitel M3C"],
-                   ["x", "img: Lehrprogramm Stromrichter, Hauptmenü"],
-                   ["1", "img: Lehrprogramm Stromrichter, Kapitel M1"]];
-    for (const [key, expected] of steps) {
+    const status = () => page.evaluate(() => {
+      const s = document.querySelector("[role=status]");
+      return s ? s.textContent : null;
+    });
+    const before = await status();
+    if (before !== "") problems.push(`no empty status region while the program runs: '${before}'`);
+    for (const [key, name] of kLabelSteps) {
       if (key) await page.keyboard.press(key);
-      await page.waitForTimeout(key ? 2500 : 300);
-      const got = await label();
+      await page.waitForTimeout(key ? 1500 : 300);
+      const got = await label(), expected = `img: Lehrprogramm Stromrichter, ${name}`;
       if (got !== expected) problems.push(`after '${key}': '${got}', expected '${expected}'`);
     }
+    const after = await status();
+    if (!/beendet/.test(after || "")) problems.push(`the end is not announced: '${after}'`);
   });
+  return problems;
+}
+
+// Without JavaScript: the text that says so, and nothing of the page that would need it (no
+// key captions).
+async function withoutScriptCase(browser, opts) {
+  const problems = [];
+  const context = await browser.newContext({ javaScriptEnabled: false, viewport: kRoomy });
+  try {
+    const page = await context.newPage();
+    await page.goto(opts.fileUrl);
+    const seen = await page.evaluate(() => ({
+      notice: document.querySelector("noscript p")?.getBoundingClientRect().height || 0,
+      text: document.body.innerText,
+      keys: Array.from(document.querySelectorAll("#keys button, #keys input"))
+        .filter(b => b.getBoundingClientRect().height > 0).length,
+    }));
+    if (!seen.notice || !/JavaScript/.test(seen.text)) problems.push("no text without JavaScript");
+    if (seen.keys) problems.push(`${seen.keys} key captions shown without JavaScript`);
+  } finally {
+    await context.close();
+  }
   return problems;
 }
 
@@ -513,10 +703,10 @@ async function languageCase(browser, opts) {
   const state = page => page.evaluate(() => [
     document.getElementById("lang").textContent,
     document.getElementById("screen").getAttribute("aria-label")]);
-  const cases = [["?lang=en", "de-DE", "Deutsch", "Chapter M1"],
-                 ["", "en-US", "Deutsch", "Chapter M1"],
-                 ["?lang=de", "en-US", "English", "Kapitel M1"],
-                 ["", "de-AT", "English", "Kapitel M1"]];
+  const cases = [["?lang=en", "de-DE", "Deutsch", "Chapter M1, resistive load"],
+                 ["", "en-US", "Deutsch", "Chapter M1, resistive load"],
+                 ["?lang=de", "en-US", "English", "Kapitel M1, ohmsche Last"],
+                 ["", "de-AT", "English", "Kapitel M1, ohmsche Last"]];
   for (const [query, locale, button, chapter] of cases) {
     await withPage(browser, opts.fileUrl + query, { locale }, async page => {
       await page.waitForTimeout(300);
@@ -532,12 +722,46 @@ async function languageCase(browser, opts) {
         await page.keyboard.press("1");
         await page.waitForTimeout(2500);
         const [b2, label2] = await state(page);
-        if (b2 !== "English" || !label2.endsWith("Kapitel M1"))
+        if (b2 !== "English" || !label2.endsWith("Kapitel M1, ohmsche Last"))
           problems.push(`after the button: button '${b2}', label '${label2}'`);
       }
     });
   }
   return problems;
+}
+
+// A held arrow key, by mouse or by touch: once the pointer slides off the key the repeat
+// stops, though the pointer is still down.
+async function slideOffCase(browser, how, opts) {
+  return withPage(browser, opts.fileUrl, { viewport: kRoomy, touch: how === "touch" }, async page => {
+    await page.evaluate(() => {
+      window.__presses = 0;
+      document.addEventListener("keydown", e => { if (e.key === "ArrowRight") window.__presses++; }, true);
+    });
+    const box = await page.locator('#keys button[data-key="ArrowRight"]').boundingBox();
+    const on = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const off = { x: on.x, y: box.y - 100 };   // on the picture, above the keys
+    const cdp = how === "touch" ? await page.context().newCDPSession(page) : null;
+    const touch = (type, p) => cdp.send("Input.dispatchTouchEvent", {
+      type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+    if (cdp) await touch("touchStart", on);
+    else { await page.mouse.move(on.x, on.y); await page.mouse.down(); }
+    await page.waitForTimeout(800);   // repeating by now
+    if (cdp) await touch("touchMove", off);
+    else await page.mouse.move(off.x, off.y, { steps: 4 });
+    await page.waitForTimeout(100);
+    const atSlide = await page.evaluate(() => window.__presses);
+    await page.waitForTimeout(700);
+    const later = await page.evaluate(() => window.__presses);
+    if (cdp) await touch("touchEnd");
+    else await page.mouse.up();
+    const problems = [];
+    if (atSlide < 2) problems.push(`${atSlide} presses before the slide: the key did not repeat`);
+    if (later !== atSlide) problems.push(`still repeating off the key: ${atSlide} -> ${later}`);
+    const down = await page.evaluate(() => document.querySelectorAll("#keys .down").length);
+    if (down) problems.push("the key still shown held");
+    return problems;
+  });
 }
 
 // Screenshots typed faster than the browser takes downloads: every one arrives.
@@ -622,18 +846,26 @@ async function main() {
   };
   try {
     for (const v of kViewports)
-      await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x: ${v.mode}, whole factor ${v.whole}`,
-                () => viewportCase(browser, v, opts));
+      await run(`viewport ${v.w} x ${v.h} at ${v.dpr}x${v.mobile ? " (phone or tablet)" : ""}` +
+                `${v.draw ? ` (${v.draw})` : ""}: ` +
+                `${v.mode}, whole factor ${v.whole}`, () => viewportCase(browser, v, opts));
+    for (const t of kTurns)
+      await run(`${t.desktop ? "resized" : "turned"} ${t.ways.map(([w, h]) => `${w} x ${h}`).join(" -> ")} at ${t.dpr}x`,
+                () => turnCase(browser, t, opts));
     for (const h of kHolds)
       await run(`holding ${h.key} for ${h.ms} ms${h.then ? `, ${h.then} after 700 ms` : ""}`,
                 () => holdCase(browser, h, opts));
     for (const [name, test] of [["the keys the README says the page takes", takenKeysCase],
                                 ["20 screenshots at once, 20 downloads", burstOfShotsCase],
-                                ["title, the picture's label, the text without JavaScript",
+                                ["title, the picture's label on every page, the end announced",
                                  labelsCase],
+                                ["without JavaScript: the text, no key captions",
+                                 withoutScriptCase],
                                 ["the language: ?lang=, the browser's, the button",
                                  languageCase]])
       await run(name, () => test(browser, opts));
+    for (const how of ["mouse", "touch"])
+      await run(`a held arrow key slid off by ${how} stops`, () => slideOffCase(browser, how, opts));
     for (const c of kCases)
       await run(c.name, () => runCase(browser, c, opts), [c.via, c.server ? "server" : "file"]);
   } finally {
