@@ -2,7 +2,7 @@
 # Set-up and build for a Debian machine.
 #   ./build.sh run [OPTIONS]   install what is missing, build, start the program in its window
 #   ./build.sh test            install what is missing, build, run the whole test suite
-#                              (once normally, once with AddressSanitizer/UBSan and -Werror,
+#                              (once normally, once with AddressSanitizer/UBSan, both with -Werror,
 #                              the fuzzers for 25 s each, then the browser build in headless
 #                              Chromium), and check that the modes work in any order
 #   ./build.sh web             install what is missing, build the browser page
@@ -73,14 +73,15 @@ jobs=${STROMRICHTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Every mode names every option it depends on: a build directory configured by another mode
 # keeps its cache, so nothing may be left to an earlier run. `run` builds the program alone in
-# a new folder; in one that has the tests it keeps them (and builds them, so that none is
-# stale for a `ctest` after it).
-run_options=(-DSTROMRICHTER_SANITIZE=OFF -DSTROMRICHTER_WERROR=OFF)
+# a new folder, without warnings as errors (a user's newer compiler may warn where ours does
+# not); in one that has the tests it keeps them, as `test` set them up with warnings as
+# errors (and builds them, so that none is stale for a `ctest` after it).
+run_options=(-DSTROMRICHTER_SANITIZE=OFF)
 if ! grep -q '^STROMRICHTER_TESTS:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then
-  run_options+=(-DSTROMRICHTER_TESTS=OFF -DSTROMRICHTER_BENCH=OFF)
+  run_options+=(-DSTROMRICHTER_TESTS=OFF -DSTROMRICHTER_BENCH=OFF -DSTROMRICHTER_WERROR=OFF)
 fi
 test_options=(-DSTROMRICHTER_TESTS=ON -DSTROMRICHTER_BENCH=ON -DSTROMRICHTER_SANITIZE=OFF
-              -DSTROMRICHTER_WERROR=OFF)
+              -DSTROMRICHTER_WERROR=ON)
 sanitize_options=(-DSTROMRICHTER_TESTS=ON -DSTROMRICHTER_BENCH=OFF -DSTROMRICHTER_SANITIZE=ON
                   -DSTROMRICHTER_WERROR=ON)
 
