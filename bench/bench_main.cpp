@@ -194,7 +194,7 @@ void M3CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    p->g.alpha.value = 60;
+    m.m.alpha.value = 60;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
@@ -207,7 +207,7 @@ void M3CRedrawPassRecorded(benchmark::State& state) {
     p->canvas.SetDevice(&p->figure);
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    p->g.alpha.value = 60;
+    m.m.alpha.value = 60;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
@@ -269,7 +269,7 @@ void M3CPass(benchmark::State& state, sr::Load load) {
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
     m.m.load = load;
-    p->g.alpha.value = 120;
+    m.m.alpha.value = 120;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();

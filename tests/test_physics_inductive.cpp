@@ -105,10 +105,10 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
                 [&b2, set](Program& p, float a) { set(p, a); b2.DrawB2CMeanValues(); }};
     }
     if (name == "M3C") {
-        auto set = [&m3](Program& p, float alpha) {
+        auto set = [&m3](Program&, float alpha) {
             m3.m.load = Load::ImpressedCurrent;
             m3.m.uHat = 65;
-            p.g.alpha.value = alpha;
+            m3.m.alpha.value = alpha;
         };
         return {[&m3, set](Program& p, float a) { set(p, a); m3.PlotM3COutput(); },
                 [&m3, set](Program& p, float a) { set(p, a); m3.DrawUdiAlpha(); }};

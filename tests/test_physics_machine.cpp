@@ -318,7 +318,7 @@ TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
                 if (plane.name[0] == 'M') {
                     m3.m.load = load;
                     m3.m.uHat = 65;
-                    p->g.alpha.value = static_cast<float>(alpha);
+                    m3.m.alpha.value = static_cast<float>(alpha);
                     m3.DrawUdiAlpha();
                 } else {
                     b6.b6Load = load;
