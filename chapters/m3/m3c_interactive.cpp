@@ -210,6 +210,11 @@ void M3Chapter::DrawM3COperatingPoint() {
                       "kW"_cp}));
 }
 
+// The columns are counted from V1's first firing, 0.667·(offset + α) + 40; that is not the
+// toolkit's firing column 0.667·(30 + offset + α) + 20, which lands one column off at some
+// firing angles. The rows come from the phase sines at 30° + α and 150° + α; the
+// circuit's phase voltage at a firing of a later period (630° at α = 120°) falls on the
+// other side of a half pixel. So the page draws its flanks from these formulas.
 void M3Chapter::DrawM3CFlanks() {
     const float alpha = m.alpha.value;
     if (CarriesCurrent()) {
