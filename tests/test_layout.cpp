@@ -432,7 +432,7 @@ constexpr std::array kEnglishChapterTour = {
     TourStep{"B2H, α = 45", PageKind::Chapter, "Down", "0.5", "B2H = half-controlled"},
     TourStep{"B2H, α = 99", PageKind::Chapter, "wait:0.05 Right*54", "0.5", "Firing angle α = 99°"},
     TourStep{"B2H, α = 180", PageKind::Chapter, "wait:0.05 Right*81", "0.5",
-             "only V1 and V3 are controlled."},
+             "Only V1 and V3 are controlled."},
     TourStep{"B2C, α = 0, answers (F9)", PageKind::Chapter, "Up wait:0.02 Left*180 F9", "0.5",
              "always flows in one direction."},
     TourStep{"B2H, answers (F9)", PageKind::Chapter, "Down", "0.5",
