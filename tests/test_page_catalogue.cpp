@@ -1,4 +1,4 @@
-// The six-pulse pages and the supply side draw every word from the catalogue: run in the
+// Every chapter page and the supply side draw every word from the catalogue: run in the
 // test language, in which each catalogue text (each line of a text of lines) starts with
 // '~', every text they draw that holds a word is marked, or holds a marked part.
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@ namespace {
 // Whole texts that are the same in every language.
 constexpr std::array<std::string_view, 1> kNeutralTexts = {"Text=F9"};
 // Symbols and names that are the same in every language.
-constexpr std::array<std::string_view, 10> kSymbols = {
-    "Udi", "Udmax", "Udeff", "Ueff", "Ustr", "Udiff", "THD", "cos", "sin", "kowa",
+constexpr std::array<std::string_view, 12> kSymbols = {
+    "Udi", "Udmax", "Udeff", "Ueff", "Umax", "Ustr", "Udiff", "THD", "cos", "sin", "fBr", "kowa",
 };
 
 // The first run of three or more ASCII letters that is no symbol, or "".
@@ -41,10 +41,21 @@ std::string WordIn(std::string_view text) {
     return "";
 }
 
+// M1C across its angles and the page's end; B2C and B2H with the answers, each load, the
+// machine's E and the supply side; M3U with its answers, the B6U comparison and a run; M3C
+// from 0° (the blinking hint) with its answers, each load and the supply side;
 // B6U with its answers and a simulation; B6C with its answers, blanks again, a manual run,
 // a simulation and each load, the machine's both flows; the supply side of B6C with each
 // load, with and without current.
 constexpr const char* kPages[] = {
+    "1 wait:2 Right wait:0.05 Right*59 wait:0.5 wait:0.05 Left*100 wait:0.5 Enter wait:1 x "
+    "wait:1.5",
+    "2 wait:2 F9 wait:0.5 Down wait:0.5 F5 wait:0.5 F5 wait:0.5 wait:0.05 -*5 wait:0.5 F7 "
+    "wait:1 F7 wait:1 Up wait:0.5 wait:0.05 Right*60 wait:0.5 F5 wait:0.5 Enter wait:1 x "
+    "wait:1.5",
+    "3 wait:3 F9 wait:0.5 F6 wait:0.5 F3 wait:8 F12 wait:3 Enter wait:1 x wait:1.5",
+    "4 wait:3 F9 wait:0.5 wait:0.05 Left*60 wait:1.5 Right wait:1 F5 wait:0.5 F5 wait:0.5 "
+    "wait:0.05 +*5 wait:0.5 F7 wait:1 F7 wait:1 Enter wait:1 x wait:1.5",
     "5 wait:2 Right wait:0.5 F9 wait:0.5 F3 wait:6 Enter wait:1 Enter wait:1 x wait:1.5",
     "6 wait:2 wait:0.05 Up*60 F9 wait:0.5 wait:0.05 Up*30 F9 wait:0.5 wait:0.05 Right*40 "
     "wait:0.5 wait:0.02 Right*394 wait:0.5 wait:0.05 Down*90 F3 wait:5 Enter wait:1 F5 "
@@ -54,7 +65,7 @@ constexpr const char* kPages[] = {
     "wait:0.05 Up*100 wait:0.5 F5 wait:0.5 F7 wait:1.5",
 };
 
-TEST(B6Catalogue, EveryWordOfTheB6PagesAndTheSupplySideComesFromIt) {
+TEST(PageCatalogue, EveryWordOfTheChapterPagesAndTheSupplySideComesFromIt) {
     for (const char* keys : kPages) {
         SCOPED_TRACE(keys);
         const RunResult r =
@@ -80,7 +91,7 @@ TEST(B6Catalogue, EveryWordOfTheB6PagesAndTheSupplySideComesFromIt) {
 }
 
 // The check itself: a German word is found, symbols and figures pass.
-TEST(B6Catalogue, WordCheckTellsWordsFromSymbols) {
+TEST(PageCatalogue, WordCheckTellsWordsFromSymbols) {
     EXPECT_EQ(WordIn("Stromfluss"), "Stromfluss");
     EXPECT_EQ(WordIn("Udeff≈Udi=2,339∙230V=538V"), "");
     EXPECT_EQ(WordIn("E=-233V, Id= 34A"), "");
