@@ -20,8 +20,9 @@ public:
     TimeCurve(const TimeCurve&) = delete;
     TimeCurve& operator=(const TimeCurve&) = delete;
 
-    // The point at angle t on `row` of the diagram.
-    void At(float t, float row) {
+    // The point at angle t on `row` of the diagram (inline in the plotting loops that set
+    // thousands of points in every pass).
+    [[gnu::always_inline]] void At(float t, float row) {
         canvas_.CurvePointInColumn(id_, d_.PixelColumn(t), row, d_.ExactColumn(t), row, colour_);
     }
     // The point at angle t, `pixels` above the zero line.
