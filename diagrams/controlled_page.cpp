@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "diagrams/controlled_page.h"
 #include "diagrams/key_help.h"
@@ -121,12 +122,38 @@ void ControlledPage::DrawPulseNeedle(const PulseStrip& s, float x, int colour) {
     p_.canvas.DrawLine(x, s.baseRow, x, s.needleTop, colour);
 }
 
+namespace {
+
+// The steps s of a pulse tail (0 to the tail's length in steps of 0.2, the single-precision sum
+// of the steps) with their e^(-s/2), worked out once for tails up to kTabledTail: every firing
+// of every pass draws a tail.
+constexpr float kTabledTail = 20;
+struct TailStep {
+    float step, decay;
+};
+const std::vector<TailStep>& TailSteps() {
+    static const std::vector<TailStep> steps = [] {
+        std::vector<TailStep> v;
+        for (float step = 0.0f; step <= kTabledTail; step += 0.2f) v.push_back({step, std::exp(-step / 2)});
+        return v;
+    }();
+    return steps;
+}
+
+}  // namespace
+
 void ControlledPage::DrawPulseTail(const PulseStrip& s, float x, int colour) {
-    // s = 0 to tailLength in steps of 0.2, the single-precision sum of the steps.
-    for (float step = 0.0f; step <= s.tailLength; step += 0.2f) {
-        if (RoundHalfEven(x + step) > s.lastColumn) continue;
-        p_.canvas.SetPixel(x + step, s.baseRow - s.tailHeight * std::exp(-step / 2), colour);
+    const auto point = [&](float step, float decay) {
+        if (RoundHalfEven(x + step) > s.lastColumn) return;
+        p_.canvas.SetPixel(x + step, s.baseRow - s.tailHeight * decay, colour);
+    };
+    float step = 0.0f;
+    for (const TailStep& t : TailSteps()) {
+        if (t.step > s.tailLength) return;
+        point(t.step, t.decay);
+        step = t.step + 0.2f;
     }
+    for (; step <= s.tailLength; step += 0.2f) point(step, std::exp(-step / 2));
 }
 
 }  // namespace sr

@@ -20,9 +20,10 @@ public:
     TimeCurve(const TimeCurve&) = delete;
     TimeCurve& operator=(const TimeCurve&) = delete;
 
-    // The point at angle t on `row` of the diagram.
-    void At(float t, float row) {
-        canvas_.CurvePoint(id_, d_.Column(t), row, d_.ExactColumn(t), row, colour_);
+    // The point at angle t on `row` of the diagram (inline in the plotting loops that set
+    // thousands of points in every pass).
+    [[gnu::always_inline]] void At(float t, float row) {
+        canvas_.CurvePointInColumn(id_, d_.PixelColumn(t), row, d_.ExactColumn(t), row, colour_);
     }
     // The point at angle t, `pixels` above the zero line.
     void Value(float t, float pixels) { At(t, d_.Row(pixels)); }

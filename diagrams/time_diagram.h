@@ -84,6 +84,17 @@ struct TimeDiagram {
     // Column of the curve point at angle t (degrees): INT(2t/3 + 20), the factor 2/3 as a
     // product and a quotient so that the column comes out exactly.
     float Column(float t) const { return std::floor(2.0f * t / 3.0f + firstColumn); }
+    // Column(t) as the pixel column of the raster, RoundCoordinate(Column(t)): whole already,
+    // so that within the coordinates' limits truncation and a step down below zero give it
+    // without the library's floor (every curve point asks for it).
+    int PixelColumn(float t) const {
+        const float v = ExactColumn(t);
+        if (v >= -20000.0f && v <= 20000.0f) {
+            const int i = static_cast<int>(v);
+            return static_cast<float>(i) > v ? i - 1 : i;
+        }
+        return RoundCoordinate(std::floor(v));
+    }
     // Column of an instant at `angle` without INT (conduction bars, dimension ends).
     float ExactColumn(float angle) const { return 2.0f * angle / 3.0f + firstColumn; }
     // Column of a firing instant at `angle` (alpha + k*180 or k*360): 0.667*angle + 20, the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -559,6 +560,24 @@ TEST(TimeAxis, CurvesRunFromTheZeroPlaceToThePlaceOf630) {
     const int first =
         static_cast<int>(std::lround(test::TimeAxisAsShown::Read(r, kUpperTimeDiagram).Place(0)));
     EXPECT_EQ(p.canvas.At(first, zero - 1), current);
+}
+
+
+// A curve point's pixel column without the library's floor must be the column that the
+// rounding of Column gives, on the curves' angles and beyond the coordinates' limits.
+TEST(TimeDiagramColumns, PixelColumnIsTheRoundedColumnEverywhere) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> angles = {-0.0f, -0.3f, -1.5f, -30.0f, -29999.0f, -30031.5f, -40000.0f,
+                                 29969.0f, 29970.0f, 29971.0f, 40000.0f, 1e30f, -1e30f, inf, -inf, nan};
+    for (float t = 0.0f; t <= 650.0f; t += 0.1f) angles.push_back(t);
+    for (float t = 0.0f; t <= 650.0f; t += 1.5f) angles.push_back(t);
+    for (float first : {20.0f, 12.5f, 0.0f, -7.25f}) {
+        TimeDiagram d{};
+        d.firstColumn = first;
+        for (float t : angles)
+            EXPECT_EQ(d.PixelColumn(t), RoundCoordinate(d.Column(t))) << "t = " << t << ", first column " << first;
+    }
 }
 
 }  // namespace

@@ -125,6 +125,15 @@ public:
         penY_ = y;
         if (device_) device_->CurvePoint(curve, exactX, exactY, x, y, Resolve(colour));
     }
+    // The same with the point's pixel column x already whole (a curve on a time diagram).
+    void CurvePointInColumn(int curve, int x, double fy, float exactX, float exactY, int colour) {
+        Check();
+        const int y = RoundCoordinate(fy);
+        Plot(x, y, Resolve(colour));
+        penX_ = x;
+        penY_ = y;
+        if (device_) device_->CurvePoint(curve, exactX, exactY, x, y, Resolve(colour));
+    }
     void EndCurve(int curve) {
         if (device_) device_->EndCurve(curve);
     }
