@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "chapters/b2/b2_chapter.h"
 #include "base/cp437.h"
+#include "tests/support/curves_through_texts.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/time_axis_shown.h"
@@ -335,6 +337,54 @@ TEST(B2CPage, MachineCurrentFlowAngleFollowsId) {
                               361, 243));
         EXPECT_TRUE(HasTextAt(pass, c.flow, 424, 461)) << "the energy-flow line: " << c.flow;
     }
+}
+
+// With a current-carrying load the zero line moves up to row 270 and ud, p and u1 run down
+// to -û on row 310: the angle numbers of the time axis stand below them, so that no curve has
+// a pixel within their ink, at every α of each variant and with E at both of its ends.
+TEST(B2CPage, CurrentCarryingTimeAxisNumbersStandWhereNoCurveRuns) {
+    const test::GlyphShapes shapes;
+    const auto toEnd = [](const char* key) {
+        std::string keys = "F5 wait:0.3 F5 wait:0.3";
+        for (int i = 0; i < 10; ++i) keys += std::string(" wait:0.05 ") + key;
+        return keys + " wait:0.3 ";
+    };
+    const std::vector<std::pair<const char*, std::string>> loads = {
+        {"impressed current", "F5 wait:0.3 "},
+        {"machine, E = -Udi", toEnd("-")},
+        {"machine, E = +Udi", toEnd("+")},
+    };
+    struct Variant {
+        const char* name;
+        std::string keys;
+        int maxAlpha;
+    };
+    for (const Variant& v : {Variant{"B2C", "", 150}, Variant{"B2H", "Down wait:0.3 ", 180}})
+        for (const auto& [load, keys] : loads)
+            for (int alpha = 0; alpha <= v.maxAlpha; alpha += 30) {
+                SCOPED_TRACE(std::string(v.name) + ", " + load + ", α = " + std::to_string(alpha));
+                const RunResult r = RunB2(v.keys + keys + ToAlpha(alpha));
+                ASSERT_EQ(r.status, 0);
+                const GlobalState& g = r.program->g;
+                const std::set<int> curves = {g.colVoltage & 15, g.colPrompt & 15,
+                                              g.colPower & 15, g.colPulse & 15};
+                // The numbers of the last drawing of the lower diagram's axes.
+                std::vector<const TraceEvent*> numbers;
+                for (const TraceEvent& e : r.events) {
+                    if (test::IsFill(e, 1, 217, 456, 412)) numbers.clear();
+                    if (e.kind == "gtext" && e.Field(3) == 35 &&
+                        (e.text == "0" || e.text == "90" || e.text == "180" || e.text == "270" ||
+                         e.text == "360"))
+                        numbers.push_back(&e);
+                }
+                ASSERT_EQ(numbers.size(), 5u);
+                for (const TraceEvent* e : numbers) {
+                    ASSERT_FALSE(test::InkOf(shapes, *e).Empty());
+                    for (const test::Crossing& c : test::CurvesThrough(r, shapes, *e, curves))
+                        ADD_FAILURE() << "a curve runs through \"" << c.text << "\" at " << c.x
+                                      << "," << c.y;
+                }
+            }
 }
 
 TEST(B2UPage, MeanValueLabelsStandAtRows49And57) {

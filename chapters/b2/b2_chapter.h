@@ -94,11 +94,13 @@ public:
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(638);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(638);
     // The lower diagram with inductive load: ud runs down to -û, so the zero line moves up
-    // to row 270 (the angles under it) and the values are drawn at half the height (û = 40
-    // pixels), clear of the dimension lines and texts below.
+    // to row 270 (the t/° arrow under it) and the values are drawn at half the height (û = 40
+    // pixels), clear of the dimension lines and texts below. The angle numbers stand below
+    // the curves, under -û on row 310, where ud, p and u1 never run.
     static constexpr TimeAxes kLowerAxesInductive = [] {
         TimeAxes a = kSinglePhaseLowerAxes;
         a.angleRow = 274;
+        a.numberRow = 314;
         return a;
     }();
     static constexpr TimeDiagram kLowerInductive =
