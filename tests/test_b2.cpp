@@ -339,6 +339,50 @@ TEST(B2CPage, MachineCurrentFlowAngleFollowsId) {
     }
 }
 
+// B2C with the machine: while Udiα ≤ E every valve blocks and ud = E, so the Udeffα box says
+// so and the label gives |E| (Udi = 0,637·û); while Id flows, ud² = u² and Udeffα = û/√2. The
+// box follows α and E as they move in and out of blocking.
+TEST(B2CPage, MachineUdeffFormulaAndValueFollowBlocking) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* line1;
+        const char* line2;
+        const char* udeff;
+    };
+    const std::string machine = "F5 wait:0.3 F5 wait:0.3 ";
+    const auto e = [](int tenths) {
+        std::string keys;
+        for (int i = 0; i < std::abs(tenths); ++i) keys += tenths > 0 ? " wait:0.05 +" : " wait:0.05 -";
+        return keys + " ";
+    };
+    const char* kFlows = "ud² = u² zu jeder Zeit:";
+    const char* kBlocks = "alle Ventile sperren:";
+    const char* kFlowsRms = "Udeffα = û/√2";
+    const char* kBlocksRms = "ud = E: Udeffα = |E|";
+    const Case cases[] = {
+        {"E = 0, α = 45", machine, kFlows, kFlowsRms, "0.707"},
+        {"E = 0, α = 120", machine + ToAlpha(120), kBlocks, kBlocksRms, "0.000"},
+        {"E = +Udi, α = 45", machine + e(10), kBlocks, kBlocksRms, "0.637"},
+        {"E = +0,8·Udi, α = 45 (Udiα = 0,71·Udi)", machine + e(8), kBlocks, kBlocksRms, "0.509"},
+        {"E = -Udi, α = 120", machine + e(-10) + ToAlpha(120), kFlows, kFlowsRms, "0.707"},
+        {"E = 0, α = 120, back to 45", machine + ToAlpha(120) + " wait:0.3 " +
+                                           test::ToAlpha(120, 45),
+         kFlows, kFlowsRms, "0.707"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = RunB2(c.keys + " wait:0.5");
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(LastTextAt(r, 433, 228), c.line1);
+        EXPECT_EQ(LastTextAt(r, 446, 228), c.line2);
+        std::string udeff;
+        for (const TraceEvent* ev : LastPass(r))
+            if (ev->kind == "gtext" && ev->Field(1) == 546) udeff = ev->text;
+        EXPECT_EQ(udeff, c.udeff);
+    }
+}
+
 // With a current-carrying load the zero line moves up to row 270 and ud, p and u1 run down
 // to -û on row 310: the angle numbers of the time axis stand below them, so that no curve has
 // a pixel within their ink, at every α of each variant and with E at both of its ends.
