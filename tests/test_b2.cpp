@@ -431,6 +431,34 @@ TEST(B2CPage, CurrentCarryingTimeAxisNumbersStandWhereNoCurveRuns) {
             }
 }
 
+// The upper half draws Id flat with a current-carrying load: its schematic shows the choke Ld
+// in series with RL and its note names that branch; back on the resistor both return.
+TEST(B2UPage, CurrentCarryingLoadShowsTheChokeAndNamesItInTheNote) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool choke;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"resistive", "", false, "Merke: Im RL fließt der Strom"},
+        {"impressed current", "F5", true, "Merke: Durch Ld+RL fließt Id"},
+        {"machine", "F5 wait:0.3 F5", true, "Merke: Durch Ld+RL fließt Id"},
+        {"resistive again", "F5 wait:0.3 F5 wait:0.3 F5", false, "Merke: Im RL fließt der Strom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = RunB2(c.keys);
+        ASSERT_EQ(r.status, 0);
+        const int axis = r.program->g.colAxis;
+        EXPECT_EQ(LastTextAt(r, 111, 461), c.note);
+        // The choke's body: a filled bar of five columns about the load wire (618).
+        for (int x = 616; x <= 620; ++x)
+            EXPECT_EQ(ColumnHas(r, x, 133, 147, axis), c.choke || x == 618) << "column " << x;
+        if (c.choke) EXPECT_EQ(LastTextAt(r, 136, 626), "Ld");
+    }
+}
+
 TEST(B2UPage, MeanValueLabelsStandAtRows49And57) {
     const RunResult r = RunB2();
     const auto all = All(r);
