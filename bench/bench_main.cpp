@@ -137,7 +137,7 @@ void M1CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M1Chapter m(*p);
     sr::TimePlot d(*p);
-    p->g.alpha.value = 30;
+    m.alpha.value = 30;
     for (auto _ : state) {
         m.DrawM1CPass();
         m.DrawM1CKeyHelp();
@@ -153,7 +153,7 @@ void M1CRedrawPassRecorded(benchmark::State& state) {
     p->canvas.SetDevice(&p->figure);
     sr::M1Chapter m(*p);
     sr::TimePlot d(*p);
-    p->g.alpha.value = 30;
+    m.alpha.value = 30;
     for (auto _ : state) {
         m.DrawM1CPass();
         m.DrawM1CKeyHelp();
@@ -194,7 +194,7 @@ void M3CRedrawPass(benchmark::State& state) {
     auto p = MakeProgram();
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    p->g.alpha.value = 60;
+    m.m.alpha.value = 60;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
@@ -207,7 +207,7 @@ void M3CRedrawPassRecorded(benchmark::State& state) {
     p->canvas.SetDevice(&p->figure);
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
-    p->g.alpha.value = 60;
+    m.m.alpha.value = 60;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
@@ -226,7 +226,7 @@ void B2CPass(benchmark::State& state, sr::Load load) {
     sr::B2Chapter b(*p);
     sr::TimePlot d(*p);
     b.load = load;
-    p->g.alpha.value = 120;
+    b.alpha.value = 120;
     for (auto _ : state) {
         b.DrawB2CPass();
         d.DrawAxes(b.Lower());
@@ -240,7 +240,7 @@ void B2HPass(benchmark::State& state, sr::Load load) {
     sr::TimePlot d(*p);
     b.b2Variant = sr::B2Variant::B2H;
     b.load = load;
-    p->g.alpha.value = 120;
+    b.alpha.value = 120;
     for (auto _ : state) {
         b.DrawB2CPass();
         d.DrawAxes(b.Lower());
@@ -269,7 +269,7 @@ void M3CPass(benchmark::State& state, sr::Load load) {
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
     m.m.load = load;
-    p->g.alpha.value = 120;
+    m.m.alpha.value = 120;
     for (auto _ : state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();

@@ -97,13 +97,12 @@ void ControlledPage::DrawBetaTexts(std::string_view alphaText, std::string_view 
              Compose({"ß=180°-α= 180°-"_cp, alphaText, "°= "_cp, betaText, "°"_cp}));
 }
 
-void ControlledPage::DrawFiringAngleStatic(const FiringAngle& opening) {
+void ControlledPage::DrawFiringAngleStatic() {
     Canvas& c = p_.canvas;
     text_.DrawTexts(kPrompt);
     for (float x : kPromptSeparators) c.DrawLine(x, 464, x, 478, g_.colText);
     text_.DrawTexts(kFiringAngleDisplay);
     c.SetColours(g_.colPrompt);
-    g_.alpha = opening;
     c.SetColours(g_.colAxis);
 }
 
@@ -114,14 +113,6 @@ void ControlledPage::DrawFiringAngleKeyHelp(bool withTextKey) {
     const std::span<const float> separators =
         withTextKey ? std::span<const float>(kKeyHelpSeparators) : kKeyHelpSeparatorsWithoutText;
     for (float x : separators) p_.canvas.DrawLine(x, 464, x, 478, g_.colText);
-}
-
-void ControlledPage::DecreaseAlpha() {
-    g_.alpha.Step(-1);
-}
-
-void ControlledPage::IncreaseAlpha() {
-    g_.alpha.Step(+1);
 }
 
 // --- pulses ---

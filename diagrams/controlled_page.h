@@ -12,6 +12,7 @@
 #include "diagrams/time_plot.h"
 #include "diagrams/valves.h"
 #include "graphics/canvas/geometry.h"
+#include "shell/firing_angle.h"
 #include "shell/program.h"
 
 namespace sr {
@@ -71,6 +72,7 @@ struct ControlledState {
     MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
     float xFire = 0;
     std::string alphaText, betaText;
+    FiringAngle alpha;   // the page's firing angle, set to its opening value on entry
 };
 
 class ControlledPage {
@@ -98,17 +100,12 @@ public:
     // "Stromflusswinkel ß=" + betaText + "°" and "ß=180°-α= 180°-" ... under the β dimension.
     void DrawBetaTexts(std::string_view alphaText, std::string_view betaText);
     // The static part of a firing-angle page after its heading and supply voltage: the
-    // prompt with its separators, the firing-angle display, and the page's firing angle as it
-    // opens (its first value and its range).
-    void DrawFiringAngleStatic(const FiringAngle& opening);
+    // prompt with its separators and the firing-angle display.
+    void DrawFiringAngleStatic();
     // The key help of the firing-angle pages: "Ändern:", "α<>=" with the ← → key caps,
     // "<┘=Menü" and the separators at 124, 245, 425, 485, 552; on a page whose F9 does
     // nothing without "Text=F9" and the two separators around its cell (245, 425).
     void DrawFiringAngleKeyHelp(bool withTextKey);
-    // The ← and → handlers of the controlled pages: alpha one degree down or up per press,
-    // held at 0 and 180.
-    void DecreaseAlpha();
-    void IncreaseAlpha();
 
     // --- pulses ---
     // A needle at column x from the base row up, and its decay tail.

@@ -42,9 +42,6 @@ struct GlobalState : Colours {
     std::string keyText;
     std::string schemeKey;
 
-    // Chapter globals shared by several chapters and the diagram toolkit.
-    FiringAngle alpha;   // of M1C, B2C/B2H and M3C
-
     GlobalState() : Colours(kSchemes[static_cast<int>(Scheme::C)]) {}
 
     void ApplyScheme(Scheme s) { static_cast<Colours&>(*this) = kSchemes[static_cast<int>(s)]; }

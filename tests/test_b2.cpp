@@ -26,6 +26,7 @@ using test::TraceEvent;
 using test::All;
 using test::HasTextAt;
 using test::LastPass;
+using test::ShownFiringAngle;
 using test::LastTextAt;
 using test::TextsIn;
 
@@ -56,7 +57,7 @@ TEST(B2CPage, EntryAt45DegreesShowsMeanValuesAnglesAndFourFiringInstants) {
     const RunResult r = RunB2();
     ASSERT_EQ(r.status, 0);
     const GlobalState& g = r.program->g;
-    EXPECT_FLOAT_EQ(g.alpha.value, 45.0f);
+    EXPECT_FLOAT_EQ(ShownFiringAngle(r), 45.0f);
     const auto pass = LastPass(r);
     // Udi = 0.543 at row 266.5, Udeff = 0.674 at row 256.1, labels three rows above.
     EXPECT_TRUE(HasTextAt(pass, "0.543", 264, 533));
@@ -108,7 +109,7 @@ TEST(B2CPage, FourthFiringInstantOnlyWhileItsColumnIsAtMost446) {
         SCOPED_TRACE(c.alpha);
         const RunResult r = RunB2(ToAlpha(c.alpha));
         const GlobalState& g = r.program->g;
-        ASSERT_FLOAT_EQ(g.alpha.value, static_cast<float>(c.alpha));
+        ASSERT_FLOAT_EQ(ShownFiringAngle(r), static_cast<float>(c.alpha));
         const auto pass = LastPass(r);
         EXPECT_EQ(TextsIn(pass, "V3").size(), c.fourth ? 2u : 1u);
         EXPECT_EQ(TextsIn(pass, "V4").size(), c.fourth ? 2u : 1u);
@@ -161,7 +162,7 @@ TEST(B2CPage, AlphaMovesOneDegreePerPressAndIsHeldAtTheBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         const RunResult r = RunB2(c.keys);
-        EXPECT_FLOAT_EQ(r.program->g.alpha.value, c.alpha);
+        EXPECT_FLOAT_EQ(ShownFiringAngle(r), c.alpha);
         EXPECT_EQ(r.program->g.menuChoice, 2.0f);   // still on the page
     }
 }
@@ -496,7 +497,7 @@ TEST(B2UPage, F9FillsTheExerciseAlsoWhileTheControlledPageRepeats) {
         EXPECT_TRUE(r.FindText("  (A) - V1 - RL - V2 - (B)")->Field(2) == g.colText);
         EXPECT_TRUE(r.FindText("immer in die gleiche Richtung.")->Field(2) == g.colPrompt);
         EXPECT_FALSE(LastPass(r).empty());
-        EXPECT_FLOAT_EQ(g.alpha.value, 45.0f);
+        EXPECT_FLOAT_EQ(ShownFiringAngle(r), 45.0f);
     }
 }
 

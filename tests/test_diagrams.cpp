@@ -22,6 +22,7 @@
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/time_axis_shown.h"
+#include "tests/support/trace_queries.h"
 
 namespace sr {
 namespace {
@@ -481,9 +482,9 @@ TEST_F(Toolkit, AlphaKeysStepOneDegreeAndHoldAtTheEnds) {
     };
     for (const Case& c : {Case{30, true, 31}, Case{30, false, 29}, Case{0, false, 0},
                           Case{180, true, 180}, Case{179, true, 180}, Case{1, false, 0}}) {
-        p_.g.alpha.value = c.from;
-        c.up ? controlled_.IncreaseAlpha() : controlled_.DecreaseAlpha();
-        EXPECT_EQ(p_.g.alpha.value, c.to) << c.from << (c.up ? " up" : " down");
+        FiringAngle alpha{c.from, 0, 180};
+        alpha.Step(c.up ? +1 : -1);
+        EXPECT_EQ(alpha.value, c.to) << c.from << (c.up ? " up" : " down");
     }
 }
 
@@ -515,7 +516,7 @@ TEST(TimeAxis, FiringFlanksStandWhereTheAxisShowsTheFiringInstants) {
         SCOPED_TRACE(alpha);
         const test::RunResult r = RunM1C(alpha);
         ASSERT_EQ(r.status, 0);
-        ASSERT_EQ(r.program->g.alpha.value, static_cast<float>(alpha));
+        ASSERT_EQ(test::ShownFiringAngle(r), static_cast<float>(alpha));
         const Program& p = *r.program;
         const TimeDiagram& d = kLowerTimeDiagram;
         const test::TimeAxisAsShown axis = test::TimeAxisAsShown::Read(r, d);

@@ -64,7 +64,7 @@ const Case kCases[] = {
     {"B2C pass, down arrow switching to B2H", Key::Down,
      [](Program& p, PressingObserver* observer, int& runs) {
          B2Chapter b(p);
-         p.g.alpha.value = 45;
+         b.alpha.value = 45;
          b.b2Variant = B2Variant::B2H;   // what the handler selects: the pulse labels stay the same
          if (observer) {
              p.rt.SetKeyHandler(Key::Down, [&] {
@@ -81,7 +81,7 @@ const Case kCases[] = {
      [](Program& p, PressingObserver* observer, int& runs) {
          M1Chapter m(p);
          CircuitSymbols d(p);
-         p.g.alpha.value = 30;
+         m.alpha.value = 30;
          if (observer) {
              p.rt.SetKeyHandler(Key::F9, [&] {
                  observer->inHandler = true;

@@ -432,7 +432,7 @@ constexpr std::array kEnglishChapterTour = {
     TourStep{"B2H, α = 45", PageKind::Chapter, "Down", "0.5", "B2H = half-controlled"},
     TourStep{"B2H, α = 99", PageKind::Chapter, "wait:0.05 Right*54", "0.5", "Firing angle α = 99°"},
     TourStep{"B2H, α = 180", PageKind::Chapter, "wait:0.05 Right*81", "0.5",
-             "only V1 and V3 are controlled."},
+             "Only V1 and V3 are controlled."},
     TourStep{"B2C, α = 0, answers (F9)", PageKind::Chapter, "Up wait:0.02 Left*180 F9", "0.5",
              "always flows in one direction."},
     TourStep{"B2H, answers (F9)", PageKind::Chapter, "Down", "0.5",
@@ -797,6 +797,22 @@ void ExpectNoGerman(std::span<const TourStep> tour, const TourRun& t) {
     }
 }
 
+// No visible text of an English tour shows a decimal comma (a digit, a comma, a digit), up to
+// the step that switches to German: English numbers take a decimal point.
+void ExpectNoDecimalComma(std::span<const TourStep> tour, const TourRun& t) {
+    ASSERT_EQ(t.texts.size(), tour.size());
+    std::set<std::string> seen;
+    auto digit = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; };
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        if (std::string_view(tour[i].page).find("in German") != std::string_view::npos) break;
+        for (const VisibleText& v : t.texts[i].texts)
+            for (std::size_t c = 1; c + 1 < v.text.size(); ++c)
+                if (v.text[c] == ',' && digit(v.text[c - 1]) && digit(v.text[c + 1]) &&
+                    seen.insert(v.text).second)
+                    ADD_FAILURE() << tour[i].page << ": \"" << v.text << "\" has a decimal comma";
+    }
+}
+
 // A tour per language, run once for all its tests. STROMRICHTER_TOUR_SHOTS=DIR keeps the
 // shots there (DIR/de, DIR/en), to look at them.
 template <const auto& kSteps, const char* kCode, const char* kFolder = kCode>
@@ -837,6 +853,9 @@ TEST_F(EnglishShellLayoutTour, TextsStayInTheirRegionsAndApart) {
 TEST_F(EnglishShellLayoutTour, HoldsNoGermanWord) {
     ExpectNoGerman(kEnglishShellTour, *run_);
 }
+TEST_F(EnglishShellLayoutTour, ShowsNoDecimalComma) {
+    ExpectNoDecimalComma(kEnglishShellTour, *run_);
+}
 TEST_F(EnglishChapterLayoutTour, ReachesEveryState) {
     ExpectEveryStateReached(kEnglishChapterTour, *run_);
 }
@@ -845,6 +864,9 @@ TEST_F(EnglishChapterLayoutTour, TextsStayInTheirRegionsAndApart) {
 }
 TEST_F(EnglishChapterLayoutTour, HoldsNoGermanWord) {
     ExpectNoGerman(kEnglishChapterTour, *run_);
+}
+TEST_F(EnglishChapterLayoutTour, ShowsNoDecimalComma) {
+    ExpectNoDecimalComma(kEnglishChapterTour, *run_);
 }
 constexpr char kEnglishSupplyFolder[] = "en-supply";
 using EnglishSupplyLayoutTour = Tour<kEnglishSupplyTour, kEnglishCode, kEnglishSupplyFolder>;
@@ -856,6 +878,9 @@ TEST_F(EnglishSupplyLayoutTour, TextsStayInTheirRegionsAndApart) {
 }
 TEST_F(EnglishSupplyLayoutTour, HoldsNoGermanWord) {
     ExpectNoGerman(kEnglishSupplyTour, *run_);
+}
+TEST_F(EnglishSupplyLayoutTour, ShowsNoDecimalComma) {
+    ExpectNoDecimalComma(kEnglishSupplyTour, *run_);
 }
 
 // The German check itself: the German tour's texts are found out, the English ones pass.

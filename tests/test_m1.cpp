@@ -90,7 +90,7 @@ TEST_P(M1CAngles, TextsValuesAndLabelPlaces) {
     const AlphaCase& c = GetParam();
     RunResult r = RunM1(std::string("wait:0.1 ") + c.keys);
     ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(r.program->g.alpha.value, c.alpha);
+    EXPECT_EQ(test::ShownFiringAngle(r), c.alpha);
     auto expectText = [&](std::string_view prefix, std::string_view text, int row, int column) {
         const TraceEvent* e = test::LastTextStartingWith(r, prefix);
         ASSERT_NE(e, nullptr) << prefix;
@@ -177,7 +177,7 @@ TEST(M1CPage, RedrawLeavesTheFormulaBoxesUntouched) {
     test::Picture first;
     ASSERT_TRUE(test::ReadPalettePng(shot, first));
     std::remove(shot.c_str());
-    EXPECT_EQ(r.program->g.alpha.value, 0);
+    EXPECT_EQ(test::ShownFiringAngle(r), 0);
     int changed = 0, boxPixels = 0;
     for (int y = 413; y <= 462; ++y)
         for (int x = 1; x <= 456; ++x) {
@@ -217,7 +217,7 @@ TEST(M1CPage, EnterEndsThePageAndTheNextKeyReturnsToTheMenu) {
         EXPECT_LE(passesAfterEnter, 1) << c.keys;   // the pass in progress ends, no more
         EXPECT_EQ(clearsBetween, 0) << c.keys;      // the page stays until the next key
         EXPECT_GE(clearsAfter, 1) << c.keys;        // then the menu draws itself
-        EXPECT_EQ(r.program->g.alpha.value, c.alpha) << c.keys;
+        EXPECT_EQ(test::ShownFiringAngle(r), c.alpha) << c.keys;
     }
 }
 
@@ -255,10 +255,10 @@ TEST(M1CRedraw, LeavesNothingOfThePreviousAngle) {
             auto p = FreshProgram();
             M1Chapter m(*p);
             DrawStaticPage(*p, m);
-            p->g.alpha.value = variant == 0 ? from : to;   // variant 1 draws `to` twice
+            m.alpha.value = variant == 0 ? from : to;   // variant 1 draws `to` twice
             m.DrawM1CPass();
             TimePlot(*p).DrawLowerTimeDiagram();
-            p->g.alpha.value = to;
+            m.alpha.value = to;
             m.DrawM1CPass();
             pictures[variant].assign(p->canvas.Pixels(), p->canvas.Pixels() + 640 * 480);
         }

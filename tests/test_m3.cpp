@@ -502,16 +502,18 @@ std::string LastPassText(const RunResult& r, int y, int x) {
     return text;
 }
 
+// The page's firing angle as its field beside the pulse strip shows it after the last pass.
+float ShownAlpha(const RunResult& r) { return std::stof(LastPassText(r, 219, 574)); }
+
 TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
     const RunResult r = RunM3C();
     ASSERT_EQ(r.status, 0);
     const GlobalState& g = G(r);
-    EXPECT_FLOAT_EQ(g.alpha.value, 60);
     // Udiα = 31.05 px = 155 V, its line at row 268.95, the label 8 rows above.
     EXPECT_EQ(LastPassText(r, 261, 470), "Udiα = 155V");
     EXPECT_EQ(LastPassText(r, 342, 255), "Stromflusswinkel ß= 90°");
     EXPECT_EQ(LastPassText(r, 342, 29), "Steuerwinkel α = 60°");
-    EXPECT_EQ(LastPassText(r, 219, 574), " 60");
+    EXPECT_EQ(LastPassText(r, 219, 574), " 60");   // the page's own α, in its field
     EXPECT_EQ(ColumnsIn(r, 380, g.colValve1), Spans({{80, 140}, {320, 380}}));
     EXPECT_EQ(ColumnsIn(r, 388, g.colPower), Spans({{160, 220}, {400, 450}}));
     EXPECT_EQ(ColumnsIn(r, 396, g.colPulse), Spans({{20, 60}, {240, 300}}));
@@ -601,7 +603,7 @@ TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alpha);
         const RunResult r = RunM3C(ToAlpha(c.alpha), "wait:1 F4");
-        EXPECT_FLOAT_EQ(G(r).alpha.value, static_cast<float>(c.alpha));
+        EXPECT_FLOAT_EQ(ShownAlpha(r), static_cast<float>(c.alpha));
         EXPECT_EQ(LastPassText(r, c.labelRow, 470), c.udi);
         EXPECT_EQ(LastPassText(r, 342, 255), c.beta);
     }
@@ -613,7 +615,7 @@ TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {
 TEST(M3CPage, At150NoBarsAndTheNeedlesOfBothPeriodsWithTheExtraSt3Pulse) {
     const RunResult r = RunM3C(ToAlpha(150) + " wait:0.3 Right");
     const GlobalState& g = G(r);
-    EXPECT_FLOAT_EQ(g.alpha.value, 150);   // held at the bound, and still on the page
+    EXPECT_FLOAT_EQ(ShownAlpha(r), 150);   // held at the bound, and still on the page
     EXPECT_EQ(g.menuChoice, 4.0f);
     for (int row : {380, 388, 396})
         for (int colour : {g.colValve1, g.colPower, g.colPulse})
@@ -823,7 +825,7 @@ TEST(M3CPage, AtZeroTheHintBlinksAndLeftDoesNothing) {
     for (const auto& h : hints)
         EXPECT_TRUE(h.second == (g.colKeyHelp & 15) || h.second == (g.colBlink & 15)) << h.second;
     // → then raises α to 1 with one more pass.
-    EXPECT_FLOAT_EQ(g.alpha.value, 1);
+    EXPECT_FLOAT_EQ(ShownAlpha(r), 1);
     EXPECT_EQ(LastPassText(r, 342, 29), "Steuerwinkel α =  1°");
 }
 
@@ -847,7 +849,7 @@ TEST(M3CPage, AtZeroTheMachinesEKeysMoveE) {
             "E=0V",    "E=27V",   "E=54V",   "E=81V",   "E=108V",  "E=134V",  "E=161V",
             "E=188V",  "E=215V",  "E=242V",  "E=269V",  "E=242V",  "E=215V",  "E=188V"};
         EXPECT_EQ(labels, expected);
-        EXPECT_FLOAT_EQ(G(r).alpha.value, 1);
+        EXPECT_FLOAT_EQ(ShownAlpha(r), 1);
     }
 }
 
@@ -858,7 +860,7 @@ TEST(M3CPage, EveryTrappedKeyGivesExactlyOnePass) {
     for (std::size_t i = first; i < last; ++i) passes += IsFill(r.events[i], 18, 217, 456, 450);
     // Six keys, six redraws, and the page still waits.
     EXPECT_EQ(passes, 6);
-    EXPECT_FLOAT_EQ(G(r).alpha.value, 60);
+    EXPECT_FLOAT_EQ(ShownAlpha(r), 60);
     EXPECT_EQ(G(r).menuChoice, 4.0f);
 }
 

@@ -79,7 +79,7 @@ TEST(PhysicsCurves, PowerAndCurrentStandWhereThePhysicsPutsThem) {
             (c.quantity == Quantity::Power ? p->g.colPower : p->g.colCurrent) & 15;
         for (int a : {0, 30, 45, 90, 105, 150, 179, 180}) {
             if (!c.controlled && a != 0) continue;
-            p->g.alpha.value = static_cast<float>(a);
+            m1.alpha.value = b2.alpha.value = static_cast<float>(a);   // each page its own
             p->canvas.ClearCanvas();
             c.draw(m1, b2);
             const int lastColumn = static_cast<int>(std::floor(2.0 * c.endAngle / 3.0 + 20.0));

@@ -96,19 +96,19 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
     const std::string name = page.name;
     if (name == "B2C" || name == "B2H") {
         const B2Variant variant = name == "B2H" ? B2Variant::B2H : B2Variant::B2C;
-        auto set = [&b2, variant](Program& p, float alpha) {
+        auto set = [&b2, variant](Program&, float alpha) {
             b2.load = Load::ImpressedCurrent;
             b2.b2Variant = variant;
-            p.g.alpha.value = alpha;
+            b2.alpha.value = alpha;
         };
         return {[&b2, set](Program& p, float a) { set(p, a); b2.DrawB2COutput(); },
                 [&b2, set](Program& p, float a) { set(p, a); b2.DrawB2CMeanValues(); }};
     }
     if (name == "M3C") {
-        auto set = [&m3](Program& p, float alpha) {
+        auto set = [&m3](Program&, float alpha) {
             m3.m.load = Load::ImpressedCurrent;
             m3.m.uHat = 65;
-            p.g.alpha.value = alpha;
+            m3.m.alpha.value = alpha;
         };
         return {[&m3, set](Program& p, float a) { set(p, a); m3.PlotM3COutput(); },
                 [&m3, set](Program& p, float a) { set(p, a); m3.DrawUdiAlpha(); }};
@@ -239,7 +239,7 @@ TEST(PhysicsInductive, B2CAndB2HDifferAtEveryAngleButZero) {
     b.load = Load::ImpressedCurrent;
     auto picture = [&](B2Variant variant, float alpha) {
         b.b2Variant = variant;
-        p->g.alpha.value = alpha;
+        b.alpha.value = alpha;
         p->canvas.ClearCanvas();
         b.DrawB2CPower();
         b.DrawB2COutput();

@@ -21,7 +21,7 @@ TEST(PhysicsM1, LevelLinesAreMeanAndRmsOfTheDrawnCurve) {
     M1Chapter m(*p);
     const int voltage = p->g.colVoltage & 15;
     for (int a = 0; a <= 180; ++a) {
-        p->g.alpha.value = static_cast<float>(a);
+        m.alpha.value = static_cast<float>(a);
         // ud alone (with the current, in its own colour) on an empty canvas.
         p->canvas.ClearCanvas();
         m.DrawM1COutput();

@@ -279,7 +279,7 @@ TEST(PhysicsMachine, CanvasShowsEWhileAllBlockAndIdOnItsRow) {
         for (int alpha = 0; alpha <= 180; alpha += 3) {
             SCOPED_TRACE("B2H α = " + std::to_string(alpha) + ", E = " + std::to_string(tenths));
             b2.load = Load::Machine(tenths / 10.0f);
-            q->g.alpha.value = static_cast<float>(alpha);
+            b2.alpha.value = static_cast<float>(alpha);
             q->canvas.ClearCanvas();
             b2.DrawB2COutput();
             for (int x = 21; x <= 445; ++x)
@@ -318,7 +318,7 @@ TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
                 if (plane.name[0] == 'M') {
                     m3.m.load = load;
                     m3.m.uHat = 65;
-                    p->g.alpha.value = static_cast<float>(alpha);
+                    m3.m.alpha.value = static_cast<float>(alpha);
                     m3.DrawUdiAlpha();
                 } else {
                     b6.b6Load = load;

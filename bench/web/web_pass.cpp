@@ -57,7 +57,7 @@ int main() {
     p->canvas.OpenCanvas();
     sr::M1Chapter m(*p);
     sr::TimePlot d(*p);
-    p->g.alpha.value = 30;
+    m.alpha.value = 30;
     const auto pass = [&] {
         m.DrawM1CPass();
         m.DrawM1CKeyHelp();

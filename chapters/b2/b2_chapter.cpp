@@ -134,27 +134,27 @@ bool B2Chapter::ShowB2Supply() {
     const SupplySide side{half ? SupplyCircuit::B2H : SupplyCircuit::B2C,
                           // B2H's free-wheeling steps carry nothing under the resistor.
                           half ? &kB2HCircuit : &kB2Circuit,
-                          &g_.alpha,
+                          &alpha,
                           &load,
                           Key::Left,
                           Key::Right,
                           [this] {
                               load = NextLoad(load);
-                              g_.alpha.max = MaxAlpha();
-                              g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
+                              alpha.max = MaxAlpha();
+                              alpha.value = std::min(alpha.value, alpha.max);
                           }};
     if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
     // Back: the screen as on entry, then the load, the variant and α it had.
     const B2State kept = *this;
-    const float keptAlpha = g_.alpha.value;
+    const float keptAlpha = alpha.value;
     static_cast<B2State&>(*this) = {};
     DrawB2Screen();
     for (int k = 0; k < KindIndex(kept.load.kind); ++k) NextB2Load();
     load = kept.load;
     if (kept.b2Variant == B2Variant::B2H) SelectB2H();
     if (kept.answersShown) ShowB2UAnswers();
-    g_.alpha.max = MaxAlpha();
-    g_.alpha.value = std::min(keptAlpha, g_.alpha.max);
+    alpha.max = MaxAlpha();
+    alpha.value = std::min(keptAlpha, alpha.max);
     plot_.DrawAxes(Lower());
     return true;
 }
@@ -185,8 +185,8 @@ void B2Chapter::SelectVariantParts() {
         symbols_.DrawValveUp({cx + valve.offset.x, cy + valve.offset.y}, g_.*valve.colour,
                        halfControlled ? Gate::Erased : Gate::Drawn);
     // B2C with a current-carrying load fires up to 150° at most.
-    g_.alpha.max = MaxAlpha();
-    g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
+    alpha.max = MaxAlpha();
+    alpha.value = std::min(alpha.value, alpha.max);
     DrawB2CLoadNote();
     // The formulas differ between B2C and B2H only with a current-carrying load.
     if (CarriesCurrent()) DrawB2CFormulas();
@@ -231,8 +231,8 @@ void B2Chapter::NextB2Load() {
     // RL with either current-carrying load.
     symbols_.DrawLoadParts(kUpperLoadParts,
                            CarriesCurrent() ? LoadKind::ImpressedCurrent : LoadKind::Resistive);
-    g_.alpha.max = MaxAlpha();
-    g_.alpha.value = std::min(g_.alpha.value, g_.alpha.max);
+    alpha.max = MaxAlpha();
+    alpha.value = std::min(alpha.value, alpha.max);
     page_.DrawChapterTitle(load);
     DrawB2UPanel();
     // Erased as the resistive picture has it: by the variant switch once one was pressed,

@@ -125,7 +125,7 @@ float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
 
 float B2Chapter::IdRel() const {
     if (!load.IsMachine()) return kIdRel;
-    return MachineCurrent(ShownCircuit(), 2.0f / g_.PI, 1, g_.alpha.value, g_.PI, load);
+    return MachineCurrent(ShownCircuit(), 2.0f / g_.PI, 1, alpha.value, g_.PI, load);
 }
 
 float B2Chapter::MaxAlpha() const {
@@ -164,7 +164,8 @@ void B2Chapter::DrawB2CStatic() {
     text_.DrawTexts(texts.subspan(2));
     // The first drawing of the supply voltage runs to 630°, like M1C's.
     plot_.PlotSine(kLower.Ending(630), 80, 4, g_.colVoltage);
-    controlled_.DrawFiringAngleStatic(kB2CFiringAngle);
+    controlled_.DrawFiringAngleStatic();
+    alpha = kB2CFiringAngle;
 }
 
 void B2Chapter::DrawB2CFormulas() {
@@ -203,8 +204,8 @@ void B2Chapter::RunB2CPage() {
         DrawB2CPass();
         rt.SetKeyHandler(Key::F9, [this] { ShowB2UAnswers(); });
         rt.Pause(0);
-        rt.SetKeyHandler(Key::Left, [this] { controlled_.DecreaseAlpha(); });
-        rt.SetKeyHandler(Key::Right, [this] { controlled_.IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::Left, [this] { alpha.Step(-1); });
+        rt.SetKeyHandler(Key::Right, [this] { alpha.Step(+1); });
         rt.SetKeyHandler(Key::Up, [this] { SelectB2C(); });
         rt.SetKeyHandler(Key::Down, [this] { SelectB2H(); });
         rt.SetKeyHandler(Key::F5, [this] { NextB2Load(); });
@@ -242,10 +243,10 @@ void B2Chapter::DrawB2CSupply() {
 
 void B2Chapter::DrawB2CPower() {
     if (CarriesCurrent())
-        plot_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), g_.alpha.value, load, IdRel(),
+        plot_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), alpha.value, load, IdRel(),
                                 0.5f, 0);
     else
-        plot_.DrawPowerCurve(kLower, kB2Circuit, g_.alpha.value, 0.5f, 0);
+        plot_.DrawPowerCurve(kLower, kB2Circuit, alpha.value, 0.5f, 0);
 }
 
 void B2Chapter::DrawB2CPeakLine() {
@@ -259,13 +260,13 @@ void B2Chapter::DrawB2CPeakLine() {
 
 void B2Chapter::DrawB2COutput() {
     if (!CarriesCurrent()) {
-        plot_.DrawOutputCurves(kLower, kB2Circuit, g_.alpha.value);
+        plot_.DrawOutputCurves(kLower, kB2Circuit, alpha.value);
         return;
     }
     // The label first: the curves run over it.
     const float id = IdRel();
     DrawB2CCurrentLabel(kLowerInductive.Row(64 * kLowerInductive.scale * id));
-    plot_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), g_.alpha.value, load, id);
+    plot_.DrawSmoothedOutput(kLowerInductive, ShownCircuit(), alpha.value, load, id);
 }
 
 // Id with its value on the scale of the current's peak î = û/RL; the impressed current is
@@ -280,37 +281,37 @@ void B2Chapter::DrawB2CCurrentLabel(float row) {
 // ud jumps from the voltage of the pair handing over to that of the pair taking over.
 void B2Chapter::DrawB2CFlanks(float angle) {
     if (CarriesCurrent())
-        plot_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, g_.alpha.value,
+        plot_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, alpha.value,
                                  load, IdRel());
     else
-        controlled_.DrawFiringFlanks(kLower, xFire, g_.alpha.value, kB2CFlankFeet);
+        controlled_.DrawFiringFlanks(kLower, xFire, alpha.value, kB2CFlankFeet);
 }
 
 void B2Chapter::DrawB2CAlphaMarks() {
     if (!CarriesCurrent()) {
-        const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kB2CFlankFeet,
+        const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, alpha.value, kB2CFlankFeet,
                                                             AlphaDisplay::NumberOnly);
         alphaText = marks.text;
         xFire = marks.column;
         return;
     }
-    xFire = kLowerInductive.FireColumn(g_.alpha.value);
-    DrawB2CFlanks(g_.alpha.value);
+    xFire = kLowerInductive.FireColumn(alpha.value);
+    DrawB2CFlanks(alpha.value);
     controlled_.DrawAngleDimension({20, xFire, false, true, {60, 350}}, kInductiveDimensionStyle);
-    alphaText = FormatWhole(g_.alpha.value);
+    alphaText = FormatWhole(alpha.value);
     controlled_.DrawAlphaTexts(alphaText, AlphaDisplay::NumberOnly);
 }
 
 void B2Chapter::DrawB2CSecondFiring() {
-    xFire = kLower.FireColumn(180 + g_.alpha.value);
-    DrawB2CFlanks(180 + g_.alpha.value);
+    xFire = kLower.FireColumn(180 + alpha.value);
+    DrawB2CFlanks(180 + alpha.value);
 }
 
 // The current-flow angle beta, from the third firing instant up to the zero at 540°; with
 // inductive load each thyristor conducts 180°, up to the next firing of its pair (the
 // dimension cut at the end of the plot).
 void B2Chapter::DrawB2CBetaMarks() {
-    const float a = g_.alpha.value;
+    const float a = alpha.value;
     if (!CarriesCurrent()) {
         beta = 180.0f - a;
         const AngleMarks marks =
@@ -344,14 +345,14 @@ void B2Chapter::DrawB2CBetaMarks() {
 
 // Drawn only while within the plot; xFire keeps the column anyway, for the pulses.
 void B2Chapter::DrawB2CFourthFiring() {
-    xFire = kLower.FireColumn(540 + g_.alpha.value);
-    if (xFire <= kLastFiringColumn) DrawB2CFlanks(540 + g_.alpha.value);
+    xFire = kLower.FireColumn(540 + alpha.value);
+    if (xFire <= kLastFiringColumn) DrawB2CFlanks(540 + alpha.value);
 }
 
 void B2Chapter::DrawB2CMeanValues() {
     const bool half = b2Variant == B2Variant::B2H;
-    udiRel = B2CUdiRel(g_.alpha.value, g_.PI, load, half);
-    udeffRel = B2CUdeffRel(g_.alpha.value, g_.PI, load, half);
+    udiRel = B2CUdiRel(alpha.value, g_.PI, load, half);
+    udeffRel = B2CUdeffRel(alpha.value, g_.PI, load, half);
     lowerMeans = plot_.DrawMeanValues(
         Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, Look().means);
     if (CarriesCurrent()) DrawB2CInverterLine();
@@ -363,7 +364,7 @@ void B2Chapter::DrawB2CMeanValues() {
 void B2Chapter::DrawB2CPulses() {
     const float x = xFire;
     const bool fourthShown = x <= kLastFiringColumn;
-    const float labelColumn = g_.alpha.value <= 105 ? x - 350.0f : x - 215.0f;
+    const float labelColumn = alpha.value <= 105 ? x - 350.0f : x - 215.0f;
     p_.GTEXT(393, RoundHalfEven(labelColumn), g_.colPulse, 32, 1,
              p_.Tr(TextKey::page_firing_pulses));
     for (const Pulse& pulse : kPulses) {

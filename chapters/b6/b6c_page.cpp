@@ -464,6 +464,10 @@ void B6Chapter::DrawB6COutput() {
 // A flank at every firing instant α + 30° + 60°·m in the window, from the line-to-line
 // voltage of the pair fired (peak 113 pixels) down to that of the pair switched off, or to
 // the zero line in a current gap.
+// The page keeps its own sines here rather than the circuit's step voltages: the rows must
+// be those of 113·sin(α + 60°) and 113·sin(α + 120°), and at α = 30° the foot, 56.5 pixels,
+// lies on a half pixel that the difference of two phase sines (√3·65 = 112.58 scaled to 113)
+// misses by a hair, one row higher.
 void B6Chapter::DrawB6CFlanks() {
     Canvas& c = p_.canvas;
     const float alpha = b6Alpha.value;

@@ -38,7 +38,8 @@ void M1Chapter::DrawM1CStatic() {
     p_.canvas.DrawLine(458, 233, 639, 233, g_.colText);
     text_.DrawTexts(std::span(kM1CHeading).subspan(1));
     plot_.PlotSine(kLower, 80, 4, g_.colVoltage);
-    controlled_.DrawFiringAngleStatic(kM1CFiringAngle);
+    controlled_.DrawFiringAngleStatic();
+    alpha = kM1CFiringAngle;
 }
 
 void M1Chapter::RunM1CPage() {
@@ -47,8 +48,8 @@ void M1Chapter::RunM1CPage() {
         DrawM1CPass();
         rt.Pause(0);
         rt.SetKeyHandler(Key::F9, [] {});   // no text to show on this page
-        rt.SetKeyHandler(Key::Left, [this] { controlled_.DecreaseAlpha(); });
-        rt.SetKeyHandler(Key::Right, [this] { controlled_.IncreaseAlpha(); });
+        rt.SetKeyHandler(Key::Left, [this] { alpha.Step(-1); });
+        rt.SetKeyHandler(Key::Right, [this] { alpha.Step(+1); });
         if (page_.EndOfPass()) return;
     }
 }
@@ -63,21 +64,21 @@ void M1Chapter::DrawM1CSupply() {
     plot_.PlotSine(kLower, 80, 3, g_.colVoltage);
 }
 
-void M1Chapter::DrawM1CPower() { plot_.DrawPowerCurve(kLower, kM1Circuit, g_.alpha.value, 1, 1); }
+void M1Chapter::DrawM1CPower() { plot_.DrawPowerCurve(kLower, kM1Circuit, alpha.value, 1, 1); }
 
 void M1Chapter::DrawM1CPeakLine() { plot_.DrawPeakLine(kLower, 400, 440); }
 
-void M1Chapter::DrawM1COutput() { plot_.DrawOutputCurves(kLower, kM1Circuit, g_.alpha.value); }
+void M1Chapter::DrawM1COutput() { plot_.DrawOutputCurves(kLower, kM1Circuit, alpha.value); }
 
 void M1Chapter::DrawM1CAlphaMarks() {
-    const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, g_.alpha.value, kM1CFlankFeet,
+    const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, alpha.value, kM1CFlankFeet,
                                                         AlphaDisplay::WithCaption);
     alphaText = marks.text;
     xFire = marks.column;
 }
 
 void M1Chapter::DrawM1CBetaMarks() {
-    const float a = g_.alpha.value;
+    const float a = alpha.value;
     beta = 180 - a;
     const AngleMarks marks = controlled_.DrawBetaMarks(kLower, a, beta, alphaText, kM1CFlankFeet);
     betaText = marks.text;
@@ -85,7 +86,7 @@ void M1Chapter::DrawM1CBetaMarks() {
 }
 
 void M1Chapter::DrawM1CMeanValues() {
-    const float a = g_.alpha.value;
+    const float a = alpha.value;
     udiRel = ((1 + plot_.CosDeg(a)) / 2) / g_.PI;
     // At α = 180 the bracket comes out a hair below zero in single precision: clamp it.
     const float bracket = std::max(0.0f, 1.0f / 2 - a / 360 + plot_.SinDeg(2 * a) / (4 * g_.PI));
@@ -100,7 +101,7 @@ void M1Chapter::DrawM1CPulses() {
         controlled_.DrawPulseNeedle(kPulseStrip, needle, g_.colPulse);
         controlled_.DrawPulseTail(kPulseStrip, needle, g_.colPulse);
     }
-    const int column = RoundHalfEven(g_.alpha.value <= 105 ? x - 230 : x - 85);
+    const int column = RoundHalfEven(alpha.value <= 105 ? x - 230 : x - 85);
     p_.GTEXT(393, column, g_.colPulse, 32, 1, p_.Tr(TextKey::page_firing_pulses));
 }
 

@@ -61,7 +61,6 @@ void M3Chapter::RunM3U() {
 void M3Chapter::RunM3C() {
     m = {};
     DrawM3CScreen();
-    g_.alpha = kM3CFiringAngle;
     RunM3CInteractive();
     CloseChapter();
 }
@@ -77,17 +76,16 @@ void M3Chapter::DrawM3CScreen() {
 }
 
 bool M3Chapter::ShowM3CSupply() {
-    const SupplySide side{SupplyCircuit::M3C, &kM3Circuit, &g_.alpha, &m.load, Key::Left,
+    const SupplySide side{SupplyCircuit::M3C, &kM3Circuit, &m.alpha, &m.load, Key::Left,
                           Key::Right, [this] { m.load = NextLoad(m.load); }};
     if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
     // Back: the page as on entry, then the load, the answers and α it had.
     const M3CState kept = m;
-    const FiringAngle alpha = g_.alpha;
     m = {};
+    m.alpha = kept.alpha;
     DrawM3CScreen();
     for (int k = 0; k < KindIndex(kept.load.kind); ++k) NextM3CLoad();
     m.load = kept.load;
-    g_.alpha = alpha;
     if (kept.answersShown) ShowM3CAnswers();
     DrawM3CLowerAxes();
     return true;

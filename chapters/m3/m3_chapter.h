@@ -27,6 +27,7 @@ struct M3UState {
     float cursorColumn = 18;   // where the running cursor stands
 };
 struct M3CState {
+    FiringAngle alpha = kM3CFiringAngle;   // the page's firing angle: entering starts at 60°
     float uHat = ThreePhase::kPeakPixels;   // peak phase voltage in pixels
     float beta = 0;            // current-flow angle of one valve, degrees
     bool alphaRaised = false;  // → has raised α since the last pass

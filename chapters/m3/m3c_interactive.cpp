@@ -84,10 +84,10 @@ float M3Chapter::UdiAlphaPixels(float alphaDeg, float uHat, float pi, Load load)
 
 void M3Chapter::IncreaseAlpha() {
     m.alphaRaised = true;
-    g_.alpha.Step(+1);
+    m.alpha.Step(+1);
 }
 
-void M3Chapter::DecreaseAlpha() { g_.alpha.Step(-1); }
+void M3Chapter::DecreaseAlpha() { m.alpha.Step(-1); }
 
 void M3Chapter::RunM3CInteractive() {
     Runtime& rt = p_.rt;
@@ -95,7 +95,7 @@ void M3Chapter::RunM3CInteractive() {
         // A key served from here on, trapped or not, ends the wait below.
         const std::uint64_t served = rt.HandlerRuns();
         DrawM3CPass();
-        if (g_.alpha.value == 0) {
+        if (m.alpha.value == 0) {
             if (!PromptRightArrow()) return;
             if (m.supplyAsked) {
                 m.supplyAsked = false;
@@ -136,14 +136,14 @@ void M3Chapter::RunM3CInteractive() {
 }
 
 void M3Chapter::WriteAlphaField() {
-    m.alphaText = FormatWhole(g_.alpha.value);
+    m.alphaText = FormatWhole(m.alpha.value);
     p_.canvas.FillBox(568, 219, 593, 230, g_.colBackground);
     p_.GTEXT(219, 574, g_.colPrompt, 31, 1, m.alphaText);
 }
 
 void M3Chapter::DrawM3CPass() {
     Canvas& c = p_.canvas;
-    const float alpha = g_.alpha.value;
+    const float alpha = m.alpha.value;
     WriteAlphaField();
     const M3CLoadLook& look = Look();
     const TimeDiagram& d = *look.diagram;
@@ -182,13 +182,13 @@ void M3Chapter::DrawM3CPass() {
 // The output voltage of the circuit for the load, one pixel per degree up to column 450.
 void M3Chapter::PlotM3COutput() {
     const M3CLoadLook& look = Look();
-    plot_.PlotOutput(*look.diagram, kM3Circuit, g_.alpha.value, look.curve,
-                     StateOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
+    plot_.PlotOutput(*look.diagram, kM3Circuit, m.alpha.value, look.curve,
+                     StateOf(kM3Circuit, m.load, m.alpha.value, g_.PI));
 }
 
 void M3Chapter::DrawUdiAlpha() {
     p_.canvas.FillBox(458, 233, 638, 300, g_.colBackground);
-    m.udiAlpha = UdiAlphaPixels(g_.alpha.value, m.uHat, g_.PI, m.load);
+    m.udiAlpha = UdiAlphaPixels(m.alpha.value, m.uHat, g_.PI, m.load);
     m.yUdi = plot_.DrawOutputLevel(*Look().diagram, {m.udiAlpha, 20, 495});
     p_.GTEXT(RoundHalfEven(m.yUdi - 8), 470, g_.colVoltage, 32, 1,
              Compose({"Udiα = "_cp, FormatWhole(5 * m.udiAlpha), "V"_cp}));
@@ -210,8 +210,13 @@ void M3Chapter::DrawM3COperatingPoint() {
                       "kW"_cp}));
 }
 
+// The columns are counted from V1's first firing, 0.667·(offset + α) + 40; that is not the
+// toolkit's firing column 0.667·(30 + offset + α) + 20, which lands one column off at some
+// firing angles. The rows come from the phase sines at 30° + α and 150° + α; the
+// circuit's phase voltage at a firing of a later period (630° at α = 120°) falls on the
+// other side of a half pixel. So the page draws its flanks from these formulas.
 void M3Chapter::DrawM3CFlanks() {
-    const float alpha = g_.alpha.value;
+    const float alpha = m.alpha.value;
     if (CarriesCurrent()) {
         const TimeDiagram& d = kM3CLowerInductive;
         const float peak = m.uHat * d.scale;
@@ -265,7 +270,7 @@ void M3Chapter::DrawM3CPulses() {
     // at α − 90° in the first period: that needle stands in for the one beyond the diagram.
     float columns[3];
     for (int i = 0; i < 3; ++i) columns[i] = xf + kSecondPeriodPulses[i].offset;
-    if (g_.alpha.value >= 90) columns[2] = 2 * (g_.alpha.value - 90) / 3 + 20;
+    if (m.alpha.value >= 90) columns[2] = 2 * (m.alpha.value - 90) / 3 + 20;
     for (int i = 0; i < 3; ++i) {
         const Pulse& p = kSecondPeriodPulses[i];
         if (i == 0 || columns[i] <= kLastPlotColumn)
@@ -301,8 +306,8 @@ void M3Chapter::DrawAngleDimensions() {
     float xEnd = CarriesCurrent() ? xf + 320 : std::min(xf + 320, 380.0f);
     if (CarriesCurrent() && xEnd > kLastPlotColumn) xStart -= 80, xEnd -= 80;
     controlled_.DrawAngleDimension({xStart, xEnd, true, true, {320, 343}}, style);
-    m.beta = CurrentFlowAngle(kM3Circuit, 1, g_.alpha.value,
-                              ConductionOf(kM3Circuit, m.load, g_.alpha.value, g_.PI));
+    m.beta = CurrentFlowAngle(kM3Circuit, 1, m.alpha.value,
+                              ConductionOf(kM3Circuit, m.load, m.alpha.value, g_.PI));
     m.betaText = FormatWhole(m.beta);
     p_.GTEXT(342, 255, g_.colText, 32, 1,
              Compose({p_.Tr(TextKey::page_conduction_angle), m.betaText, "°"_cp}));

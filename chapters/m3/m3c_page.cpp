@@ -265,7 +265,7 @@ void M3Chapter::DrawM3CInverterNote() {
 float M3Chapter::IdAmperes() const {
     if (!m.load.IsMachine()) return kImpressedAmperes;
     const float udiVolts = 5 * UdiAlphaPixels(0, m.uHat, g_.PI);
-    return MachineCurrent(kM3Circuit, udiVolts, kMachineOhms, g_.alpha.value, g_.PI, m.load);
+    return MachineCurrent(kM3Circuit, udiVolts, kMachineOhms, m.alpha.value, g_.PI, m.load);
 }
 
 // F5: the next load. The title, the texts and the formula box change here; the firing-angle

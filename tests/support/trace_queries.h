@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -52,6 +54,20 @@ inline std::vector<const TraceEvent*> LastPass(const RunResult& r) {
     std::vector<const TraceEvent*> out;
     for (std::size_t i = from; i < r.events.size(); ++i) out.push_back(&r.events[i]);
     return out;
+}
+
+// The firing angle an M1C or B2C page shows after its last pass: the number of its
+// "Zündwinkel α = ...°" under the α dimension (NaN where the pass wrote none).
+inline float ShownFiringAngle(const RunResult& r) {
+    std::string text;
+    for (const TraceEvent* e : LastPass(r))
+        if (e->kind == "gtext" && e->Field(0) == 352 && e->Field(1) == 29) text = e->text;
+    const std::size_t end = text.rfind("°");
+    if (end == std::string::npos) return std::nanf("");
+    std::size_t start = end;
+    while (start > 0 && (std::isdigit(static_cast<unsigned char>(text[start - 1])) != 0)) --start;
+    if (start == end) return std::nanf("");
+    return std::stof(text.substr(start, end - start));
 }
 
 inline std::vector<const TraceEvent*> All(const RunResult& r) {

@@ -730,6 +730,55 @@ async function languageCase(browser, opts) {
   return problems;
 }
 
+// The page's own texts in English (?lang=en): the title, the picture's label from the
+// start to the end, the names and captions of the on-screen keys, the end notice; none of
+// them German. Without JavaScript the notice says it in both languages.
+const kGermanInPage = /Lehrprogramm|Hauptmenü|Pfeil|Bild|Vollbild|Buchstaben|beendet|Programm /;
+async function englishPageCase(browser, opts) {
+  const problems = [];
+  const texts = page => page.evaluate(() => ({
+    title: document.title,
+    htmlLang: document.documentElement.lang,
+    label: document.getElementById("screen").getAttribute("aria-label"),
+    keys: Array.from(document.querySelectorAll("#keys button:not(#lang), #keys input")).map(b =>
+      `${b.textContent}|${b.getAttribute("aria-label") || ""}|${b.placeholder || ""}`),
+    ended: document.getElementById("ended").textContent,
+  }));
+  await withPage(browser, opts.fileUrl + "?lang=en", {}, async page => {
+    await page.waitForTimeout(300);
+    const start = await texts(page);
+    if (start.title !== "Stromrichter – Power Electronics Course") problems.push(`title '${start.title}'`);
+    if (start.htmlLang !== "en") problems.push(`document language '${start.htmlLang}'`);
+    if (start.label !== "Stromrichter rectifier course, Main menu")
+      problems.push(`label at the start '${start.label}'`);
+    for (const k of start.keys)
+      if (kGermanInPage.test(k)) problems.push(`German in an on-screen key: '${k}'`);
+    for (const k of ["#shot", "#full", "[data-key=ArrowUp]"]) {
+      const name = await page.getAttribute(k, "aria-label");
+      if (!/^[A-Z a-z]+$/.test(name || "") || kGermanInPage.test(name)) problems.push(`${k}: '${name}'`);
+    }
+    await page.keyboard.press("Enter");
+    await page.waitForTimeout(1500);
+    await page.keyboard.press("y");
+    await page.waitForTimeout(1500);
+    const end = await texts(page);
+    if (end.ended !== "The program has ended. Reload the page to start it again.")
+      problems.push(`end notice '${end.ended}'`);
+    if (end.label !== "Stromrichter rectifier course, Program ended") problems.push(`label at the end '${end.label}'`);
+  });
+  const context = await browser.newContext({ javaScriptEnabled: false, viewport: kRoomy });
+  try {
+    const page = await context.newPage();
+    await page.goto(opts.fileUrl + "?lang=en");
+    const notice = await page.evaluate(() => document.body.innerText);
+    if (!/needs JavaScript/.test(notice) || !/braucht JavaScript/.test(notice))
+      problems.push(`without JavaScript, not both languages: '${notice}'`);
+  } finally {
+    await context.close();
+  }
+  return problems;
+}
+
 // A held arrow key, by mouse or by touch: once the pointer slides off the key the repeat
 // stops, though the pointer is still down.
 async function slideOffCase(browser, how, opts) {
@@ -862,7 +911,8 @@ async function main() {
                                 ["without JavaScript: the text, no key captions",
                                  withoutScriptCase],
                                 ["the language: ?lang=, the browser's, the button",
-                                 languageCase]])
+                                 languageCase],
+                                ["the page's own texts in English", englishPageCase]])
       await run(name, () => test(browser, opts));
     for (const how of ["mouse", "touch"])
       await run(`a held arrow key slid off by ${how} stops`, () => slideOffCase(browser, how, opts));
