@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "chapters/b2/b2_chapter.h"
 #include "base/cp437.h"
+#include "tests/support/curves_through_texts.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
 #include "tests/support/time_axis_shown.h"
@@ -335,6 +337,126 @@ TEST(B2CPage, MachineCurrentFlowAngleFollowsId) {
                                             : "Id = 0: alle Ventile sperren",
                               361, 243));
         EXPECT_TRUE(HasTextAt(pass, c.flow, 424, 461)) << "the energy-flow line: " << c.flow;
+    }
+}
+
+// B2C with the machine: while Udiα ≤ E every valve blocks and ud = E, so the Udeffα box says
+// so and the label gives |E| (Udi = 0,637·û); while Id flows, ud² = u² and Udeffα = û/√2. The
+// box follows α and E as they move in and out of blocking.
+TEST(B2CPage, MachineUdeffFormulaAndValueFollowBlocking) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* line1;
+        const char* line2;
+        const char* udeff;
+    };
+    const std::string machine = "F5 wait:0.3 F5 wait:0.3 ";
+    const auto e = [](int tenths) {
+        std::string keys;
+        for (int i = 0; i < std::abs(tenths); ++i) keys += tenths > 0 ? " wait:0.05 +" : " wait:0.05 -";
+        return keys + " ";
+    };
+    const char* kFlows = "ud² = u² zu jeder Zeit:";
+    const char* kBlocks = "alle Ventile sperren:";
+    const char* kFlowsRms = "Udeffα = û/√2";
+    const char* kBlocksRms = "ud = E: Udeffα = |E|";
+    const Case cases[] = {
+        {"E = 0, α = 45", machine, kFlows, kFlowsRms, "0.707"},
+        {"E = 0, α = 120", machine + ToAlpha(120), kBlocks, kBlocksRms, "0.000"},
+        {"E = +Udi, α = 45", machine + e(10), kBlocks, kBlocksRms, "0.637"},
+        {"E = +0,8·Udi, α = 45 (Udiα = 0,71·Udi)", machine + e(8), kBlocks, kBlocksRms, "0.509"},
+        {"E = -Udi, α = 120", machine + e(-10) + ToAlpha(120), kFlows, kFlowsRms, "0.707"},
+        {"E = 0, α = 120, back to 45", machine + ToAlpha(120) + " wait:0.3 " +
+                                           test::ToAlpha(120, 45),
+         kFlows, kFlowsRms, "0.707"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = RunB2(c.keys + " wait:0.5");
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(LastTextAt(r, 433, 228), c.line1);
+        EXPECT_EQ(LastTextAt(r, 446, 228), c.line2);
+        std::string udeff;
+        for (const TraceEvent* ev : LastPass(r))
+            if (ev->kind == "gtext" && ev->Field(1) == 546) udeff = ev->text;
+        EXPECT_EQ(udeff, c.udeff);
+    }
+}
+
+// With a current-carrying load the zero line moves up to row 270 and ud, p and u1 run down
+// to -û on row 310: the angle numbers of the time axis stand below them, so that no curve has
+// a pixel within their ink, at every α of each variant and with E at both of its ends.
+TEST(B2CPage, CurrentCarryingTimeAxisNumbersStandWhereNoCurveRuns) {
+    const test::GlyphShapes shapes;
+    const auto toEnd = [](const char* key) {
+        std::string keys = "F5 wait:0.3 F5 wait:0.3";
+        for (int i = 0; i < 10; ++i) keys += std::string(" wait:0.05 ") + key;
+        return keys + " wait:0.3 ";
+    };
+    const std::vector<std::pair<const char*, std::string>> loads = {
+        {"impressed current", "F5 wait:0.3 "},
+        {"machine, E = -Udi", toEnd("-")},
+        {"machine, E = +Udi", toEnd("+")},
+    };
+    struct Variant {
+        const char* name;
+        std::string keys;
+        int maxAlpha;
+    };
+    for (const Variant& v : {Variant{"B2C", "", 150}, Variant{"B2H", "Down wait:0.3 ", 180}})
+        for (const auto& [load, keys] : loads)
+            for (int alpha = 0; alpha <= v.maxAlpha; alpha += 30) {
+                SCOPED_TRACE(std::string(v.name) + ", " + load + ", α = " + std::to_string(alpha));
+                const RunResult r = RunB2(v.keys + keys + ToAlpha(alpha));
+                ASSERT_EQ(r.status, 0);
+                const GlobalState& g = r.program->g;
+                const std::set<int> curves = {g.colVoltage & 15, g.colPrompt & 15,
+                                              g.colPower & 15, g.colPulse & 15};
+                // The numbers of the last drawing of the lower diagram's axes.
+                std::vector<const TraceEvent*> numbers;
+                for (const TraceEvent& e : r.events) {
+                    if (test::IsFill(e, 1, 217, 456, 412)) numbers.clear();
+                    if (e.kind == "gtext" && e.Field(3) == 35 &&
+                        (e.text == "0" || e.text == "90" || e.text == "180" || e.text == "270" ||
+                         e.text == "360"))
+                        numbers.push_back(&e);
+                }
+                ASSERT_EQ(numbers.size(), 5u);
+                for (const TraceEvent* e : numbers) {
+                    ASSERT_FALSE(test::InkOf(shapes, *e).Empty());
+                    for (const test::Crossing& c : test::CurvesThrough(r, shapes, *e, curves))
+                        ADD_FAILURE() << "a curve runs through \"" << c.text << "\" at " << c.x
+                                      << "," << c.y;
+                }
+            }
+}
+
+// The upper half draws Id flat with a current-carrying load: its schematic shows the choke Ld
+// in series with RL and its note names that branch; back on the resistor both return.
+TEST(B2UPage, CurrentCarryingLoadShowsTheChokeAndNamesItInTheNote) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool choke;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"resistive", "", false, "Merke: Im RL fließt der Strom"},
+        {"impressed current", "F5", true, "Merke: Durch Ld+RL fließt Id"},
+        {"machine", "F5 wait:0.3 F5", true, "Merke: Durch Ld+RL fließt Id"},
+        {"resistive again", "F5 wait:0.3 F5 wait:0.3 F5", false, "Merke: Im RL fließt der Strom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = RunB2(c.keys);
+        ASSERT_EQ(r.status, 0);
+        const int axis = r.program->g.colAxis;
+        EXPECT_EQ(LastTextAt(r, 111, 461), c.note);
+        // The choke's body: a filled bar of five columns about the load wire (618).
+        for (int x = 616; x <= 620; ++x)
+            EXPECT_EQ(ColumnHas(r, x, 133, 147, axis), c.choke || x == 618) << "column " << x;
+        if (c.choke) EXPECT_EQ(LastTextAt(r, 136, 626), "Ld");
     }
 }
 

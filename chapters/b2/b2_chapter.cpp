@@ -81,6 +81,11 @@ constexpr LoadParts kLowerLoadParts{
     618, 321, 339, 390, 6, {626, 326}, {627, 387}, 1,
     {623, 325}, 35, 1, {623, 325, 638, 336}, {626, 356}};
 
+// The same branch of the upper circuit (origin 465, 130), 190 rows higher.
+constexpr LoadParts kUpperLoadParts{
+    618, 131, 149, 200, 6, {626, 136}, {627, 197}, 1,
+    {623, 135}, 35, 1, {623, 135, 638, 146}, {626, 166}};
+
 // The valves whose gate the variant switch draws or erases: V4, then V2.
 struct SwitchedValve {
     Point offset;
@@ -222,6 +227,10 @@ void B2Chapter::StepB2CounterVoltage(int direction) { load = StepCounterVoltage(
 void B2Chapter::NextB2Load() {
     load = NextLoad(load);
     symbols_.DrawLoadParts(kLowerLoadParts, load.kind);
+    // The uncontrolled bridge draws its current flat, Id behind the choke: Ld in series with
+    // RL with either current-carrying load.
+    symbols_.DrawLoadParts(kUpperLoadParts,
+                           CarriesCurrent() ? LoadKind::ImpressedCurrent : LoadKind::Resistive);
     alpha.max = MaxAlpha();
     alpha.value = std::min(alpha.value, alpha.max);
     page_.DrawChapterTitle(load);

@@ -34,6 +34,7 @@ struct B2State : ControlledState {
     Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
     bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
     bool supplyAsked = false;     // F7: the supply side is shown after this pass
+    bool udeffBoxBlocked = false; // the Udeffα box shows ud = E of the blocked machine
     bool answersShown = false;    // F9 has filled in the exercise
 };
 
@@ -65,6 +66,8 @@ public:
     // Lower half: the controlled bridge, fully (B2C) or half (B2H) controlled.
     void DrawB2CStatic();
     void DrawB2CFormulas();
+    void DrawB2CUdeffFormula();   // the Udeffα box of the current-carrying kinds
+    bool B2CMachineBlocked() const;   // the machine at Udiα ≤ E on B2C: ud = E
     void RunB2CPage();
     void SelectB2C();   // handler of the up arrow
     void SelectB2H();   // handler of the down arrow
@@ -94,11 +97,13 @@ public:
     static constexpr TimeDiagram kUpper = kUpperTimeDiagram.Ending(638);
     static constexpr TimeDiagram kLower = kLowerTimeDiagram.Ending(638);
     // The lower diagram with inductive load: ud runs down to -û, so the zero line moves up
-    // to row 270 (the angles under it) and the values are drawn at half the height (û = 40
-    // pixels), clear of the dimension lines and texts below.
+    // to row 270 (the t/° arrow under it) and the values are drawn at half the height (û = 40
+    // pixels), clear of the dimension lines and texts below. The angle numbers stand below
+    // the curves, under -û on row 310, where ud, p and u1 never run.
     static constexpr TimeAxes kLowerAxesInductive = [] {
         TimeAxes a = kSinglePhaseLowerAxes;
         a.angleRow = 274;
+        a.numberRow = 314;
         return a;
     }();
     static constexpr TimeDiagram kLowerInductive =

@@ -79,6 +79,11 @@ constexpr PlacedText kUdeffFormulaInductive[] = {
     {433, 228, &C::colAxis, 32, TextKey::b2c_formula_every_instant},
     {446, 228, &C::colAxis, 32, "Udeffα = û/√2"_cp},
 };
+// The machine at Udiα ≤ E: every valve blocks, ud = E, and so Udeffα = |E|.
+constexpr PlacedText kUdeffFormulaBlocked[] = {
+    {433, 228, &C::colAxis, 32, TextKey::b2c_formula_all_block},
+    {446, 228, &C::colAxis, 32, "ud = E: Udeffα = |E|"_cp},
+};
 constexpr Rect kUdiBox = {20, 428, 170, 461}, kUdeffBox = {220, 428, 440, 461};
 constexpr DimensionStyle kInductiveDimensionStyle{
     B2Chapter::kLowerInductive.zeroRow, 334, 331, 332, &C::colAxis, &C::colAxis, &C::colText};
@@ -112,6 +117,9 @@ float B2CUdiRel(float alphaDeg, float pi, Load load, bool halfControlled) {
 
 float B2CUdeffRel(float alphaDeg, float pi, Load load, bool halfControlled) {
     if (!load.CarriesCurrent() || halfControlled) return B2CUdeffRel(alphaDeg, pi);
+    // The blocked machine: ud = E = e·Udi at every instant.
+    if (load.IsMachine() && MachineCurrent(kB2Circuit, 2.0f / pi, 1, alphaDeg, pi, load) <= 0)
+        return std::abs(load.e) * 2.0f / pi;
     return 1.0f / std::sqrt(2.0f);
 }
 
@@ -169,14 +177,24 @@ void B2Chapter::DrawB2CFormulas() {
     text_.DrawFormulaBox(kUdiBox);
     text_.DrawFormulaTexts(half ? std::span<const PlacedText>(kUdiFormulaInductiveB2H)
                                 : std::span<const PlacedText>(kUdiFormulaInductive));
+    DrawB2CUdeffFormula();
+}
+
+bool B2Chapter::B2CMachineBlocked() const {
+    return load.IsMachine() && b2Variant == B2Variant::B2C && IdRel() <= 0;
+}
+
+void B2Chapter::DrawB2CUdeffFormula() {
     text_.DrawFormulaBox(kUdeffBox);
-    if (half) {
+    udeffBoxBlocked = B2CMachineBlocked();
+    if (b2Variant == B2Variant::B2H) {
         text_.DrawFormulaTexts(kUdeffFormula);
         p_.canvas.DrawPathColour(g_.colAxis);
         p_.canvas.DrawPath("BM300,439");
         p_.canvas.DrawPath("R2D20TA80R28TA0R120");
     } else {
-        text_.DrawFormulaTexts(kUdeffFormulaInductive);
+        text_.DrawFormulaTexts(udeffBoxBlocked ? std::span<const PlacedText>(kUdeffFormulaBlocked)
+                                               : std::span<const PlacedText>(kUdeffFormulaInductive));
     }
 }
 
@@ -338,6 +356,8 @@ void B2Chapter::DrawB2CMeanValues() {
     lowerMeans = plot_.DrawMeanValues(
         Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, Look().means);
     if (CarriesCurrent()) DrawB2CInverterLine();
+    // α and E move the machine in and out of blocking: the Udeffα box follows.
+    if (CarriesCurrent() && B2CMachineBlocked() != udeffBoxBlocked) DrawB2CUdeffFormula();
 }
 
 // Reads xFire (the fourth firing column), alpha and b2Variant.

@@ -63,6 +63,13 @@ constexpr FillInRow kExercise[] = {
      {461, 119, 638, 128}},
 };
 
+// The exercise's note names the branch the current flows through: RL, or Ld and RL.
+constexpr PlacedText kNoteByLoad[] = {
+    {111, 461, &C::colPrompt, 32, TextKey::b2u_note},
+    {111, 461, &C::colPrompt, 32, TextKey::b2u_note_choke},
+};
+constexpr Rect kNoteRow = {461, 111, 638, 118};
+
 // Mean-value labels: the label row lies this far above the line.
 constexpr float kUdeffLabelOffset = 4, kUdiLabelOffset = 2;
 
@@ -99,6 +106,8 @@ void B2Chapter::DrawB2UPanel() {
     DrawB2UCurveLabels();
     DrawB2UCurves();
     DrawB2UFormulas();
+    p_.canvas.FillBox(kNoteRow, kClearedCanvas);
+    text_.DrawTexts(std::span(&kNoteByLoad[CarriesCurrent() ? 1 : 0], 1));
 }
 
 void B2Chapter::DrawB2UCurves() {
