@@ -456,7 +456,9 @@ TEST(B2UPage, CurrentCarryingLoadShowsTheChokeAndNamesItInTheNote) {
         // The choke's body: a filled bar of five columns about the load wire (618).
         for (int x = 616; x <= 620; ++x)
             EXPECT_EQ(ColumnHas(r, x, 133, 147, axis), c.choke || x == 618) << "column " << x;
-        if (c.choke) EXPECT_EQ(LastTextAt(r, 136, 626), "Ld");
+        if (c.choke) {
+            EXPECT_EQ(LastTextAt(r, 136, 626), "Ld");
+        }
     }
 }
 
