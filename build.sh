@@ -20,9 +20,11 @@ packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 # The browser build (emscripten) and its test (Chromium, driven from Node.js); the fuzzers
 # (clang's libFuzzer and its sanitizer runtimes, of the same version as clang); the window's
 # full-screen test on a virtual X server without a window manager (xvfb); the SVG shots'
-# tests read them with xmllint (libxml2-utils) and draw them with librsvg (librsvg2-bin).
+# tests read them with xmllint (libxml2-utils) and draw them with librsvg (librsvg2-bin); the
+# check of the sources' format (clang-format).
 case "$mode" in
-  test) packages+=(emscripten chromium clang libclang-rt-dev xvfb libxml2-utils librsvg2-bin) ;;
+  test) packages+=(emscripten chromium clang libclang-rt-dev xvfb libxml2-utils librsvg2-bin
+                   clang-format) ;;
   web) packages+=(emscripten) ;;
 esac
 missing=()

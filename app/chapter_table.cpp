@@ -18,7 +18,7 @@ struct Chapters {
     M1Chapter m1;
     B2Chapter b2;
     M3Chapter m3;
-    B6Chapter b6;   // both B6 pages
+    B6Chapter b6;  // both B6 pages
 };
 
 }  // namespace
@@ -32,13 +32,22 @@ void RegisterChapters(Program& p) {
     // pads its titles to the German ones' widths, so that one column centres them all.
     p.chapters = {
         {"1", 40, TextKey::title_m1, [c] { c->m1.Run(); }},
-        {"2", 50, TextKey::title_b2, [c] { c->b2.Run(); },
+        {"2",
+         50,
+         TextKey::title_b2,
+         [c] { c->b2.Run(); },
          {{{44, TextKey::title_b2_impressed}, {48, TextKey::title_b2_machine}}}},
         {"3", 40, TextKey::title_m3u, [c] { c->m3.RunM3U(); }},
-        {"4", 40, TextKey::title_m3c, [c] { c->m3.RunM3C(); },
+        {"4",
+         40,
+         TextKey::title_m3c,
+         [c] { c->m3.RunM3C(); },
          {{{40, TextKey::title_m3c_impressed}, {40, TextKey::title_m3c_machine}}}},
         {"5", 40, TextKey::title_b6u, [c] { c->b6.RunB6U(); }},
-        {"6", 40, TextKey::title_b6c, [c] { c->b6.RunB6C(); },
+        {"6",
+         40,
+         TextKey::title_b6c,
+         [c] { c->b6.RunB6C(); },
          {{{38, TextKey::title_b6c_impressed}, {38, TextKey::title_b6c_machine}}}},
     };
 }

@@ -135,7 +135,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(v)) return fail("option --lang needs a language: " + LanguageCodes());
             if (languageGiven) return fail("option --lang is given twice");
             if (!LanguageOf(v))
-                return fail("bad value for --lang: '" + QuoteToken(v) + "' (" + LanguageCodes() + ")");
+                return fail("bad value for --lang: '" + QuoteToken(v) + "' (" + LanguageCodes() +
+                            ")");
             out.language = v;
             languageGiven = true;
         } else if (a == "--keys") {
@@ -148,8 +149,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (out.haveKeys) return fail("option --script: a key script is already given");
             if (v.empty()) return fail("option --script needs a file, not an empty name");
             if (v == "-")
-                return fail("option --script needs a file, not '-': the standard input is "
-                            "/dev/stdin");
+                return fail(
+                    "option --script needs a file, not '-': the standard input is "
+                    "/dev/stdin");
             out.scriptFile = v;
             out.haveKeys = true;
         } else if (a == "--trace") {

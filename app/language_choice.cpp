@@ -6,7 +6,9 @@ const Catalogue& LanguageOfLocale(std::string_view locale) {
     // "de_AT.UTF-8", "de-CH", "C.UTF-8": the language is what comes before the first of _ - . @
     const std::string_view language = locale.substr(0, locale.find_first_of("_-.@"));
     if (language.empty() || language == "C" || language == "POSIX") return German();
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     std::string code;
     for (char c : language) code.push_back(lower(c));
     if (code == "de") return German();

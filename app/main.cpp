@@ -11,8 +11,8 @@
 #include "app/run_files.h"
 #include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/key_script.h"
 #include "platform/interrupt.h"
+#include "platform/key_script.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/trace.h"
 #include "shell/program.h"
@@ -128,7 +128,7 @@ static int Run(int argc, char** argv) {
         // Every line of the trace and every shot is whole: the run stopped at a wait point,
         // or a write that waited gave up.
         const double at = program->rt.Now();
-        program.reset();   // the window closes
+        program.reset();  // the window closes
         const bool traceWhole = trace.Close();
         std::fprintf(stderr, "stromrichter: stopped by %s at %.3f s of program time%s\n",
                      sr::SignalName(signal), at,

@@ -11,17 +11,19 @@ namespace sr {
 namespace {
 
 struct RunFile {
-    std::string role;   // as the message names it: "the trace", "shot"
+    std::string role;  // as the message names it: "the trace", "shot"
     std::string path;
     FileIdentity id;
 };
 
-std::string Named(const RunFile& f) { return f.role + " '" + QuotePath(f.path) + "'"; }
+std::string Named(const RunFile& f) {
+    return f.role + " '" + QuotePath(f.path) + "'";
+}
 
 }  // namespace
 
-bool CheckRunFiles(const std::string& scriptFile, const std::string& trace,
-                   const KeyScript& script, std::string* error) {
+bool CheckRunFiles(const std::string& scriptFile, const std::string& trace, const KeyScript& script,
+                   std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -41,10 +43,12 @@ bool CheckRunFiles(const std::string& scriptFile, const std::string& trace,
     std::map<std::string, std::size_t> byPath;
     for (std::size_t k = 0; k < files.size(); ++k) {
         const FileIdentity& id = files[k].id;
-        if (!id.plain) continue;   // a device or a pipe: nothing to overwrite
+        if (!id.plain) continue;  // a device or a pipe: nothing to overwrite
         std::size_t earlier = k;
-        if (id.exists) earlier = byInode.try_emplace({id.device, id.inode}, k).first->second;
-        else earlier = byPath.try_emplace(id.resolved, k).first->second;
+        if (id.exists)
+            earlier = byInode.try_emplace({id.device, id.inode}, k).first->second;
+        else
+            earlier = byPath.try_emplace(id.resolved, k).first->second;
         if (earlier != k && SameFile(files[earlier].id, id))
             return fail(Named(files[k]) + " and " + Named(files[earlier]) +
                         " are the same file: an output would overwrite " +

@@ -12,7 +12,7 @@ namespace sr {
 // file, the trace and every shot of the script are different files) and every shot can be
 // written where it names. Otherwise false with one line in *error naming both files, or the
 // shot and the reason.
-bool CheckRunFiles(const std::string& scriptFile, const std::string& trace,
-                   const KeyScript& script, std::string* error);
+bool CheckRunFiles(const std::string& scriptFile, const std::string& trace, const KeyScript& script,
+                   std::string* error);
 
 }  // namespace sr

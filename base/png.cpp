@@ -12,7 +12,9 @@ namespace sr {
 namespace {
 
 // libpng would print its own line; the caller reports the failure, once.
-void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void QuietWarning(png_structp, png_const_charp) {}
 
 // One picture of `colourType` with `bytesPerPixel` bytes a pixel; false with the cause in *why.
@@ -44,9 +46,8 @@ bool Encode(std::FILE* file, int width, int height, const std::uint8_t* pixels, 
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale),
-                 static_cast<png_uint_32>(height * scale), 8,
-                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(height * scale), 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (colourType == PNG_COLOR_TYPE_PALETTE)
         png_set_PLTE(png, info, plte.data(), static_cast<int>(plte.size()));
     if (scale > 1) {

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/chapter_table.h"
+#include "base/cp437.h"
 #include "chapters/b2/b2_chapter.h"
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/m1/m1_chapter.h"
 #include "chapters/m3/m3_chapter.h"
 #include "diagrams/circuits.h"
 #include "diagrams/supply_page.h"
-#include "base/cp437.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "shell/program.h"
@@ -246,21 +246,29 @@ void B2HPass(benchmark::State& state, sr::Load load) {
         d.DrawAxes(b.Lower());
     }
 }
-void B2CResistivePass(benchmark::State& state) { B2CPass(state, sr::Load::Resistive); }
+void B2CResistivePass(benchmark::State& state) {
+    B2CPass(state, sr::Load::Resistive);
+}
 BENCHMARK(B2CResistivePass);
 void B2CImpressedCurrentPass(benchmark::State& state) {
     B2CPass(state, sr::Load::ImpressedCurrent);
 }
 BENCHMARK(B2CImpressedCurrentPass);
-void B2CMachinePass(benchmark::State& state) { B2CPass(state, kBenchMachine); }
+void B2CMachinePass(benchmark::State& state) {
+    B2CPass(state, kBenchMachine);
+}
 BENCHMARK(B2CMachinePass);
-void B2HResistivePass(benchmark::State& state) { B2HPass(state, sr::Load::Resistive); }
+void B2HResistivePass(benchmark::State& state) {
+    B2HPass(state, sr::Load::Resistive);
+}
 BENCHMARK(B2HResistivePass);
 void B2HImpressedCurrentPass(benchmark::State& state) {
     B2HPass(state, sr::Load::ImpressedCurrent);
 }
 BENCHMARK(B2HImpressedCurrentPass);
-void B2HMachinePass(benchmark::State& state) { B2HPass(state, kBenchMachine); }
+void B2HMachinePass(benchmark::State& state) {
+    B2HPass(state, kBenchMachine);
+}
 BENCHMARK(B2HMachinePass);
 
 void M3CPass(benchmark::State& state, sr::Load load) {
@@ -275,13 +283,17 @@ void M3CPass(benchmark::State& state, sr::Load load) {
         m.DrawM3CLowerAxes();
     }
 }
-void M3CResistivePass(benchmark::State& state) { M3CPass(state, sr::Load::Resistive); }
+void M3CResistivePass(benchmark::State& state) {
+    M3CPass(state, sr::Load::Resistive);
+}
 BENCHMARK(M3CResistivePass);
 void M3CImpressedCurrentPass(benchmark::State& state) {
     M3CPass(state, sr::Load::ImpressedCurrent);
 }
 BENCHMARK(M3CImpressedCurrentPass);
-void M3CMachinePass(benchmark::State& state) { M3CPass(state, kBenchMachine); }
+void M3CMachinePass(benchmark::State& state) {
+    M3CPass(state, kBenchMachine);
+}
 BENCHMARK(M3CMachinePass);
 
 void B6CRedrawPass(benchmark::State& state, sr::Load load) {
@@ -300,7 +312,9 @@ void B6CImpressedCurrentRedrawPass(benchmark::State& state) {
     B6CRedrawPass(state, sr::Load::ImpressedCurrent);
 }
 BENCHMARK(B6CImpressedCurrentRedrawPass);
-void B6CMachineRedrawPass(benchmark::State& state) { B6CRedrawPass(state, kBenchMachine); }
+void B6CMachineRedrawPass(benchmark::State& state) {
+    B6CRedrawPass(state, kBenchMachine);
+}
 BENCHMARK(B6CMachineRedrawPass);
 
 // One redraw of the supply side (the line current's DFT, the time diagram, the bars and the
@@ -310,7 +324,7 @@ void SupplySideRedraw(benchmark::State& state) {
     sr::FiringAngle alpha{30, 0, 150};
     sr::Load load = sr::Load::ImpressedCurrent;
     const sr::SupplySide side{sr::SupplyCircuit::B6C, &sr::kB6Circuit, &alpha, &load,
-                              sr::Key::Down, sr::Key::Up, [] {}};
+                              sr::Key::Down,          sr::Key::Up,     [] {}};
     sr::SupplySidePage page(*p);
     page.DrawStatic(side);
     for (auto _ : state) page.DrawVariable(side);
@@ -330,11 +344,17 @@ void RedrawPassFromRuns(benchmark::State& state, const char* key) {
         state.SetIterationTime(passes > 0 ? (b.seconds - a.seconds) / passes : 0);
     }
 }
-void B2CRedrawPass(benchmark::State& state) { RedrawPassFromRuns(state, "2"); }
+void B2CRedrawPass(benchmark::State& state) {
+    RedrawPassFromRuns(state, "2");
+}
 BENCHMARK(B2CRedrawPass)->UseManualTime()->Iterations(5);
-void B6CWaitingPassFromRuns(benchmark::State& state) { RedrawPassFromRuns(state, "6"); }
+void B6CWaitingPassFromRuns(benchmark::State& state) {
+    RedrawPassFromRuns(state, "6");
+}
 BENCHMARK(B6CWaitingPassFromRuns)->UseManualTime()->Iterations(5);
-void M1CRedrawPassFromRuns(benchmark::State& state) { RedrawPassFromRuns(state, "1"); }
+void M1CRedrawPassFromRuns(benchmark::State& state) {
+    RedrawPassFromRuns(state, "1");
+}
 BENCHMARK(M1CRedrawPassFromRuns)->UseManualTime()->Iterations(5);
 
 // A page left waiting, headless: the whole run with a wait of 10^6 s on the page, and the same
@@ -362,16 +382,26 @@ void FullPageDraw(benchmark::State& state, const char* key, const char* end = "x
         state.SetIterationTime(std::max(0.0, a.seconds - b.seconds));
     }
 }
-void M1FullPageDraw(benchmark::State& state) { FullPageDraw(state, "1"); }
+void M1FullPageDraw(benchmark::State& state) {
+    FullPageDraw(state, "1");
+}
 BENCHMARK(M1FullPageDraw)->UseManualTime()->Iterations(50);
-void B2FullPageDraw(benchmark::State& state) { FullPageDraw(state, "2"); }
+void B2FullPageDraw(benchmark::State& state) {
+    FullPageDraw(state, "2");
+}
 BENCHMARK(B2FullPageDraw)->UseManualTime()->Iterations(50);
-void M3UFullPageDraw(benchmark::State& state) { FullPageDraw(state, "3"); }
+void M3UFullPageDraw(benchmark::State& state) {
+    FullPageDraw(state, "3");
+}
 BENCHMARK(M3UFullPageDraw)->UseManualTime()->Iterations(50);
-void M3CFullPageDraw(benchmark::State& state) { FullPageDraw(state, "4"); }
+void M3CFullPageDraw(benchmark::State& state) {
+    FullPageDraw(state, "4");
+}
 BENCHMARK(M3CFullPageDraw)->UseManualTime()->Iterations(50);
 // The B6U key loop drops a single key: Enter typed ahead ends it after its first read.
-void B6UFullPageDraw(benchmark::State& state) { FullPageDraw(state, "5", "Enter"); }
+void B6UFullPageDraw(benchmark::State& state) {
+    FullPageDraw(state, "5", "Enter");
+}
 BENCHMARK(B6UFullPageDraw)->UseManualTime()->Iterations(50);
 
 // Prints the usual table, then every figure as a multiple of ClearCanvas.
@@ -397,8 +427,8 @@ public:
             const auto at = name.find(kLong);
             if (name.rfind("QuietWait/", 0) != 0 || at == std::string::npos) continue;
             const std::string page = name.substr(0, at);
-            const auto shortWait = perIteration_.find(page + std::string(kShort) +
-                                                      name.substr(at + kLong.size()));
+            const auto shortWait =
+                perIteration_.find(page + std::string(kShort) + name.substr(at + kLong.size()));
             if (shortWait == perIteration_.end() || shortWait->second <= 0) continue;
             if (first) std::printf("\nA wait of 10^6 s as a multiple of a wait of 1 s:\n");
             first = false;

@@ -1,9 +1,10 @@
 // The chapter page: frame with title and status bars, the two dividers, the key help, and
 // the chapter-end step that hands the screen back to the main menu.
+#include "diagrams/chapter_page.h"
+
 #include <array>
 #include <tuple>
 
-#include "diagrams/chapter_page.h"
 #include "base/cp437.h"
 
 namespace sr {

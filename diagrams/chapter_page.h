@@ -24,12 +24,12 @@ inline constexpr int kClearedCanvas = 0;
 // two diagrams left of the vertical divider, the panels right of it (the texts, formulas and
 // circuits of the page), and the bars.
 inline constexpr PageRegion kChapterRegions[] = {
-    {"upper", {1, 17, 456, 198}},         // the upper diagram, above the horizontal divider
-    {"lower", {1, 216, 456, 247}},        // the lower diagram, down to the status bar
-    {"diagrams", {1, 17, 456, 446}},      // both
-    {"upper-panel", {458, 17, 181, 198}}, // right of the upper diagram
+    {"upper", {1, 17, 456, 198}},          // the upper diagram, above the horizontal divider
+    {"lower", {1, 216, 456, 247}},         // the lower diagram, down to the status bar
+    {"diagrams", {1, 17, 456, 446}},       // both
+    {"upper-panel", {458, 17, 181, 198}},  // right of the upper diagram
     {"lower-panel", {458, 216, 181, 247}},
-    {"panel", {458, 17, 181, 446}},       // the whole right column
+    {"panel", {458, 17, 181, 446}},  // the whole right column
     {"title", {1, 1, 638, 15}},
     {"status", {1, 464, 638, 15}},
 };
@@ -71,7 +71,7 @@ private:
 
     Program& p_;
     GlobalState& g_;
-    Shell shell_;   // the program label of the chapter end
+    Shell shell_;  // the program label of the chapter end
     PageText text_;
     TimePlot plot_;
 };

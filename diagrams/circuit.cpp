@@ -9,7 +9,9 @@ namespace sr {
 
 namespace {
 
-float CosDeg(float t, float pi) { return std::cos(t * 2.0f * pi / 360.0f); }
+float CosDeg(float t, float pi) {
+    return std::cos(t * 2.0f * pi / 360.0f);
+}
 
 }  // namespace
 
@@ -93,9 +95,9 @@ float OutputAt(const Circuit& c, float t, float alpha, float pi, const LoadState
 
 namespace {
 
-// The area under the output over one period for α with the current flowing without gaps, in volt-degrees of
-// the supply's peak: each step's voltage from its firing to the next firing (Simpson's rule
-// in steps of at most 0.5°, exact to far below a pixel for these sine pieces).
+// The area under the output over one period for α with the current flowing without gaps, in
+// volt-degrees of the supply's peak: each step's voltage from its firing to the next firing
+// (Simpson's rule in steps of at most 0.5°, exact to far below a pixel for these sine pieces).
 double IntegratedArea(const Circuit& c, float alpha, float pi) {
     double area = 0;
     for (std::size_t k = 0; k < c.steps.size(); ++k) {
@@ -174,7 +176,7 @@ Conduction ConductionOf(const Circuit& c, const Load& load, float alpha, float p
             break;
     }
     return ContinuousMean(c, 1, alpha, pi) > load.e ? Conduction::UntilNextFiring
-                                                   : Conduction::None;
+                                                    : Conduction::None;
 }
 
 LoadState StateOf(const Circuit& c, const Load& load, float alpha, float pi) {

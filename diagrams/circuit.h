@@ -60,7 +60,7 @@ struct MeanValueRule {
 
 struct Circuit {
     Supply supply;
-    std::span<const OutputStep> steps;   // one period (360°) in time order
+    std::span<const OutputStep> steps;  // one period (360°) in time order
     MeanValueRule mean = {0, 2};
     // Whether a step conducts at its firing instant itself ([start, end)) or only after it
     // ((start, end)), as the one-pulse page draws it; the end itself never conducts.
@@ -81,10 +81,10 @@ constexpr float VoltageZeroAfter(const Supply& s, const LoadVoltage& v, float fr
         while (h < 0) h += 360;
         while (h >= 360) h -= 360;
         const float mid = (phiA + phiB) / 2;
-        psi = h < 180 ? mid - 90 : mid + 90;   // cos(t − mid) = sin(t − mid + 90°)
+        psi = h < 180 ? mid - 90 : mid + 90;  // cos(t − mid) = sin(t − mid + 90°)
     }
     if (v.sign < 0) psi += 180;
-    float zero = psi + 180;   // the falling zero of sin(t − ψ)
+    float zero = psi + 180;  // the falling zero of sin(t − ψ)
     while (zero <= from) zero += 360;
     while (zero - 360 > from) zero -= 360;
     return zero;
@@ -202,7 +202,7 @@ void ForEachInterval(const Circuit& c, float alpha, float from, float to, Body b
 // What conducts at the angle t for α: the step (an index, and the period it starts in), or
 // none while all valves block.
 struct ConductingStep {
-    int step = -1;   // -1: none
+    int step = -1;  // -1: none
     float period = 0;
     explicit operator bool() const { return step >= 0; }
 };
@@ -223,7 +223,7 @@ public:
     ConductingStep At(float t, float alpha) {
         if (sorted_ && alpha == alpha_ && t >= lastT_) {
             lastT_ = t;
-            while (ends_[next_] < t) ++next_;   // the last end is +∞
+            while (ends_[next_] < t) ++next_;  // the last end is +∞
             if (ends_[next_] != t && stretch_[next_].step != kUnknown) return stretch_[next_];
         }
         return Look(t, alpha);
@@ -242,7 +242,7 @@ private:
     Conduction rule_;
     bool sorted_ = false;
     float alpha_ = 0, lastT_ = 0;
-    std::size_t next_ = 0;   // the first end not below the last angle
+    std::size_t next_ = 0;  // the first end not below the last angle
     std::array<float, kMaxEnds> ends_{};
     // The answer in the stretch below ends_[i], once looked up (kUnknown before).
     std::array<ConductingStep, kMaxEnds> stretch_{};

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "diagrams/time_plot.h"
 #include "diagrams/time_curve.h"
+#include "diagrams/time_plot.h"
 
 namespace sr {
 
-void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
-                              const float& alpha, float step, float conductingOffset) {
+void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
+                              float step, float conductingOffset) {
     StepWalk walk(circuit);
     TimeCurve power(p_.canvas, d, g_.colPower);
     ForEachAngle(d, step, [&](float t, float) {
-        const float a = alpha;   // once per point: see the header
+        const float a = alpha;  // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
         const float row = walk.At(t, a) ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
@@ -21,12 +21,11 @@ void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit,
     });
 }
 
-void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit,
-                                const float& alpha) {
+void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, const float& alpha) {
     StepWalk walk(circuit);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
     ForEachAngle(d, 0.5f, [&](float t, float) {
-        const float a = alpha;   // once per point: see the header
+        const float a = alpha;  // once per point: see the header
         float ru = d.zeroRow - 1, ri = d.zeroRow;
         if (const ConductingStep on = walk.At(t, a)) {
             const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
@@ -44,7 +43,8 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
     const int colour = g_.*curve.colour;
     if (state.conduction == Conduction::None) {
         // Every valve blocks: the output is the level the load holds (the machine's E).
-        const float row = std::min(d.zeroRow - curve.blockedRows, d.zeroRow - d.scale * state.blocked);
+        const float row =
+            std::min(d.zeroRow - curve.blockedRows, d.zeroRow - d.scale * state.blocked);
         TimeCurve level(p_.canvas, d, colour);
         for (float t = curve.from; t <= std::min(curve.to, d.endAngle); t += curve.step) {
             const float x = d.Column(t);
@@ -64,40 +64,40 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
                 if (!curve.bothEndsDrawn && t >= next) break;
                 const float x = d.Column(t);
                 if (x > curve.lastColumn) continue;
-                output.At(t, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)));
+                output.At(
+                    t, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)));
             }
         });
 }
 
-void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit,
-                                  const float& alpha, const Load& load, float idRel) {
+void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
+                                  const Load& load, float idRel) {
     const float id = d.zeroRow - kCurrentPeak * d.scale * idRel;
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
     ForEachAngle(d, 0.5f, [&](float t, float) {
-        const float a = alpha;   // once per point: see the header
+        const float a = alpha;  // once per point: see the header
         const float u = walk.Output(t, a, g_.PI, state.blocked);
         voltage.Value(t, kVoltagePeak * d.scale * u);
         current.At(t, id);
     });
 }
 
-void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit,
-                                 const float& alpha, const Load& load, float idRel, float step,
-                                 float offset) {
+void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
+                                 const Load& load, float idRel, float step, float offset) {
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
     TimeCurve power(p_.canvas, d, g_.colPower);
     ForEachAngle(d, step, [&](float t, float) {
-        const float a = alpha;   // once per point: see the header
+        const float a = alpha;  // once per point: see the header
         const float p = kPowerPeak * d.scale * idRel * walk.Output(t, a, g_.PI, state.blocked);
         power.At(t, d.zeroRow + offset - p);
     });
 }
 
-void TimePlot::DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x,
-                                  float t, float alpha, const Load& load, float idRel) {
+void TimePlot::DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x, float t,
+                                  float alpha, const Load& load, float idRel) {
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     // No valve conducts: the output does not jump.
     if (state.conduction == Conduction::None) return;

@@ -2,6 +2,7 @@
 // valves, junction dots and the load circuit with winding, resistor RL and the voltage
 // arrows U1 and Ud. Each takes its anchor as an argument.
 #include "diagrams/circuit_symbols.h"
+
 #include "base/cp437.h"
 
 namespace sr {
@@ -9,8 +10,8 @@ namespace sr {
 void CircuitSymbols::DrawDiodeRight(Point a) {
     Canvas& c = p_.canvas;
     const float x = a.x, y = a.y;
-    c.DrawLine(x, y - 6, x, y + 6);             // cathode bar
-    c.DrawLine(x - 11, y - 6, x - 11, y + 6);   // anode side of the triangle
+    c.DrawLine(x, y - 6, x, y + 6);            // cathode bar
+    c.DrawLine(x - 11, y - 6, x - 11, y + 6);  // anode side of the triangle
     c.DrawLine(x - 11, y - 6, x, y);
     c.DrawLine(x - 11, y + 6, x, y);
 }
@@ -18,8 +19,8 @@ void CircuitSymbols::DrawDiodeRight(Point a) {
 void CircuitSymbols::DrawDiodeUp(Point a) {
     Canvas& c = p_.canvas;
     const float x = a.x, y = a.y;
-    c.DrawLine(x - 6, y, x + 6, y);             // cathode bar
-    c.DrawLine(x - 6, y + 11, x + 6, y + 11);   // base of the triangle
+    c.DrawLine(x - 6, y, x + 6, y);            // cathode bar
+    c.DrawLine(x - 6, y + 11, x + 6, y + 11);  // base of the triangle
     c.DrawLine(x - 6, y + 11, x, y);
     c.DrawLine(x + 6, y + 11, x, y);
 }
@@ -35,11 +36,11 @@ void CircuitSymbols::DrawThyristorRight(Point a) {
     Canvas& c = p_.canvas;
     const float x = a.x, y = a.y;
     c.SetColours(g_.colAxis);
-    c.DrawLine(x, y - 6, x, y + 6);             // anode side
-    c.DrawLine(x + 11, y - 6, x + 11, y + 6);   // cathode bar
-    c.DrawLine(x, y - 6, x + 17, y + 3);        // upper flank, running on as the gate lead
-    c.DrawLine(x, y + 6, x + 10, y);            // lower flank
-    c.DrawLine(x + 17, y + 3, x + 17, y + 6);   // end of the gate lead
+    c.DrawLine(x, y - 6, x, y + 6);            // anode side
+    c.DrawLine(x + 11, y - 6, x + 11, y + 6);  // cathode bar
+    c.DrawLine(x, y - 6, x + 17, y + 3);       // upper flank, running on as the gate lead
+    c.DrawLine(x, y + 6, x + 10, y);           // lower flank
+    c.DrawLine(x + 17, y + 3, x + 17, y + 6);  // end of the gate lead
 }
 
 void CircuitSymbols::DrawValveUp(Point anchor, int colour, Gate gate) {
@@ -78,7 +79,7 @@ void CircuitSymbols::DrawLoadCircuit(Point origin) {
     // From the lower left corner of the loop: winding, upper wire, resistor, lower wire.
     c.DrawPathColour(g_.colAxis);
     c.DrawPath("U15L6U50R12D50L6BU50U15R143D20L6D40R12U40L6BD40D20L143");
-    c.FloodFill(cx + 12, cy + 60, g_.colAxis, g_.colAxis);   // the winding, filled
+    c.FloodFill(cx + 12, cy + 60, g_.colAxis, g_.colAxis);  // the winding, filled
     c.SetColours(g_.colVoltage);
     DrawVoltageArrow(cx + 25, cy + 75);
     p_.GTEXT(RoundHalfEven(cy + 35), RoundHalfEven(cx + 31), g_.colVoltage, 31, 1, "U1"_cp);
@@ -89,7 +90,7 @@ void CircuitSymbols::DrawLoadCircuit(Point origin) {
 
 void CircuitSymbols::DrawLoadParts(const LoadParts& q, LoadKind kind) {
     Canvas& c = p_.canvas;
-    constexpr int kCleared = 0;   // the canvas as the chapter entry left it
+    constexpr int kCleared = 0;  // the canvas as the chapter entry left it
     const float x = q.column, r = q.sourceRadius;
     // Erase every part, then the leads come back whole.
     c.FillBox(x - 3, q.chokeTop, x + 3, q.chokeBottom, kCleared);
@@ -104,7 +105,7 @@ void CircuitSymbols::DrawLoadParts(const LoadParts& q, LoadKind kind) {
     if (kind == LoadKind::Resistive) {
         p_.GTEXT(q.resistorLabel.y, q.resistorLabel.x, g_.colAxis, q.resistorFont,
                  q.resistorSpacing, "RL"_cp);
-            return;
+        return;
     }
     const bool machine = kind == LoadKind::Machine;
     p_.GTEXT(q.currentResistorLabel.y, q.currentResistorLabel.x, g_.colAxis, 32, q.labelSpacing,

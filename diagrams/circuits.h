@@ -48,12 +48,8 @@ inline constexpr Circuit kM3Circuit{
 // L3) the lowest to the − rail; six steps of 60°, the first from −30°. Above α = 60° the
 // current has gaps.
 inline constexpr OutputStep kB6OutputSteps[] = {
-    {-30, {3, 2}, {5, 6}},
-    {30, {1, 2}, {1, 6}},
-    {90, {1, 3}, {1, 2}},
-    {150, {2, 3}, {3, 2}},
-    {210, {2, 1}, {3, 4}},
-    {270, {3, 1}, {5, 4}},
+    {-30, {3, 2}, {5, 6}}, {30, {1, 2}, {1, 6}},  {90, {1, 3}, {1, 2}},
+    {150, {2, 3}, {3, 2}}, {210, {2, 1}, {3, 4}}, {270, {3, 1}, {5, 4}},
 };
 inline constexpr Circuit kB6Circuit{{3, kThreePhasePeakPixels}, kB6OutputSteps, {60, 1}};
 

@@ -1,14 +1,15 @@
 // The pieces of the pages that are redrawn for a firing angle alpha: jump flanks, angle
 // dimensions with their texts, the firing-angle prompt and display, the pulse strip, the key
 // help and the arrow-key handlers.
+#include "diagrams/controlled_page.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "diagrams/controlled_page.h"
-#include "diagrams/key_help.h"
 #include "base/cp437.h"
+#include "diagrams/key_help.h"
 
 namespace sr {
 
@@ -36,7 +37,7 @@ constexpr PlacedText kFiringAngleDisplay[] = {
 // --- firing instants and angles ---
 
 void ControlledPage::DrawFiringFlanks(const TimeDiagram& d, float x, float alpha,
-                                const FlankFeet& feet) {
+                                      const FlankFeet& feet) {
     Canvas& c = p_.canvas;
     const float s = plot_.SinDeg(alpha), zero = d.zeroRow;
     c.DrawLine(x, zero - 90 * s * s, x, zero + feet.power, g_.colPower);
@@ -58,7 +59,7 @@ void ControlledPage::DrawAngleDimension(const AngleDimension& a, const Dimension
 }
 
 AngleMarks ControlledPage::DrawAlphaMarks(const TimeDiagram& d, float alpha, const FlankFeet& feet,
-                                    AlphaDisplay form) {
+                                          AlphaDisplay form) {
     const float x = d.FireColumn(0 + alpha);
     DrawFiringFlanks(d, x, alpha, feet);
     DrawAngleDimension({d.firstColumn, x, false, true, {60, 350}}, kLowerDimensionStyle);
@@ -68,11 +69,10 @@ AngleMarks ControlledPage::DrawAlphaMarks(const TimeDiagram& d, float alpha, con
 }
 
 AngleMarks ControlledPage::DrawBetaMarks(const TimeDiagram& d, float alpha, float beta,
-                                    std::string_view alphaText, const FlankFeet& feet) {
+                                         std::string_view alphaText, const FlankFeet& feet) {
     const float x = d.FireColumn(360 + alpha);
     DrawFiringFlanks(d, x, alpha, feet);
-    DrawAngleDimension({x, d.Column(540), true, true, {320, 350}, true},
-                       kLowerDimensionStyle);
+    DrawAngleDimension({x, d.Column(540), true, true, {320, 350}, true}, kLowerDimensionStyle);
     std::string betaText = FormatWhole(beta);
     DrawBetaTexts(alphaText, betaText);
     return {betaText, x};
@@ -134,7 +134,8 @@ struct TailStep {
 const std::vector<TailStep>& TailSteps() {
     static const std::vector<TailStep> steps = [] {
         std::vector<TailStep> v;
-        for (float step = 0.0f; step <= kTabledTail; step += 0.2f) v.push_back({step, std::exp(-step / 2)});
+        for (float step = 0.0f; step <= kTabledTail; step += 0.2f)
+            v.push_back({step, std::exp(-step / 2)});
         return v;
     }();
     return steps;

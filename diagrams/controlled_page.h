@@ -27,22 +27,22 @@ struct FlankFeet {
 // A dimension line for an angle between two columns: dotted marker lines at its ends (where
 // asked), the dimension line, and a dotted leader from its middle to the text it belongs to.
 struct AngleDimension {
-    float from, to;            // columns of its two ends
-    bool markFrom, markTo;     // marker lines at the ends
-    Point leaderEnd;           // where the leader points (the angle's text)
+    float from, to;         // columns of its two ends
+    bool markFrom, markTo;  // marker lines at the ends
+    Point leaderEnd;        // where the leader points (the angle's text)
     // The leader's start measured back from `to` (to − (to − from)/2) instead of on from
     // `from` ((to − from)/2 + from); the β dimensions measure from their zero crossing.
     bool leaderFromEnd = false;
 };
 struct DimensionStyle {
-    float markTop, markBottom;   // rows of the marker lines
-    float lineRow;               // row of the dimension line
-    float leaderRow;             // row where the leader starts
+    float markTop, markBottom;  // rows of the marker lines
+    float lineRow;              // row of the dimension line
+    float leaderRow;            // row where the leader starts
     ColourVar markColour, lineColour, leaderColour;
 };
 // The dimensions of the M1C and B2C pages in the lower diagram (zero row 310).
-inline constexpr DimensionStyle kLowerDimensionStyle{310, 334, 331, 332, &Colours::colAxis,
-                                                     &Colours::colAxis, &Colours::colText};
+inline constexpr DimensionStyle kLowerDimensionStyle{
+    310, 334, 331, 332, &Colours::colAxis, &Colours::colAxis, &Colours::colText};
 
 // How the firing-angle display of the right column shows the angle on each pass: "Steuerwinkel
 // α = " with the number (M1C), or the number alone into its field (B2C).
@@ -51,8 +51,8 @@ enum class AlphaDisplay { WithCaption, NumberOnly };
 // The pulse strip below a diagram: needles from the base row up, each with a decay tail.
 struct PulseStrip {
     float baseRow = 411, needleTop = 393;
-    float tailLength = 10, tailHeight = 18;   // tail: tailHeight·e^(−s/2), s = 0..tailLength
-    float lastColumn = kNoLimit;              // tail points right of this column are left out
+    float tailLength = 10, tailHeight = 18;  // tail: tailHeight·e^(−s/2), s = 0..tailLength
+    float lastColumn = kNoLimit;             // tail points right of this column are left out
 };
 
 // What the marks of a firing instant leave: the angle as the page writes it ("###") and
@@ -69,10 +69,10 @@ struct AngleMarks {
 struct ControlledState {
     float beta = 0;
     float udeffRel = 0, udiRel = 0;
-    MeanValueRows upperMeans{}, lowerMeans{};   // the mean-value rows of the two halves
+    MeanValueRows upperMeans{}, lowerMeans{};  // the mean-value rows of the two halves
     float xFire = 0;
     std::string alphaText, betaText;
-    FiringAngle alpha;   // the page's firing angle, set to its opening value on entry
+    FiringAngle alpha;  // the page's firing angle, set to its opening value on entry
 };
 
 class ControlledPage {

@@ -20,7 +20,7 @@ void TimePlot::DrawFiringFlanks(const TimeDiagram& d, const Circuit& circuit, fl
         float right = StepVoltage(circuit, after.voltage, start, g_.PI);
         if (state.conduction == Conduction::UntilVoltageZero) {
             if (left <= 0) left = state.blocked;
-            if (right <= 0) right = state.blocked;   // fired past its zero: it cannot conduct
+            if (right <= 0) right = state.blocked;  // fired past its zero: it cannot conduct
         }
         if (left == right) return;
         const float x = d.FireColumn(start);

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "diagrams/page_text.h"
 #include "base/cp437.h"
+#include "diagrams/page_text.h"
 
 namespace sr {
 
@@ -40,7 +40,7 @@ constexpr std::array<PlacedText, 1> kLowerCaptionRight = {{
 }  // namespace
 
 void PageText::DrawFormulaTexts(std::span<const PlacedText> texts) {
-    constexpr unsigned char kBar = 0xC4;   // "─"
+    constexpr unsigned char kBar = 0xC4;  // "─"
     for (const PlacedText& t : texts) {
         const std::string_view text = t.text.In(*p_.language);
         p_.GTEXT(t.y, t.x, g_.*t.colour, t.font, 1, text);

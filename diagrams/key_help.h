@@ -26,10 +26,14 @@ constexpr std::array<PlacedText, 1> KeyText(float column, PageString text) {
 enum class Arrow { Up, Down, Right, Left };
 constexpr std::string_view ArrowGlyph(Arrow a) {
     switch (a) {
-        case Arrow::Up: return "\x15";
-        case Arrow::Down: return "\x16";
-        case Arrow::Right: return "\x17";
-        case Arrow::Left: return "\x18";
+        case Arrow::Up:
+            return "\x15";
+        case Arrow::Down:
+            return "\x16";
+        case Arrow::Right:
+            return "\x17";
+        case Arrow::Left:
+            return "\x18";
     }
     return {};
 }

@@ -32,19 +32,19 @@ double LineCurrentAt(const Circuit& c, const Load& load, float alpha, float t, f
 // peak 1, the powers relative to U1·Id (U1 the rms phase voltage).
 struct LineSpectrum {
     bool flows = false;
-    double id = 0;       // the mean load current, in the units of the currents given
-    double peak = 0;     // the largest |iL1| over the period, in the same units
+    double id = 0;    // the mean load current, in the units of the currents given
+    double peak = 0;  // the largest |iL1| over the period, in the same units
     // In/I1 for n = 1 … kLineHarmonics (index n; index 0 unused) and In/Id.
     std::array<double, kLineHarmonics + 1> relative{}, perId{};
-    double phi1 = 0;     // degrees by which the fundamental i1 lags u1
-    double i1 = 0;       // I1/Id, rms of the fundamental
-    double i = 0;        // I/Id, rms of the whole current
-    double dc = 0;       // I0/Id, its direct part (a midpoint circuit's winding: 1/3)
-    double thd = 0;      // √(I² − I0² − I1²)/I1: the harmonics n ≥ 2
-    double g = 0;        // I1/I
+    double phi1 = 0;  // degrees by which the fundamental i1 lags u1
+    double i1 = 0;    // I1/Id, rms of the fundamental
+    double i = 0;     // I/Id, rms of the whole current
+    double dc = 0;    // I0/Id, its direct part (a midpoint circuit's winding: 1/3)
+    double thd = 0;   // √(I² − I0² − I1²)/I1: the harmonics n ≥ 2
+    double g = 0;     // I1/I
     double cosPhi1 = 0;
-    double lambda = 0;   // P/S, P the mean of u1·iL1
-    double p = 0, q1 = 0, s = 0, d = 0;   // relative to U1·Id
+    double lambda = 0;                   // P/S, P the mean of u1·iL1
+    double p = 0, q1 = 0, s = 0, d = 0;  // relative to U1·Id
     // iL1 at the sample middles (j + ½)·360°/kLineSamples, in the units of the currents given.
     std::vector<double> samples;
 };
@@ -56,6 +56,8 @@ LineSpectrum AnalyseLineCurrent(const Circuit& c, const Load& load, float alpha,
                                 double idLevel = 1);
 
 // Whether harmonic n is absent from the spectrum (below a thousandth of the fundamental).
-constexpr bool HarmonicAbsent(const LineSpectrum& s, int n) { return s.relative[n] < 1e-3; }
+constexpr bool HarmonicAbsent(const LineSpectrum& s, int n) {
+    return s.relative[n] < 1e-3;
+}
 
 }  // namespace sr

@@ -24,9 +24,9 @@ inline constexpr int kLoadKinds = 3;
 
 // How the valves conduct under a load at one firing angle.
 enum class Conduction : std::uint8_t {
-    UntilVoltageZero,   // resistive: a valve stops where its voltage reaches zero
-    UntilNextFiring,    // a current-carrying load: on to the next firing
-    None,               // the machine with Udiα ≤ E: every valve blocks
+    UntilVoltageZero,  // resistive: a valve stops where its voltage reaches zero
+    UntilNextFiring,   // a current-carrying load: on to the next firing
+    None,              // the machine with Udiα ≤ E: every valve blocks
 };
 
 struct Load {
@@ -51,6 +51,8 @@ inline constexpr Load Load::ImpressedCurrent{LoadKind::ImpressedCurrent, 0};
 constexpr LoadKind NextLoadKind(LoadKind k) {
     return static_cast<LoadKind>((static_cast<int>(k) + 1) % kLoadKinds);
 }
-constexpr int KindIndex(LoadKind k) { return static_cast<int>(k); }
+constexpr int KindIndex(LoadKind k) {
+    return static_cast<int>(k);
+}
 
 }  // namespace sr

@@ -11,7 +11,8 @@ namespace sr {
 
 Load StepCounterVoltage(const Load& l, int direction) {
     if (!l.IsMachine()) return l;
-    const float tenths = std::clamp(std::round(l.e * 10) + static_cast<float>(direction), -10.0f, 10.0f);
+    const float tenths =
+        std::clamp(std::round(l.e * 10) + static_cast<float>(direction), -10.0f, 10.0f);
     return Load::Machine(tenths / 10);
 }
 

@@ -12,7 +12,9 @@ namespace sr {
 
 // The kind after the load's (resistive, impressed current, machine); the machine starts
 // with E = 0.
-constexpr Load NextLoad(const Load& l) { return {NextLoadKind(l.kind), 0}; }
+constexpr Load NextLoad(const Load& l) {
+    return {NextLoadKind(l.kind), 0};
+}
 
 // E one tenth of Udi up (+1) or down (−1), held at ±Udi; the other kinds stay as they are.
 Load StepCounterVoltage(const Load& l, int direction);

@@ -1,15 +1,15 @@
 // The two number formats of the pages, rounded half away from zero like a printed table,
 // and the composition of texts from fixed parts and formatted numbers.
+#include "diagrams/number_format.h"
+
 #include <cmath>
 #include <cstdio>
-
-#include "diagrams/number_format.h"
 
 namespace sr {
 
 std::string FormatMean(double v) {
     double r = std::round(v * 1000.0) / 1000.0;
-    if (r == 0.0) r = 0.0;   // no "-0.000"
+    if (r == 0.0) r = 0.0;  // no "-0.000"
     char buf[32];
     std::snprintf(buf, sizeof buf, "%5.3f", r);
     return buf;

@@ -13,8 +13,8 @@ std::string Compose(std::initializer_list<std::string_view> parts);
 
 // Number formats of the pages: "#.###" (mean values relative to the peak) and "###"
 // (angles, volts; "##" with width 2): right-aligned, rounded.
-std::string FormatMean(double v);                   // "#.###"
-std::string FormatWhole(double v, int width = 3);   // "###"
+std::string FormatMean(double v);                  // "#.###"
+std::string FormatWhole(double v, int width = 3);  // "###"
 // A value with `decimals` decimals and a decimal comma, not padded: "0,7797", "-0,125";
 // or with the given decimal sign.
 std::string FormatDecimal(double v, int decimals);

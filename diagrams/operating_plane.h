@@ -11,7 +11,7 @@
 namespace sr {
 
 struct PlaneGeometry {
-    Point centre;              // where the axes cross
+    Point centre;  // where the axes cross
     float halfWidth, halfHeight;
 };
 

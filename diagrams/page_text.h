@@ -20,11 +20,11 @@ namespace sr {
 // written over its blank alone goes into a box cleared first.
 struct FillInRow {
     PlacedText blank;
-    PageString answer = {};             // empty: a line without blanks
-    ColourVar answerColour = nullptr;   // nullptr: the line's colour
-    float answerX = 0;                  // 0: the line's column
-    Rect clear = {};                    // the box cleared under the answer or the blank again
-    PageString blankAgain = {};         // the blank drawn over the answer, where it differs
+    PageString answer = {};            // empty: a line without blanks
+    ColourVar answerColour = nullptr;  // nullptr: the line's colour
+    float answerX = 0;                 // 0: the line's column
+    Rect clear = {};                   // the box cleared under the answer or the blank again
+    PageString blankAgain = {};        // the blank drawn over the answer, where it differs
 };
 // What a fill-in text shows: its blanks as first drawn, the answers, or the blanks drawn
 // again over the answers.

@@ -27,8 +27,8 @@ struct SimulationRun {
 // followed by the Enter check and the pause (read at every step, so that a key handler that
 // changes it acts at once), then end(), however the run ended.
 template <class Pause, class Start, class Step, class End>
-void RunAutomatic(Runtime& rt, const SimulationRun& run, int last, const Pause& pause,
-                  Start start, Step step, End end) {
+void RunAutomatic(Runtime& rt, const SimulationRun& run, int last, const Pause& pause, Start start,
+                  Step step, End end) {
     for (Key key : run.swallowed) rt.SetKeyHandler(key, [] {});
     start();
     for (int i = 0; i <= last; ++i) {

@@ -20,7 +20,6 @@ namespace {
 using C = Colours;
 using namespace supply_texts;
 
-
 // The legend of the time diagram and the caption of the bar chart.
 constexpr PlacedText kStaticTexts[] = {
     {19, 28, &C::colVoltage, 32, "u1"_cp},
@@ -59,19 +58,16 @@ constexpr float kValueColumn = 461, kValueRowFirst = 31, kValuePitch = 10;
 constexpr std::string_view kDirectPartLabel = "I0/Id = "_cp;
 constexpr std::string_view kValueLabels[] = {
     "I1/Id = "_cp, "I/Id = "_cp, "THD = "_cp, "g = I1/I = "_cp, "cos φ1 = "_cp,
-    "P/S = "_cp, "P = "_cp, "Q1 = "_cp, "D = "_cp,
+    "P/S = "_cp,   "P = "_cp,    "Q1 = "_cp,  "D = "_cp,
 };
 
-
 // The key help: α with the circuit's keys, the load, back, the menu.
-constexpr auto kKeyHelpLeftRight =
-    KeyHelpRows(KeyText(5, TextKey::supply_key_alpha), ArrowCap(Arrow::Left, 125),
-                ArrowCap(Arrow::Right, 140), KeyText(165, TextKey::page_key_load),
-                KeyText(250, TextKey::supply_key_back), kMenuKeyText);
-constexpr auto kKeyHelpDownUp =
-    KeyHelpRows(KeyText(5, TextKey::supply_key_alpha), ArrowCap(Arrow::Down, 125),
-                ArrowCap(Arrow::Up, 140), KeyText(165, TextKey::page_key_load),
-                KeyText(250, TextKey::supply_key_back), kMenuKeyText);
+constexpr auto kKeyHelpLeftRight = KeyHelpRows(
+    KeyText(5, TextKey::supply_key_alpha), ArrowCap(Arrow::Left, 125), ArrowCap(Arrow::Right, 140),
+    KeyText(165, TextKey::page_key_load), KeyText(250, TextKey::supply_key_back), kMenuKeyText);
+constexpr auto kKeyHelpDownUp = KeyHelpRows(
+    KeyText(5, TextKey::supply_key_alpha), ArrowCap(Arrow::Down, 125), ArrowCap(Arrow::Up, 140),
+    KeyText(165, TextKey::page_key_load), KeyText(250, TextKey::supply_key_back), kMenuKeyText);
 constexpr float kKeyHelpSeparators[] = {160, 245, 485, 552};
 constexpr auto kMachineKeyText = KeyText(340, "E=+/-"_cp);
 
@@ -80,7 +76,10 @@ constexpr float kNoteColumn = 461, kNoteRowFirst = 220, kNotePitch = 10;
 
 // What a redraw clears: the diagram's inside, the chart, the values and the note.
 constexpr Rect kVariableAreas[] = {
-    {1, 17, 456, 214}, {1, 228, 456, 446}, {459, 17, 637, 128}, {459, 216, 637, 462},
+    {1, 17, 456, 214},
+    {1, 228, 456, 446},
+    {459, 17, 637, 128},
+    {459, 216, 637, 462},
 };
 
 }  // namespace
@@ -135,8 +134,10 @@ void SupplySidePage::DrawStatic(const SupplySide& s) {
     text_.DrawFormulaTexts(
         std::span(s.which == SupplyCircuit::M3C ? &kThdMidpoint : &kThdBridge, 1));
     const bool leftRight = s.lowerAlpha == Key::Left;
-    if (leftRight) page_.DrawKeyHelp(kKeyHelpLeftRight, kKeyHelpSeparators);
-    else page_.DrawKeyHelp(kKeyHelpDownUp, kKeyHelpSeparators);
+    if (leftRight)
+        page_.DrawKeyHelp(kKeyHelpLeftRight, kKeyHelpSeparators);
+    else
+        page_.DrawKeyHelp(kKeyHelpDownUp, kKeyHelpSeparators);
     if (s.load->IsMachine()) text_.DrawTexts(kMachineKeyText);
 }
 
@@ -181,10 +182,11 @@ void SupplySidePage::DrawCurrents(const LineSpectrum& spectrum) {
     float lastRow = d.zeroRow;
     const int samplesPerColumn = kLineSamples * 3 / 720;
     for (float x = d.firstColumn; x <= 440; ++x) {
-        const int j = (samplesPerColumn * static_cast<int>(x - d.firstColumn) +
-                       samplesPerColumn / 2) % kLineSamples;
-        const float row = static_cast<float>(std::round(
-            d.zeroRow - rowsPerUnit * spectrum.samples[static_cast<std::size_t>(j)]));
+        const int j =
+            (samplesPerColumn * static_cast<int>(x - d.firstColumn) + samplesPerColumn / 2) %
+            kLineSamples;
+        const float row = static_cast<float>(
+            std::round(d.zeroRow - rowsPerUnit * spectrum.samples[static_cast<std::size_t>(j)]));
         c.DrawLine(x, x > d.firstColumn ? lastRow : row, x, row, g_.colCurrent);
         lastRow = row;
     }
@@ -245,9 +247,9 @@ void SupplySidePage::DrawValues(const SupplySide& s, const LineSpectrum& spectru
     const LineSpectrum& v = spectrum;
     const std::string perUnit(kPerUnit);
     const std::string values[] = {
-        Decimal(v.i1, 4),      Decimal(v.i, 4),
-        Decimal(v.thd, 4),     Decimal(v.g, 4),
-        Decimal(v.cosPhi1, 4), Decimal(v.lambda, 4),
+        Decimal(v.i1, 4),          Decimal(v.i, 4),
+        Decimal(v.thd, 4),         Decimal(v.g, 4),
+        Decimal(v.cosPhi1, 4),     Decimal(v.lambda, 4),
         Decimal(v.p, 3) + perUnit, Decimal(v.q1, 3) + perUnit,
         Decimal(v.d, 3) + perUnit,
     };
@@ -273,8 +275,8 @@ void SupplySidePage::DrawValues(const SupplySide& s, const LineSpectrum& spectru
     }
     if (s.which == SupplyCircuit::M3C) {
         const std::string value = v.flows ? Decimal(v.dc, 4) : std::string("-");
-        p_.GTEXT(kValueRowFirst + kValuePitch * std::size(kValueLabels), kValueColumn,
-                 g_.colText, 32, 1, Compose({kDirectPartLabel, value}));
+        p_.GTEXT(kValueRowFirst + kValuePitch * std::size(kValueLabels), kValueColumn, g_.colText,
+                 32, 1, Compose({kDirectPartLabel, value}));
     }
     if (!v.flows) p_.GTEXT(row, kNoteColumn, g_.colPrompt, 32, 1, p_.Tr(kNoCurrentLine));
 }

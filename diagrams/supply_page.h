@@ -28,8 +28,8 @@ struct SupplySide {
     const Circuit* circuit;
     FiringAngle* alpha;
     Load* load;
-    Key lowerAlpha, raiseAlpha;         // the controlled page's α keys
-    std::function<void()> nextLoad;     // F5: the next load, α held to its limit
+    Key lowerAlpha, raiseAlpha;      // the controlled page's α keys
+    std::function<void()> nextLoad;  // F5: the next load, α held to its limit
 };
 
 // The diagram of u1, iL1 and i1: the upper diagram of the single-phase pages.

@@ -1,10 +1,10 @@
 // The time diagrams, supply voltages and star windings of the three-phase pages.
 #include "diagrams/three_phase.h"
-#include "diagrams/time_curve.h"
 
 #include <cmath>
 
 #include "base/cp437.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 

@@ -32,13 +32,13 @@ struct PlacedLine {
     unsigned style = 0xFFFF;
 };
 
-inline constexpr unsigned kDotted = 0xAAAA;   // line style: first pixel set, then every second
-inline constexpr unsigned kDashed = 0x9999;   // line style: the peak-value reference line
+inline constexpr unsigned kDotted = 0xAAAA;  // line style: first pixel set, then every second
+inline constexpr unsigned kDashed = 0x9999;  // line style: the peak-value reference line
 
 // A label of an axis, its row counted from the row of its group.
 struct AxisLabel {
     float dy, x;
-    std::string_view text;   // code page 437
+    std::string_view text;  // code page 437
 };
 
 // The axes of a time diagram. The voltage axis stands at column 20, the time ticks and the
@@ -47,19 +47,19 @@ struct AxisLabel {
 // 35) with the time-axis arrow " t/°" at column 410 of their row, and on the three-phase
 // diagrams the unit U/V as a fraction, the scale (font 32) and the zero label.
 struct TimeAxes {
-    float top, bottom;                 // voltage axis (20, top)-(20, bottom)
-    int tickFirst, tickLast, tickPitch;   // voltage ticks (18, y)-(22, y)
-    float timeAxisEnd;                 // time axis (20, zero)-(end, zero)
-    int timeTickFirst, timeTickLast;   // time ticks (x, zero ± 2); none when first > last
-    int gridFirst;                     // dotted grid lines from this column to 440
+    float top, bottom;                   // voltage axis (20, top)-(20, bottom)
+    int tickFirst, tickLast, tickPitch;  // voltage ticks (18, y)-(22, y)
+    float timeAxisEnd;                   // time axis (20, zero)-(end, zero)
+    int timeTickFirst, timeTickLast;     // time ticks (x, zero ± 2); none when first > last
+    int gridFirst;                       // dotted grid lines from this column to 440
     float gridTop, gridBottom;
-    Point arrow;                       // the axis arrow's place (x, y)
-    float angleRow;                    // row of the angle labels and the t/° arrow
+    Point arrow;     // the axis arrow's place (x, y)
+    float angleRow;  // row of the angle labels and the t/° arrow
     std::span<const AxisLabel> angleLabels;
     // The three-phase scale; unitRow 0: none.
-    float unitRow = 0;                 // "U" of the unit fraction; the bar 5, "V" 11 rows lower
-    float scaleRow = 0;                // "300"; "200" and "100" 20 and 40 rows lower
-    float zeroLabelRow = 0;            // "0" at column 12
+    float unitRow = 0;       // "U" of the unit fraction; the bar 5, "V" 11 rows lower
+    float scaleRow = 0;      // "300"; "200" and "100" 20 and 40 rows lower
+    float zeroLabelRow = 0;  // "0" at column 12
     // The voltage scale: 1 for 0.2 pixel per volt ("300", "200", "100"), 0.5 for half that,
     // where the diagram shows negative voltages too ("300" and "-300" beside the axis).
     float scale = 1;
@@ -69,14 +69,14 @@ struct TimeAxes {
 };
 
 struct TimeDiagram {
-    float zeroRow;                  // the time axis: values are drawn upwards from it
-    float firstColumn = 20;         // column of 0°
-    float endAngle = 630;           // the curves run from 0° to here (end included)
-    std::span<const Rect> clearBoxes = {};   // what a redraw clears before the axes
-    int legendRow = 0;              // text row of the legend letter P (U and I below it)
-    const TimeAxes* axes = nullptr;          // drawn by TimePlot::DrawAxes
-    std::span<const PlacedLine> moreLines = {};   // drawn after the axes (a pulse strip)
-    std::span<const PlacedText> moreTexts = {};   // drawn after those (more scale labels)
+    float zeroRow;                          // the time axis: values are drawn upwards from it
+    float firstColumn = 20;                 // column of 0°
+    float endAngle = 630;                   // the curves run from 0° to here (end included)
+    std::span<const Rect> clearBoxes = {};  // what a redraw clears before the axes
+    int legendRow = 0;                      // text row of the legend letter P (U and I below it)
+    const TimeAxes* axes = nullptr;         // drawn by TimePlot::DrawAxes
+    std::span<const PlacedLine> moreLines = {};  // drawn after the axes (a pulse strip)
+    std::span<const PlacedText> moreTexts = {};  // drawn after those (more scale labels)
     // The value scale as a fraction of the page's own (û = 80 pixels on M1 and B2): a diagram
     // that must show negative voltages below its zero line draws at half the height.
     float scale = 1;
@@ -142,11 +142,11 @@ inline constexpr AxisLabel kSinglePhaseUpperAngleLabels[] = {
 inline constexpr AxisLabel kSinglePhaseLowerAngleLabels[] = {
     {0, 10, "0"}, {0, 75, "90"}, {0, 132, "180"}, {0, 190, "270"}, {0, 250, "360"},
 };
-inline constexpr TimeAxes kSinglePhaseUpperAxes{20, 184, 22, 182, 8, 450, 20, 440, 20, 20, 110,
-                                     {9, 20}, 113, kSinglePhaseUpperAngleLabels};
+inline constexpr TimeAxes kSinglePhaseUpperAxes{
+    20, 184, 22, 182, 8, 450, 20, 440, 20, 20, 110, {9, 20}, 113, kSinglePhaseUpperAngleLabels};
 // The lower grid runs down through the pulse strip.
-inline constexpr TimeAxes kSinglePhaseLowerAxes{220, 384, 222, 384, 8, 450, 20, 440, 20, 220, 411,
-                                     {9, 220}, 314, kSinglePhaseLowerAngleLabels};
+inline constexpr TimeAxes kSinglePhaseLowerAxes{
+    220, 384, 222, 384, 8, 450, 20, 440, 20, 220, 411, {9, 220}, 314, kSinglePhaseLowerAngleLabels};
 
 // The lower one is redrawn on every pass of a controlled page and clears, first, the panel
 // above its formula boxes, the band of mean-value labels and the number of the firing-angle

@@ -1,12 +1,13 @@
 // The axes of a time diagram and what is plotted on it besides a circuit's curves: the time
 // arrow, the legend letters, sine curves, level and peak lines and the mean values.
+#include "diagrams/time_plot.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "diagrams/time_plot.h"
-#include "diagrams/time_curve.h"
 #include "base/cp437.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
@@ -24,8 +25,7 @@ constexpr AxisLabel kScaleLabels[] = {{0, 2, "300"_cp}, {20, 2, "200"_cp}, {40, 
 // their row, so the label's ink is centred on the tick 60 rows below the positive one's.
 constexpr AxisLabel kHalfScaleLabels[] = {{0, 2, "300"_cp}};
 constexpr AxisLabel kNegativeScaleDigits = {57, 4, "300"_cp};
-constexpr float kNegativeScaleMinusRow = 63, kNegativeScaleMinusFrom = 2,
-                kNegativeScaleMinusTo = 4;
+constexpr float kNegativeScaleMinusRow = 63, kNegativeScaleMinusFrom = 2, kNegativeScaleMinusTo = 4;
 
 // Legend letters in the canvas's own character cells, from the diagram's legend row down.
 struct LegendLetter {
@@ -134,8 +134,8 @@ void TimePlot::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineE
     p_.canvas.DrawLine(20, peak, lineEnd, peak, g_.colVoltage, LineForm::Line, kDashed);
 }
 
-std::string TimePlot::DrawMeanValueLabel(float labelRow, std::string_view label,
-                                         float valueColumn, float value) {
+std::string TimePlot::DrawMeanValueLabel(float labelRow, std::string_view label, float valueColumn,
+                                         float value) {
     const int row = RoundHalfEven(labelRow);
     std::string text = "\x1B";
     text += label;
@@ -172,7 +172,7 @@ MeanValueRows TimePlot::DrawMeanValues(const TimeDiagram& d, const MeanValue& ud
     r.yUdi = d.zeroRow - 80 * d.scale * udi.value;
     DrawLevelLine(d, r.yUdeff);
     DrawLevelLine(d, r.yUdi);
-    if (r.yUdeff > rules.holdLabelAt) r.yUdeff = rules.holdLabelAt;   // the label only
+    if (r.yUdeff > rules.holdLabelAt) r.yUdeff = rules.holdLabelAt;  // the label only
     int udeffRow = std::max(RoundHalfEven(r.yUdeff - udeff.labelOffset), rules.firstLabelRow);
     int udiRow = RoundHalfEven(r.yUdi - udi.labelOffset);
     // Where the lines are less than a text height apart, the Udi label moves down just below

@@ -25,13 +25,13 @@ inline constexpr float kVoltagePeak = 80, kCurrentPeak = 64, kPowerPeak = 90;
 
 // A mean value with its label in the right column.
 struct MeanValue {
-    float value;                // relative to the peak
-    std::string_view label;     // " Udeffα = û·" (after the arrow, code 27)
-    float valueColumn;          // where the "#.###" number stands
-    float labelOffset = 3;      // the label's row lies this far above the line
+    float value;             // relative to the peak
+    std::string_view label;  // " Udeffα = û·" (after the arrow, code 27)
+    float valueColumn;       // where the "#.###" number stands
+    float labelOffset = 3;   // the label's row lies this far above the line
 };
 struct MeanValueRules {
-    float holdLabelAt = kNoLimit;   // the Udeff label's line row held at most here (300)
+    float holdLabelAt = kNoLimit;  // the Udeff label's line row held at most here (300)
     // Labels whose lines are closer than a text height: the lower one (Udi) moves down just
     // below the upper one instead of running into it (B2C).
     bool keepLabelsApart = false;
@@ -45,7 +45,7 @@ struct MeanValueRules {
 };
 // What the mean-value step leaves for the page's globals.
 struct MeanValueRows {
-    float yUdeff, yUdi;         // rows of the lines (yUdeff after holding)
+    float yUdeff, yUdi;  // rows of the lines (yUdeff after holding)
     std::string udeffText, udiText;
 };
 
@@ -111,8 +111,8 @@ public:
     float DrawOutputLevel(const TimeDiagram& d, const OutputLevel& level);
     void DrawOutputLevels(const TimeDiagram& d, std::span<const OutputLevel> levels);
     // Both mean values: their level lines (Udeff first), then their labels by the rules.
-    MeanValueRows DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff,
-                                 const MeanValue& udi, const MeanValueRules& rules = {});
+    MeanValueRows DrawMeanValues(const TimeDiagram& d, const MeanValue& udeff, const MeanValue& udi,
+                                 const MeanValueRules& rules = {});
 
     // --- curves of a circuit ---
     // The most phases a supply plot draws.

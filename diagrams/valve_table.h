@@ -14,7 +14,7 @@ namespace sr {
 
 // How a valve looks on a page: its label, bar colour and bar row.
 struct ValveLook {
-    std::string_view name;   // code page 437
+    std::string_view name;  // code page 437
     ColourVar colour;
     float barTop = 0;
     float polarity = 1;

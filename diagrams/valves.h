@@ -49,11 +49,11 @@ struct ConductionInterval {
 };
 
 struct Valve {
-    std::string_view name;                     // "V1" (code page 437)
-    ColourVar colour;                          // bars and pulses
-    float polarity;                            // +1: the supply's positive half, -1: its negative
+    std::string_view name;  // "V1" (code page 437)
+    ColourVar colour;       // bars and pulses
+    float polarity;         // +1: the supply's positive half, -1: its negative
     std::span<const ConductionInterval> intervals;
-    float barTop = 0;                          // first row of its conduction bar (pages with bars)
+    float barTop = 0;  // first row of its conduction bar (pages with bars)
 };
 
 struct ValveTable {

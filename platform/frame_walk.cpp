@@ -22,11 +22,11 @@ FrameWalk WalkFrames(double from, double step, double until, std::int64_t maxFra
         }
         int exponent = 0;
         std::frexp(t, &exponent);
-        const double end = std::ldexp(1.0, exponent);   // the next power of two above t
+        const double end = std::ldexp(1.0, exponent);  // the next power of two above t
         const double d = (t + step) - t;
         const double ulp = std::nextafter(t, end) - t;
         const bool tie = std::fmod(step, ulp) == ulp / 2;
-        if (!(d > 0)) break;   // so far from zero that a frame no longer moves the clock
+        if (!(d > 0)) break;  // so far from zero that a frame no longer moves the clock
         if (tie) {
             one();
             continue;

@@ -9,8 +9,8 @@
 namespace sr {
 
 struct FrameWalk {
-    std::int64_t frames = 0;   // frames walked
-    double time = 0;           // program time after them
+    std::int64_t frames = 0;  // frames walked
+    double time = 0;          // program time after them
 };
 
 // From `from`, frame by frame (t = t + step) until the time is at least `until` or

@@ -45,18 +45,28 @@ void CatchEndingSignals() {
     }
 }
 
-int CaughtSignal() { return caught; }
+int CaughtSignal() {
+    return caught;
+}
 
-void WakeOnSignal(int fd) { wakeFd = fd; }
+void WakeOnSignal(int fd) {
+    wakeFd = fd;
+}
 
 const char* SignalName(int signal) {
     switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
-        case SIGQUIT: return "SIGQUIT";
-        case SIGPIPE: return "SIGPIPE";
-        default: return "a signal";
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGQUIT:
+            return "SIGQUIT";
+        case SIGPIPE:
+            return "SIGPIPE";
+        default:
+            return "a signal";
     }
 }
 

@@ -1,9 +1,9 @@
 #include "platform/key_script.h"
 
-#include <charconv>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,24 +20,29 @@ namespace {
 
 struct NamedKey {
     std::string_view name;
-    std::uint8_t code;   // the character; 0 for a key without one
-    Key key;             // the key without a character (when code is 0)
-    bool modifiable;     // may carry Shift+, Ctrl+ or Alt+
+    std::uint8_t code;  // the character; 0 for a key without one
+    Key key;            // the key without a character (when code is 0)
+    bool modifiable;    // may carry Shift+, Ctrl+ or Alt+
 };
 
 constexpr NamedKey Char(std::string_view name, std::uint8_t code) {
     return {name, code, Key{}, false};
 }
-constexpr NamedKey Named(std::string_view name, Key key) { return {name, 0, key, true}; }
+constexpr NamedKey Named(std::string_view name, Key key) {
+    return {name, 0, key, true};
+}
 
 constexpr NamedKey kNamedKeys[] = {
-    Char("Enter", 13),         Char("Esc", 27),           Char("Space", 32),
-    Char("Tab", 9),            Char("Backspace", 8),
-    Named("F1", Key::F1),      Named("F2", Key::F2),      Named("F3", Key::F3),
-    Named("F4", Key::F4),      Named("F5", Key::F5),      Named("F6", Key::F6),
-    Named("F7", Key::F7),      Named("F8", Key::F8),      Named("F9", Key::F9),
-    Named("F10", Key::F10),    Named("F11", Key::F11),    Named("F12", Key::F12),
-    Named("Up", Key::Up),      Named("Left", Key::Left),  Named("Right", Key::Right),
+    Char("Enter", 13),        Char("Esc", 27),
+    Char("Space", 32),        Char("Tab", 9),
+    Char("Backspace", 8),     Named("F1", Key::F1),
+    Named("F2", Key::F2),     Named("F3", Key::F3),
+    Named("F4", Key::F4),     Named("F5", Key::F5),
+    Named("F6", Key::F6),     Named("F7", Key::F7),
+    Named("F8", Key::F8),     Named("F9", Key::F9),
+    Named("F10", Key::F10),   Named("F11", Key::F11),
+    Named("F12", Key::F12),   Named("Up", Key::Up),
+    Named("Left", Key::Left), Named("Right", Key::Right),
     Named("Down", Key::Down),
 };
 
@@ -46,9 +51,12 @@ bool ParseSeconds(std::string_view s, double& v) {
     if (s.empty() || s.size() > 20) return false;
     bool point = false, digit = false;
     for (char c : s) {
-        if (c == '.' && !point) point = true;
-        else if (c >= '0' && c <= '9') digit = true;
-        else return false;
+        if (c == '.' && !point)
+            point = true;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return false;
     }
     if (!digit) return false;
     const std::string copy(s);
@@ -60,7 +68,9 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 }  // namespace
 
@@ -96,8 +106,10 @@ std::string StripScriptComments(std::string_view text) {
     bool comment = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\n') comment = false;
-        else if (c == '#' && (i == 0 || IsBlank(text[i - 1]))) comment = true;
+        if (c == '\n')
+            comment = false;
+        else if (c == '#' && (i == 0 || IsBlank(text[i - 1])))
+            comment = true;
         out.push_back(comment ? ' ' : c);
     }
     return out;
@@ -160,7 +172,7 @@ bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
         return false;
     }
     double gap = kDefaultScriptGap;
-    bool waited = false;   // a wait: since the last token
+    bool waited = false;  // a wait: since the last token
     long presses = 0;
     auto add = [&](ScriptToken t, std::string_view name) {
         t.gap = gap;
@@ -200,10 +212,10 @@ bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
         if (StartsWith(token, "shot@")) {
             // shot@REGION:PATH, the region named in lower-case letters and '-'.
             const std::size_t colon = token.find(':');
-            const std::string_view region =
-                token.substr(5, colon == std::string_view::npos ? std::string_view::npos : colon - 5);
-            if (region.empty() || region.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") !=
-                                      std::string_view::npos)
+            const std::string_view region = token.substr(
+                5, colon == std::string_view::npos ? std::string_view::npos : colon - 5);
+            if (region.empty() ||
+                region.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") != std::string_view::npos)
                 return bad(token, "names no region (shot@REGION:PATH, e.g. shot@upper:fig.png)");
             if (colon == std::string_view::npos || colon + 1 == token.size())
                 return bad(token, "names no file for the screenshot");
@@ -217,11 +229,12 @@ bool ParseKeyScript(std::string_view text, KeyScript& out, std::string* error) {
         }
         std::string_view keyName = token;
         long repeat = 1;
-        if (const auto star = token.rfind('*'); star != std::string_view::npos && star > 0 &&
-                                                star + 1 < token.size()) {
+        if (const auto star = token.rfind('*');
+            star != std::string_view::npos && star > 0 && star + 1 < token.size()) {
             const auto digits = token.substr(star + 1);
             auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), repeat);
-            if (ec == std::errc::result_out_of_range) repeat = kMaxScriptPresses + 1;
+            if (ec == std::errc::result_out_of_range)
+                repeat = kMaxScriptPresses + 1;
             else if (ec != std::errc() || p != digits.data() + digits.size() || repeat < 1)
                 return bad(token, "bad repeat count");
             keyName = token.substr(0, star);
@@ -275,9 +288,10 @@ ScriptLeft KeyFeed::Left() const {
     if (AllTaken()) return left;
     const auto rest = std::span(script_.tokens).subspan(next_);
     left.tokens = rest.size();
-    left.shots = static_cast<std::size_t>(std::count_if(rest.begin(), rest.end(), [](const ScriptToken& t) {
-        return t.kind == ScriptToken::Kind::Shot;
-    }));
+    left.shots =
+        static_cast<std::size_t>(std::count_if(rest.begin(), rest.end(), [](const ScriptToken& t) {
+            return t.kind == ScriptToken::Kind::Shot;
+        }));
     const ScriptToken& t = rest.front();
     if (t.kind == ScriptToken::Kind::Shot) {
         left.first = "'shot:" + QuotePath(script_.Name(t)) + "'";
@@ -287,8 +301,8 @@ ScriptLeft KeyFeed::Left() const {
         left.first = "'" + QuoteToken(spelt) + "'";
     }
     if (pressed_ > 0)
-        left.first += " after " + std::to_string(pressed_) + " of its " +
-                      std::to_string(t.repeat) + " presses";
+        left.first += " after " + std::to_string(pressed_) + " of its " + std::to_string(t.repeat) +
+                      " presses";
     return left;
 }
 

@@ -25,13 +25,13 @@ inline constexpr long kMaxScriptPresses = 1000000;
 struct ScriptToken {
     enum class Kind : std::uint8_t { Key, Shot };
     Kind kind = Kind::Key;
-    std::uint8_t code = 0, scan = 0;   // Key: as in KeyPress
-    std::uint32_t repeat = 1;          // Key: presses
+    std::uint8_t code = 0, scan = 0;  // Key: as in KeyPress
+    std::uint32_t repeat = 1;         // Key: presses
     // Key: the key's name as the trace writes it; Shot: the path. In KeyScript::names.
     std::uint32_t nameAt = 0, nameLength = 0;
     // Shot of one region of the page (shot@REGION:PATH): the region's name, in names too.
     std::uint32_t regionAt = 0, regionLength = 0;
-    double gap = kDefaultScriptGap;    // seconds before each press (before the shot)
+    double gap = kDefaultScriptGap;  // seconds before each press (before the shot)
 };
 
 struct KeyScript {
@@ -65,9 +65,9 @@ bool KeyFromToken(std::string_view token, KeyPress& key);
 
 // What of a script was not carried out when the program ended.
 struct ScriptLeft {
-    std::size_t tokens = 0;   // tokens not (or not wholly) carried out; 0: none
-    std::size_t shots = 0;    // screenshots among them
-    std::string first;        // the first of them as the script spells it, and how far it got
+    std::size_t tokens = 0;  // tokens not (or not wholly) carried out; 0: none
+    std::size_t shots = 0;   // screenshots among them
+    std::string first;       // the first of them as the script spells it, and how far it got
 };
 
 // The script's tokens as events, each when its due time has come: what the headless run and
@@ -99,9 +99,9 @@ public:
 
 private:
     KeyScript script_;
-    std::size_t next_ = 0;      // token
-    std::uint32_t pressed_ = 0; // presses of it taken
-    double due_ = 0;            // due time of the last press or shot taken
+    std::size_t next_ = 0;       // token
+    std::uint32_t pressed_ = 0;  // presses of it taken
+    double due_ = 0;             // due time of the last press or shot taken
 };
 
 }  // namespace sr

@@ -26,6 +26,8 @@ enum class Key : std::uint8_t {
     F12 = 0x58,
 };
 
-constexpr std::uint8_t ScanCode(Key k) { return static_cast<std::uint8_t>(k); }
+constexpr std::uint8_t ScanCode(Key k) {
+    return static_cast<std::uint8_t>(k);
+}
 
 }  // namespace sr

@@ -63,8 +63,8 @@ bool WriteTemporary(int folder, const std::function<bool(std::FILE*, std::string
                     std::string* temp, std::string* cause) {
     int fd = -1;
     for (int n = 0; fd < 0 && n < 100; ++n) {
-        *temp = ".stromrichter-" + std::to_string(getpid()) +
-                (n ? "-" + std::to_string(n) : "") + ".part";
+        *temp = ".stromrichter-" + std::to_string(getpid()) + (n ? "-" + std::to_string(n) : "") +
+                ".part";
         fd = openat(folder, temp->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -223,7 +223,7 @@ namespace {
 // yet names the file that opening it would create. Its folder is resolved at every step, so
 // that a target with ".." counts from where the link really is.
 std::string FollowLastLinks(const std::string& path) {
-    constexpr int kMaxLinks = 40;   // as the system follows at most, before ELOOP
+    constexpr int kMaxLinks = 40;  // as the system follows at most, before ELOOP
     std::string p = path;
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat st {};
@@ -237,8 +237,7 @@ std::string FollowLastLinks(const std::string& path) {
             continue;
         }
         std::error_code ec;
-        const std::filesystem::path folder =
-            std::filesystem::canonical(Split(p).folder, ec);
+        const std::filesystem::path folder = std::filesystem::canonical(Split(p).folder, ec);
         p = ec ? Split(p).folder + "/" + target : (folder / target).string();
     }
     return p;

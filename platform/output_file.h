@@ -42,7 +42,7 @@ bool WriteNewFile(std::string& path, const std::function<std::string(const std::
 struct FileIdentity {
     std::string resolved;
     bool exists = false;
-    bool plain = false;   // a plain file (or none yet), as opposed to a device, pipe or folder
+    bool plain = false;  // a plain file (or none yet), as opposed to a device, pipe or folder
     dev_t device = 0;
     ino_t inode = 0;
 };

@@ -23,7 +23,7 @@ struct KeyPress {
     // Ctrl+letter 1..26). Key without a character: code 0 and the PC scan code (platform/keys.h).
     std::uint8_t code = 0;
     std::uint8_t scan = 0;
-    std::string token;   // how a key script names it (for the trace); may be empty
+    std::string token;  // how a key script names it (for the trace); may be empty
 };
 
 struct PlatformEvent {
@@ -59,7 +59,8 @@ public:
     // waits.
     virtual void QueueTone(int hz, double seconds) = 0;
     // Saves the frame as a screenshot under `name` (a file on the desktop, a download in the
-    // browser); the core hands it the picture last shown. False, with one line naming the name and the cause in *error, when it cannot.
+    // browser); the core hands it the picture last shown. False, with one line naming the name and
+    // the cause in *error, when it cannot.
     virtual bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) = 0;
     // A screenshot the person at the keyboard asked for, under `name` or, where another
     // program took that name meanwhile (a second window in the same folder), under the next

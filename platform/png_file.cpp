@@ -50,8 +50,7 @@ bool WriteNewSvgFile(std::string& path, const std::string& svg, std::string* err
     std::string why;
     const bool ok = WriteNewFile(
         path, NextShotName,
-        [&](std::FILE* file, std::string* cause) { return WriteSvgText(file, svg, cause); },
-        &why);
+        [&](std::FILE* file, std::string* cause) { return WriteSvgText(file, svg, cause); }, &why);
     if (!ok && error) *error = "cannot write screenshot '" + QuotePath(path) + "': " + why;
     return ok;
 }
@@ -59,8 +58,7 @@ bool WriteNewSvgFile(std::string& path, const std::string& svg, std::string* err
 bool WriteSvgFile(const std::string& path, const std::string& svg, std::string* error) {
     std::string why;
     const bool ok = WriteWholeFile(
-        path,
-        [&](std::FILE* file, std::string* cause) { return WriteSvgText(file, svg, cause); },
+        path, [&](std::FILE* file, std::string* cause) { return WriteSvgText(file, svg, cause); },
         &why);
     if (!ok && error) *error = "cannot write screenshot '" + QuotePath(path) + "': " + why;
     return ok;

@@ -16,8 +16,7 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
 // An SVG screenshot, written whole like a PNG one.
 bool WriteSvgFile(const std::string& path, const std::string& svg, std::string* error);
 // A frame of the program (640 x 480, its palette as displayed), `scale` times enlarged.
-bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error,
-                   int scale = 1);
+bool WriteFramePng(const Frame& frame, const std::string& path, std::string* error, int scale = 1);
 // A screenshot the person at the keyboard asked for, under `path` (a name of shot_names.h) or,
 // when another program has taken that name meanwhile, under the next free one of its
 // sequence, never over a file: `path` then holds the name it was written under.

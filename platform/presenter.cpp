@@ -14,7 +14,9 @@ long Presenter::Slot(double t) {
     return k;
 }
 
-double Presenter::SlotStart(long slot) { return slot / kFrameHz; }
+double Presenter::SlotStart(long slot) {
+    return slot / kFrameHz;
+}
 
 Presenter::Presenter(bool colours)
     : pixels_(Frame::kPixels), rgba_(colours ? Frame::kPixels * 4 : 0) {
@@ -31,7 +33,7 @@ bool Presenter::Offer(const Frame& picture, double now) {
     NoteWritten(picture);
     const long slot = Slot(now);
     if (slot <= shownSlot_) {
-        held_ = true;   // this slot has had its picture
+        held_ = true;  // this slot has had its picture
         heldPicture_ = picture;
         return false;
     }
@@ -54,30 +56,32 @@ bool Presenter::Show(const Frame& picture, long slot) {
     // the rows between them only the changed ones are copied and expanded here. Rows no
     // picture since the last one shown has written are not even compared.
     const bool samePalette = anyShown_ && picture.palette == shown_.palette;
-    auto same = [&](int y) { return SamePixels(picture.pixels + y * kW, pixels_.data() + y * kW, kW); };
+    auto same = [&](int y) {
+        return SamePixels(picture.pixels + y * kW, pixels_.data() + y * kW, kW);
+    };
     if (samePalette) {
         first = pendingFirst_;
         last = pendingLast_;
     }
-    pendingFirst_ = Frame::kHeight;   // this picture is compared now
+    pendingFirst_ = Frame::kHeight;  // this picture is compared now
     pendingLast_ = -1;
     if (samePalette) {
         while (first <= last && same(first)) ++first;
-        if (first > last) return false;   // the picture on screen is this one
+        if (first > last) return false;  // the picture on screen is this one
         while (same(last)) --last;
     }
     shown_.palette = picture.palette;
     // Each run of changed rows is copied, then expanded in one call.
     int runFirst = -1;
     for (int y = first; y <= last + 1; ++y) {
-        const bool changed =
-            y <= last && (!samePalette || y == first || y == last || !same(y));
+        const bool changed = y <= last && (!samePalette || y == first || y == last || !same(y));
         if (changed) {
             const std::size_t from = static_cast<std::size_t>(y) * kW;
             std::memcpy(pixels_.data() + from, picture.pixels + from, kW);
             if (runFirst < 0) runFirst = y;
         } else if (runFirst >= 0) {
-            if (shown_.rgba) ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), runFirst, y - 1);
+            if (shown_.rgba)
+                ExpandFrame(pixels_.data(), shown_.palette, rgba_.data(), runFirst, y - 1);
             runFirst = -1;
         }
     }
@@ -108,8 +112,8 @@ bool SamePixels(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
     return true;
 }
 
-void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette,
-                 std::uint8_t* rgba, int first, int last) {
+void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette, std::uint8_t* rgba,
+                 int first, int last) {
     // The palette is applied here, when the picture goes out: a new background recolours
     // attribute 0 of everything on screen. Each attribute's four bytes are put together once
     // and stored as one word a pixel.

@@ -62,7 +62,7 @@ bool SamePixels(const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
 
 // The picture in colours: 4 bytes R, G, B, A per pixel (rgba must hold Frame::kPixels x 4),
 // for the rows first..last (all by default).
-void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette,
-                 std::uint8_t* rgba, int first = 0, int last = Frame::kHeight - 1);
+void ExpandFrame(const std::uint8_t* pixels, const std::array<Rgb, 16>& palette, std::uint8_t* rgba,
+                 int first = 0, int last = Frame::kHeight - 1);
 
 }  // namespace sr

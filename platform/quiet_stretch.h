@@ -17,7 +17,7 @@ namespace sr {
 // been had it drawn them all.
 class QuietCycle {
 public:
-    static constexpr int kLongest = 8;   // idle frames in one pass at most
+    static constexpr int kLongest = 8;  // idle frames in one pass at most
 
     // One idle frame. `quiet`: nothing happened since the idle frame before (no picture
     // changed, no key came, no handler ran, no timed pause); `mark` tells it from the other
@@ -26,8 +26,8 @@ public:
     int Note(bool quiet, std::uint64_t mark);
 
 private:
-    std::array<std::uint64_t, 2 * kLongest> marks_{};   // the last ones, the newest last
-    int count_ = 0;                                     // quiet ones among them
+    std::array<std::uint64_t, 2 * kLongest> marks_{};  // the last ones, the newest last
+    int count_ = 0;                                    // quiet ones among them
 };
 
 // The trace lines of the passes since the last event, without their times: a quiet pass that

@@ -16,11 +16,10 @@ struct Range {
     char32_t first, last;
 };
 constexpr Range kInvisible[] = {
-    {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C},
-    {0x115F, 0x1160}, {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180F},
-    {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F}, {0x3000, 0x3000},
-    {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0},
-    {0xFFF0, 0xFFFB}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x2000, 0x200F},   {0x2028, 0x202F},
+    {0x205F, 0x206F}, {0x3000, 0x3000}, {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
 bool Invisible(char32_t u) {
@@ -122,7 +121,7 @@ std::string CodePoint(char32_t u) {
 }  // namespace
 
 std::string QuoteToken(std::string_view token) {
-    constexpr std::size_t kShown = 40;   // characters
+    constexpr std::size_t kShown = 40;  // characters
     std::string out;
     std::size_t shown = 0, end = 0;
     ForEachShown(token, [&](std::string_view piece, std::size_t next) {
@@ -135,7 +134,7 @@ std::string QuoteToken(std::string_view token) {
 }
 
 std::string QuotePath(std::string_view path) {
-    constexpr std::size_t kWhole = 200, kEachEnd = 100;   // characters
+    constexpr std::size_t kWhole = 200, kEachEnd = 100;  // characters
     std::vector<std::string> pieces;
     ForEachShown(path, [&](std::string_view piece, std::size_t) {
         pieces.emplace_back(piece);

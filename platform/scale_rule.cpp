@@ -13,8 +13,8 @@ ScalePlan PlanScale(int roomW, int roomH) {
     // Which side the room limits: the width when W / 640 <= H / 480.
     const bool widthLimits = roomW * kH <= roomH * kW;
     // k >= 0.75 fit, that is 4k >= 3 fit, on the limiting side.
-    const bool wholeFills = k >= 1 && (widthLimits ? 4 * k * kW >= 3 * roomW
-                                                   : 4 * k * kH >= 3 * roomH);
+    const bool wholeFills =
+        k >= 1 && (widthLimits ? 4 * k * kW >= 3 * roomW : 4 * k * kH >= 3 * roomH);
     if (wholeFills) {
         p.whole = k;
         p.w = k * kW;

@@ -10,9 +10,9 @@
 namespace sr {
 
 struct ScalePlan {
-    int whole = 1;       // the whole factor of the nearest-neighbour step
-    bool smooth = false; // then reduced smoothly from whole x 640 by whole x 480 to w x h
-    int x = 0, y = 0;    // top left of the picture in the room
+    int whole = 1;        // the whole factor of the nearest-neighbour step
+    bool smooth = false;  // then reduced smoothly from whole x 640 by whole x 480 to w x h
+    int x = 0, y = 0;     // top left of the picture in the room
     int w = 640, h = 480;
 };
 

@@ -12,8 +12,7 @@
 
 namespace sr {
 
-Session::Session(Platform& backend, std::optional<KeyScript> script)
-    : backend_(backend) {
+Session::Session(Platform& backend, std::optional<KeyScript> script) : backend_(backend) {
     if (script) feed_.emplace(std::move(*script));
     if (backend_.Displays()) presenter_ = std::make_unique<Presenter>(backend_.WantsColours());
 }

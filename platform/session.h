@@ -76,7 +76,7 @@ private:
 
     Platform& backend_;
     std::optional<KeyFeed> feed_;
-    std::unique_ptr<Presenter> presenter_;   // only for a backend that displays
+    std::unique_ptr<Presenter> presenter_;  // only for a backend that displays
     std::optional<PlatformEvent> lookahead_;
     // Without a display: the picture of the last wait point (its pixels are the canvas, which
     // does not change until the program goes on from there), and a copy of its pixels and

@@ -11,8 +11,7 @@ namespace sr {
 
 // "stromrichter-YYYYMMDD-HHMMSS.png" for the local time given; when `taken` says that name
 // is in use, the first free of "...-1.png", "...-2.png", ...: a shot never replaces a file.
-std::string FreeShotName(const std::tm& local,
-                         const std::function<bool(const std::string&)>& taken,
+std::string FreeShotName(const std::tm& local, const std::function<bool(const std::string&)>& taken,
                          const std::string& extension = ".png");
 
 // The name after `name` in that sequence: "...-HHMMSS.png" gives "...-HHMMSS-1.png", and

@@ -18,7 +18,7 @@ std::vector<SmoothReduction::Tap> SmoothReduction::Taps(int programSize, int who
         long i = 0, weight = 0;
         if (num > 0) {
             i = num / den;
-            weight = (num % den * 512 + den) / (2 * den);   // the fraction in 256ths, rounded
+            weight = (num % den * 512 + den) / (2 * den);  // the fraction in 256ths, rounded
         }
         if (i >= big - 1) {
             i = big - 1;
@@ -45,8 +45,8 @@ void SmoothReduction::ReducedRows(int first, int last, int* from, int* to) const
     *to = -1;
     for (int y = 0; y < h_; ++y) {
         const Tap& t = rows_[static_cast<std::size_t>(y)];
-        const bool reads = (t.a >= first && t.a <= last) ||
-                           (t.weight > 0 && t.b >= first && t.b <= last);
+        const bool reads =
+            (t.a >= first && t.a <= last) || (t.weight > 0 && t.b >= first && t.b <= last);
         if (!reads) continue;
         *from = std::min(*from, y);
         *to = y;
@@ -89,7 +89,8 @@ void SmoothReduction::Reduce(const std::uint8_t* rgba, int from, int to, std::ui
         const unsigned wb = static_cast<unsigned>(t.weight), wa = 256 - wb;
         for (std::size_t i = 0; i < across; i += 4) {
             for (std::size_t c = 0; c < 3; ++c)
-                out[i + c] = static_cast<std::uint8_t>((upper[i + c] * wa + lower[i + c] * wb + 32768) >> 16);
+                out[i + c] = static_cast<std::uint8_t>(
+                    (upper[i + c] * wa + lower[i + c] * wb + 32768) >> 16);
             out[i + 3] = 255;
         }
     }

@@ -32,7 +32,7 @@ private:
     };
     int sampleRate_;
     std::deque<Tone> tones_;
-    std::int64_t phase_ = 0;   // samples into the current tone's period
+    std::int64_t phase_ = 0;  // samples into the current tone's period
 };
 
 }  // namespace sr

@@ -125,7 +125,8 @@ bool Trace::Flush() {
 void Trace::Key(double t, const KeyPress& key) {
     // The key as a key script names it; otherwise its character, or its scan code.
     std::string name = key.token;
-    if (name.empty() && key.code == 13) name = "Enter";
+    if (name.empty() && key.code == 13)
+        name = "Enter";
     else if (name.empty() && key.code != 0)
         name = cp437::ToUtf8(std::string(1, static_cast<char>(key.code)));
     else if (name.empty()) {
@@ -148,8 +149,8 @@ void Trace::Print(double t, int row, int col, int colour, std::string_view text)
     Line(t, buf + cp437::ToUtf8(text));
 }
 
-void Trace::Gtext(double t, int y, int x, int colour, int font, int spacing, int xLast,
-                  int yLast, std::string_view text) {
+void Trace::Gtext(double t, int y, int x, int colour, int font, int spacing, int xLast, int yLast,
+                  std::string_view text) {
     char buf[128];
     std::snprintf(buf, sizeof buf, "gtext %d %d %d %d %d %d %d ", y, x, colour, font, spacing,
                   xLast, yLast);

@@ -63,16 +63,16 @@ private:
 
     std::string path_;
     int fd_ = -1;
-    bool plain_ = false;   // a plain file, which a cut piece can be taken back from
-    std::string buffer_;   // whole lines not yet written
-    std::uint64_t whole_ = 0;   // bytes of whole lines in the file
+    bool plain_ = false;       // a plain file, which a cut piece can be taken back from
+    std::string buffer_;       // whole lines not yet written
+    std::uint64_t whole_ = 0;  // bytes of whole lines in the file
     std::string error_;
     bool pastLimit_ = false;
-    std::uint64_t bytes_ = 0;   // written so far
+    std::uint64_t bytes_ = 0;  // written so far
     std::uint64_t limit_ = kMaxTraceBytes;
     bool holding_ = false;
     std::string heldText_;
-    std::vector<double> heldTimes_;   // one a held line
+    std::vector<double> heldTimes_;  // one a held line
 };
 
 }  // namespace sr

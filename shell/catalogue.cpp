@@ -2,7 +2,9 @@
 
 namespace sr {
 
-const Catalogue& German() { return *Languages().front(); }
+const Catalogue& German() {
+    return *Languages().front();
+}
 
 const Catalogue* LanguageOf(std::string_view code) {
     for (const Catalogue* c : Languages())

@@ -12,8 +12,8 @@
 namespace sr {
 
 struct Catalogue {
-    std::string_view code;   // "de", "en": the .po header's Language
-    std::array<std::string_view, kTextKeyCount> texts;   // code page 437, by TextKey
+    std::string_view code;                              // "de", "en": the .po header's Language
+    std::array<std::string_view, kTextKeyCount> texts;  // code page 437, by TextKey
 
     std::string_view operator[](TextKey key) const { return texts[static_cast<int>(key)]; }
 };

@@ -14,10 +14,14 @@ namespace {
 constexpr char kEnterSignMark = '|';
 // F5, A4, C6 as the question appears; C6, A4, F5 when the end is confirmed.
 constexpr std::array<Shell::Note, 3> kQuestionMelody = {{
-    {&GlobalState::noteF5, 3}, {&GlobalState::noteA4, 3}, {&GlobalState::noteC6, 5},
+    {&GlobalState::noteF5, 3},
+    {&GlobalState::noteA4, 3},
+    {&GlobalState::noteC6, 5},
 }};
 constexpr std::array<Shell::Note, 3> kFarewellMelody = {{
-    {&GlobalState::noteC6, 3}, {&GlobalState::noteA4, 3}, {&GlobalState::noteF5, 5},
+    {&GlobalState::noteC6, 3},
+    {&GlobalState::noteA4, 3},
+    {&GlobalState::noteF5, 5},
 }};
 }  // namespace
 
@@ -45,7 +49,7 @@ bool Shell::ConfirmExit() {
         return true;
     }
     if (oneOf(TextKey::exit_no)) return false;
-    return true;   // any other key ends at once, without the melody
+    return true;  // any other key ends at once, without the melody
 }
 
 }  // namespace sr

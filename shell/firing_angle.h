@@ -11,7 +11,9 @@ struct FiringAngle {
     float min = 0, max = 180;
 
     // One degree up (direction +1) or down (-1), held within min .. max.
-    void Step(int direction) { value = std::clamp(value + static_cast<float>(direction), min, max); }
+    void Step(int direction) {
+        value = std::clamp(value + static_cast<float>(direction), min, max);
+    }
 };
 
 }  // namespace sr

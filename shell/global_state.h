@@ -11,9 +11,9 @@
 namespace sr {
 
 struct Colours {
-    std::int16_t colText, colBackground, colBar, colHelpPanel, colFormulaBox, colPrompt,
-        colKeyHelp, colBlink, colAxis, colVoltage, colCurrent, colPower, colPulse, colCompare,
-        colValve1, colValve3, colValve4, colValves34, colHighlight, colTrace;
+    std::int16_t colText, colBackground, colBar, colHelpPanel, colFormulaBox, colPrompt, colKeyHelp,
+        colBlink, colAxis, colVoltage, colCurrent, colPower, colPulse, colCompare, colValve1,
+        colValve3, colValve4, colValves34, colHighlight, colTrace;
 };
 
 enum class Scheme { Full, S, W, F, C, B };
@@ -34,9 +34,9 @@ inline constexpr std::array<Colours, 6> kSchemes = {{
 
 struct GlobalState : Colours {
     // Note frequencies of the melodies (Hz).
-    float noteA4 = 440.0f, noteC5 = 523.25f, noteE5 = 659.26f, noteF5 = 698.46f,
-          noteG5 = 783.99f, noteC6 = 1046.5f;
-    std::string versionStamp;   // code page 437 bytes
+    float noteA4 = 440.0f, noteC5 = 523.25f, noteE5 = 659.26f, noteF5 = 698.46f, noteG5 = 783.99f,
+          noteC6 = 1046.5f;
+    std::string versionStamp;  // code page 437 bytes
     float PI = 3.1415927f;
     float menuChoice = 0;
     std::string keyText;

@@ -41,13 +41,14 @@ constexpr int kSaveRows[3] = {393, 403, 413};
 constexpr TextKey kSaveItems[3] = {TextKey::printing_notes_6, TextKey::printing_notes_7,
                                    TextKey::printing_notes_8};
 struct Column {
-    int gap;   // pixels after the widest text of the column before
+    int gap;  // pixels after the widest text of the column before
     std::int16_t Colours::*colour;
     TextKey rows[3];
 };
 constexpr std::array<Column, 2> kSaveColumns = {{
     {47, kVoltage, {TextKey::printing_way_1, TextKey::printing_way_2, TextKey::printing_way_3}},
-    {24, kPrompt,
+    {24,
+     kPrompt,
      {TextKey::printing_where_1, TextKey::printing_where_2, TextKey::printing_where_3}},
 }};
 constexpr int kPrintingColumn = 5;
@@ -71,7 +72,7 @@ void Shell::ShowPrintingNotes() {
     p_.ShowingPage({Program::PageShown::Kind::PrintingNotes});
     p_.canvas.FillBox(1, 342, 638, 462, g_.colBackground);
     DrawTexts(kPrintingNotesAbove, 32, 0);
-    auto widest = [&](const TextKey (&rows)[3]) {
+    auto widest = [&](const TextKey(&rows)[3]) {
         int w = 0;
         for (TextKey key : rows) w = std::max(w, p_.text.TextWidth(32, 0, Tr(key)));
         return w;
@@ -79,7 +80,8 @@ void Shell::ShowPrintingNotes() {
     int column = kPrintingColumn + widest(kSaveItems);
     for (const Column& k : kSaveColumns) {
         column += k.gap;
-        for (int r = 0; r < 3; ++r) p_.GTEXT(kSaveRows[r], column, g_.*k.colour, 32, 0, Tr(k.rows[r]));
+        for (int r = 0; r < 3; ++r)
+            p_.GTEXT(kSaveRows[r], column, g_.*k.colour, 32, 0, Tr(k.rows[r]));
         column += widest(k.rows);
     }
     DrawTexts(kPrintingNotesBelow, 32, 0);

@@ -64,7 +64,6 @@ constexpr int kStrokeIntoChevron = 2, kStrokeWidth = 6;
 // The prompt cell, right of the key column.
 constexpr int kPromptRow = 13, kPromptColumn = 55;
 
-
 }  // namespace
 
 float NumericValue(std::string_view keyText) {
@@ -78,7 +77,7 @@ float NumericValue(std::string_view keyText) {
 
 void Shell::ShowMainMenu() {
     while (true) {
-        p_.rt.SetRegions({});   // the menu is one picture, without regions
+        p_.rt.SetRegions({});  // the menu is one picture, without regions
         DrawMainMenu();
         WaitForMenuKey();
         if (g_.keyText == "f") {

@@ -41,7 +41,7 @@ struct Program {
     // The chapters the menu offers, by their menu key (the app's chapter table), and the one
     // being shown (its title in the chapter frame); none on the menu.
     struct Chapter {
-        std::string key;          // the menu key that enters it
+        std::string key;  // the menu key that enters it
         float titleColumn;
         PageString title;
         std::function<void()> run;
@@ -68,7 +68,7 @@ struct Program {
         std::string_view chapterKey = {};
         int load = 0;
     };
-    std::function<void(const PageShown&)> pageShown;   // none: nobody asks
+    std::function<void(const PageShown&)> pageShown;  // none: nobody asks
     void ShowingPage(const PageShown& page) const {
         if (pageShown) pageShown(page);
     }
@@ -83,7 +83,7 @@ using PlatformFactory = std::function<std::unique_ptr<Platform>(std::string* err
 
 struct StartupOptions {
     long bufferBytes = kGraphicsBufferBytes;
-    PlatformFactory makePlatform;   // opens the window (or the headless run)
+    PlatformFactory makePlatform;  // opens the window (or the headless run)
     // The key script the run follows (headless, --keys in the window); none: the window
     // alone.
     std::optional<KeyScript> script;

@@ -28,10 +28,11 @@ int ReportScriptLeft(const ScriptLeft& left) {
     auto count = [](std::size_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    std::string line = "the program ended before the key script did: " +
-                       count(left.tokens, "token", "tokens") + " not carried out, from " +
-                       left.first + " on";
-    if (left.shots > 0) line += ", " + count(left.shots, "screenshot", "screenshots") + " among them";
+    std::string line =
+        "the program ended before the key script did: " + count(left.tokens, "token", "tokens") +
+        " not carried out, from " + left.first + " on";
+    if (left.shots > 0)
+        line += ", " + count(left.shots, "screenshot", "screenshots") + " among them";
     std::fprintf(stderr, "stromrichter: %s\n", line.c_str());
     return left.shots > 0 ? 1 : 0;
 }
@@ -77,7 +78,8 @@ int RunProgram(Program& p, const StartupOptions& o) {
     bool vectors = p.platform->SavesSvg() && p.platform->Displays();
     if (o.script)
         for (const ScriptToken& t : o.script->tokens)
-            vectors |= t.kind == ScriptToken::Kind::Shot && IsSvgName(std::string(o.script->Name(t)));
+            vectors |=
+                t.kind == ScriptToken::Kind::Shot && IsSvgName(std::string(o.script->Name(t)));
     if (vectors) {
         p.canvas.SetDevice(&p.figure);
         p.rt.SetRecorder(&p.figure);

@@ -9,12 +9,16 @@ namespace sr {
 namespace {
 // C5, G5, C5, E5.
 constexpr std::array<Shell::Note, 4> kLabelMelody = {{
-    {&GlobalState::noteC5, 5}, {&GlobalState::noteG5, 5}, {&GlobalState::noteC5, 5},
+    {&GlobalState::noteC5, 5},
+    {&GlobalState::noteG5, 5},
+    {&GlobalState::noteC5, 5},
     {&GlobalState::noteE5, 5},
 }};
 }  // namespace
 
-void Shell::DrawProgramLabel() { p_.GTEXT(466, 222, g_.colText, 31, 1, Tr(TextKey::program_label)); }
+void Shell::DrawProgramLabel() {
+    p_.GTEXT(466, 222, g_.colText, 31, 1, Tr(TextKey::program_label));
+}
 
 void Shell::ShowLabelAndWait(const std::function<void()>& keyHelp) {
     // The key help goes; the version stamp from column 555 on stays.
@@ -27,7 +31,7 @@ void Shell::ShowLabelAndWait(const std::function<void()>& keyHelp) {
         int ticks = 0;
         for (const Note& n : kLabelMelody) ticks += n.ticks;
         Runtime& rt = p_.rt;
-        const std::uint64_t served = rt.HandlerRuns();   // a trapped key counts too
+        const std::uint64_t served = rt.HandlerRuns();  // a trapped key counts too
         for (int t = 0; t < ticks && !rt.KeyPending() && rt.HandlerRuns() == served; ++t)
             rt.Pause(1.0 / kTickHz);
         keyHelp();

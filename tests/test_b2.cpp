@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "chapters/b2/b2_chapter.h"
 #include "base/cp437.h"
+#include "chapters/b2/b2_chapter.h"
 #include "tests/support/curves_through_texts.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
@@ -21,19 +21,19 @@
 namespace sr {
 namespace {
 
-using test::RunResult;
-using test::TraceEvent;
 using test::All;
 using test::HasTextAt;
 using test::LastPass;
-using test::ShownFiringAngle;
 using test::LastTextAt;
+using test::RunResult;
+using test::ShownFiringAngle;
 using test::TextsIn;
+using test::TraceEvent;
 
 // Opens chapter B2 (menu key 2), lets the first passes run, then plays `keys` and gives the
 // page time for at least one more full pass. The run ends on the page, at the end of a pass.
 RunResult RunB2(const std::string& keys = "") {
-    std::string script = "2 wait:1 F4";   // F4 is trapped with the do-nothing handler
+    std::string script = "2 wait:1 F4";  // F4 is trapped with the do-nothing handler
     if (!keys.empty()) script += " wait:0.1 " + keys;
     script += " wait:0.3 F4";
     return test::RunScript(script);
@@ -42,7 +42,9 @@ RunResult RunB2(const std::string& keys = "") {
 using test::At;
 using test::Presses;
 // From the entry angle 45 to `alpha`.
-std::string ToAlpha(int alpha) { return test::ToAlpha(45, alpha); }
+std::string ToAlpha(int alpha) {
+    return test::ToAlpha(45, alpha);
+}
 
 bool ColumnHas(const RunResult& r, int x, int y1, int y2, int colour) {
     for (int y = y1; y <= y2; ++y)
@@ -88,7 +90,7 @@ TEST(B2CPage, EntryAt45DegreesShowsMeanValuesAnglesAndFourFiringInstants) {
         // The flanks run from 310 - 80 sin 45 = 253.4 (voltage) and 310 - 64 sin 45 = 264.7
         // (current, drawn over the voltage flank) down to the zero row.
         EXPECT_TRUE(ColumnHas(r, k.column, 254, 264, g.colVoltage));
-        EXPECT_TRUE(ColumnHas(r, k.column, 268, 309, g.colCurrent));   // below the level lines
+        EXPECT_TRUE(ColumnHas(r, k.column, 268, 309, g.colCurrent));  // below the level lines
         EXPECT_TRUE(ColumnHas(r, k.column, 393, 410, k.colour));
     }
     // Labels: CINT(410.20 - 373) = 37, - 255 = 155, - 133 = 277, - 15 = 395.
@@ -97,7 +99,7 @@ TEST(B2CPage, EntryAt45DegreesShowsMeanValuesAnglesAndFourFiringInstants) {
         EXPECT_TRUE(HasTextAt(pass, instants[i].valve, 393, labelColumns[i])) << i;
         EXPECT_TRUE(HasTextAt(pass, instants[i].partner, 401, labelColumns[i])) << i;
     }
-    EXPECT_TRUE(HasTextAt(pass, "Steuerimpulse", 393, 60));   // CINT(410.20 - 350)
+    EXPECT_TRUE(HasTextAt(pass, "Steuerimpulse", 393, 60));  // CINT(410.20 - 350)
 }
 
 TEST(B2CPage, FourthFiringInstantOnlyWhileItsColumnIsAtMost446) {
@@ -117,14 +119,14 @@ TEST(B2CPage, FourthFiringInstantOnlyWhileItsColumnIsAtMost446) {
         // ticks and labels: there its needle stands when it is drawn.
         const double instant =
             test::TimeAxisAsShown::Read(r, kLowerTimeDiagram).Place(540 + c.alpha);
-        if (instant > 456) continue;   // beyond the lower diagram panel
+        if (instant > 456) continue;  // beyond the lower diagram panel
         int column = static_cast<int>(std::lround(instant));
         for (int x = column - 1; x <= column + 1; ++x)
             if (ColumnHas(r, x, 394, 410, g.colValves34)) column = x;
         // Needle, voltage flank and decay tail at that column; nothing else is drawn there,
         // beyond the end of the plot at column 445.
         EXPECT_EQ(ColumnHas(r, column, 394, 410, g.colValves34), c.fourth);
-        EXPECT_EQ(At(r, column, 240) == g.colVoltage, c.fourth);   // above the current flank
+        EXPECT_EQ(At(r, column, 240) == g.colVoltage, c.fourth);  // above the current flank
         int tail = 0;
         for (int x = column + 1; x <= column + 10; ++x)
             for (int y = 393; y <= 410; ++y) tail += At(r, x, y) == g.colValves34;
@@ -163,7 +165,7 @@ TEST(B2CPage, AlphaMovesOneDegreePerPressAndIsHeldAtTheBounds) {
         SCOPED_TRACE(c.keys);
         const RunResult r = RunB2(c.keys);
         EXPECT_FLOAT_EQ(ShownFiringAngle(r), c.alpha);
-        EXPECT_EQ(r.program->g.menuChoice, 2.0f);   // still on the page
+        EXPECT_EQ(r.program->g.menuChoice, 2.0f);  // still on the page
     }
 }
 
@@ -171,8 +173,8 @@ TEST(B2CPage, MeanValueLabelsAtTheEndsOfTheRange) {
     struct Case {
         int alpha;
         const char *udi, *udeff;
-        int udiRow, udeffRow;   // label rows
-        int udeffLine;          // row of the Udeff level line
+        int udiRow, udeffRow;  // label rows
+        int udeffLine;         // row of the Udeff level line
     };
     const Case cases[] = {
         // alpha = 0: the values of the uncontrolled bridge. The lines are less than a text
@@ -201,7 +203,7 @@ TEST(B2CPage, MeanValueLabelsAtTheEndsOfTheRange) {
 // The variant switch.
 
 struct Gate {
-    int x, y;   // anchor of the lower valves V4 and V2 in the controlled circuit
+    int x, y;  // anchor of the lower valves V4 and V2 in the controlled circuit
     ColourVar colour;
 };
 constexpr Gate kLowerGates[] = {{535, 376, &Colours::colValves34}, {570, 376, &Colours::colPulse}};
@@ -306,11 +308,12 @@ TEST(B2CPage, MachineCurrentFlowAngleFollowsId) {
         const char* name;
         std::string keys;
         bool flows;
-        const char* flow;   // the energy-flow line
+        const char* flow;  // the energy-flow line
     };
     const auto e = [](int tenths) {
         std::string keys;
-        for (int i = 0; i < std::abs(tenths); ++i) keys += tenths > 0 ? " wait:0.05 +" : " wait:0.05 -";
+        for (int i = 0; i < std::abs(tenths); ++i)
+            keys += tenths > 0 ? " wait:0.05 +" : " wait:0.05 -";
         return keys;
     };
     const std::string machine = "F5 wait:0.3 F5 wait:0.3";
@@ -333,9 +336,9 @@ TEST(B2CPage, MachineCurrentFlowAngleFollowsId) {
         const auto pass = LastPass(r);
         EXPECT_TRUE(HasTextAt(pass, c.flows ? "Stromflusswinkel ß=180°" : "Stromflusswinkel ß=  0°",
                               352, 255));
-        EXPECT_TRUE(HasTextAt(pass, c.flows ? "ß=180° bei jedem α: Id lückt nie"
-                                            : "Id = 0: alle Ventile sperren",
-                              361, 243));
+        EXPECT_TRUE(HasTextAt(
+            pass, c.flows ? "ß=180° bei jedem α: Id lückt nie" : "Id = 0: alle Ventile sperren",
+            361, 243));
         EXPECT_TRUE(HasTextAt(pass, c.flow, 424, 461)) << "the energy-flow line: " << c.flow;
     }
 }
@@ -354,7 +357,8 @@ TEST(B2CPage, MachineUdeffFormulaAndValueFollowBlocking) {
     const std::string machine = "F5 wait:0.3 F5 wait:0.3 ";
     const auto e = [](int tenths) {
         std::string keys;
-        for (int i = 0; i < std::abs(tenths); ++i) keys += tenths > 0 ? " wait:0.05 +" : " wait:0.05 -";
+        for (int i = 0; i < std::abs(tenths); ++i)
+            keys += tenths > 0 ? " wait:0.05 +" : " wait:0.05 -";
         return keys + " ";
     };
     const char* kFlows = "ud² = u² zu jeder Zeit:";
@@ -367,9 +371,9 @@ TEST(B2CPage, MachineUdeffFormulaAndValueFollowBlocking) {
         {"E = +Udi, α = 45", machine + e(10), kBlocks, kBlocksRms, "0.637"},
         {"E = +0,8·Udi, α = 45 (Udiα = 0,71·Udi)", machine + e(8), kBlocks, kBlocksRms, "0.509"},
         {"E = -Udi, α = 120", machine + e(-10) + ToAlpha(120), kFlows, kFlowsRms, "0.707"},
-        {"E = 0, α = 120, back to 45", machine + ToAlpha(120) + " wait:0.3 " +
-                                           test::ToAlpha(120, 45),
-         kFlows, kFlowsRms, "0.707"},
+        {"E = 0, α = 120, back to 45",
+         machine + ToAlpha(120) + " wait:0.3 " + test::ToAlpha(120, 45), kFlows, kFlowsRms,
+         "0.707"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -411,8 +415,8 @@ TEST(B2CPage, CurrentCarryingTimeAxisNumbersStandWhereNoCurveRuns) {
                 const RunResult r = RunB2(v.keys + keys + ToAlpha(alpha));
                 ASSERT_EQ(r.status, 0);
                 const GlobalState& g = r.program->g;
-                const std::set<int> curves = {g.colVoltage & 15, g.colPrompt & 15,
-                                              g.colPower & 15, g.colPulse & 15};
+                const std::set<int> curves = {g.colVoltage & 15, g.colPrompt & 15, g.colPower & 15,
+                                              g.colPulse & 15};
                 // The numbers of the last drawing of the lower diagram's axes.
                 std::vector<const TraceEvent*> numbers;
                 for (const TraceEvent& e : r.events) {
@@ -426,8 +430,8 @@ TEST(B2CPage, CurrentCarryingTimeAxisNumbersStandWhereNoCurveRuns) {
                 for (const TraceEvent* e : numbers) {
                     ASSERT_FALSE(test::InkOf(shapes, *e).Empty());
                     for (const test::Crossing& c : test::CurvesThrough(r, shapes, *e, curves))
-                        ADD_FAILURE() << "a curve runs through \"" << c.text << "\" at " << c.x
-                                      << "," << c.y;
+                        ADD_FAILURE()
+                            << "a curve runs through \"" << c.text << "\" at " << c.x << "," << c.y;
                 }
             }
 }
@@ -479,7 +483,7 @@ TEST(B2UPage, MeanValueLabelsStandAtRows49And57) {
     // Full-wave rectified voltage: the negative half-wave at 270 degrees (column 200) is
     // mirrored up to the peak row 30, and nothing of it lies below the zero row.
     EXPECT_EQ(At(r, 200, 30), g.colVoltage);
-    EXPECT_EQ(At(r, 200, 46), g.colCurrent);   // 110 - 64
+    EXPECT_EQ(At(r, 200, 46), g.colCurrent);  // 110 - 64
 }
 
 TEST(B2UPage, F9FillsTheExerciseAlsoWhileTheControlledPageRepeats) {

@@ -67,7 +67,7 @@ constexpr int kHighlight = 12, kAxis = 8, kTrace = 12, kCompare = 9, kText = 8;
 // (621..631, 85..115) and the other lead.
 struct Piece {
     int x1, y1, x2, y2;
-    bool filled;   // a filled box (the winding); otherwise a line or an outline
+    bool filled;  // a filled box (the winding); otherwise a line or an outline
     bool outline;
 };
 struct Segment {
@@ -77,19 +77,25 @@ struct Segment {
 
 const std::vector<Segment>& Segments() {
     static const std::vector<Segment> s = {
-        {"L1 line", {{466, 80, 466, 100, false, false}, {466, 80, 536, 80, false, false},
-                     {481, 75, 511, 85, true, false}}},
+        {"L1 line",
+         {{466, 80, 466, 100, false, false},
+          {466, 80, 536, 80, false, false},
+          {481, 75, 511, 85, true, false}}},
         {"L2 line", {{466, 100, 566, 100, false, false}, {481, 95, 511, 105, true, false}}},
-        {"L3 line", {{466, 100, 466, 120, false, false}, {466, 120, 596, 120, false, false},
-                     {481, 115, 511, 125, true, false}}},
+        {"L3 line",
+         {{466, 100, 466, 120, false, false},
+          {466, 120, 596, 120, false, false},
+          {481, 115, 511, 125, true, false}}},
         {"V1 path", {{536, 50, 536, 80, false, false}, {536, 50, 626, 50, false, false}}},
         {"V3 path", {{566, 50, 566, 100, false, false}, {566, 50, 626, 50, false, false}}},
         {"V5 path", {{596, 50, 596, 120, false, false}, {596, 50, 626, 50, false, false}}},
         {"V4 path", {{536, 80, 536, 150, false, false}, {536, 150, 626, 150, false, false}}},
         {"V6 path", {{566, 100, 566, 150, false, false}, {566, 150, 626, 150, false, false}}},
         {"V2 path", {{596, 120, 596, 150, false, false}, {596, 150, 626, 150, false, false}}},
-        {"load", {{626, 50, 626, 85, false, false}, {621, 85, 631, 115, false, true},
-                  {626, 115, 626, 150, false, false}}},
+        {"load",
+         {{626, 50, 626, 85, false, false},
+          {621, 85, 631, 115, false, true},
+          {626, 115, 626, 150, false, false}}},
     };
     return s;
 }
@@ -109,7 +115,9 @@ std::map<std::pair<int, int>, std::set<std::string>> SegmentPixels() {
 }
 
 // Where a valve column crosses another phase's row: either colour is right there.
-bool Crossing(int x, int y) { return (x == 536 || x == 566) && (y == 100 || y == 120); }
+bool Crossing(int x, int y) {
+    return (x == 536 || x == 566) && (y == 100 || y == 120);
+}
 
 // Checks the circuit: the pixels of the lit segments in colHighlight, those of the others
 // in colAxis, and no colHighlight anywhere else in the circuit's corner.
@@ -329,7 +337,7 @@ TEST(B6UAutomatic, CoversPositions0To435InStepsOfATenthAndEndsInTheEntryState) {
     EXPECT_EQ(r.OfKind("beep").size(), 1u);
     ASSERT_EQ(columns.size(), 437u);
     for (int p = 0; p <= 435; ++p) ASSERT_EQ(columns[1 + p], 19 + p) << p;
-    EXPECT_GE(last - first, 43.5);   // 435 pauses of two ticks
+    EXPECT_GE(last - first, 43.5);  // 435 pauses of two ticks
 
     const Picture f = FromCanvas(r);
     ExpectLit(f, {}, "after the run");
@@ -373,7 +381,8 @@ TEST(B6UAutomatic, EnterStopsTheRunAndThePageGoesOnFromTheEntryState) {
 // ---------------------------------------------------------------------------------------
 // The key loop and the hint.
 
-constexpr const char* kHint = "Beobachten Sie während der Simulation die Stromwege in der Schaltung !";
+constexpr const char* kHint =
+    "Beobachten Sie während der Simulation die Stromwege in der Schaltung !";
 constexpr const char* kProgramLabel = "ein »wellenkunde♪« -Programm";
 constexpr const char* kMenuTitle =
     " >>>>>                        Stromrichterschaltungen                         <<<<< ";
@@ -409,9 +418,9 @@ TEST(B6UKeyLoop, F1F2AndSingleOtherKeysGoOnEnterTwiceReachesTheMenu) {
 
 TEST(B6UHint, ShownOncePerVisitAtTheFirstV5V6Step) {
     // First visit: by hand past both V5/V6 intervals, back to 0 and on again, then a run.
-    const RunResult r = RunB6U(Steps(230) + " " + Steps(205) + " " + Steps(3) +
-                               " F3 wait:3 Enter wait:1 Enter wait:0.5 Enter wait:1.5 5 wait:2 " +
-                               Steps(1));
+    const RunResult r =
+        RunB6U(Steps(230) + " " + Steps(205) + " " + Steps(3) +
+               " F3 wait:3 Enter wait:1 Enter wait:0.5 Enter wait:1.5 5 wait:2 " + Steps(1));
     ASSERT_EQ(r.status, 0);
     std::vector<double> hints;
     for (const TraceEvent* e : r.FindTexts(kHint)) {
@@ -436,8 +445,8 @@ TEST(B6UPage, ConductionBarsFollowTheSixStepTableThePreviousPeriodFromColumn21) 
     const Picture f = FromCanvas(RunB6U());
     struct Bar {
         const char* valve;
-        int row;      // first of its seven rows
-        int colour;   // scheme c
+        int row;     // first of its seven rows
+        int colour;  // scheme c
         std::vector<std::pair<int, int>> spans;
     };
     const Bar bars[] = {
@@ -501,19 +510,31 @@ TEST(B6PairTable, PositionsMapToThePairsOfTheSixStepTable) {
     struct Case {
         float p, s;
         bool fromZero;
-        int step;   // -1: nothing shown
+        int step;  // -1: nothing shown
         bool firstForm;
     };
     const Case cases[] = {
-        {0, 0, false, -1, false}, {0, 0, true, 0, true},    {1, 0, false, 0, true},
-        {19, 0, false, 0, true},  {20, 0, false, 1, false}, {59, 0, true, 1, false},
-        {60, 0, true, 2, false},  {219, 0, true, 5, false}, {220, 0, true, 0, false},
-        {259, 0, true, 0, false}, {260, 0, true, 1, false}, {435, 0, true, 5, false},
+        {0, 0, false, -1, false},
+        {0, 0, true, 0, true},
+        {1, 0, false, 0, true},
+        {19, 0, false, 0, true},
+        {20, 0, false, 1, false},
+        {59, 0, true, 1, false},
+        {60, 0, true, 2, false},
+        {219, 0, true, 5, false},
+        {220, 0, true, 0, false},
+        {259, 0, true, 0, false},
+        {260, 0, true, 1, false},
+        {435, 0, true, 5, false},
         {440, 0, true, -1, false},
         // s = 20 (30°): the rows move 20 positions to the right.
-        {0, 20, true, 0, true},   {39, 20, true, 0, true},  {40, 20, true, 1, false},
+        {0, 20, true, 0, true},
+        {39, 20, true, 0, true},
+        {40, 20, true, 1, false},
         // s = 80 (120°): nothing before position 60.
-        {59, 80, true, -1, false}, {60, 80, true, 0, true}, {519, 80, true, 5, false},
+        {59, 80, true, -1, false},
+        {60, 80, true, 0, true},
+        {519, 80, true, 5, false},
         {520, 80, true, -1, false},
     };
     for (const Case& c : cases) {

@@ -29,7 +29,7 @@ using test::TraceEvent;
 // Opens the B6C page (menu key 6, α = 30), plays `keys`, and gives the page time to catch
 // up. The run ends on the page.
 RunResult RunB6C(const std::string& keys = "") {
-    std::string script = "6 wait:1.5 F4";   // F4 is trapped with the do-nothing handler
+    std::string script = "6 wait:1.5 F4";  // F4 is trapped with the do-nothing handler
     if (!keys.empty()) script += " wait:0.1 " + keys;
     script += " wait:0.5 F4";
     return test::RunScript(script);
@@ -38,9 +38,13 @@ RunResult RunB6C(const std::string& keys = "") {
 using test::At;
 using test::Presses;
 // From the entry angle 30 to `alpha`.
-std::string ToAlpha(int alpha) { return test::ToAlpha(30, alpha, "Down", "Up"); }
+std::string ToAlpha(int alpha) {
+    return test::ToAlpha(30, alpha, "Down", "Up");
+}
 
-int Colour(const RunResult& r, ColourVar c) { return r.program->g.*c & 15; }
+int Colour(const RunResult& r, ColourVar c) {
+    return r.program->g.*c & 15;
+}
 
 // The firing angle the page shows: the text of the α dimension.
 TEST(B6C, AngleKeysStepOneDegreeAndHoldAtZeroAnd120) {
@@ -116,8 +120,10 @@ std::vector<std::pair<int, int>> Runs(const RunResult& r, int y, int colour) {
     std::vector<std::pair<int, int>> runs;
     for (int x = 20; x <= 456; ++x) {
         if (At(r, x, y) != colour) continue;
-        if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
-        else runs.push_back({x, x});
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
     }
     return runs;
 }
@@ -214,8 +220,8 @@ TEST(B6C, CurrentCarryingLowerDiagramKeepsItsLabelsOffTheCurves) {
 TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
     struct Case {
         int alpha;
-        int length;       // columns from the first to the last of a bar
-        int perPeriod;    // whole bars of a valve within one period
+        int length;     // columns from the first to the last of a bar
+        int perPeriod;  // whole bars of a valve within one period
     };
     for (const Case c : {Case{0, 80, 1}, Case{30, 80, 1}, Case{60, 80, 1}, Case{90, 20, 2},
                          Case{105, 10, 2}, Case{120, 0, 0}}) {
@@ -230,7 +236,7 @@ TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
             }
             int whole = 0;
             for (auto [from, to] : runs) {
-                if (from == 20 || to == 456) continue;   // cut by the window
+                if (from == 20 || to == 456) continue;  // cut by the window
                 EXPECT_NEAR(to - from, c.length, 1) << "bar " << from << "-" << to;
                 ++whole;
             }
@@ -252,7 +258,7 @@ TEST(B6C, ConductionBarsAreOneOrTwoPiecesPerPeriod) {
 std::set<int> Strokes(const RunResult& r, const B6CPulseRow& row) {
     std::set<int> columns;
     const int colour = Colour(r, row.colour), base = static_cast<int>(row.baseRow);
-    for (int x = 18; x <= 460; ++x) {   // right of the row labels
+    for (int x = 18; x <= 460; ++x) {  // right of the row labels
         bool whole = true;
         for (int y = base - 6; y <= base; ++y) whole = whole && At(r, x, y) == colour;
         if (whole) columns.insert(x);
@@ -263,8 +269,8 @@ std::set<int> Strokes(const RunResult& r, const B6CPulseRow& row) {
 // Main pulse α after the natural start, follow pulse 60° later; none left of column 20.
 TEST(B6C, DoublePulsesStandAtTheFiringsOfBothPairs) {
     const RunResult r30 = RunB6C();
-    EXPECT_EQ(Strokes(r30, kB6CPulseRows[0]), (std::set<int>{60, 100, 300, 340}));   // ZV1
-    EXPECT_EQ(Strokes(r30, kB6CPulseRows[5]), (std::set<int>{20, 60, 260, 300}));    // ZV6
+    EXPECT_EQ(Strokes(r30, kB6CPulseRows[0]), (std::set<int>{60, 100, 300, 340}));  // ZV1
+    EXPECT_EQ(Strokes(r30, kB6CPulseRows[5]), (std::set<int>{20, 60, 260, 300}));   // ZV6
     // At α = 89 the main pulse of the previous period's V5 (at -1°) would stand at column 19.
     const RunResult r89 = RunB6C(ToAlpha(89));
     EXPECT_EQ(Strokes(r89, kB6CPulseRows[2]).count(19), 0u);
@@ -283,7 +289,8 @@ std::vector<const TraceEvent*> TableLabels(const RunResult& r, int row) {
     }
     std::vector<const TraceEvent*> labels;
     for (std::size_t i = from; i < r.events.size(); ++i)
-        if (r.events[i].kind == "gtext" && r.events[i].Field(0) == row) labels.push_back(&r.events[i]);
+        if (r.events[i].kind == "gtext" && r.events[i].Field(0) == row)
+            labels.push_back(&r.events[i]);
     return labels;
 }
 
@@ -323,7 +330,7 @@ TEST(B6C, FiringFlanks) {
         for (int y = 246; y <= 336; ++y)
             EXPECT_NE(At(r0, x, y), voltage) << "α = 0, column " << x << ", row " << y;
     const RunResult r30 = RunB6C();
-    for (int x : {100, 140, 180})   // (the α dimension marks the flank at 60°)
+    for (int x : {100, 140, 180})  // (the α dimension marks the flank at 60°)
         for (int y = 229; y <= 282; ++y)
             EXPECT_EQ(At(r30, x, y), voltage) << "α = 30, column " << x << ", row " << y;
 }
@@ -386,19 +393,39 @@ TEST(B6C, ManualStepsLightThePairOfThePositionWithTheGapsAbove60) {
     };
     const std::vector<Case> cases = {
         // Continuous current: the pairs change every 40 positions from s + 20.
-        {0, 1, kV5V6}, {0, 19, kV5V6}, {0, 20, kV1V6}, {0, 59, kV1V6}, {0, 60, kV1V2},
-        {0, 100, kV3V2}, {30, 1, kV5V6}, {60, 1, kV5V4}, {60, 19, kV5V4}, {60, 20, kV5V6},
+        {0, 1, kV5V6},
+        {0, 19, kV5V6},
+        {0, 20, kV1V6},
+        {0, 59, kV1V6},
+        {0, 60, kV1V2},
+        {0, 100, kV3V2},
+        {30, 1, kV5V6},
+        {60, 1, kV5V4},
+        {60, 19, kV5V4},
+        {60, 20, kV5V6},
         // α = 90: 20 positions without current after each 40 with.
-        {90, 1, kV5V4}, {90, 19, kV5V4}, {90, 20, kNone}, {90, 39, kNone}, {90, 40, kV5V6},
-        {90, 59, kV5V6}, {90, 60, kNone}, {90, 80, kV1V6},
+        {90, 1, kV5V4},
+        {90, 19, kV5V4},
+        {90, 20, kNone},
+        {90, 39, kNone},
+        {90, 40, kV5V6},
+        {90, 59, kV5V6},
+        {90, 60, kNone},
+        {90, 80, kV1V6},
         // α = 100: the previous period's V5/V4 pair is fired at position 2·100/3 - 60.
-        {100, 6, kNone}, {100, 7, kV5V4}, {100, 19, kV5V4}, {100, 20, kNone}, {100, 47, kV5V6},
+        {100, 6, kNone},
+        {100, 7, kV5V4},
+        {100, 19, kV5V4},
+        {100, 20, kNone},
+        {100, 47, kV5V6},
         // α = 120: never any current.
-        {120, 1, kNone}, {120, 10, kNone}, {120, 60, kNone}, {120, 200, kNone},
+        {120, 1, kNone},
+        {120, 10, kNone},
+        {120, 60, kNone},
+        {120, 200, kNone},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("α = " + std::to_string(c.alpha) + ", position " +
-                     std::to_string(c.position));
+        SCOPED_TRACE("α = " + std::to_string(c.alpha) + ", position " + std::to_string(c.position));
         const RunResult r = RunB6C(ToAlpha(c.alpha) + " wait:0.2 " + Presses("Right", c.position));
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(Lit(r), c.step == kNone ? std::set<B6Segment>{} : PairSegments(c.step));
@@ -432,7 +459,7 @@ std::set<B6Segment> SegmentsOf(const std::set<int>& valves) {
 // lit, the one whose bars the page draws there, also above 60° and up to 150°. The pairs
 // are fired at 30° + α + 60°·j, in the order V1/V6, V1/V2, V3/V2, V3/V4, V5/V4, V5/V6.
 TEST(B6C, InductiveLoadLightsThePairFiredLastAtEveryPosition) {
-    constexpr int kFiredOrder[] = {1, 2, 3, 4, 5, 0};   // rows of the six-step table
+    constexpr int kFiredOrder[] = {1, 2, 3, 4, 5, 0};  // rows of the six-step table
     for (int alpha : {0, 90, 120, 150}) {
         // Positions off the firings (20 + 2α/3 + 40j), where two bars meet in one column.
         for (int position : {1, 19, 33, 47, 111, 251, 433}) {
@@ -495,9 +522,8 @@ TEST(B6C, InductiveTableNamesThePairConductingAtTheWindowsStart) {
         ASSERT_FALSE(from.empty());
         ASSERT_EQ(from.size(), to.size());
         auto first = [](const std::vector<const TraceEvent*>& labels) {
-            return *std::min_element(labels.begin(), labels.end(), [](auto a, auto b) {
-                return a->Field(1) < b->Field(1);
-            });
+            return *std::min_element(labels.begin(), labels.end(),
+                                     [](auto a, auto b) { return a->Field(1) < b->Field(1); });
         };
         // The firing that ends the first interval.
         double firstFiring = 2.0 * alpha / 3.0 + 40;
@@ -523,7 +549,8 @@ TEST(B6C, MachineTableNamesAPairOnlyWhileIdFlows) {
         SCOPED_TRACE("α = " + std::to_string(c.alpha) + ", E = " + std::to_string(c.eTenths) +
                      "/10 Udi");
         std::string keys = "F5 wait:0.3 F5 wait:0.3";
-        for (int i = 0; i < std::abs(c.eTenths); ++i) keys += c.eTenths > 0 ? " wait:0.1 +" : " wait:0.1 -";
+        for (int i = 0; i < std::abs(c.eTenths); ++i)
+            keys += c.eTenths > 0 ? " wait:0.1 +" : " wait:0.1 -";
         const RunResult r = RunB6C(keys + " wait:0.3 " + ToAlpha(c.alpha));
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(ConductingAt(r, 21).size(), c.flows ? 2u : 0u) << "the bars";
@@ -542,9 +569,8 @@ TEST(B6C, ChangingAlphaDuringAManualRunRedrawsThePanelAtTheNextStep) {
     for (const Case c : {Case{30, 39, 60, 1}, Case{30, 100, 100, 5}, Case{90, 50, 20, 3},
                          Case{100, 10, 120, 1}, Case{0, 200, 75, 30}}) {
         SCOPED_TRACE("α " + std::to_string(c.alpha) + " -> " + std::to_string(c.newAlpha));
-        const std::string change = c.newAlpha >= c.alpha
-                                       ? Presses("Up", c.newAlpha - c.alpha)
-                                       : Presses("Down", c.alpha - c.newAlpha);
+        const std::string change = c.newAlpha >= c.alpha ? Presses("Up", c.newAlpha - c.alpha)
+                                                         : Presses("Down", c.alpha - c.newAlpha);
         const RunResult r = RunB6C(ToAlpha(c.alpha) + " wait:0.2 " + Presses("Right", c.steps) +
                                    " " + change + " wait:0.2 " + Presses("Right", c.moreSteps));
         ASSERT_EQ(r.status, 0);
@@ -559,8 +585,8 @@ TEST(B6C, ChangingAlphaDuringAManualRunRedrawsThePanelAtTheNextStep) {
     // beep and nothing lit.
     const RunResult keys = RunB6C(Presses("Right", 39) + " " + Presses("Up", 30));
     EXPECT_EQ(LastTextAt(keys, 218, 29), "Steuerwinkel α = 30°");
-    const RunResult end = RunB6C(Presses("Right", 39) + " " + Presses("Up", 30) + " " +
-                                 Presses("Right", 434 - 39));
+    const RunResult end =
+        RunB6C(Presses("Right", 39) + " " + Presses("Up", 30) + " " + Presses("Right", 434 - 39));
     EXPECT_EQ(LastTextAt(end, 218, 29), "Steuerwinkel α = 60°");
     EXPECT_EQ(end.OfKind("beep").size(), 1u);
     EXPECT_TRUE(Lit(end).empty());
@@ -582,7 +608,7 @@ TEST(B6C, OutputFollowsTheDrawnConduction) {
             const std::set<int> valves = ConductingAt(r, x);
             if (valves != ConductingAt(r, x - 1) || valves != ConductingAt(r, x + 1)) continue;
             if (valves.empty()) {
-                if (At(r, x, 339) == text || At(r, x, 338) == text) continue;   // a mark ends here
+                if (At(r, x, 339) == text || At(r, x, 338) == text) continue;  // a mark ends here
                 EXPECT_EQ(At(r, x, 340), voltage) << "no output on the zero line at " << x;
                 ++checked;
                 continue;
@@ -599,19 +625,19 @@ TEST(B6C, OutputFollowsTheDrawnConduction) {
                 auto u = [rad](int phase) {
                     return 65 * std::sin(rad - (phase - 1) * 2 * std::numbers::pi / 3);
                 };
-                const double y =
-                    std::min(340.0, 340 - (u(kB6Steps[step].fromPhase) - u(kB6Steps[step].toPhase)));
+                const double y = std::min(
+                    340.0, 340 - (u(kB6Steps[step].fromPhase) - u(kB6Steps[step].toPhase)));
                 lo = std::min(lo, y);
                 hi = std::max(hi, y);
             }
             bool onCurve = false, covered = false;
             for (int y = static_cast<int>(lo) - 1; y <= static_cast<int>(hi) + 1; ++y) {
                 onCurve |= At(r, x, y) == voltage;
-                covered |= At(r, x, y) == text;   // a leader drawn over the curve
+                covered |= At(r, x, y) == text;  // a leader drawn over the curve
             }
             if (covered) continue;
-            EXPECT_TRUE(onCurve) << "column " << x << ": no point of V" << *valves.begin()
-                                 << "/V" << *valves.rbegin() << " near row " << lo;
+            EXPECT_TRUE(onCurve) << "column " << x << ": no point of V" << *valves.begin() << "/V"
+                                 << *valves.rbegin() << " near row " << lo;
             ++checked;
         }
         EXPECT_GT(checked, 300);
@@ -649,8 +675,7 @@ TEST(B6C, AnyOtherKeyEndsThePageAndOneMoreKeyReturnsToTheMenu) {
     const RunResult r = test::RunScript("6 wait:1.5 x wait:0.5 y wait:1.5 F4");
     const TraceEvent* label = nullptr;
     for (const TraceEvent& e : r.events)
-        if (!label && e.kind == "gtext" && e.text == "ein »wellenkunde♪« -Programm" &&
-            e.time > 1.5)
+        if (!label && e.kind == "gtext" && e.text == "ein »wellenkunde♪« -Programm" && e.time > 1.5)
             label = &e;
     ASSERT_NE(label, nullptr);
     bool menu = false;

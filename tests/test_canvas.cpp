@@ -40,8 +40,8 @@ Points Union(std::initializer_list<Points> parts) {
 struct DrawCase {
     const char* name;
     std::function<void(Canvas&)> draw;
-    Points expected;      // exactly the pixels set afterwards
-    int penX, penY;       // where the pen ends
+    Points expected;  // exactly the pixels set afterwards
+    int penX, penY;   // where the pen ends
 };
 
 class CanvasDrawing : public ::testing::TestWithParam<DrawCase> {};
@@ -87,8 +87,16 @@ TEST(CanvasWrittenRows, TextGlyphsAndClearingNameTheirRows) {
         std::function<void(Canvas&)> draw;
     };
     const Case cases[] = {
-        {"text", [](Canvas& c) { c.LocateText(13, 80); c.PrintText("AA"); }},
-        {"last text row", [](Canvas& c) { c.LocateText(30, 1); c.PrintText("A"); }},
+        {"text",
+         [](Canvas& c) {
+             c.LocateText(13, 80);
+             c.PrintText("AA");
+         }},
+        {"last text row",
+         [](Canvas& c) {
+             c.LocateText(30, 1);
+             c.PrintText("A");
+         }},
         {"glyph inside", [&](Canvas& c) { c.PlotInk(100, 200, ink, 3, 14); }},
         {"glyph at the edge", [&](Canvas& c) { c.PlotInk(620, 478, ink, 3, 14); }},
         {"clear", [](Canvas& c) { c.ClearCanvas(); }},
@@ -199,7 +207,7 @@ TEST(CanvasPath, TurnedMoveRoundsEachComponent) {
     c.DrawPath("BM0,100TA80R28");
     EXPECT_EQ(c.PenX(), 5);
     EXPECT_EQ(c.PenY(), 72);
-    c.DrawPath("TA360R10");   // 360 means no turning
+    c.DrawPath("TA360R10");  // 360 means no turning
     EXPECT_EQ(c.PenX(), 15);
     EXPECT_EQ(c.PathAngle(), 0);
 }
@@ -207,7 +215,7 @@ TEST(CanvasPath, TurnedMoveRoundsEachComponent) {
 TEST(CanvasPath, ColourPersistsAcrossStringsAndIgnoresColourStatement) {
     Canvas c;
     c.OpenCanvas();
-    c.DrawPathColour(24);   // low 4 bits: 8
+    c.DrawPathColour(24);  // low 4 bits: 8
     c.SetColours(3);
     c.DrawPath("BM10,10R1");
     EXPECT_EQ(c.At(10, 10), 8);
@@ -231,10 +239,10 @@ TEST(CanvasColours, ValuesReducedToLowBitsAndBackgroundRecolours) {
     pal = c.Palette();
     EXPECT_EQ(pal[0].r, 0xAA);
     EXPECT_EQ(pal[0].b, 0xAA);
-    EXPECT_EQ(pal[7].r, 0xAA);   // attribute 7 looks the same
+    EXPECT_EQ(pal[7].r, 0xAA);  // attribute 7 looks the same
     c.SetColours(8, 56);
     EXPECT_EQ(c.Palette()[0].g, 0x55);
-    EXPECT_EQ(c.Palette()[9].b, 0xFF);   // fixed entries never change
+    EXPECT_EQ(c.Palette()[9].b, 0xFF);  // fixed entries never change
 }
 
 TEST(CanvasState, OpenAndClearResetPenAndCursor) {
@@ -255,7 +263,7 @@ TEST(CanvasState, OpenAndClearResetPenAndCursor) {
 
 TEST(CanvasText, PrintTextIsOpaqueAndMovesToNextRow) {
     CellFont font{};
-    font['A'][0] = 0x80;   // one ink pixel at the top left of the cell
+    font['A'][0] = 0x80;  // one ink pixel at the top left of the cell
     Canvas c;
     c.SetCellFont(&font);
     c.OpenCanvas();
@@ -266,7 +274,7 @@ TEST(CanvasText, PrintTextIsOpaqueAndMovesToNextRow) {
     EXPECT_EQ(c.At(432, 192), 14);
     EXPECT_EQ(c.At(433, 192), 0);
     EXPECT_EQ(c.At(439, 207), 0);
-    EXPECT_EQ(c.At(440, 192), 5);   // next cell untouched
+    EXPECT_EQ(c.At(440, 192), 5);  // next cell untouched
     EXPECT_EQ(c.TextRow(), 14);
     EXPECT_EQ(c.TextColumn(), 1);
 }
@@ -343,8 +351,8 @@ TEST(CanvasLines, EveryLineAndBoxMatchesThePixelByPixelRule) {
     const unsigned styles[] = {0xFFFF, 0xAAAA, 0x5555, 0x9999, 0x8001, 0x1234, 0x0000, 0xF0F0};
     // Fixed lines: rows, columns, diagonals, single points, along and across every edge.
     const int fixed[][4] = {
-        {20, 232, 465, 232}, {40, 20, 40, 110}, {0, 0, 639, 479}, {639, 0, 0, 479},
-        {5, 5, 5, 5},        {-10, 7, 700, 7},  {3, -20, 3, 600}, {-50, -50, -5, -5},
+        {20, 232, 465, 232},  {40, 20, 40, 110},    {0, 0, 639, 479},    {639, 0, 0, 479},
+        {5, 5, 5, 5},         {-10, 7, 700, 7},     {3, -20, 3, 600},    {-50, -50, -5, -5},
         {630, 470, 660, 490}, {100, 479, 200, 479}, {639, 10, 639, 300}, {0, 300, 17, 1},
         {300, 200, 301, 400}, {10, 400, 600, 401},  {-3, 240, 642, 238}, {320, -1, 320, 0},
     };
@@ -355,7 +363,7 @@ TEST(CanvasLines, EveryLineAndBoxMatchesThePixelByPixelRule) {
     };
     std::vector<std::array<int, 4>> lines;
     for (const auto& f : fixed) lines.push_back({f[0], f[1], f[2], f[3]});
-    for (int i = 0; i < 120; ++i)   // short and long, inside and across the edges
+    for (int i = 0; i < 120; ++i)  // short and long, inside and across the edges
         lines.push_back({next(-40, 680), next(-40, 520), next(-40, 680), next(-40, 520)});
     for (unsigned style : styles) {
         Canvas c;
@@ -367,7 +375,8 @@ TEST(CanvasLines, EveryLineAndBoxMatchesThePixelByPixelRule) {
             ModelLine(model, l[0], l[1], l[2], l[3], attr, style);
             attr = attr % 15 + 1;
             c.DrawBox(l[0] / 2 + 150, l[1] / 2 + 100, l[2] / 2 + 150, l[3] / 2 + 100, attr, style);
-            const int bx1 = l[0] / 2 + 150, by1 = l[1] / 2 + 100, bx2 = l[2] / 2 + 150, by2 = l[3] / 2 + 100;
+            const int bx1 = l[0] / 2 + 150, by1 = l[1] / 2 + 100, bx2 = l[2] / 2 + 150,
+                      by2 = l[3] / 2 + 100;
             ModelLine(model, bx1, by1, bx2, by1, attr, style);
             ModelLine(model, bx2, by1, bx2, by2, attr, style);
             ModelLine(model, bx1, by2, bx2, by2, attr, style);
@@ -383,13 +392,15 @@ TEST(CanvasLines, CoordinatesRoundToTheNearestHalvesToEvenAndStayWithinTheLimits
         int x;
     };
     const Case cases[] = {
-        {2.5, 2},          {3.5, 4},         {-2.5, -2},        {-3.5, -4},     {-0.5, 0},
-        {0.49999999999999994, 0}, {1.4999999, 1}, {1.5000001, 2}, {639.5, 640}, {638.5, 638},
-        {19999.5, 20000},  {-19999.5, -20000}, {1e300, 20000},  {-1e300, -20000},
-        {std::nan(""), -20000}, {1e-320, 0},
+        {2.5, 2},       {3.5, 4},         {-2.5, -2},
+        {-3.5, -4},     {-0.5, 0},        {0.49999999999999994, 0},
+        {1.4999999, 1}, {1.5000001, 2},   {639.5, 640},
+        {638.5, 638},   {19999.5, 20000}, {-19999.5, -20000},
+        {1e300, 20000}, {-1e300, -20000}, {std::nan(""), -20000},
+        {1e-320, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(RoundCoordinate(c.v), c.x) << c.v;
-    for (const Case& c : cases)   // the same rule as everywhere else, within the limits
+    for (const Case& c : cases)  // the same rule as everywhere else, within the limits
         if (std::abs(c.v) <= 20000) {
             EXPECT_EQ(RoundCoordinate(c.v), RoundHalfEven(c.v)) << c.v;
         }
@@ -403,14 +414,14 @@ TEST(CanvasText, PrintTextDrawsEachCellRowAsTheCellImageSays) {
     c.OpenCanvas();
     c.FillBox(0, 0, 639, 479, 5);
     c.SetColours(12);
-    c.LocateText(30, 79);   // the last row, up to the right edge
+    c.LocateText(30, 79);  // the last row, up to the right edge
     c.PrintText("ZZ");
     for (int cell = 0; cell < 2; ++cell)
         for (int r = 0; r < 16; ++r)
             for (int b = 0; b < 8; ++b)
                 EXPECT_EQ(c.At(624 + 8 * cell + b, 464 + r), CellInk(font, 'Z', b, r) ? 12 : 0)
                     << "cell " << cell << " row " << r << " column " << b;
-    EXPECT_EQ(c.At(623, 470), 5);   // the cell before is untouched
+    EXPECT_EQ(c.At(623, 470), 5);  // the cell before is untouched
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ const std::string kLangc =
     (std::filesystem::path(STROMRICHTER_BINARY).parent_path() / "langc").string();
 
 constexpr const char* kHeader =
-    "msgid \"\"\nmsgstr \"\"\n\"Language: %s\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    "msgid \"\"\nmsgstr \"\"\n\"Language: %s\\n\"\n\"Content-Type: text/plain; "
+    "charset=UTF-8\\n\"\n\n";
 
 std::string Po(const char* language, const std::string& entries) {
     char header[256];
@@ -32,8 +33,9 @@ std::string Entry(const char* key, const char* german, const char* text, bool fu
            "\"\nmsgstr \"" + text + "\"\n\n";
 }
 
-const std::string kReference = Po("de", Entry("greeting", "Grüß Gott", "Grüß Gott") +
-                                            Entry("farewell", "Auf Wiedersehen", "Auf Wiedersehen"));
+const std::string kReference =
+    Po("de", Entry("greeting", "Grüß Gott", "Grüß Gott") +
+                 Entry("farewell", "Auf Wiedersehen", "Auf Wiedersehen"));
 
 struct Compiled {
     int status;
@@ -45,7 +47,8 @@ Compiled Compile(const std::string& language) {
     std::ofstream(ref) << kReference;
     std::ofstream(lang) << language;
     const std::string errFile = TempPath(".err");
-    const std::string cmd = kLangc + " tables " + ref + " Test " + out + " " + lang + " 2>" + errFile;
+    const std::string cmd =
+        kLangc + " tables " + ref + " Test " + out + " " + lang + " 2>" + errFile;
     const int raw = std::system(cmd.c_str());
     Compiled c{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(errFile), ReadWholeFile(out)};
     for (const std::string& f : {ref, lang, out, errFile}) std::remove(f.c_str());
@@ -88,7 +91,8 @@ TEST(CatalogueCompiler, FailsTheBuildOnALanguageThatIsNotReady) {
                       Entry("farewell", "Auf Wiedersehen", "Goodbye")),
          "key 'greeting' translates an older German text"},
         {"an untranslated entry",
-         Po("en", Entry("greeting", "Grüß Gott", "") + Entry("farewell", "Auf Wiedersehen", "Goodbye")),
+         Po("en",
+            Entry("greeting", "Grüß Gott", "") + Entry("farewell", "Auf Wiedersehen", "Goodbye")),
          "key 'greeting' is not translated"},
         {"a character without a code page 437 byte",
          Po("en", Entry("greeting", "Grüß Gott", "Hello €") +

@@ -27,7 +27,7 @@ constexpr double kDegree = 3.14159265358979323846 / 180.0;
 struct SimValve {
     int number;
     int line;
-    std::vector<double> pulses;   // degrees; each pulse repeats every 360° and moves with α
+    std::vector<double> pulses;  // degrees; each pulse repeats every 360° and moves with α
 };
 
 // A rectifier: the line voltages, the upper and the lower valve group. A midpoint circuit's
@@ -44,7 +44,8 @@ double Phase(int phases, double peak, int k, double t) {
 }
 
 Rectifier M1() {
-    return {"M1", &kM1Circuit,
+    return {"M1",
+            &kM1Circuit,
             [](int line, double t) { return line == 0 ? 0.0 : Phase(1, 1, 1, t); },
             {{1, 1, {0}}},
             {{0, 0, {}}}};
@@ -53,7 +54,8 @@ Rectifier M1() {
 // The bridge of two lines A (u) and B (0): V1 joins A to +, V2 − to B; V3 joins B to +, V4 −
 // to A. V1 with V2 are fired at α, V3 with V4 half a period later.
 Rectifier B2() {
-    return {"B2", &kB2Circuit,
+    return {"B2",
+            &kB2Circuit,
             [](int line, double t) { return line == 1 ? Phase(1, 1, 1, t) : 0.0; },
             {{1, 1, {0}}, {3, 2, {180}}},
             {{2, 2, {0}}, {4, 1, {180}}}};
@@ -61,7 +63,8 @@ Rectifier B2() {
 
 // Each thyristor fired where its phase becomes the highest: 30°, 150°, 270°.
 Rectifier M3() {
-    return {"M3", &kM3Circuit,
+    return {"M3",
+            &kM3Circuit,
             [](int line, double t) { return line == 0 ? 0.0 : Phase(3, 65, line, t); },
             {{1, 1, {30}}, {2, 2, {150}}, {3, 3, {270}}},
             {{0, 0, {}}}};
@@ -72,7 +75,8 @@ Rectifier M3() {
 // the next valve (the double pulse), so that a pair can start again after a gap.
 Rectifier B6() {
     auto both = [](double start) { return std::vector<double>{start, start + 60}; };
-    return {"B6", &kB6Circuit,
+    return {"B6",
+            &kB6Circuit,
             [](int line, double t) { return Phase(3, 65, line, t); },
             {{1, 1, both(30)}, {3, 2, both(150)}, {5, 3, both(270)}},
             {{4, 1, both(210)}, {6, 2, both(330)}, {2, 3, both(90)}}};
@@ -80,8 +84,8 @@ Rectifier B6() {
 
 // What the simulation finds at one instant.
 struct SimState {
-    unsigned valves = 0;   // conducting: bit n for Vn, the neutral left out
-    double load = 0;       // voltage on the load
+    unsigned valves = 0;  // conducting: bit n for Vn, the neutral left out
+    double load = 0;      // voltage on the load
 };
 
 // Steps through time from two periods before 0° on a fine grid. A valve is fired while its
@@ -95,12 +99,13 @@ public:
         fired_.assign(r.upper.size() + r.lower.size(), false);
     }
     static constexpr double kStep = 0.05;
-    static constexpr long kStart = -14400;   // −720° in steps
+    static constexpr long kStart = -14400;  // −720° in steps
 
     // The state at every grid instant from −720° to 720°, indexed by step − kStart.
     std::vector<SimState> Run() {
         std::vector<SimState> states;
-        for (long i = kStart; i <= -kStart; ++i) states.push_back(At(static_cast<double>(i) * kStep));
+        for (long i = kStart; i <= -kStart; ++i)
+            states.push_back(At(static_cast<double>(i) * kStep));
         return states;
     }
 
@@ -122,12 +127,12 @@ private:
             if (valve(i).number == 0 || Pulsed(valve(i), t)) fired_[i] = true;
         int up = -1, low = -1;
         for (std::size_t i = 0; i < nu; ++i)
-            if (fired_[i] && (up < 0 || r_.lineVoltage(valve(i).line, t) >
-                                            r_.lineVoltage(valve(up).line, t)))
+            if (fired_[i] &&
+                (up < 0 || r_.lineVoltage(valve(i).line, t) > r_.lineVoltage(valve(up).line, t)))
                 up = static_cast<int>(i);
         for (std::size_t i = nu; i < fired_.size(); ++i)
-            if (fired_[i] && (low < 0 || r_.lineVoltage(valve(i).line, t) <
-                                             r_.lineVoltage(valve(low).line, t)))
+            if (fired_[i] &&
+                (low < 0 || r_.lineVoltage(valve(i).line, t) < r_.lineVoltage(valve(low).line, t)))
                 low = static_cast<int>(i);
         SimState s;
         if (up >= 0 && low >= 0) {
@@ -139,7 +144,8 @@ private:
             }
         }
         for (std::size_t i = 0; i < fired_.size(); ++i) {
-            const bool carries = s.load > 0 && (static_cast<int>(i) == up || static_cast<int>(i) == low);
+            const bool carries =
+                s.load > 0 && (static_cast<int>(i) == up || static_cast<int>(i) == low);
             if (!carries && valve(i).number != 0) fired_[i] = false;
         }
         return s;
@@ -160,7 +166,8 @@ const std::vector<SimState>& Simulated(const Rectifier& r, float alpha) {
 }
 
 const SimState& StateAt(const std::vector<SimState>& states, double t) {
-    return states[static_cast<std::size_t>(std::lround(t / Simulation::kStep) - Simulation::kStart)];
+    return states[static_cast<std::size_t>(std::lround(t / Simulation::kStep) -
+                                           Simulation::kStart)];
 }
 
 unsigned ModelValves(const Circuit& c, float t, float alpha) {
@@ -232,14 +239,15 @@ TEST_P(CircuitPhysics, EachValveConductsInItsIntervalsAsSimulated) {
         const auto one = ValveIntervals<3>(c, number, kWindowPeriods);
         const auto two = ValveIntervals<6>(c, number, kWindowPeriods);
         const std::span<const ConductionInterval> intervals =
-            held == 1 ? std::span<const ConductionInterval>(one) : std::span<const ConductionInterval>(two);
+            held == 1 ? std::span<const ConductionInterval>(one)
+                      : std::span<const ConductionInterval>(two);
         const Valve valve{"V", &Colours::colAxis, 1, intervals};
         const ValveTable table{std::span(&valve, 1)};
         for (float alpha : kAlphas) {
             const std::vector<SimState>& states = Simulated(r, alpha);
             int mismatches = 0;
             for (double t : Instants()) {
-                if (t < 0) continue;   // the period before is there for the window's start only
+                if (t < 0) continue;  // the period before is there for the window's start only
                 const bool model = table.ValveConducts(valve, static_cast<float>(t), alpha);
                 const bool sim = (StateAt(states, t).valves >> number) & 1u;
                 if (model != sim && ++mismatches <= 3)
@@ -275,7 +283,8 @@ TEST_P(CircuitPhysics, MeanValueAndCurrentFlowAngleAreThoseOfTheSimulatedOutput)
         const double mean = simulatedMean(alpha, &onTime);
         EXPECT_NEAR(MeanOutput(c, static_cast<float>(udi), alpha, kPi), mean, 2e-3 * udi)
             << r.name << " α=" << alpha;
-        EXPECT_NEAR(CurrentFlowAngle(c, 1, alpha), onTime, 2 * Simulation::kStep) << r.name << " α=" << alpha;
+        EXPECT_NEAR(CurrentFlowAngle(c, 1, alpha), onTime, 2 * Simulation::kStep)
+            << r.name << " α=" << alpha;
     }
 }
 
@@ -308,8 +317,7 @@ TEST(CircuitModel, AStepsVoltageFallsThroughZeroWhereItsResistiveIntervalEnds) {
 // middle of a walk (as a key handler does between two points) and the walk starting again
 // from a lower angle.
 TEST(StepWalk, AnswersAsStepAtAlongAWalk) {
-    const Circuit* circuits[] = {&kM1Circuit, &kB2Circuit, &kB2HCircuit, &kM3Circuit,
-                                 &kB6Circuit};
+    const Circuit* circuits[] = {&kM1Circuit, &kB2Circuit, &kB2HCircuit, &kM3Circuit, &kB6Circuit};
     const Conduction rules[] = {Conduction::UntilVoltageZero, Conduction::UntilNextFiring,
                                 Conduction::None};
     const float alphas[] = {0, 17.5f, 30, 60, 90, 119.5f, 150, 180};
@@ -324,17 +332,15 @@ TEST(StepWalk, AnswersAsStepAtAlongAWalk) {
                     for (int pass = 0; pass < 2; ++pass) {
                         for (float t = -20; t <= 700; t += step) {
                             const float a = pass == 1 && t >= 300 ? other : alpha;
-                            const ConductingStep want = StepAt(*c, t, a, rule),
-                                                 got = walk.At(t, a);
+                            const ConductingStep want = StepAt(*c, t, a, rule), got = walk.At(t, a);
                             ++points;
                             if (want) ++conducting;
                             if (got.step != want.step || got.period != want.period) {
                                 if (++mismatches <= 5)
                                     ADD_FAILURE() << "t = " << t << ", α = " << a << ", rule "
-                                                  << static_cast<int>(rule) << ": step "
-                                                  << got.step << " of " << got.period
-                                                  << ", StepAt " << want.step << " of "
-                                                  << want.period;
+                                                  << static_cast<int>(rule) << ": step " << got.step
+                                                  << " of " << got.period << ", StepAt "
+                                                  << want.step << " of " << want.period;
                             }
                         }
                     }

@@ -21,7 +21,7 @@ using sr::test::Lines;
 
 struct BadCase {
     const char* args;
-    const char* named;   // what the one error line must name
+    const char* named;  // what the one error line must name
 };
 
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
@@ -50,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "shot:/nonexistent-dir/a.png"},
                       BadCase{"--headless --script /nonexistent.keys", "/nonexistent.keys"},
                       // Habits of other programs get a hint.
-                      BadCase{"--scale=2", "unknown option '--scale=2' (the value is a word "
-                                           "of its own: --scale 2)"},
+                      BadCase{"--scale=2",
+                              "unknown option '--scale=2' (the value is a word "
+                              "of its own: --scale 2)"},
                       BadCase{"--headless --trace=t.txt --keys 'wait:1'", "--trace t.txt"},
                       BadCase{"--headless --script -", "the standard input is /dev/stdin"}),
     [](const auto& info) { return sr::test::ReadableName(info.param.args); });
@@ -87,9 +88,9 @@ TEST(HeadlessRun, SameScriptGivesIdenticalTraceAndPictures) {
     std::string traces[2], pictures[2];
     for (int i = 0; i < 2; ++i) {
         const std::string png = sr::test::TempPath(".png"), trace = sr::test::TempPath(".txt");
-        const Result r = RunBinary("--headless --keys '1 Right*3 wait:1 shot:" + png +
-                             " Enter x 2 Down F9 wait:1 shot:" + png + "2 Enter x f w' --trace " +
-                             trace);
+        const Result r =
+            RunBinary("--headless --keys '1 Right*3 wait:1 shot:" + png +
+                      " Enter x 2 Down F9 wait:1 shot:" + png + "2 Enter x f w' --trace " + trace);
         ASSERT_EQ(r.status, 0) << r.err;
         traces[i] = ReadWholeFile(trace);
         pictures[i] = ReadWholeFile(png) + ReadWholeFile(png + "2");

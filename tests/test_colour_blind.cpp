@@ -33,13 +33,16 @@ struct Deficiency {
 
 constexpr std::array<Deficiency, 3> kDeficiencies = {{
     {"protanopia",
-     {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
+     {{{0.152286, 1.052583, -0.204868},
+       {0.114503, 0.786281, 0.099216},
        {-0.003882, -0.048116, 1.051998}}}},
     {"deuteranopia",
-     {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
+     {{{0.367322, 0.860646, -0.227968},
+       {0.280085, 0.672501, 0.047413},
        {-0.011820, 0.042940, 0.968881}}}},
     {"tritanopia",
-     {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
+     {{{1.255528, -0.076749, -0.178779},
+       {-0.078411, 0.930809, 0.147602},
        {0.004733, 0.691367, 0.303900}}}},
 }};
 
@@ -64,8 +67,12 @@ Lab Seen(Rgb c, const Matrix& m) {
     return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
-double Degrees(double rad) { return rad * 180 / M_PI; }
-double Radians(double deg) { return deg * M_PI / 180; }
+double Degrees(double rad) {
+    return rad * 180 / M_PI;
+}
+double Radians(double deg) {
+    return deg * M_PI / 180;
+}
 
 double Ciede2000(const Lab& x, const Lab& y) {
     const double C1 = std::hypot(x.a, x.b), C2 = std::hypot(y.a, y.b);
@@ -90,8 +97,10 @@ double Ciede2000(const Lab& x, const Lab& y) {
     const double Lm = (x.L + y.L) / 2, Cpm = (C1p + C2p) / 2;
     double hm = h1 + h2;
     if (C1p * C2p != 0) {
-        if (std::fabs(h1 - h2) <= 180) hm = (h1 + h2) / 2;
-        else hm = (h1 + h2 < 360) ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+        if (std::fabs(h1 - h2) <= 180)
+            hm = (h1 + h2) / 2;
+        else
+            hm = (h1 + h2 < 360) ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
     }
     const double T = 1 - 0.17 * std::cos(Radians(hm - 30)) + 0.24 * std::cos(Radians(2 * hm)) +
                      0.32 * std::cos(Radians(3 * hm + 6)) - 0.20 * std::cos(Radians(4 * hm - 63));
@@ -146,7 +155,8 @@ std::vector<Page> PagesOf(Program& p) {
     Group phases, m3Valves, b6uBars, b6cValves;
     for (int phase = 1; phase <= 3; ++phase)
         phases.colours.push_back({"L" + std::to_string(phase), three.PhaseColour(phase)});
-    for (const Valve& v : M3Valves(0)) m3Valves.colours.push_back({cp437::ToUtf8(v.name), g.*v.colour});
+    for (const Valve& v : M3Valves(0))
+        m3Valves.colours.push_back({cp437::ToUtf8(v.name), g.*v.colour});
     for (const B6Valve& v : kB6Valves) {
         const std::string name = "V" + std::to_string(v.number);
         b6uBars.colours.push_back({name + " bar", g.*v.barColour});
@@ -174,7 +184,8 @@ struct Smallest {
 Smallest SmallestOnPage(const Page& page, const std::array<Rgb, 16>& shown, const Matrix& m) {
     Smallest s;
     auto consider = [&](const Colour& a, const Colour& b) {
-        const double d = Ciede2000(Seen(shown[a.attribute & 15], m), Seen(shown[b.attribute & 15], m));
+        const double d =
+            Ciede2000(Seen(shown[a.attribute & 15], m), Seen(shown[b.attribute & 15], m));
         if (d < s.dE) s = {d, a.name + " / " + b.name};
     };
     const Colour background{"background", 0};
@@ -192,7 +203,7 @@ TEST(ColourBlindScheme, KeepsEveryPairAPageTellsApartDistinguishable) {
     struct Scheme_ {
         const char* name;
         Scheme scheme;
-        bool checked;   // scheme b must pass; scheme c is measured for comparison
+        bool checked;  // scheme b must pass; scheme c is measured for comparison
     };
     for (const Scheme_ s : {Scheme_{"b", Scheme::B, true}, Scheme_{"c", Scheme::C, false}}) {
         p->g.ApplyScheme(s.scheme);

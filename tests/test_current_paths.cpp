@@ -18,13 +18,14 @@ namespace {
 
 template <class Segment, std::size_t N>
 void Apply(std::bitset<N>& lit, std::span<const PathOp<Segment>> ops) {
-    ShowPathOps(ops, [&lit](Segment s, bool light) { lit.set(static_cast<std::size_t>(s), light); });
+    ShowPathOps(ops,
+                [&lit](Segment s, bool light) { lit.set(static_cast<std::size_t>(s), light); });
 }
 
 // The middle of a step's interval on the uncontrolled page (α = 0).
 float MiddleOfStep(const Circuit& c, std::size_t k) {
-    const float next = k + 1 < c.steps.size() ? c.steps[k + 1].naturalStart
-                                              : c.steps[0].naturalStart + 360;
+    const float next =
+        k + 1 < c.steps.size() ? c.steps[k + 1].naturalStart : c.steps[0].naturalStart + 360;
     return (c.steps[k].naturalStart + next) / 2;
 }
 
@@ -50,7 +51,7 @@ std::bitset<kM3SegmentCount> M3PathsOf(int valve) {
 }
 
 TEST(CurrentPaths, B6StepsLightThePathsOfThePairThatConducts) {
-    std::bitset<kB6SegmentCount> lit;   // the page starts with nothing lit
+    std::bitset<kB6SegmentCount> lit;  // the page starts with nothing lit
     for (int round = 0; round < 2; ++round) {
         for (std::size_t k = 0; k < kB6Steps.size(); ++k) {
             SCOPED_TRACE("step " + std::to_string(k) + ", round " + std::to_string(round));

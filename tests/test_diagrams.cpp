@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/chapter_table.h"
+#include "base/cp437.h"
 #include "diagrams/chapter_page.h"
 #include "diagrams/circuit_symbols.h"
 #include "diagrams/controlled_page.h"
@@ -18,7 +19,6 @@
 #include "diagrams/page_text.h"
 #include "diagrams/three_phase.h"
 #include "diagrams/time_plot.h"
-#include "base/cp437.h"
 #include "platform/trace.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
@@ -42,7 +42,9 @@ protected:
         p_.canvas.SetCellFont(&CellFontImages());
         p_.rt.SetTrace(&trace_);
         p_.canvas.OpenCanvas();
-        p_.g.versionStamp = "\x0E" "kowa 03/06";
+        p_.g.versionStamp =
+            "\x0E"
+            "kowa 03/06";
     }
     void TearDown() override { std::remove(path_.c_str()); }
     std::vector<TraceEvent> Events() {
@@ -69,7 +71,7 @@ TEST(NumberFormats, MeanValuesAndWholeNumbersOfThePages) {
     };
     const Case cases[] = {
         {1.0 / 3.1415927, "0.318", "  0"},
-        {0.5, "0.500", "  1"},   // rounded half away from zero
+        {0.5, "0.500", "  1"},  // rounded half away from zero
         {0.4927, "0.493", "  0"},
         {0.29698, "0.297", "  0"},
         {0.70711, "0.707", "  1"},
@@ -94,7 +96,7 @@ TEST(NumberFormats, ComposedFiguresTakeTheLanguagesDecimalSign) {
     const Catalogue& en = *LanguageOf("en");
     struct Case {
         std::string got;
-        const char* want;   // UTF-8
+        const char* want;  // UTF-8
     };
     const Case cases[] = {
         {CounterVoltageText(Load::Machine(-0.5f), de), "E=-0,5∙Udi"},
@@ -128,8 +130,8 @@ TEST(ChapterTitles, EveryLanguageIsAsWideAsTheGerman) {
             for (const PageString& title : titles) {
                 const int german = text.TextWidth(31, 1, title.In(German()));
                 const int own = text.TextWidth(31, 1, title.In(*language));
-                EXPECT_NEAR(own, german, 3) << language->code << ": \""
-                                            << cp437::ToUtf8(title.In(*language)) << "\"";
+                EXPECT_NEAR(own, german, 3)
+                    << language->code << ": \"" << cp437::ToUtf8(title.In(*language)) << "\"";
             }
         }
     }
@@ -163,7 +165,7 @@ TEST_F(Toolkit, ChapterTitleFromTheChapterTable) {
         if (e.Field(0) == 2) titles.push_back(&e);
         if (e.Field(0) == 466 && e.Field(1) == 555) stamps.push_back(&e);
     }
-    ASSERT_EQ(titles.size(), 6u);   // none without a chapter
+    ASSERT_EQ(titles.size(), 6u);  // none without a chapter
     EXPECT_EQ(stamps.size(), 7u);
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(titles[i]->Field(1), cases[i].column);
@@ -200,14 +202,13 @@ TEST_F(Toolkit, UpperDiagramGridStopsAtTheZeroLineAndTicksEndAt182) {
         EXPECT_EQ(At(18, y) == axis, y >= 22 && y <= 182 && (y - 22) % 8 == 0) << y;
     EXPECT_EQ(At(20, 184), axis);
     EXPECT_NE(At(20, 185), axis);
-    EXPECT_EQ(At(450, 110), axis);   // the zero line runs on past 630° (column 440)
+    EXPECT_EQ(At(450, 110), axis);  // the zero line runs on past 630° (column 440)
     EXPECT_NE(At(451, 110), axis);
-    for (int x = 20; x <= 450; ++x)
-        EXPECT_EQ(At(x, 108) == axis, x % 20 == 0 && x <= 440) << x;
+    for (int x = 20; x <= 450; ++x) EXPECT_EQ(At(x, 108) == axis, x % 20 == 0 && x <= 440) << x;
 }
 
 TEST_F(Toolkit, LowerDiagramRunsThroughThePulseStripAndClearsOnlyItsBoxes) {
-    p_.canvas.FillBox(0, 0, 639, 479, 5);   // stale drawing everywhere
+    p_.canvas.FillBox(0, 0, 639, 479, 5);  // stale drawing everywhere
     plot_.DrawLowerTimeDiagram();
     const int axis = p_.g.colAxis & 15, bg = p_.g.colBackground & 15;
     for (int y = 220; y <= 413; ++y)
@@ -221,11 +222,20 @@ TEST_F(Toolkit, LowerDiagramRunsThroughThePulseStripAndClearsOnlyItsBoxes) {
     EXPECT_EQ(At(20, 391), axis);
     EXPECT_EQ(At(20, 388), bg);
     // Cleared: the lower panel down to 412, the label band, the firing-angle number.
-    for (auto [x, y] : {std::pair{1, 217}, {456, 412}, {459, 250}, {638, 315}, {580, 433}, {605, 445}})
+    for (auto [x, y] :
+         {std::pair{1, 217}, {456, 412}, {459, 250}, {638, 315}, {580, 433}, {605, 445}})
         EXPECT_EQ(At(x, y), bg) << x << "," << y;
     // Left alone: formula boxes below, the rest of the right column, the bars.
-    for (auto [x, y] : {std::pair{1, 413}, {456, 461}, {458, 250}, {459, 249}, {459, 316},
-                        {579, 440}, {606, 440}, {580, 446}, {10, 216}, {300, 464}})
+    for (auto [x, y] : {std::pair{1, 413},
+                        {456, 461},
+                        {458, 250},
+                        {459, 249},
+                        {459, 316},
+                        {579, 440},
+                        {606, 440},
+                        {580, 446},
+                        {10, 216},
+                        {300, 464}})
         EXPECT_EQ(At(x, y), 5) << x << "," << y;
 }
 
@@ -242,7 +252,7 @@ TEST_F(Toolkit, ChapterEndClearsTheStatusBarOnlyToColumn553) {
     int stamp = 0;
     for (int y = 466; y <= 478; ++y)
         for (int x = 555; x <= 638; ++x) stamp += p.canvas.At(x, y) == (p.g.colText & 15);
-    EXPECT_GT(stamp, 20);   // the version stamp survives
+    EXPECT_GT(stamp, 20);  // the version stamp survives
 }
 
 TEST_F(Toolkit, DiodeAndThyristorAnchors) {
@@ -250,8 +260,8 @@ TEST_F(Toolkit, DiodeAndThyristorAnchors) {
     symbols_.DrawDiodeRight({550, 120});
     EXPECT_EQ(p_.canvas.CurrentColour(), 3);
     for (int y = 114; y <= 126; ++y) {
-        EXPECT_EQ(At(550, y), 3);   // cathode bar
-        EXPECT_EQ(At(539, y), 3);   // anode side of the triangle
+        EXPECT_EQ(At(550, y), 3);  // cathode bar
+        EXPECT_EQ(At(539, y), 3);  // anode side of the triangle
     }
     EXPECT_EQ(At(545, 114), 0);
     symbols_.DrawThyristorRight({530, 340});
@@ -261,7 +271,7 @@ TEST_F(Toolkit, DiodeAndThyristorAnchors) {
         EXPECT_EQ(At(530, y), axis);
         EXPECT_EQ(At(541, y), axis);
     }
-    EXPECT_EQ(At(547, 346), axis);   // end of the gate lead
+    EXPECT_EQ(At(547, 346), axis);  // end of the gate lead
     EXPECT_EQ(At(547, 343), axis);
     p_.canvas.SetColours(2);
     symbols_.DrawDiodeUp({100, 100});
@@ -291,7 +301,7 @@ TEST_F(Toolkit, JunctionDotIsASolidBlockOnItsPoint) {
     p_.canvas.DrawPathColour(5);
     ThreePhase(p_).DrawStarWindings({300, 300});
     for (int x = 299; x <= 301; ++x) {
-        EXPECT_EQ(At(x, 299), 5) << x;   // the dot around the star line at column 300
+        EXPECT_EQ(At(x, 299), 5) << x;  // the dot around the star line at column 300
         EXPECT_EQ(At(x, 301), 5) << x;
     }
     EXPECT_EQ(At(298, 299), 0);
@@ -317,7 +327,7 @@ TEST_F(Toolkit, OutputLevelsStandTheirValueAboveTheZeroLine) {
         EXPECT_EQ(At(21, y), 0);
         EXPECT_EQ(At(120, y), 12);
         EXPECT_EQ(At(122, y), 0);
-        EXPECT_EQ(set, 51);   // every second column of 20..120
+        EXPECT_EQ(set, 51);  // every second column of 20..120
     }
 }
 
@@ -338,14 +348,14 @@ TEST_F(Toolkit, LoadCircuitFillsTheWindingButNotTheResistor) {
     p_.canvas.DrawPath("BM475,200");
     symbols_.DrawLoadCircuit({465, 120});
     const int axis = p_.g.colAxis & 15;
-    EXPECT_EQ(At(477, 180), axis);   // inside the winding 469..481 x 135..185
+    EXPECT_EQ(At(477, 180), axis);  // inside the winding 469..481 x 135..185
     EXPECT_EQ(At(470, 140), axis);
-    EXPECT_EQ(At(618, 160), 0);      // inside the resistor 612..624 x 140..180
+    EXPECT_EQ(At(618, 160), 0);  // inside the resistor 612..624 x 140..180
     EXPECT_EQ(At(612, 160), axis);
-    EXPECT_EQ(At(550, 120), axis);   // upper wire
-    EXPECT_EQ(At(550, 200), axis);   // lower wire
-    EXPECT_EQ(At(490, 195), p_.g.colVoltage & 15);   // tip of the U1 arrow
-    EXPECT_EQ(At(603, 130), p_.g.colVoltage & 15);   // shaft of the Ud arrow
+    EXPECT_EQ(At(550, 120), axis);                  // upper wire
+    EXPECT_EQ(At(550, 200), axis);                  // lower wire
+    EXPECT_EQ(At(490, 195), p_.g.colVoltage & 15);  // tip of the U1 arrow
+    EXPECT_EQ(At(603, 130), p_.g.colVoltage & 15);  // shaft of the Ud arrow
     EXPECT_EQ(p_.canvas.CurrentColour(), axis);
     auto events = Events();
     struct Label {
@@ -355,7 +365,8 @@ TEST_F(Toolkit, LoadCircuitFillsTheWindingButNotTheResistor) {
     int labels = 0;
     for (const auto& e : events) {
         if (e.kind != "gtext") continue;
-        for (const Label& l : {Label{"RL", 125, 623}, Label{"U1", 155, 496}, Label{"Ud", 155, 584}}) {
+        for (const Label& l :
+             {Label{"RL", 125, 623}, Label{"U1", 155, 496}, Label{"Ud", 155, 584}}) {
             if (e.text != l.text) continue;
             EXPECT_EQ(e.Field(0), l.row) << l.text;
             EXPECT_EQ(e.Field(1), l.column) << l.text;
@@ -375,9 +386,15 @@ TEST_F(Toolkit, FillInRowsPatchedShowWhatTheWholeTextShows) {
     constexpr FillInRow kRows[] = {
         {{100, 461, &Colours::colAxis, 32, "Der Stromflusswinkel eines"_cp}},
         {{110, 461, &Colours::colAxis, 32, "jeden Ventils beträgt ......°."_cp},
-         "jeden Ventils beträgt 120°."_cp, nullptr, 0, {460, 110, 638, 118}},
+         "jeden Ventils beträgt 120°."_cp,
+         nullptr,
+         0,
+         {460, 110, 638, 118}},
         {{120, 471, &Colours::colAxis, 32, " ................ werden."_cp, 0},
-         "gezündet werden."_cp, &Colours::colPrompt, 490, {460, 120, 638, 128},
+         "gezündet werden."_cp,
+         &Colours::colPrompt,
+         490,
+         {460, 120, 638, 128},
          "....... werden."_cp},
     };
     auto picture = [&] {
@@ -392,7 +409,7 @@ TEST_F(Toolkit, FillInRowsPatchedShowWhatTheWholeTextShows) {
     const auto answers = whole(FillInShown::Answers);
     const auto blanksAgain = whole(FillInShown::BlanksAgain);
     EXPECT_NE(blanks, answers);
-    EXPECT_NE(blanks, blanksAgain);   // the last row's second blank is shorter
+    EXPECT_NE(blanks, blanksAgain);  // the last row's second blank is shorter
 
     p_.canvas.ClearCanvas();
     text_.DrawFillIn(kRows, FillInShown::Blanks);
@@ -425,10 +442,10 @@ TEST_F(Toolkit, KeyCapsDrawTheirArrowInsideTheFrameAtTheirColumn) {
     p_.g.colKeyHelp = 11;
     struct Case {
         Arrow arrow;
-        int dx, dy;   // the way it points
+        int dx, dy;  // the way it points
     };
-    const Case cases[] = {{Arrow::Up, 0, -1}, {Arrow::Down, 0, 1}, {Arrow::Right, 1, 0},
-                          {Arrow::Left, -1, 0}};
+    const Case cases[] = {
+        {Arrow::Up, 0, -1}, {Arrow::Down, 0, 1}, {Arrow::Right, 1, 0}, {Arrow::Left, -1, 0}};
     for (const Case& c : cases) {
         for (int column : {93, 375}) {
             p_.canvas.ClearCanvas();
@@ -445,9 +462,9 @@ TEST_F(Toolkit, KeyCapsDrawTheirArrowInsideTheFrameAtTheirColumn) {
                     const bool inFrame = x >= left && x <= right && y >= top && y <= bottom;
                     const bool onFrame =
                         inFrame && (x == left || x == right || y == top || y == bottom);
-                    const bool ring = inFrame && !onFrame &&
-                                      (x == left + 1 || x == right - 1 || y == top + 1 ||
-                                       y == bottom - 1);
+                    const bool ring =
+                        inFrame && !onFrame &&
+                        (x == left + 1 || x == right - 1 || y == top + 1 || y == bottom - 1);
                     const int v = At(x, y);
                     if (v != 0 && v != 11) ++wrong;
                     if (onFrame) {
@@ -459,7 +476,7 @@ TEST_F(Toolkit, KeyCapsDrawTheirArrowInsideTheFrameAtTheirColumn) {
             EXPECT_EQ(wrong, 0);
             // The arrow's ink on its outermost line towards the tip and away from it.
             const int cx = column + 5, cy = 471;
-            auto inkAcross = [&](int step) {   // step 3: the tip's line, -3: the shaft's
+            auto inkAcross = [&](int step) {  // step 3: the tip's line, -3: the shaft's
                 int n = 0;
                 for (int k = -3; k <= 3; ++k) {
                     const int x = c.dx != 0 ? cx + c.dx * step : cx + k;
@@ -562,21 +579,22 @@ TEST(TimeAxis, CurvesRunFromTheZeroPlaceToThePlaceOf630) {
     EXPECT_EQ(p.canvas.At(first, zero - 1), current);
 }
 
-
 // A curve point's pixel column without the library's floor must be the column that the
 // rounding of Column gives, on the curves' angles and beyond the coordinates' limits.
 TEST(TimeDiagramColumns, PixelColumnIsTheRoundedColumnEverywhere) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<float> angles = {-0.0f, -0.3f, -1.5f, -30.0f, -29999.0f, -30031.5f, -40000.0f,
-                                 29969.0f, 29970.0f, 29971.0f, 40000.0f, 1e30f, -1e30f, inf, -inf, nan};
+    std::vector<float> angles = {-0.0f,     -0.3f,    -1.5f,    -30.0f,   -29999.0f, -30031.5f,
+                                 -40000.0f, 29969.0f, 29970.0f, 29971.0f, 40000.0f,  1e30f,
+                                 -1e30f,    inf,      -inf,     nan};
     for (float t = 0.0f; t <= 650.0f; t += 0.1f) angles.push_back(t);
     for (float t = 0.0f; t <= 650.0f; t += 1.5f) angles.push_back(t);
     for (float first : {20.0f, 12.5f, 0.0f, -7.25f}) {
         TimeDiagram d{};
         d.firstColumn = first;
         for (float t : angles)
-            EXPECT_EQ(d.PixelColumn(t), RoundCoordinate(d.Column(t))) << "t = " << t << ", first column " << first;
+            EXPECT_EQ(d.PixelColumn(t), RoundCoordinate(d.Column(t)))
+                << "t = " << t << ", first column " << first;
     }
 }
 

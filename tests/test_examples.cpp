@@ -35,7 +35,9 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = STROMRICHTER_SOURCE_DIR;
 
-std::string Slurp(const fs::path& path) { return ReadWholeFile(path.string()); }
+std::string Slurp(const fs::path& path) {
+    return ReadWholeFile(path.string());
+}
 
 // The program commands of the README: the lines of its code blocks that start with
 // "build/stromrichter ".
@@ -67,8 +69,10 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words) {
     char quote = 0;
     for (char c : line) {
         if (quote) {
-            if (c == quote) quote = 0;
-            else word += c;
+            if (c == quote)
+                quote = 0;
+            else
+                word += c;
             continue;
         }
         if (c == '"' || c == '\'') {
@@ -136,12 +140,12 @@ Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args) {
 
 // What a command promises: the shots of its key script and the trace it names.
 struct Promise {
-    bool headless = false, info = false;   // info: --help or --version
-    int scale = 1;                         // --shot-scale
+    bool headless = false, info = false;  // info: --help or --version
+    int scale = 1;                        // --shot-scale
     std::string scriptText;
     std::vector<std::string> shots;
     std::string trace;
-    std::string problem;   // why the promise could not be read
+    std::string problem;  // why the promise could not be read
 };
 
 Promise PromiseOf(const std::vector<std::string>& args, const fs::path& dir) {
@@ -149,12 +153,18 @@ Promise PromiseOf(const std::vector<std::string>& args, const fs::path& dir) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--headless") p.headless = true;
-        else if (a == "--help" || a == "--version") p.info = true;
-        else if (a == "--keys" && hasValue) p.scriptText = args[++i];
-        else if (a == "--script" && hasValue) p.scriptText = StripScriptComments(Slurp(dir / args[++i]));
-        else if (a == "--trace" && hasValue) p.trace = args[++i];
-        else if (a == "--shot-scale" && hasValue) p.scale = std::stoi(args[++i]);
+        if (a == "--headless")
+            p.headless = true;
+        else if (a == "--help" || a == "--version")
+            p.info = true;
+        else if (a == "--keys" && hasValue)
+            p.scriptText = args[++i];
+        else if (a == "--script" && hasValue)
+            p.scriptText = StripScriptComments(Slurp(dir / args[++i]));
+        else if (a == "--trace" && hasValue)
+            p.trace = args[++i];
+        else if (a == "--shot-scale" && hasValue)
+            p.scale = std::stoi(args[++i]);
     }
     KeyScript script;
     std::string error;
@@ -259,8 +269,7 @@ bool ReadFigure(const fs::path& path, int scale, Picture& out) {
     fs::path png = path;
     if (IsSvg(path.string())) png.replace_extension(".png");
     Picture big;
-    if (!ReadPalettePng(png.string(), big) || big.width != 640 * scale ||
-        big.height != 480 * scale)
+    if (!ReadPalettePng(png.string(), big) || big.width != 640 * scale || big.height != 480 * scale)
         return false;
     out = big;
     out.width = 640;
@@ -268,7 +277,8 @@ bool ReadFigure(const fs::path& path, int scale, Picture& out) {
     out.pixels.assign(640 * 480, 0);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            out.pixels[static_cast<std::size_t>(y) * 640 + x] = static_cast<std::uint8_t>(big.At(x * scale, y * scale));
+            out.pixels[static_cast<std::size_t>(y) * 640 + x] =
+                static_cast<std::uint8_t>(big.At(x * scale, y * scale));
     return true;
 }
 
@@ -436,7 +446,7 @@ TEST(ReadmeExamples, EveryProgramCommandRunsAndKeepsItsPromise) {
         SCOPED_TRACE(line);
         std::vector<std::string> words;
         ASSERT_TRUE(SplitWords(line, words)) << "more shell than quotes";
-        words.erase(words.begin());   // build/stromrichter
+        words.erase(words.begin());  // build/stromrichter
         for (const std::string& shot : CheckCommand(words))
             namedAngle |= AngleInName(fs::path(shot).filename().string()).has_value();
     }
@@ -452,8 +462,8 @@ TEST(Recipes, EveryKeyScriptInExamplesRunsAndWritesThePicturesItNames) {
     for (const fs::path& script : scripts) {
         SCOPED_TRACE(script.string());
         RunDir dir;
-        const Promise p = PromiseOf({"--headless", "--script", "examples/" + script.string()},
-                                    dir.path);
+        const Promise p =
+            PromiseOf({"--headless", "--script", "examples/" + script.string()}, dir.path);
         EXPECT_FALSE(p.shots.empty()) << "a recipe writes pictures";
         CheckCommand({"--headless", "--script", "examples/" + script.string()});
     }
@@ -468,10 +478,11 @@ TEST(HelpAndVersion, VersionFromTheBuildHelpWithEveryOptionTokenAndAWorkingExamp
     EXPECT_EQ(version.out, std::string("stromrichter ") + STROMRICHTER_VERSION + "\n");
     const Outcome help = RunIn(dir.path, {"--help"});
     ASSERT_EQ(help.status, 0);
-    for (const char* word : {"--scale N", "--fullscreen", "--mute", "--keys", "--script FILE",
-                             "--headless", "--trace FILE", "--help", "--version", "Enter", "Esc",
-                             "Space", "Tab", "Backspace", "F1", "F12", "Up", "Down", "Left",
-                             "Right", "Shift+", "Ctrl+", "Alt+", "TOKEN*N", "wait:S",
+    for (const char* word : {"--scale N",  "--fullscreen", "--mute", "--keys",    "--script FILE",
+                             "--headless", "--trace FILE", "--help", "--version", "Enter",
+                             "Esc",        "Space",        "Tab",    "Backspace", "F1",
+                             "F12",        "Up",           "Down",   "Left",      "Right",
+                             "Shift+",     "Ctrl+",        "Alt+",   "TOKEN*N",   "wait:S",
                              "shot:PATH"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     std::istringstream lines(help.out);
@@ -507,7 +518,7 @@ std::vector<std::string> FailuresOf(Check&& check) {
 TEST(Recipes, APictureThatBreaksItsNamesPromiseIsFound) {
     struct Case {
         const char* keys;
-        std::vector<const char*> failures;   // one failure containing each
+        std::vector<const char*> failures;  // one failure containing each
     };
     const Case cases[] = {
         {"1 wait:2 shot:m1c-alpha45.png", {"Zündwinkel α = 30°"}},

@@ -13,8 +13,8 @@
 #include "diagrams/time_plot.h"
 #include "graphics/canvas/vector_recorder.h"
 #include "tests/support/binary_run.h"
-#include "tests/support/program_fixture.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/test_names.h"
 #include "tests/support/visible_texts.h"
 
@@ -45,7 +45,7 @@ TEST(ShotScale, EachPixelBecomesAWholeBlockAndTheReducedPictureIsTheShot) {
     EXPECT_EQ(plain.perMetreX, 0u);
     struct Case {
         int scale;
-        unsigned perMetre;   // 75 pixels per inch for each step
+        unsigned perMetre;  // 75 pixels per inch for each step
     };
     for (const Case c : {Case{2, 5906}, Case{4, 11811}, Case{8, 23622}}) {
         const Picture big = ShotAtScale(c.scale);
@@ -68,7 +68,7 @@ namespace svg {
 
 struct Page {
     const char* name;
-    const char* keys;   // up to the moment of the shots
+    const char* keys;  // up to the moment of the shots
 };
 // Pages in two colour schemes: curves, dotted and dashed lines, fills, symbols, texts.
 constexpr Page kPages[] = {
@@ -93,9 +93,9 @@ Shots TakeShots(const Page& page) {
     Shots s;
     const std::string png = sr::test::TempPath(".png"), trace = sr::test::TempPath(".txt");
     s.svgPath = sr::test::TempPath(".svg");
-    const sr::test::BinaryRun r = sr::test::RunBinary(
-        std::string("--headless --keys '") + page.keys + " shot:" + png + " wait:0 shot:" +
-        s.svgPath + "' --trace " + trace);
+    const sr::test::BinaryRun r =
+        sr::test::RunBinary(std::string("--headless --keys '") + page.keys + " shot:" + png +
+                            " wait:0 shot:" + s.svgPath + "' --trace " + trace);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(sr::test::ReadPalettePng(png, s.png)) << page.name;
     s.svg = sr::test::ReadWholeFile(s.svgPath);
@@ -121,7 +121,7 @@ std::string Attribute(const std::string& tag, const std::string& name) {
 struct SvgText {
     int x = 0;
     double y = 0;
-    std::string fill, content;   // content: the characters, tags left out, entities read
+    std::string fill, content;  // content: the characters, tags left out, entities read
 };
 
 std::vector<SvgText> Texts(const std::string& svg) {
@@ -181,11 +181,11 @@ TEST_P(SvgShot, IsWellFormedAndHoldsEveryVisibleTextOnceAtItsPlace) {
         EXPECT_EQ(std::system(("xmllint --noout " + s.svgPath + " 2>&1").c_str()), 0);
     }
     const sr::test::GlyphShapes shapes;
-    const auto visible = sr::test::VisibleTextsAtShots(
-        s.events, shapes, [&](std::size_t, int colour) {
+    const auto visible =
+        sr::test::VisibleTextsAtShots(s.events, shapes, [&](std::size_t, int colour) {
             return s.png.palette[static_cast<std::size_t>(colour)] == s.png.palette[0];
         });
-    ASSERT_EQ(visible.size(), 2u);   // the PNG shot and the SVG shot
+    ASSERT_EQ(visible.size(), 2u);  // the PNG shot and the SVG shot
     const std::vector<SvgText> texts = Texts(s.svg);
     int checked = 0;
     for (const sr::test::VisibleText& v : visible[1].texts) {
@@ -195,7 +195,8 @@ TEST_P(SvgShot, IsWellFormedAndHoldsEveryVisibleTextOnceAtItsPlace) {
         for (const SvgText& t : texts) {
             const bool sameColour = t.fill == fill || t.fill == fill + "/art";
             // Its baseline lies within the text's rows.
-            const bool placed = t.x == v.x && t.y > v.y && t.y <= v.y + (v.kind == "print" ? 16 : 12);
+            const bool placed =
+                t.x == v.x && t.y > v.y && t.y <= v.y + (v.kind == "print" ? 16 : 12);
             found += sameColour && placed && AsTraced(t.content) == v.text;
         }
         EXPECT_EQ(found, 1) << GetParam().name << ": " << v.Describe();
@@ -221,15 +222,21 @@ TEST_P(SvgShot, DrawnByLibrsvgItShowsThePictureOfThePng) {
     for (const auto& e : s.events) {
         int x1, y1, x2, y2;
         if (e.kind == "gtext") {
-            y1 = e.Field(0); x1 = e.Field(1); x2 = e.Field(5); y2 = e.Field(6);
+            y1 = e.Field(0);
+            x1 = e.Field(1);
+            x2 = e.Field(5);
+            y2 = e.Field(6);
         } else if (e.kind == "print") {
-            y1 = 16 * (e.Field(0) - 1); x1 = 8 * (e.Field(1) - 1);
-            x2 = 639; y2 = y1 + 15;
+            y1 = 16 * (e.Field(0) - 1);
+            x1 = 8 * (e.Field(1) - 1);
+            x2 = 639;
+            y2 = y1 + 15;
         } else {
             continue;
         }
         for (int y = std::max(0, y1 - 2); y <= std::min(479, y2 + 2); ++y)
-            for (int x = std::max(0, x1 - 2); x <= std::min(639, x2 + 2); ++x) text[y * 640 + x] = true;
+            for (int x = std::max(0, x1 - 2); x <= std::min(639, x2 + 2); ++x)
+                text[y * 640 + x] = true;
     }
     auto pngAt = [&](int x, int y) {
         return s.png.palette[static_cast<std::size_t>(s.png.At(x, y))];
@@ -279,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, SvgShot, ::testing::ValuesIn(kPages),
 namespace curves {
 
 struct Polyline {
-    std::vector<std::pair<double, double>> points;   // in pixel coordinates
+    std::vector<std::pair<double, double>> points;  // in pixel coordinates
 };
 
 std::vector<Polyline> Polylines(const std::string& svg) {
@@ -324,7 +331,8 @@ TEST(CurvesAsVectors, ASineIsOnePolylineOnTheCurveThroughEveryRasterPoint) {
     // The raster's points, as the loop sets them.
     std::vector<std::pair<int, int>> raster;
     sr::ForEachAngle(d, 0.5f, [&](float t, float x) {
-        raster.emplace_back(static_cast<int>(x), sr::RoundCoordinate(d.zeroRow - 80 * plot.SinDeg(t)));
+        raster.emplace_back(static_cast<int>(x),
+                            sr::RoundCoordinate(d.zeroRow - 80 * plot.SinDeg(t)));
     });
     EXPECT_LE(line.points.size(), raster.size());
     EXPECT_GT(line.points.size(), raster.size() / 2);
@@ -339,7 +347,8 @@ TEST(CurvesAsVectors, ASineIsOnePolylineOnTheCurveThroughEveryRasterPoint) {
         ASSERT_EQ(p->canvas.At(x, y), 14);
         double nearest = 1e9;
         for (std::size_t i = 1; i < line.points.size(); ++i)
-            nearest = std::min(nearest, DistanceToSegment(x, y, line.points[i - 1], line.points[i]));
+            nearest =
+                std::min(nearest, DistanceToSegment(x, y, line.points[i - 1], line.points[i]));
         EXPECT_LE(nearest, 1.0) << "raster point (" << x << ", " << y << ")";
     }
 }
@@ -349,7 +358,7 @@ TEST(CurvesAsVectors, ADottedCurveStaysDotsAtItsPixels) {
     sr::VectorRecorder recorder;
     p->canvas.SetDevice(&recorder);
     sr::TimePlot plot(*p);
-    plot.PlotSine(sr::kLowerTimeDiagram, 80, 3.0f, 12);   // a point every second column
+    plot.PlotSine(sr::kLowerTimeDiagram, 80, 3.0f, 12);  // a point every second column
     const std::string svg = recorder.Svg(p->canvas.Palette(), p->canvas.Pixels());
     EXPECT_TRUE(Polylines(svg).empty());
     // Every point of the raster is a unit square of the path, and no other.
@@ -377,9 +386,9 @@ TEST(SvgShot, APageRedrawnManyTimesKeepsOnePicturesWorth) {
     for (int steps : {1, 100}) {
         const std::string path = sr::test::TempPath(".svg");
         const std::string n = std::to_string(steps);
-        const sr::test::BinaryRun r = sr::test::RunBinary(
-            "--headless --keys 'f s 4 wait:2 Right wait:0.05 Right*" + n +
-            " wait:1 Left wait:0.05 Left*" + n + " wait:1 shot:" + path + "'");
+        const sr::test::BinaryRun r =
+            sr::test::RunBinary("--headless --keys 'f s 4 wait:2 Right wait:0.05 Right*" + n +
+                                " wait:1 Left wait:0.05 Left*" + n + " wait:1 shot:" + path + "'");
         ASSERT_EQ(r.status, 0) << r.err;
         sizes[i++] = sr::test::ReadWholeFile(path).size();
         std::remove(path.c_str());
@@ -449,13 +458,12 @@ TEST(RegionShots, EachRegionIsItsPartOfTheShotBetweenTheFrameAndTheDividers) {
 
 TEST(RegionShots, AnSvgOfARegionShowsItsAreaAndAPageWithoutTheRegionEndsTheRun) {
     const std::string svgPath = sr::test::TempPath(".svg");
-    sr::test::BinaryRun r = sr::test::RunBinary("--headless --keys 'f s 1 wait:2 shot@lower:" +
-                                                svgPath + "'");
+    sr::test::BinaryRun r =
+        sr::test::RunBinary("--headless --keys 'f s 1 wait:2 shot@lower:" + svgPath + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string svg = sr::test::ReadWholeFile(svgPath);
     std::remove(svgPath.c_str());
-    EXPECT_NE(svg.find("width=\"456\" height=\"247\" viewBox=\"1 216 456 247\""),
-              std::string::npos)
+    EXPECT_NE(svg.find("width=\"456\" height=\"247\" viewBox=\"1 216 456 247\""), std::string::npos)
         << svg.substr(0, 300);
     // The menu has no regions: the shot fails, and says which regions there would be.
     r = sr::test::RunBinary("--headless --keys 'wait:1 shot@upper:" + svgPath + "'");

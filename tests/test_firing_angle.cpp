@@ -14,11 +14,11 @@ namespace {
 
 struct Page {
     const char* name;
-    const char* open;        // menu key and the wait for the page
-    int entry;               // the angle the page opens with
-    const char *down, *up;   // its keys
-    int row, column;         // where it writes α
-    const char* prefix;      // before the number there
+    const char* open;       // menu key and the wait for the page
+    int entry;              // the angle the page opens with
+    const char *down, *up;  // its keys
+    int row, column;        // where it writes α
+    const char* prefix;     // before the number there
     const char* suffix;
 };
 constexpr Page kPages[] = {
@@ -34,7 +34,7 @@ std::string Shown(int alpha) {
 }
 
 struct Case {
-    int to;          // pressed towards this angle (beyond the range: held at its end)
+    int to;  // pressed towards this angle (beyond the range: held at its end)
     int shown;
 };
 
@@ -51,10 +51,9 @@ TEST(FiringAngle, EachPageStepsOneDegreeAndHoldsAtTheEndsOfItsRange) {
     for (const auto& row : table) {
         for (const Case& c : row.cases) {
             SCOPED_TRACE(testing::Message() << row.page.name << " towards " << c.to);
-            const auto r = test::RunScript(std::string(row.page.open) + " " +
-                                           test::ToAlpha(row.page.entry, c.to, row.page.down,
-                                                         row.page.up) +
-                                           " wait:1");
+            const auto r = test::RunScript(
+                std::string(row.page.open) + " " +
+                test::ToAlpha(row.page.entry, c.to, row.page.down, row.page.up) + " wait:1");
             EXPECT_EQ(test::LastTextAt(r, row.page.row, row.page.column),
                       std::string(row.page.prefix) + Shown(c.shown) + row.page.suffix);
         }

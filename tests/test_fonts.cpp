@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/canvas/canvas.h"
 #include "base/cp437.h"
+#include "graphics/canvas/canvas.h"
 #include "graphics/text/textkit.h"
 
 namespace sr {
@@ -47,7 +47,8 @@ protected:
                 if (c.At(x, y) != paper) ink.insert({x, y});
         return ink;
     }
-    std::set<std::pair<int, int>> Drawn(int y, int x, int font, int spacing, std::string_view text) {
+    std::set<std::pair<int, int>> Drawn(int y, int x, int font, int spacing,
+                                        std::string_view text) {
         Canvas c;
         TextKit k(c);
         EXPECT_TRUE(k.LoadProgramFonts());
@@ -59,7 +60,8 @@ protected:
     Recorder recorder;
 };
 
-std::set<std::pair<int, int>> Union(std::set<std::pair<int, int>> a, const std::set<std::pair<int, int>>& b) {
+std::set<std::pair<int, int>> Union(std::set<std::pair<int, int>> a,
+                                    const std::set<std::pair<int, int>>& b) {
     a.insert(b.begin(), b.end());
     return a;
 }
@@ -71,19 +73,21 @@ TEST_F(TextTest, VersionStampTextStartsAt564AfterTheCircledC) {
     EXPECT_EQ(stamp, parts);
     int firstTextColumn = 640;
     for (auto [x, y] : Drawn(466, 564, 31, 1, "k")) firstTextColumn = std::min(firstTextColumn, x);
-    EXPECT_EQ(firstTextColumn, 564);   // the k has ink in its first column
+    EXPECT_EQ(firstTextColumn, 564);  // the k has ink in its first column
 }
 
 TEST_F(TextTest, SecondGlyphFollowsTheFirstByItsWidthPlusSpacing) {
     EXPECT_EQ(kit.FontAt(32)->glyphs['A'].width, 6);
-    EXPECT_EQ(Drawn(100, 50, 32, 1, "AB"), Union(Drawn(100, 50, 32, 1, "A"), Drawn(100, 57, 32, 1, "B")));
-    EXPECT_EQ(Drawn(100, 50, 32, 0, "AB"), Union(Drawn(100, 50, 32, 0, "A"), Drawn(100, 56, 32, 0, "B")));
+    EXPECT_EQ(Drawn(100, 50, 32, 1, "AB"),
+              Union(Drawn(100, 50, 32, 1, "A"), Drawn(100, 57, 32, 1, "B")));
+    EXPECT_EQ(Drawn(100, 50, 32, 0, "AB"),
+              Union(Drawn(100, 50, 32, 0, "A"), Drawn(100, 56, 32, 0, "B")));
 }
 
 TEST_F(TextTest, TextIsTransparentAndRedrawingRecoloursOnlyTheInk) {
     canvas->FillBox(0, 0, 639, 479, 3);
     kit.GTEXT(200, 100, 5, 31, 1, "Zündwinkel α"_cp);
-    kit.GTEXT(200, 100, 9 + 16, 31, 1, "Zündwinkel α"_cp);   // high bits are dropped
+    kit.GTEXT(200, 100, 9 + 16, 31, 1, "Zündwinkel α"_cp);  // high bits are dropped
     auto ink = Drawn(200, 100, 31, 1, "Zündwinkel α"_cp);
     ASSERT_GT(ink.size(), 50u);
     for (int y = 190; y < 220; ++y)
@@ -146,22 +150,35 @@ TEST_F(TextTest, RealCoordinatesRoundHalvesToEven) {
 
 TEST_F(TextTest, Font35SkipsCodesFrom226WithoutAdvancing) {
     EXPECT_EQ(kit.FontAt(35)->drawable, 226);
-    EXPECT_EQ(Drawn(50, 10, 35, 1, "A\xE2\xFF" "B"), Drawn(50, 10, 35, 1, "AB"));
-    EXPECT_EQ(kit.TextWidth(35, 1, "A\xE3" "B"), kit.TextWidth(35, 1, "AB"));
-    EXPECT_FALSE(Drawn(50, 10, 35, 1, "\xE1").empty());   // 225, ß, is drawn
+    EXPECT_EQ(Drawn(50, 10, 35, 1,
+                    "A\xE2\xFF"
+                    "B"),
+              Drawn(50, 10, 35, 1, "AB"));
+    EXPECT_EQ(kit.TextWidth(35, 1,
+                            "A\xE3"
+                            "B"),
+              kit.TextWidth(35, 1, "AB"));
+    EXPECT_FALSE(Drawn(50, 10, 35, 1, "\xE1").empty());  // 225, ß, is drawn
     // Fonts 31 and 32 draw every byte.
     for (int font : {31, 32})
-        EXPECT_GT(kit.TextWidth(font, 1, "A\xE3" "B"), kit.TextWidth(font, 1, "AB")) << font;
+        EXPECT_GT(kit.TextWidth(font, 1,
+                                "A\xE3"
+                                "B"),
+                  kit.TextWidth(font, 1, "AB"))
+            << font;
 }
 
 TEST_F(TextTest, BlankAdvancesByItsWidthPlusSpacingAndDrawsNothing) {
-    struct Case { int font, blank; };
+    struct Case {
+        int font, blank;
+    };
     for (Case c : {Case{31, 4}, Case{32, 4}, Case{35, 3}}) {
         const int a = kit.FontAt(c.font)->glyphs['A'].width;
         for (int spacing : {0, 1}) {
             auto both = Drawn(60, 10, c.font, spacing, "A B");
-            auto parts = Union(Drawn(60, 10, c.font, spacing, "A"),
-                               Drawn(60, 10 + a + spacing + c.blank + spacing, c.font, spacing, "B"));
+            auto parts =
+                Union(Drawn(60, 10, c.font, spacing, "A"),
+                      Drawn(60, 10 + a + spacing + c.blank + spacing, c.font, spacing, "B"));
             EXPECT_EQ(both, parts) << "font " << c.font << " spacing " << spacing;
         }
         EXPECT_TRUE(Drawn(60, 10, c.font, 1, " ").empty());
@@ -178,22 +195,23 @@ TEST_F(TextTest, Code13InFont31IsTheCircledRNotALineBreak) {
     auto ring = Drawn(466, 222 + before + 1, 31, 1, "\r");
     EXPECT_GE(ring.size(), 20u);
     for (auto p : ring) EXPECT_TRUE(label.count(p));
-    for (auto [x, y] : label) EXPECT_LT(y, 466 + 14);   // nothing on a second line
+    for (auto [x, y] : label) EXPECT_LT(y, 466 + 14);  // nothing on a second line
 }
 
 TEST_F(TextTest, CircledCIsTheExampleRecord) {
     const Font::Glyph& c = kit.FontAt(31)->glyphs[14];
-    const std::vector<std::uint8_t> example = {0x38, 0x44, 0xBA, 0xA2, 0xA2, 0xBA, 0x44, 0x38, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> example = {0x38, 0x44, 0xBA, 0xA2, 0xA2, 0xBA,
+                                               0x44, 0x38, 0,    0,    0,    0};
     ASSERT_EQ(c.width, 8);
     ASSERT_LE(c.height, 12);
     std::vector<std::uint8_t> rows = c.rows;
-    rows.resize(12, 0);   // blank rows below the last ink row are not stored
+    rows.resize(12, 0);  // blank rows below the last ink row are not stored
     EXPECT_EQ(rows, example);
 }
 
 TEST_F(TextTest, EveryTextGetsItsEventWithTheLastColumnAndRow) {
     kit.GTEXT(30, 40, 0x38, 31, 1, "");
-    kit.GTEXT(30, 40, 7, 33, 1, "Text");   // no font under 33
+    kit.GTEXT(30, 40, 7, 33, 1, "Text");  // no font under 33
     kit.GTEXT(30, 40, 7, 32, 1, "AB");
     kit.GTEXT(30, 140, 7, 32, 0, "-g");
     ASSERT_EQ(recorder.events.size(), 4u);
@@ -205,8 +223,9 @@ TEST_F(TextTest, EveryTextGetsItsEventWithTheLastColumnAndRow) {
     }
     EXPECT_EQ(recorder.events[2].xLast, 40 + 6 + 1 + kit.FontAt(32)->glyphs['B'].width - 1);
     const Font* f = kit.FontAt(32);
-    EXPECT_EQ(recorder.events[2].yLast, 30 + std::max(f->glyphs['A'].height, f->glyphs['B'].height) - 1);
-    EXPECT_EQ(recorder.events[3].yLast, 30 + 8 - 1);   // the descender of g reaches the last row
+    EXPECT_EQ(recorder.events[2].yLast,
+              30 + std::max(f->glyphs['A'].height, f->glyphs['B'].height) - 1);
+    EXPECT_EQ(recorder.events[3].yLast, 30 + 8 - 1);  // the descender of g reaches the last row
     EXPECT_EQ(Ink(*canvas), Union(Drawn(30, 40, 32, 1, "AB"), Drawn(30, 140, 32, 0, "-g")));
 }
 
@@ -228,7 +247,9 @@ TEST_F(TextTest, GtextLeavesPenColoursAndTextCursorAlone) {
 // ---- the fonts' metrics -------------------------------------------------------------------
 
 TEST_F(TextTest, GlyphsAreTopAlignedWithinTheirHeights) {
-    struct Case { int font, maxHeight; };
+    struct Case {
+        int font, maxHeight;
+    };
     for (Case c : {Case{31, 14}, Case{32, 8}, Case{35, 12}}) {
         const Font* f = kit.FontAt(c.font);
         for (int code = 0; code < f->drawable; ++code) {
@@ -237,7 +258,8 @@ TEST_F(TextTest, GlyphsAreTopAlignedWithinTheirHeights) {
             if (g.height == 0) continue;
             bool lastRowInked = false;
             for (int x = 0; x < g.width; ++x) lastRowInked |= g.Ink(x, g.height - 1);
-            EXPECT_TRUE(lastRowInked) << "blank rows stored below code " << code << " of font " << c.font;
+            EXPECT_TRUE(lastRowInked)
+                << "blank rows stored below code " << code << " of font " << c.font;
         }
     }
 }
@@ -249,12 +271,20 @@ int InkCount(const Font::Glyph& g) {
 }
 
 TEST_F(TextTest, WidthsOfTheCommonLetters) {
-    struct Range { int font; std::string_view chars; int lo, hi; };
+    struct Range {
+        int font;
+        std::string_view chars;
+        int lo, hi;
+    };
     const Range ranges[] = {
-        {31, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, 9}, {31, "abcdefghijklmnopqrstuvwxyz", 3, 9},
-        {31, "0123456789", 5, 7},                 {32, "ABCDEFGHKLMNOPRSUVXYZ0235689", 6, 6},
-        {32, "il", 2, 2},                         {32, "abcdefghjkmnopqrstuvwxyz", 3, 7},
-        {35, "ABCDEFGHKLMNOPQRSUVWXYZ", 6, 12},   {35, "abcdefghijklmnopqrstuvwxyz", 2, 8},
+        {31, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, 9},
+        {31, "abcdefghijklmnopqrstuvwxyz", 3, 9},
+        {31, "0123456789", 5, 7},
+        {32, "ABCDEFGHKLMNOPRSUVXYZ0235689", 6, 6},
+        {32, "il", 2, 2},
+        {32, "abcdefghjkmnopqrstuvwxyz", 3, 7},
+        {35, "ABCDEFGHKLMNOPQRSUVWXYZ", 6, 12},
+        {35, "abcdefghijklmnopqrstuvwxyz", 2, 8},
         {35, "0123456789", 4, 6},
     };
     for (const Range& r : ranges)
@@ -267,7 +297,8 @@ TEST_F(TextTest, WidthsOfTheCommonLetters) {
     for (int font : {31, 32, 35})
         for (char narrow : std::string_view("iltfrj.,:;!'"))
             EXPECT_LT(kit.FontAt(font)->glyphs[static_cast<unsigned char>(narrow)].width,
-                      kit.FontAt(font)->glyphs['o'].width) << font << " '" << narrow << "'";
+                      kit.FontAt(font)->glyphs['o'].width)
+                << font << " '" << narrow << "'";
 }
 
 TEST_F(TextTest, Font35HasRealGlyphsOnlyWhereItNeedsThem) {
@@ -284,7 +315,10 @@ TEST_F(TextTest, Font35HasRealGlyphsOnlyWhereItNeedsThem) {
 }
 
 TEST_F(TextTest, EverySpecialSymbolHasItsGlyph) {
-    struct Case { int font; std::string_view text; };
+    struct Case {
+        int font;
+        std::string_view text;
+    };
     const Case cases[] = {
         {31, "\x07\r\x0E\x12\x15\x16\x17\x18"},
         {31, "üäÄ¿«»─┼┘αß°"_cp},
@@ -295,17 +329,17 @@ TEST_F(TextTest, EverySpecialSymbolHasItsGlyph) {
         for (unsigned char code : c.text)
             EXPECT_GT(InkCount(kit.FontAt(c.font)->glyphs[code]), 0) << c.font << ":" << int(code);
     const Font* f31 = kit.FontAt(31);
-    EXPECT_EQ(f31->glyphs[18].width, 11);                 // the key cap
+    EXPECT_EQ(f31->glyphs[18].width, 11);  // the key cap
     EXPECT_EQ(f31->glyphs[18].height, 11);
-    EXPECT_EQ(InkCount(f31->glyphs[18]), 40);             // an empty frame
+    EXPECT_EQ(InkCount(f31->glyphs[18]), 40);  // an empty frame
     for (int arrow = 21; arrow <= 24; ++arrow) {
         EXPECT_EQ(f31->glyphs[arrow].width, 7) << arrow;
         EXPECT_EQ(f31->glyphs[arrow].height, 7) << arrow;
     }
     EXPECT_EQ(f31->glyphs[7].height, 7);
     const Font* f32 = kit.FontAt(32);
-    EXPECT_EQ(InkCount(f32->glyphs[249]), 4);             // 2 x 2 dot
-    EXPECT_EQ(InkCount(f32->glyphs[250]), 1);             // 1 x 1 dot
+    EXPECT_EQ(InkCount(f32->glyphs[249]), 4);  // 2 x 2 dot
+    EXPECT_EQ(InkCount(f32->glyphs[250]), 1);  // 1 x 1 dot
 }
 
 // Pixel ink forming one 8-connected shape.
@@ -369,9 +403,12 @@ constexpr Fit kFits[] = {
     {"gegen den Neutralleiter N hat."_cp, 32, 1, 461, 638},
     {"Udeff≈Udi=2,339∙230V=538V"_cp, 32, 1, 470, 638},
     {"Udmax=√3∙√2∙230V=563V"_cp, 32, 1, 470, 638},
-    {"Der Steuerwinkel = Zündwinkel α zählt immer vom normalen ...................-Zeit-"_cp, 32, 1, 4, 456},
-    {"punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp, 32, 1, 4, 456},
-    {"beginnen ud und auch id zu lücken. Wenn id=0 wird,..............das Ventil."_cp, 32, 1, 4, 456},
+    {"Der Steuerwinkel = Zündwinkel α zählt immer vom normalen ...................-Zeit-"_cp, 32, 1,
+     4, 456},
+    {"punkt an. Der maximale Steuerwinkel ist ......°. Ab einem Steuerwinkel von ....°"_cp, 32, 1,
+     4, 456},
+    {"beginnen ud und auch id zu lücken. Wenn id=0 wird,..............das Ventil."_cp, 32, 1, 4,
+     456},
     {"langsamer-schneller ="_cp, 31, 1, 120, 269},
     {"Simulation manuell ="_cp, 31, 1, 234, 374},
     {"Steuerwinkel α <>"_cp, 31, 1, 5, 124},
@@ -384,20 +421,32 @@ constexpr Fit kFits[] = {
     {"Steuerwinkel  α = 180"_cp, 31, 1, 465, 605},
     {"180", 31, 1, 585, 605},
     // The version stamp ends inside the frame line at column 639.
-    {"\x0E" "kowa 03/06", 31, 1, 555, 637},
+    {"\x0E"
+     "kowa 03/06",
+     31, 1, 555, 637},
     // The exit question leaves room for the Enter sign, whose tip starts at column 425.
     {"=>    Wollen Sie das Programm wirklich verlassen  j oder"_cp, 31, 1, 50, 422},
-    {">>>>>          Einweggleichrichterschaltung  M1 bei ohmscher Last            <<<<< "_cp, 31, 1, 40, 638},
-    {">>>>>      Zweiweg-Brückengleichrichterschaltung B2 bei ohmscher Last        <<<<< "_cp, 31, 1, 50, 638},
-    {">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< "_cp, 31, 1, 40, 638},
-    {">>>>>    Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei ohmscher Last    <<<<< "_cp, 31, 1, 40, 638},
-    {">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< "_cp, 31, 1, 40, 638},
-    {">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< "_cp, 31, 1, 40, 638},
-    {"* Das Programm stellt die Vorgänge bei ungesteuerten und gesteuerten Stromrichterschaltungen dar."_cp, 35, 1, 5, 638},
-    {"  Sie können die Zündwinkel interaktiv verändern. Die jeweiligen Mittelwerte Udi und Udeff werden"_cp, 35, 1, 5, 638},
+    {">>>>>          Einweggleichrichterschaltung  M1 bei ohmscher Last            <<<<< "_cp, 31,
+     1, 40, 638},
+    {">>>>>      Zweiweg-Brückengleichrichterschaltung B2 bei ohmscher Last        <<<<< "_cp, 31,
+     1, 50, 638},
+    {">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< "_cp,
+     31, 1, 40, 638},
+    {">>>>>    Dreipuls-Mittelpunktschaltung - gesteuert - M3C , bei ohmscher Last    <<<<< "_cp,
+     31, 1, 40, 638},
+    {">>>>>    Sechspuls-Brückenschaltung - ungesteuert - B6U , bei ohmscher Last    <<<<< "_cp, 31,
+     1, 40, 638},
+    {">>>>>     Sechspuls-Brückenschaltung - gesteuert - B6C , bei ohmscher Last     <<<<< "_cp, 31,
+     1, 40, 638},
+    {"* Das Programm stellt die Vorgänge bei ungesteuerten und gesteuerten Stromrichterschaltungen dar."_cp,
+     35, 1, 5, 638},
+    {"  Sie können die Zündwinkel interaktiv verändern. Die jeweiligen Mittelwerte Udi und Udeff werden"_cp,
+     35, 1, 5, 638},
     {"  ausgerechnet und eingezeichnet. Die Schaltungen werden erklärt."_cp, 35, 1, 5, 638},
-    {"* Das Programm stellt auch die Vorgänge bei den Drehstrom-Gleichrichterschaltungen anschaulich dar."_cp, 35, 1, 5, 638},
-    {"  Sie können für jeden Steuerwinkel die gerade durchgesteuerten Ventile ablesen."_cp, 35, 1, 5, 638},
+    {"* Das Programm stellt auch die Vorgänge bei den Drehstrom-Gleichrichterschaltungen anschaulich dar."_cp,
+     35, 1, 5, 638},
+    {"  Sie können für jeden Steuerwinkel die gerade durchgesteuerten Ventile ablesen."_cp, 35, 1,
+     5, 638},
     {"  Die Schaltungen lassen sich auch für jeden Zeitpunkt simulieren. "_cp, 35, 1, 5, 638},
 };
 
@@ -425,27 +474,32 @@ TEST_F(TextTest, EveryFiringAngleFitsItsField) {
         std::string field = std::to_string(angle);
         field.insert(0, 3 - field.size(), ' ');
         EXPECT_LE(585 + kit.TextWidth(31, 1, field) - 1, 605) << angle;
-        EXPECT_LE(465 + kit.TextWidth(31, 1, std::string("Steuerwinkel  α = "_cp) + field) - 1, 605) << angle;
+        EXPECT_LE(465 + kit.TextWidth(31, 1, std::string("Steuerwinkel  α = "_cp) + field) - 1, 605)
+            << angle;
     }
 }
 
 // ---- the loader -------------------------------------------------------------------------
 
-int Word(const std::vector<std::uint8_t>& d, std::size_t at) { return d[at] | (d[at + 1] << 8); }
+int Word(const std::vector<std::uint8_t>& d, std::size_t at) {
+    return d[at] | (d[at + 1] << 8);
+}
 void SetWord(std::vector<std::uint8_t>& d, std::size_t at, int v) {
     d[at] = static_cast<std::uint8_t>(v);
     d[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
 TEST(FontRecord, EmbeddedHeadersCarryTheTableValues) {
-    struct Case { int font, cw, ch, n, w12, rowBytes, glyphBytes; };
+    struct Case {
+        int font, cw, ch, n, w12, rowBytes, glyphBytes;
+    };
     for (Case c : {Case{31, 19, 14, 256, 184, 3, 42}, Case{32, 14, 8, 256, 182, 2, 16},
                    Case{35, 6, 12, 226, 35, 1, 12}}) {
         auto span = EmbeddedFontRecord(c.font);
         std::vector<std::uint8_t> d(span.begin(), span.end());
         ASSERT_GE(d.size(), font_record::kRecordsAt);
-        const int expected[] = {c.cw, c.ch, 3, 0, 256, c.n, c.w12, 0, 7, 0, c.rowBytes, c.glyphBytes,
-                                32, 32, 16, 1, 16};
+        const int expected[] = {c.cw,       c.ch,         3,  0,  256, c.n, c.w12, 0, 7, 0,
+                                c.rowBytes, c.glyphBytes, 32, 32, 16,  1,   16};
         for (std::size_t i = 0; i < std::size(expected); ++i)
             EXPECT_EQ(Word(d, 2 * i), expected[i]) << "font " << c.font << " word at " << 2 * i;
         // Records start after the header, in code order.
@@ -476,7 +530,11 @@ TEST(FontRecord, LoaderRejectsCorruptedRecords) {
         {"glyph offset inside the header", [](auto& d) { SetWord(d, GlyphOffsetAt('A'), 612); }},
         {"width above the cell", [&](auto& d) { d[a] = 20; }},
         {"height above the cell", [&](auto& d) { d[a + 1] = 15; }},
-        {"rows past the end", [&](auto& d) { d[last + 1] = 14; d[last] = 19; }},
+        {"rows past the end",
+         [&](auto& d) {
+             d[last + 1] = 14;
+             d[last] = 19;
+         }},
         {"truncated data", [&](auto& d) { d.resize(end - 1); }},
         {"not a bitmap font", [](auto& d) { SetWord(d, kType, 2); }},
         {"code table not 256", [](auto& d) { SetWord(d, kTableSize, 255); }},
@@ -524,7 +582,10 @@ TEST(FontRecord, AFont35WIsAllowedToBeTwelveWide) {
 TEST(TextKitStart, BufferSizeMustLieBetween1024And65000) {
     Canvas canvas;
     TextKit kit(canvas);
-    struct Case { long bytes; bool ok; };
+    struct Case {
+        long bytes;
+        bool ok;
+    };
     for (Case c : {Case{1023, false}, Case{1024, true}, Case{32768, true}, Case{65000, true},
                    Case{65001, false}, Case{-1, false}})
         EXPECT_EQ(kit.InitGraphicsKit(c.bytes), c.ok) << c.bytes;
@@ -542,11 +603,14 @@ static_assert("↑"_cp == "\x18" && "→"_cp == "\x1A" && "←"_cp == "\x1B");
 static_assert("Udiα = 155V"_cp.size() == 11);
 
 TEST(CodePage, ProgramTextsRoundTripThroughTheTrace) {
-    constexpr std::string_view texts[] = {"Zündwinkel α ="_cp, "Stromflusswinkel ß="_cp,
-                                          "Udeff≈Udi=2,350∙230V=541V"_cp, "= <─┘"_cp,
-                                          "ein »wellenkunde"_cp, "û·0,318"_cp, "Ändern:"_cp};
-    const std::string_view utf8[] = {"Zündwinkel α =", "Stromflusswinkel ß=", "Udeff≈Udi=2,350∙230V=541V",
-                                     "= <─┘", "ein »wellenkunde", "û·0,318", "Ändern:"};
+    constexpr std::string_view texts[] = {
+        "Zündwinkel α ="_cp, "Stromflusswinkel ß="_cp, "Udeff≈Udi=2,350∙230V=541V"_cp,
+        "= <─┘"_cp,          "ein »wellenkunde"_cp,    "û·0,318"_cp,
+        "Ändern:"_cp};
+    const std::string_view utf8[] = {
+        "Zündwinkel α =", "Stromflusswinkel ß=", "Udeff≈Udi=2,350∙230V=541V",
+        "= <─┘",          "ein »wellenkunde",    "û·0,318",
+        "Ändern:"};
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         EXPECT_EQ(cp437::ToUtf8(texts[i]), utf8[i]);
         std::string back;

@@ -38,9 +38,9 @@ void CheckAll(const std::vector<fs::path>& files,
 }
 
 TEST(FuzzInputs, KeyScriptSeedsAndFoundInputsPass) {
-    CheckAll(Inputs({"tests/fuzz/seeds/key_script", "tests/fuzz/regressions/key_script",
-                     "examples"}),
-             &fuzz::CheckKeyScript);
+    CheckAll(
+        Inputs({"tests/fuzz/seeds/key_script", "tests/fuzz/regressions/key_script", "examples"}),
+        &fuzz::CheckKeyScript);
 }
 
 TEST(FuzzInputs, CommandLineSeedsAndFoundInputsPass) {

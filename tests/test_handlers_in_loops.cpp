@@ -23,7 +23,7 @@ public:
     PressingObserver(Runtime& rt, Key key, int every) : rt_(rt), every_(every) {
         press_.scan = ScanCode(key);
     }
-    bool inHandler = false;   // set by the handler while it runs
+    bool inHandler = false;  // set by the handler while it runs
     void CheckPoint() override {
         if (!inHandler && ++checks_ % every_ == 0) rt_.PressKey(press_);
         rt_.CheckPoint();
@@ -65,7 +65,7 @@ const Case kCases[] = {
      [](Program& p, PressingObserver* observer, int& runs) {
          B2Chapter b(p);
          b.alpha.value = 45;
-         b.b2Variant = B2Variant::B2H;   // what the handler selects: the pulse labels stay the same
+         b.b2Variant = B2Variant::B2H;  // what the handler selects: the pulse labels stay the same
          if (observer) {
              p.rt.SetKeyHandler(Key::Down, [&] {
                  observer->inHandler = true;

@@ -2,9 +2,9 @@
 // overwrite inputs, long names, messages about paths, byte-order marks and look-alike
 // characters, odd command lines. Each case runs the program in a folder of its own and looks
 // at its exit, its one line on stderr and the files it leaves there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -49,131 +49,269 @@ struct Scratch {
     }
 };
 
-const std::string kLong250 = std::string(246, 'n') + ".png";   // fits: NAME_MAX is 255
-const std::string kLong300 = std::string(296, 'n') + ".png";   // cannot be created
+const std::string kLong250 = std::string(246, 'n') + ".png";  // fits: NAME_MAX is 255
+const std::string kLong300 = std::string(296, 'n') + ".png";  // cannot be created
 
 struct HostileCase {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> files;   // made before the run
+    std::vector<std::pair<std::string, std::string>> files;  // made before the run
     std::string args;
     int status;
-    std::vector<std::string> says;     // in the one line on stderr (none when empty)
-    std::set<std::string> left;        // the files in the folder afterwards
+    std::vector<std::string> says;  // in the one line on stderr (none when empty)
+    std::set<std::string> left;     // the files in the folder afterwards
 };
 
 std::vector<HostileCase> Cases() {
     const std::string recipe = "1 wait:2 shot:m1.png";
     return {
         // Outputs that would overwrite an input or each other: refused before the run.
-        {"trace over the script", {{"k.keys", recipe}}, "--headless --script k.keys --trace k.keys",
-         2, {"the trace 'k.keys' and the key script file 'k.keys' are the same file"},
+        {"trace over the script",
+         {{"k.keys", recipe}},
+         "--headless --script k.keys --trace k.keys",
+         2,
+         {"the trace 'k.keys' and the key script file 'k.keys' are the same file"},
          {"k.keys"}},
-        {"trace over the script by another path", {{"k.keys", recipe}},
-         "--headless --script k.keys --trace ./sub/../k.keys", 2,
-         {"the trace './sub/../k.keys'", "the key script file 'k.keys'"}, {"k.keys"}},
-        {"trace over the script through a link", {{"k.keys", recipe}, {"@l.keys", "k.keys"}},
-         "--headless --script k.keys --trace l.keys", 2,
-         {"the trace 'l.keys' and the key script file 'k.keys'"}, {"k.keys", "l.keys"}},
-        {"shot over the script", {{"k.keys", "wait:1 shot:k.keys"}}, "--headless --script k.keys",
-         2, {"shot 'k.keys' and the key script file 'k.keys'"}, {"k.keys"}},
-        {"shot over the trace", {}, "--headless --keys 'wait:1 shot:a.png' --trace a.png", 2,
-         {"shot 'a.png' and the trace 'a.png' are the same file"}, {}},
-        {"one shot twice", {}, "--headless --keys 'shot:a.png wait:1 shot:./a.png'", 2,
-         {"shot './a.png' and shot 'a.png' are the same file"}, {}},
+        {"trace over the script by another path",
+         {{"k.keys", recipe}},
+         "--headless --script k.keys --trace ./sub/../k.keys",
+         2,
+         {"the trace './sub/../k.keys'", "the key script file 'k.keys'"},
+         {"k.keys"}},
+        {"trace over the script through a link",
+         {{"k.keys", recipe}, {"@l.keys", "k.keys"}},
+         "--headless --script k.keys --trace l.keys",
+         2,
+         {"the trace 'l.keys' and the key script file 'k.keys'"},
+         {"k.keys", "l.keys"}},
+        {"shot over the script",
+         {{"k.keys", "wait:1 shot:k.keys"}},
+         "--headless --script k.keys",
+         2,
+         {"shot 'k.keys' and the key script file 'k.keys'"},
+         {"k.keys"}},
+        {"shot over the trace",
+         {},
+         "--headless --keys 'wait:1 shot:a.png' --trace a.png",
+         2,
+         {"shot 'a.png' and the trace 'a.png' are the same file"},
+         {}},
+        {"one shot twice",
+         {},
+         "--headless --keys 'shot:a.png wait:1 shot:./a.png'",
+         2,
+         {"shot './a.png' and shot 'a.png' are the same file"},
+         {}},
         // Links whose target is not there yet: opening one creates its target, so the link
         // counts as the file it leads to, through chains, folders and "..".
-        {"a trace through a dangling link onto a shot", {{"@trace.txt", "fig.png"}},
-         "--headless --keys '1 wait:2 shot:fig.png' --trace trace.txt", 2,
-         {"shot 'fig.png' and the trace 'trace.txt' are the same file"}, {"trace.txt"}},
-        {"a trace through a chain of dangling links", {{"@t1", "t2"}, {"@t2", "fig.png"}},
-         "--headless --keys '1 wait:2 shot:fig.png' --trace t1", 2,
-         {"shot 'fig.png' and the trace 't1' are the same file"}, {"t1", "t2"}},
+        {"a trace through a dangling link onto a shot",
+         {{"@trace.txt", "fig.png"}},
+         "--headless --keys '1 wait:2 shot:fig.png' --trace trace.txt",
+         2,
+         {"shot 'fig.png' and the trace 'trace.txt' are the same file"},
+         {"trace.txt"}},
+        {"a trace through a chain of dangling links",
+         {{"@t1", "t2"}, {"@t2", "fig.png"}},
+         "--headless --keys '1 wait:2 shot:fig.png' --trace t1",
+         2,
+         {"shot 'fig.png' and the trace 't1' are the same file"},
+         {"t1", "t2"}},
         {"a trace through a link into a linked folder",
          {{"/sub", ""}, {"@d", "sub"}, {"@t", "d/fig.png"}},
-         "--headless --keys '1 wait:2 shot:sub/fig.png' --trace t", 2,
-         {"shot 'sub/fig.png' and the trace 't' are the same file"}, {"sub", "d", "t"}},
-        {"a trace through a link in a folder that leads back up", {{"/sub", ""}, {"@sub/t", "../f.png"}},
-         "--headless --keys '1 wait:2 shot:f.png' --trace sub/t", 2,
-         {"shot 'f.png' and the trace 'sub/t' are the same file"}, {"sub"}},
-        {"a shot through a dangling link onto the trace", {{"@l.png", "t.txt"}},
-         "--headless --keys '1 wait:2 shot:l.png' --trace t.txt", 2,
-         {"shot 'l.png' and the trace 't.txt' are the same file"}, {"l.png"}},
-        {"a shot through a dangling link onto another shot", {{"@l.png", "a.png"}},
-         "--headless --keys '1 wait:2 shot:a.png wait:1 shot:l.png'", 2,
-         {"shot 'l.png' and shot 'a.png' are the same file"}, {"l.png"}},
-        {"devices are no files to spoil", {},
-         "--headless --keys 'shot:/dev/null wait:1 shot:/dev/null' --trace /dev/null", 0, {}, {}},
+         "--headless --keys '1 wait:2 shot:sub/fig.png' --trace t",
+         2,
+         {"shot 'sub/fig.png' and the trace 't' are the same file"},
+         {"sub", "d", "t"}},
+        {"a trace through a link in a folder that leads back up",
+         {{"/sub", ""}, {"@sub/t", "../f.png"}},
+         "--headless --keys '1 wait:2 shot:f.png' --trace sub/t",
+         2,
+         {"shot 'f.png' and the trace 'sub/t' are the same file"},
+         {"sub"}},
+        {"a shot through a dangling link onto the trace",
+         {{"@l.png", "t.txt"}},
+         "--headless --keys '1 wait:2 shot:l.png' --trace t.txt",
+         2,
+         {"shot 'l.png' and the trace 't.txt' are the same file"},
+         {"l.png"}},
+        {"a shot through a dangling link onto another shot",
+         {{"@l.png", "a.png"}},
+         "--headless --keys '1 wait:2 shot:a.png wait:1 shot:l.png'",
+         2,
+         {"shot 'l.png' and shot 'a.png' are the same file"},
+         {"l.png"}},
+        {"devices are no files to spoil",
+         {},
+         "--headless --keys 'shot:/dev/null wait:1 shot:/dev/null' --trace /dev/null",
+         0,
+         {},
+         {}},
         // Long names: a shot whose name fits is written without a longer temporary name; one
         // that cannot be created is a bad script.
-        {"a shot name of 250 characters", {}, "--headless --keys 'wait:1 shot:" + kLong250 + "'",
-         0, {}, {kLong250}},
-        {"a shot name of 300 characters", {}, "--headless --keys 'wait:1 shot:" + kLong300 + "'",
-         2, {"shot:nnnn", "…", "nnnn.png", "cannot write there (File name too long)"}, {}},
-        {"a trace name of 300 characters", {}, "--headless --keys 'wait:1' --trace " + kLong300,
-         2, {"cannot write trace 'nnnn", "File name too long"}, {}},
+        {"a shot name of 250 characters",
+         {},
+         "--headless --keys 'wait:1 shot:" + kLong250 + "'",
+         0,
+         {},
+         {kLong250}},
+        {"a shot name of 300 characters",
+         {},
+         "--headless --keys 'wait:1 shot:" + kLong300 + "'",
+         2,
+         {"shot:nnnn", "…", "nnnn.png", "cannot write there (File name too long)"},
+         {}},
+        {"a trace name of 300 characters",
+         {},
+         "--headless --keys 'wait:1' --trace " + kLong300,
+         2,
+         {"cannot write trace 'nnnn", "File name too long"},
+         {}},
         // Messages name the path whole, with the system's reason.
-        {"a script that is not there", {}, "--headless --script no-such-recipe-of-a-teacher.keys",
-         2, {"key script file 'no-such-recipe-of-a-teacher.keys' cannot be read: No such file or "
-             "directory"}, {}},
-        {"a script that is a folder", {{"/sub", ""}}, "--headless --script sub", 2,
-         {"key script file 'sub' cannot be read: Is a directory"}, {"sub"}},
+        {"a script that is not there",
+         {},
+         "--headless --script no-such-recipe-of-a-teacher.keys",
+         2,
+         {"key script file 'no-such-recipe-of-a-teacher.keys' cannot be read: No such file or "
+          "directory"},
+         {}},
+        {"a script that is a folder",
+         {{"/sub", ""}},
+         "--headless --script sub",
+         2,
+         {"key script file 'sub' cannot be read: Is a directory"},
+         {"sub"}},
         // 150 + 1 + 100 + 6 characters: the middle gives way, the control byte at the end shows.
-        {"a long path with a control byte", {},
-         "--headless --script '" + std::string(150, 'a') + "/" + std::string(100, 'b') +
-             "\t.keys'",
-         2, {"key script file '" + std::string(100, 'a') + "…" + std::string(94, 'b') +
-             "\\x09.keys' cannot be read: No such file or directory"}, {}},
-        {"a shot into a folder that is not there", {}, "--headless --keys 'shot:none/a.png'", 2,
-         {"shot:none/a.png", "No such file or directory"}, {}},
+        {"a long path with a control byte",
+         {},
+         "--headless --script '" + std::string(150, 'a') + "/" + std::string(100, 'b') + "\t.keys'",
+         2,
+         {"key script file '" + std::string(100, 'a') + "…" + std::string(94, 'b') +
+          "\\x09.keys' cannot be read: No such file or directory"},
+         {}},
+        {"a shot into a folder that is not there",
+         {},
+         "--headless --keys 'shot:none/a.png'",
+         2,
+         {"shot:none/a.png", "No such file or directory"},
+         {}},
         // A script saved by an editor that writes a byte-order mark and CR LF line ends runs.
-        {"a byte-order mark", {{"k.keys", "\xEF\xBB\xBF" + recipe + "\r\n"}},
-         "--headless --script k.keys", 0, {}, {"k.keys", "m1.png"}},
+        {"a byte-order mark",
+         {{"k.keys", "\xEF\xBB\xBF" + recipe + "\r\n"}},
+         "--headless --script k.keys",
+         0,
+         {},
+         {"k.keys", "m1.png"}},
         // Characters the eye does not see are named by their code point.
-        {"a no-break space", {}, "--headless --keys '1\u00a0 wait:1'", 2,
-         {"names no key; it holds U+00A0 (no-break space)"}, {}},
-        {"a zero-width space", {}, "--headless --keys '1 wait:2 Ent\u200Ber'", 2,
-         {"names no key; it holds U+200B (zero-width space)"}, {}},
-        {"a minus sign for a number", {}, "--headless --keys 'wait:\u22121'", 2,
-         {"not a number of seconds", "U+2212 (minus sign)"}, {}},
+        {"a no-break space",
+         {},
+         "--headless --keys '1\u00a0 wait:1'",
+         2,
+         {"names no key; it holds U+00A0 (no-break space)"},
+         {}},
+        {"a zero-width space",
+         {},
+         "--headless --keys '1 wait:2 Ent\u200Ber'",
+         2,
+         {"names no key; it holds U+200B (zero-width space)"},
+         {}},
+        {"a minus sign for a number",
+         {},
+         "--headless --keys 'wait:\u22121'",
+         2,
+         {"not a number of seconds", "U+2212 (minus sign)"},
+         {}},
         // Bytes that are no UTF-8 by the strict rule (an overlong form, a surrogate, a value
         // past U+10FFFF) type nothing and name no file; they show escaped.
-        {"an overlong slash", {}, "--headless --keys '1 wait:1 \xC0\xAF'", 2,
-         {"token '\\xC0\\xAF': names no key"}, {}},
-        {"a surrogate", {}, "--headless --keys '1 wait:1 \xED\xA0\x80'", 2,
-         {"token '\\xED\\xA0\\x80': names no key"}, {}},
-        {"a code past U+10FFFF", {}, "--headless --keys '1 wait:1 \xF4\x90\x80\x80'", 2,
-         {"token '\\xF4\\x90\\x80\\x80': names no key"}, {}},
-        {"a shot name with an overlong slash", {}, "--headless --keys 'wait:1 shot:a\xC0\xAF.png'",
-         2, {"token 'shot:a\\xC0\\xAF.png': holds bytes that are no UTF-8"}, {}},
-        {"a region shot's name with an overlong slash", {},
-         "--headless --keys 'wait:1 shot@upper:a\xC0\xAF.png'", 2,
-         {"token 'shot@upper:a\\xC0\\xAF.png': holds bytes that are no UTF-8"}, {}},
-        {"a script file with an overlong slash", {{"k.keys", "1 wait:1 \xC0\xAF"}},
-         "--headless --script k.keys", 2, {"'k.keys' is not a text file (UTF-8)"}, {"k.keys"}},
+        {"an overlong slash",
+         {},
+         "--headless --keys '1 wait:1 \xC0\xAF'",
+         2,
+         {"token '\\xC0\\xAF': names no key"},
+         {}},
+        {"a surrogate",
+         {},
+         "--headless --keys '1 wait:1 \xED\xA0\x80'",
+         2,
+         {"token '\\xED\\xA0\\x80': names no key"},
+         {}},
+        {"a code past U+10FFFF",
+         {},
+         "--headless --keys '1 wait:1 \xF4\x90\x80\x80'",
+         2,
+         {"token '\\xF4\\x90\\x80\\x80': names no key"},
+         {}},
+        {"a shot name with an overlong slash",
+         {},
+         "--headless --keys 'wait:1 shot:a\xC0\xAF.png'",
+         2,
+         {"token 'shot:a\\xC0\\xAF.png': holds bytes that are no UTF-8"},
+         {}},
+        {"a region shot's name with an overlong slash",
+         {},
+         "--headless --keys 'wait:1 shot@upper:a\xC0\xAF.png'",
+         2,
+         {"token 'shot@upper:a\\xC0\\xAF.png': holds bytes that are no UTF-8"},
+         {}},
+        {"a script file with an overlong slash",
+         {{"k.keys", "1 wait:1 \xC0\xAF"}},
+         "--headless --script k.keys",
+         2,
+         {"'k.keys' is not a text file (UTF-8)"},
+         {"k.keys"}},
         // A character that reverses the line is written escaped, then named.
-        {"a right-to-left override in a token", {}, "--headless --keys 'wait:1 1\u202Egnp.x'", 2,
-         {"token '1\\u202Egnp.x': names no key; it holds U+202E (right-to-left override)"}, {}},
-        {"a right-to-left override in a path", {}, "--headless --script 'a\u202Esyek.txt'", 2,
-         {"key script file 'a\\u202Esyek.txt' cannot be read"}, {}},
+        {"a right-to-left override in a token",
+         {},
+         "--headless --keys 'wait:1 1\u202Egnp.x'",
+         2,
+         {"token '1\\u202Egnp.x': names no key; it holds U+202E (right-to-left override)"},
+         {}},
+        {"a right-to-left override in a path",
+         {},
+         "--headless --script 'a\u202Esyek.txt'",
+         2,
+         {"key script file 'a\\u202Esyek.txt' cannot be read"},
+         {}},
         // Command lines.
-        {"an empty trace name", {}, "--headless --keys 'wait:1' --trace ''", 2,
-         {"option --trace needs a file, not an empty name"}, {}},
-        {"the trace twice", {}, "--headless --keys 'wait:1' --trace a --trace b", 2,
-         {"option --trace is given twice"}, {}},
+        {"an empty trace name",
+         {},
+         "--headless --keys 'wait:1' --trace ''",
+         2,
+         {"option --trace needs a file, not an empty name"},
+         {}},
+        {"the trace twice",
+         {},
+         "--headless --keys 'wait:1' --trace a --trace b",
+         2,
+         {"option --trace is given twice"},
+         {}},
         {"the scale twice", {}, "--scale 2 --scale 3", 2, {"option --scale is given twice"}, {}},
-        {"headless without a script", {}, "--headless", 2,
-         {"--headless needs a key script to follow: --keys \"TOKENS\" or --script FILE"}, {}},
+        {"headless without a script",
+         {},
+         "--headless",
+         2,
+         {"--headless needs a key script to follow: --keys \"TOKENS\" or --script FILE"},
+         {}},
         // Tokens after the program's end (the exit question answered) are named; a shot
         // among them is a figure missing.
-        {"a shot after the end", {}, "--headless --keys 'Enter wait:1 j wait:1 shot:x.png'", 1,
+        {"a shot after the end",
+         {},
+         "--headless --keys 'Enter wait:1 j wait:1 shot:x.png'",
+         1,
          {"the program ended before the key script did: 1 token not carried out, from "
-          "'shot:x.png' on, 1 screenshot among them"}, {}},
-        {"keys after the end", {}, "--headless --keys 'Enter wait:1 j wait:1 Right*3 x'", 0,
-         {"2 tokens not carried out, from 'Right*3' on"}, {}},
-        {"a repeated key cut short by the end", {},
-         "--headless --keys 'Enter wait:1 j*3 shot:a.png wait:1 shot:b.png'", 1,
+          "'shot:x.png' on, 1 screenshot among them"},
+         {}},
+        {"keys after the end",
+         {},
+         "--headless --keys 'Enter wait:1 j wait:1 Right*3 x'",
+         0,
+         {"2 tokens not carried out, from 'Right*3' on"},
+         {}},
+        {"a repeated key cut short by the end",
+         {},
+         "--headless --keys 'Enter wait:1 j*3 shot:a.png wait:1 shot:b.png'",
+         1,
          {"3 tokens not carried out, from 'j*3' after 1 of its 3 presses on, 2 screenshots "
-          "among them"}, {}},
+          "among them"},
+         {}},
         {"only a wait after the end", {}, "--headless --keys 'Enter wait:1 j wait:30'", 0, {}, {}},
     };
 }
@@ -184,9 +322,12 @@ TEST_P(HostileRun, StatusMessageAndFilesLeft) {
     const HostileCase& c = GetParam();
     Scratch s;
     for (const auto& [name, text] : c.files) {
-        if (name[0] == '/') fs::create_directory(s.dir / name.substr(1));
-        else if (name[0] == '@') fs::create_symlink(text, s.dir / name.substr(1));
-        else s.Write(name, text);
+        if (name[0] == '/')
+            fs::create_directory(s.dir / name.substr(1));
+        else if (name[0] == '@')
+            fs::create_symlink(text, s.dir / name.substr(1));
+        else
+            s.Write(name, text);
     }
     if (c.args.find("./sub/../") != std::string::npos) fs::create_directory(s.dir / "sub");
     const test::BinaryRun r = test::RunBinary(c.args, "-C " + s.dir.string());
@@ -248,7 +389,9 @@ TEST(HostileRun, ALongQuietWaitWritesWhatAShortOneWritesAndTakesNoTime) {
 
 TEST(HostileRun, AScriptWithAByteOrderMarkDrawsWhatTheSameScriptWithoutOneDraws) {
     Scratch s;
-    s.Write("bom.keys", "\xEF\xBB\xBF" "f s 1 wait:2 shot:bom.png\r\n");
+    s.Write("bom.keys",
+            "\xEF\xBB\xBF"
+            "f s 1 wait:2 shot:bom.png\r\n");
     s.Write("plain.keys", "f s 1 wait:2 shot:plain.png\n");
     const std::string dir = "-C " + s.dir.string();
     ASSERT_EQ(test::RunBinary("--headless --script bom.keys", dir).status, 0);
@@ -263,7 +406,7 @@ TEST(HostileRun, AScriptWithAByteOrderMarkDrawsWhatTheSameScriptWithoutOneDraws)
 struct SignalCase {
     int signal;
     const char* name;
-    bool shots;   // true: a run writing shots; false: a run writing a trace
+    bool shots;  // true: a run writing shots; false: a run writing a trace
 };
 
 class SignalDuringRun : public ::testing::TestWithParam<SignalCase> {};
@@ -286,10 +429,12 @@ TEST_P(SignalDuringRun, EndsByTheSignalWithWholeFilesAndNoneTemporary) {
     if (pid == 0) {
         if (chdir(s.dir.c_str()) != 0) _exit(126);
         if (!freopen(err.c_str(), "w", stderr)) _exit(126);
-        if (c.shots) execl(STROMRICHTER_BINARY, "stromrichter", "--headless", "--keys",
-                           keys.c_str(), static_cast<char*>(nullptr));
-        else execl(STROMRICHTER_BINARY, "stromrichter", "--headless", "--keys", keys.c_str(),
-                   "--trace", "t.trace", static_cast<char*>(nullptr));
+        if (c.shots)
+            execl(STROMRICHTER_BINARY, "stromrichter", "--headless", "--keys", keys.c_str(),
+                  static_cast<char*>(nullptr));
+        else
+            execl(STROMRICHTER_BINARY, "stromrichter", "--headless", "--keys", keys.c_str(),
+                  "--trace", "t.trace", static_cast<char*>(nullptr));
         _exit(127);
     }
     ASSERT_GT(pid, 0);
@@ -326,7 +471,7 @@ TEST_P(SignalDuringRun, EndsByTheSignalWithWholeFilesAndNoneTemporary) {
         // Every line is whole: "T kind ..." with the time in three decimals.
         std::size_t at = 0, lines = 0;
         while (at < trace.size()) {
-            const std::size_t end = trace.find('\n', at);   // there is one: the last byte
+            const std::size_t end = trace.find('\n', at);  // there is one: the last byte
             const std::string line = trace.substr(at, end - at);
             const std::size_t blank = line.find(' ');
             ASSERT_NE(blank, std::string::npos) << line;
@@ -385,7 +530,7 @@ int WaitOrKill(pid_t pid) {
 struct BlockedCase {
     int signal;
     const char* name;
-    bool opened;   // true: a pipe that is open but never read; false: a FIFO nobody opens
+    bool opened;  // true: a pipe that is open but never read; false: a FIFO nobody opens
 };
 
 class BlockedTrace : public ::testing::TestWithParam<BlockedCase> {};
@@ -402,8 +547,7 @@ TEST_P(BlockedTrace, AnswersTheSignalThatEndsTheRun) {
         reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(reader, 0);
     }
-    const pid_t pid =
-        StartInFolder(s.dir, {"--headless", "--keys", "x*2000", "--trace", "t.fifo"});
+    const pid_t pid = StartInFolder(s.dir, {"--headless", "--keys", "x*2000", "--trace", "t.fifo"});
     ASSERT_GT(pid, 0);
     if (c.opened) {
         // Until the pipe (64 kB) is nearly full, short of one write: the program then waits
@@ -476,7 +620,7 @@ void ExpectWholeLines(const std::string& trace) {
 // run ends with status 1 and one line naming the trace.
 TEST(FullDisk, TheTraceKeepsWholeLinesAndLaterShotsAreStillWritten) {
     Scratch s;
-    constexpr rlim_t kLimit = 100000;   // bytes: a shot takes a few kB, the trace megabytes
+    constexpr rlim_t kLimit = 100000;  // bytes: a shot takes a few kB, the trace megabytes
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(s.dir.c_str()) != 0) _exit(126);
@@ -495,8 +639,7 @@ TEST(FullDisk, TheTraceKeepsWholeLinesAndLaterShotsAreStillWritten) {
     EXPECT_EQ(WEXITSTATUS(raw), 1);
     const std::string said = test::ReadWholeFile(s.dir / "err.txt");
     EXPECT_EQ(Lines(said), 1) << said;
-    EXPECT_NE(said.find("cannot write trace 't.trace': File too large"), std::string::npos)
-        << said;
+    EXPECT_NE(said.find("cannot write trace 't.trace': File too large"), std::string::npos) << said;
     const std::string trace = test::ReadWholeFile(s.dir / "t.trace");
     EXPECT_LE(trace.size(), kLimit);
     EXPECT_GT(trace.size(), kLimit - 8192) << "the trace stopped well before the limit";

@@ -22,7 +22,9 @@ TEST(DesktopIcon, EverySizeIsASquareOfTheB2PageEnlarged) {
     ASSERT_EQ(r.status, 0);
     const Canvas& canvas = r.program->canvas;
     const auto palette = canvas.Palette();
-    auto sameRgb = [](const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    auto sameRgb = [](const Rgb& a, const Rgb& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
+    };
     // What an icon pixel must be for a canvas attribute.
     auto matches = [&](const std::array<std::uint8_t, 4>& p, int attribute) {
         const Rgb c = palette[attribute];
@@ -50,7 +52,8 @@ TEST(DesktopIcon, EverySizeIsASquareOfTheB2PageEnlarged) {
                     bool all = true;
                     for (int y = 0; y < icon.height && all; ++y)
                         for (int x = 0; x < icon.width && all; ++x)
-                            all = matches(icon.At(x, y), canvas.At(x0 + x / factor, y0 + y / factor));
+                            all =
+                                matches(icon.At(x, y), canvas.At(x0 + x / factor, y0 + y / factor));
                     found = all;
                 }
             if (found) break;

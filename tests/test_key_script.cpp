@@ -34,9 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Esc", 27, 0}, KeyCase{"Space", 32, 0}, KeyCase{"Tab", 9, 0},
                       KeyCase{"Backspace", 8, 0}, KeyCase{"F1", 0, 0x3B}, KeyCase{"F10", 0, 0x44},
                       KeyCase{"F11", 0, 0x57}, KeyCase{"F12", 0, 0x58}, KeyCase{"Up", 0, 0x48},
-                      KeyCase{"Left", 0, 0x4B}, KeyCase{"Right", 0, 0x4D},
-                      KeyCase{"Down", 0, 0x50}, KeyCase{"Shift+F1", 0, 0x3B},
-                      KeyCase{"Ctrl+Right", 0, 0x4D}, KeyCase{"Alt+F9", 0, 0x43}),
+                      KeyCase{"Left", 0, 0x4B}, KeyCase{"Right", 0, 0x4D}, KeyCase{"Down", 0, 0x50},
+                      KeyCase{"Shift+F1", 0, 0x3B}, KeyCase{"Ctrl+Right", 0, 0x4D},
+                      KeyCase{"Alt+F9", 0, 0x43}),
     [](const auto& info) { return test::ReadableName(info.param.token); });
 
 // The events a script's feed gives, each with the time it is due: taken one by one at the
@@ -61,10 +61,10 @@ TEST(KeyScript, DueTimesFollowGapsAndRepeats) {
     const std::vector<Due> s = Expand(script);
     ASSERT_EQ(s.size(), 6u);
     EXPECT_DOUBLE_EQ(s[0].at, 0.5);
-    EXPECT_DOUBLE_EQ(s[1].at, 2.5);   // the gap of wait: holds for each repeated press
+    EXPECT_DOUBLE_EQ(s[1].at, 2.5);  // the gap of wait: holds for each repeated press
     EXPECT_DOUBLE_EQ(s[2].at, 4.5);
     EXPECT_DOUBLE_EQ(s[3].at, 6.5);
-    EXPECT_DOUBLE_EQ(s[4].at, 6.5);   // wait:0 types ahead
+    EXPECT_DOUBLE_EQ(s[4].at, 6.5);  // wait:0 types ahead
     EXPECT_EQ(s[5].event.kind, PlatformEvent::Kind::Shot);
     EXPECT_EQ(s[5].event.path, "/tmp/a.png");
     EXPECT_DOUBLE_EQ(s[5].at, 7.0);
@@ -127,9 +127,9 @@ TEST(KeyScript, AScriptEndsAtItsLastDueTimeATrailingWaitCounts) {
 }
 
 TEST(KeyScript, BadTokensAreNamed) {
-    for (const char* bad : {"Foo", "wait:x", "wait:-1", "Right*0", "Right*x", "Shift+f",
-                            "ab", "F13", "wait:0x10", "wait:1e3", "wait:inf", "wait:1.2.3",
-                            "wait:.", "wait:+1"}) {
+    for (const char* bad :
+         {"Foo", "wait:x", "wait:-1", "Right*0", "Right*x", "Shift+f", "ab", "F13", "wait:0x10",
+          "wait:1e3", "wait:inf", "wait:1.2.3", "wait:.", "wait:+1"}) {
         KeyScript s;
         std::string error;
         EXPECT_FALSE(ParseKeyScript(std::string("1 ") + bad, s, &error)) << bad;
@@ -138,9 +138,9 @@ TEST(KeyScript, BadTokensAreNamed) {
 }
 
 TEST(KeyScript, SecondsArePlainDecimalNumbers) {
-    for (auto [text, seconds] : {std::pair{"wait:2 x", 2.0}, std::pair{"wait:0.25 x", 0.25},
-                                 std::pair{"wait:.5 x", 0.5}, std::pair{"wait:3. x", 3.0},
-                                 std::pair{"wait:0 x", 0.0}}) {
+    for (auto [text, seconds] :
+         {std::pair{"wait:2 x", 2.0}, std::pair{"wait:0.25 x", 0.25}, std::pair{"wait:.5 x", 0.5},
+          std::pair{"wait:3. x", 3.0}, std::pair{"wait:0 x", 0.0}}) {
         KeyScript s;
         ASSERT_TRUE(ParseKeyScript(text, s, nullptr)) << text;
         EXPECT_DOUBLE_EQ(KeyFeed(s).NextDue(), seconds) << text;
@@ -162,7 +162,7 @@ TEST(KeyScript, AnEmptyWaitOrShotNamesWhatIsMissing) {
 }
 
 TEST(KeyScript, ABadTokenIsQuotedShortWithControlBytesEscaped) {
-    std::string huge(1 << 19, 'z');   // half a megabyte of one token
+    std::string huge(1 << 19, 'z');  // half a megabyte of one token
     std::string token = std::string("a\0b\x1b", 4) + "ü" + std::string("\xff", 1) + huge;
     KeyScript s;
     std::string error;
@@ -179,8 +179,8 @@ TEST(KeyScript, ABadTokenIsQuotedShortWithControlBytesEscaped) {
 }
 
 TEST(KeyScript, TooManyPressesAreRefusedBeforeTheRun) {
-    for (const char* text : {"x*1000001", "x*100000000", "x*99999999999999999999999",
-                             "x*600000 y*400000 z"}) {
+    for (const char* text :
+         {"x*1000001", "x*100000000", "x*99999999999999999999999", "x*600000 y*400000 z"}) {
         KeyScript s;
         std::string error;
         EXPECT_FALSE(ParseKeyScript(text, s, &error)) << text;
@@ -223,7 +223,7 @@ namespace {
 TEST(Utf8Reader, TakesEveryLengthToItsEdgesAndRefusesOverlongSurrogateAndTooLarge) {
     struct Case {
         const char* bytes;
-        char32_t code;   // cp437::kBadUtf8 for a refused sequence
+        char32_t code;  // cp437::kBadUtf8 for a refused sequence
     };
     constexpr Case kCases[] = {
         {"\x7F", 0x7F},
@@ -235,20 +235,20 @@ TEST(Utf8Reader, TakesEveryLengthToItsEdgesAndRefusesOverlongSurrogateAndTooLarg
         {"\xEF\xBF\xBF", 0xFFFF},
         {"\xF0\x90\x80\x80", 0x10000},
         {"\xF4\x8F\xBF\xBF", 0x10FFFF},
-        {"\xC0\xAF", cp437::kBadUtf8},           // "/" in two bytes
-        {"\xC1\xBF", cp437::kBadUtf8},           // 0x7F in two bytes
-        {"\xE0\x80\xAF", cp437::kBadUtf8},       // "/" in three
-        {"\xE0\x9F\xBF", cp437::kBadUtf8},       // 0x7FF in three
-        {"\xF0\x80\x80\xAF", cp437::kBadUtf8},   // "/" in four
-        {"\xF0\x8F\xBF\xBF", cp437::kBadUtf8},   // 0xFFFF in four
-        {"\xED\xA0\x80", cp437::kBadUtf8},       // U+D800
-        {"\xED\xBF\xBF", cp437::kBadUtf8},       // U+DFFF
-        {"\xF4\x90\x80\x80", cp437::kBadUtf8},   // U+110000
+        {"\xC0\xAF", cp437::kBadUtf8},          // "/" in two bytes
+        {"\xC1\xBF", cp437::kBadUtf8},          // 0x7F in two bytes
+        {"\xE0\x80\xAF", cp437::kBadUtf8},      // "/" in three
+        {"\xE0\x9F\xBF", cp437::kBadUtf8},      // 0x7FF in three
+        {"\xF0\x80\x80\xAF", cp437::kBadUtf8},  // "/" in four
+        {"\xF0\x8F\xBF\xBF", cp437::kBadUtf8},  // 0xFFFF in four
+        {"\xED\xA0\x80", cp437::kBadUtf8},      // U+D800
+        {"\xED\xBF\xBF", cp437::kBadUtf8},      // U+DFFF
+        {"\xF4\x90\x80\x80", cp437::kBadUtf8},  // U+110000
         {"\xF5\x80\x80\x80", cp437::kBadUtf8},
         {"\xFF", cp437::kBadUtf8},
-        {"\x80", cp437::kBadUtf8},               // a continuation byte alone
-        {"\xE2\x82", cp437::kBadUtf8},           // cut short
-        {"\xE2\x28\xA1", cp437::kBadUtf8},       // a stray byte inside
+        {"\x80", cp437::kBadUtf8},          // a continuation byte alone
+        {"\xE2\x82", cp437::kBadUtf8},      // cut short
+        {"\xE2\x28\xA1", cp437::kBadUtf8},  // a stray byte inside
     };
     for (const Case& c : kCases) {
         const std::string_view s(c.bytes);

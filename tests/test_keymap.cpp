@@ -34,10 +34,14 @@ KeyEvent Text(std::string_view utf8) {
     return e;
 }
 
-KeyEvent Up() { return KeyEvent{}; }
+KeyEvent Up() {
+    return KeyEvent{};
+}
 
 // SDL key code of a key without a character.
-constexpr int Sym(int scancode) { return scancode | keycode::kScanMask; }
+constexpr int Sym(int scancode) {
+    return scancode | keycode::kScanMask;
+}
 
 // ---------------------------------------------------------------- single key-downs
 
@@ -45,7 +49,7 @@ struct DownCase {
     const char* what;
     KeyEvent event;
     KeyAction action;
-    int code;   // expected key when action == Keys
+    int code;  // expected key when action == Keys
     int scan;
 };
 
@@ -80,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         DownCase{"Esc", Down(27, scan::kEscape), KeyAction::Keys, 27, 0},
         DownCase{"Backspace", Down(8, scan::kBackspace), KeyAction::Keys, 8, 0},
         DownCase{"Tab", Down('\t', scan::kTab), KeyAction::Keys, 9, 0},
-        DownCase{"held Enter repeats", Down('\r', scan::kReturn, kNone, true), KeyAction::Keys, 13, 0},
+        DownCase{"held Enter repeats", Down('\r', scan::kReturn, kNone, true), KeyAction::Keys, 13,
+                 0},
         // Ctrl+letter from the key-down (layout letter, not the physical key).
         DownCase{"Ctrl+a", Down('a', scan::kA, kCtrl), KeyAction::Keys, 1, 0},
         DownCase{"Ctrl+z", Down('z', scan::kZ, kCtrl), KeyAction::Keys, 26, 0},
@@ -96,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         DownCase{"F1", Down(Sym(scan::kF1), scan::kF1), KeyAction::Keys, 0, 0x3B},
         DownCase{"Shift+F1", Down(Sym(scan::kF1), scan::kF1, kShift), KeyAction::Keys, 0, 0x3B},
         DownCase{"F2", Down(Sym(scan::kF1 + 1), scan::kF1 + 1), KeyAction::Keys, 0, 0x3C},
-        DownCase{"Ctrl+F5", Down(Sym(scan::kF1 + 4), scan::kF1 + 4, kCtrl), KeyAction::Keys, 0, 0x3F},
+        DownCase{"Ctrl+F5", Down(Sym(scan::kF1 + 4), scan::kF1 + 4, kCtrl), KeyAction::Keys, 0,
+                 0x3F},
         DownCase{"Alt+F9", Down(Sym(scan::kF1 + 8), scan::kF1 + 8, kAlt), KeyAction::Keys, 0, 0x43},
         DownCase{"F10", Down(Sym(scan::kF1 + 9), scan::kF1 + 9), KeyAction::Keys, 0, 0x44},
         DownCase{"F11", Down(Sym(scan::kF1 + 10), scan::kF1 + 10), KeyAction::Keys, 0, 0x57},
@@ -107,13 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Arrows, and the keypad's arrows while NumLock is off.
         DownCase{"Up", Down(keycode::kUp, scan::kUp), KeyAction::Keys, 0, 0x48},
         DownCase{"Left", Down(keycode::kLeft, scan::kLeft), KeyAction::Keys, 0, 0x4B},
-        DownCase{"Shift+Right", Down(keycode::kRight, scan::kRight, kShift), KeyAction::Keys, 0, 0x4D},
+        DownCase{"Shift+Right", Down(keycode::kRight, scan::kRight, kShift), KeyAction::Keys, 0,
+                 0x4D},
         DownCase{"Down", Down(keycode::kDown, scan::kDown), KeyAction::Keys, 0, 0x50},
         DownCase{"keypad 8", Down(Sym(scan::kKp8), scan::kKp8), KeyAction::Keys, 0, 0x48},
         DownCase{"keypad 4", Down(Sym(scan::kKp4), scan::kKp4), KeyAction::Keys, 0, 0x4B},
         DownCase{"keypad 6", Down(Sym(scan::kKp6), scan::kKp6), KeyAction::Keys, 0, 0x4D},
         DownCase{"keypad 2", Down(Sym(scan::kKp2), scan::kKp2), KeyAction::Keys, 0, 0x50},
-        DownCase{"keypad 8 reported as Up", Down(keycode::kUp, scan::kKp8), KeyAction::Keys, 0, 0x48},
+        DownCase{"keypad 8 reported as Up", Down(keycode::kUp, scan::kKp8), KeyAction::Keys, 0,
+                 0x48},
         DownCase{"keypad 8 with NumLock is a digit", Down(Sym(scan::kKp8), scan::kKp8, kNum),
                  KeyAction::None, 0, 0},
         // Window keys.
@@ -136,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TextCase {
     const char* utf8;
-    std::vector<int> codes;   // code page 437 bytes, one key press each
+    std::vector<int> codes;  // code page 437 bytes, one key press each
 };
 
 class TextMapping : public ::testing::TestWithParam<TextCase> {};
@@ -156,8 +164,7 @@ TEST_P(TextMapping, GivesCodePage437Characters) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TextMapping,
     ::testing::Values(TextCase{"f", {'f'}}, TextCase{"N", {'N'}}, TextCase{"4", {'4'}},
-                      TextCase{"+", {'+'}}, TextCase{"-", {'-'}},
-                      TextCase{" ", {' '}},
+                      TextCase{"+", {'+'}}, TextCase{"-", {'-'}}, TextCase{" ", {' '}},
                       // German layout.
                       TextCase{"ä", {0x84}}, TextCase{"ö", {0x94}}, TextCase{"ü", {0x81}},
                       TextCase{"Ä", {0x8E}}, TextCase{"Ö", {0x99}}, TextCase{"Ü", {0x9A}},
@@ -188,7 +195,7 @@ TEST(KeyTokens, NameTheKeyLikeTheKeyScript) {
 
 // Runs events through the map as the window does, carrying the state along.
 struct Outcome {
-    std::vector<int> codes;   // code, or 0x100 + scan for a key without a character
+    std::vector<int> codes;  // code, or 0x100 + scan for a key without a character
     int shots = 0;
     int toggles = 0;
 };
@@ -220,8 +227,8 @@ TEST(KeySequence, TextRightAfterAUsedKeyDownIsDropped) {
     o = Feed({Down('c', 6, kCtrl), Text("c"), Up()});
     EXPECT_EQ(o.codes, (std::vector<int>{3}));
     // Auto-repeat of a function key with a stray text each time.
-    o = Feed({Down(Sym(scan::kF1), scan::kF1), Text("x"), Down(Sym(scan::kF1), scan::kF1, kNone, true),
-             Text("x")});
+    o = Feed({Down(Sym(scan::kF1), scan::kF1), Text("x"),
+              Down(Sym(scan::kF1), scan::kF1, kNone, true), Text("x")});
     EXPECT_EQ(o.codes, (std::vector<int>{0x13B, 0x13B}));
 }
 
@@ -245,8 +252,9 @@ TEST(KeySequence, TextWithoutKeyDownIsKept) {
 }
 
 TEST(KeySequence, WindowKeysNeverReachTheKeyboard) {
-    Outcome o = Feed({Down('\r', scan::kReturn, kAlt), Up(), Down(Sym(scan::kPrintScreen), scan::kPrintScreen),
-                     Up(), Down('g', scan::kG, kAlt), Text("g"), Up(), Down('\r', scan::kReturn, kAlt)});
+    Outcome o = Feed({Down('\r', scan::kReturn, kAlt), Up(),
+                      Down(Sym(scan::kPrintScreen), scan::kPrintScreen), Up(),
+                      Down('g', scan::kG, kAlt), Text("g"), Up(), Down('\r', scan::kReturn, kAlt)});
     EXPECT_EQ(o.toggles, 2);
     EXPECT_EQ(o.shots, 2);
     EXPECT_TRUE(o.codes.empty());

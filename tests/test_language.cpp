@@ -25,10 +25,11 @@ struct LocaleCase {
 };
 
 constexpr LocaleCase kLocales[] = {
-    {"de_DE.UTF-8", "de"}, {"de", "de"},       {"de-AT", "de"},    {"DE_ch", "de"},
-    {"de_DE@euro", "de"},  {"C", "de"},        {"C.UTF-8", "de"},  {"POSIX", "de"},
-    {"", "de"},            {"en_US.UTF-8", "en"}, {"en-GB", "en"}, {"fr_FR.UTF-8", "en"},
-    {"ja", "en"},          {"deu", "en"},      {"cs_CZ", "en"},
+    {"de_DE.UTF-8", "de"}, {"de", "de"},         {"de-AT", "de"},
+    {"DE_ch", "de"},       {"de_DE@euro", "de"}, {"C", "de"},
+    {"C.UTF-8", "de"},     {"POSIX", "de"},      {"", "de"},
+    {"en_US.UTF-8", "en"}, {"en-GB", "en"},      {"fr_FR.UTF-8", "en"},
+    {"ja", "en"},          {"deu", "en"},        {"cs_CZ", "en"},
 };
 
 TEST(LanguageChoice, FollowsTheLocaleGermanForDeCPosixOrNone) {
@@ -49,8 +50,10 @@ TEST(LanguageChoice, TakesLcAllBeforeLcMessagesBeforeLangAndSkipsEmptyOnes) {
     for (const Env& e : kCases) {
         const std::string got = LocaleOfEnvironment([&](const char* name) -> const char* {
             const std::string n = name;
-            return n == "LC_ALL" ? e.all : n == "LC_MESSAGES" ? e.messages : n == "LANG" ? e.lang
-                                                                                     : "xx";
+            return n == "LC_ALL"        ? e.all
+                   : n == "LC_MESSAGES" ? e.messages
+                   : n == "LANG"        ? e.lang
+                                        : "xx";
         });
         EXPECT_EQ(got, e.want);
     }
@@ -113,8 +116,9 @@ std::vector<std::string> Titles(const RunResult& r) {
 TEST(LanguageKey, SwitchesToTheNextLanguageAndKeepsItForTheRun) {
     const std::string german = cp437::ToUtf8(German()[TextKey::menu_title]);
     const std::string english = cp437::ToUtf8((*LanguageOf("en"))[TextKey::menu_title]);
-    const RunResult r = RunScript("wait:1 l wait:1 f wait:1 c wait:1 1 wait:2 x wait:1 x wait:1 "
-                                  "l wait:1");
+    const RunResult r = RunScript(
+        "wait:1 l wait:1 f wait:1 c wait:1 1 wait:2 x wait:1 x wait:1 "
+        "l wait:1");
     EXPECT_EQ(r.status, 0);
     const auto titles = Titles(r);
     // German at the start; English after l, after the colour page and after a chapter;
@@ -136,12 +140,13 @@ TEST(ExitQuestion, AnswersFollowTheLanguage) {
         const char* answer;
         bool ends, farewell;
     };
-    constexpr Case kCases[] = {{"y", true, true}, {"Y", true, true}, {"n", false, false},
-                               {"j", true, false}};
+    constexpr Case kCases[] = {
+        {"y", true, true}, {"Y", true, true}, {"n", false, false}, {"j", true, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.answer);
-        const RunResult r = RunScriptWith(std::string("wait:1 Enter wait:1 ") + c.answer + " wait:2",
-                                          [](Program& p) { p.language = LanguageOf("en"); });
+        const RunResult r =
+            RunScriptWith(std::string("wait:1 Enter wait:1 ") + c.answer + " wait:2",
+                          [](Program& p) { p.language = LanguageOf("en"); });
         EXPECT_EQ(r.status, 0);
         // The question's melody has three notes, the farewell three more.
         EXPECT_EQ(r.OfKind("tone").size(), c.farewell ? 6u : 3u);
@@ -176,7 +181,7 @@ TEST(ExitQuestion, EnterSignStandsInTheGapAfterTheYesKeyInEveryLanguage) {
         ASSERT_TRUE(cp437::FromUtf8(text.substr(0, gapEnd), bytesTo));
         const int textEnd = 50 + r.program->text.TextWidth(31, 1, bytesBefore);
         const int slashAt = 50 + r.program->text.TextWidth(31, 1, bytesTo);
-        const int signEnd = tip->Field(1) + 10 + 4;   // the corner, 4 wide, 10 after the tip
+        const int signEnd = tip->Field(1) + 10 + 4;  // the corner, 4 wide, 10 after the tip
         EXPECT_GT(tip->Field(1), textEnd);
         EXPECT_LT(signEnd, slashAt);
     }
@@ -193,14 +198,15 @@ constexpr const char* kShellTour =
 // from glyphs, the blinking prompt and the typed keys' echo (f, and Enter as its code 13),
 // the version stamp.
 constexpr std::array<const char*, 26> kLanguageNeutral = {{
-    "= 1", "= 2", "= 3", "= 4", "= 5", "= 6", "= f", "= F1", "= F2", "= <", "= l",
-    "=  s ", "=  w ", "=  f ", "=  c ", "=  b ", "B6U", "B6C",
-    "─", "┘", "•", "?", "¿", "♫kowa 03/06", "f", "♪",
+    "= 1", "= 2", "= 3",   "= 4",   "= 5",   "= 6",         "= f",   "= F1", "= F2",
+    "= <", "= l", "=  s ", "=  w ", "=  f ", "=  c ",       "=  b ", "B6U",  "B6C",
+    "─",   "┘",   "•",     "?",     "¿",     "♫kowa 03/06", "f",     "♪",
 }};
 
 TEST(Catalogue, EveryTextOfTheShellPagesComesFromIt) {
     // In the marked test language every text of the catalogue starts with '~'.
-    const RunResult r = RunScriptWith(kShellTour, [](Program& p) { p.language = MarkedLanguage(); });
+    const RunResult r =
+        RunScriptWith(kShellTour, [](Program& p) { p.language = MarkedLanguage(); });
     EXPECT_EQ(r.status, 0);
     int marked = 0;
     for (const TraceEvent& e : r.events) {
@@ -209,8 +215,8 @@ TEST(Catalogue, EveryTextOfTheShellPagesComesFromIt) {
             ++marked;
             continue;
         }
-        const bool neutral = std::find(kLanguageNeutral.begin(), kLanguageNeutral.end(),
-                                       e.text) != kLanguageNeutral.end();
+        const bool neutral = std::find(kLanguageNeutral.begin(), kLanguageNeutral.end(), e.text) !=
+                             kLanguageNeutral.end();
         EXPECT_TRUE(neutral) << "not from the catalogue: \"" << e.text << "\"";
     }
     EXPECT_GT(marked, 60);
@@ -218,8 +224,22 @@ TEST(Catalogue, EveryTextOfTheShellPagesComesFromIt) {
 
 // German words and letters that an English page must not show.
 constexpr std::array<const char*, 16> kGermanWords = {{
-    "ä", "ö", "ü", "Ä", "Ö", "Ü", "ß", " und ", " oder ", " mit ", " der ", " die ", " das ",
-    "Schaltung", "gesteuert", "Taste",
+    "ä",
+    "ö",
+    "ü",
+    "Ä",
+    "Ö",
+    "Ü",
+    "ß",
+    " und ",
+    " oder ",
+    " mit ",
+    " der ",
+    " die ",
+    " das ",
+    "Schaltung",
+    "gesteuert",
+    "Taste",
 }};
 
 TEST(Catalogue, EnglishShellPagesShowNoGermanWord) {

@@ -134,14 +134,14 @@ struct ComposedSign {
 };
 
 constexpr std::array<ComposedSign, 8> kComposedSigns = {{
-    {"key cap ←", "↕", "↑", 2, 2},   // code 18 (cap frame) with code 24
-    {"key cap →", "↕", "↨", 2, 2},   // with code 23
-    {"key cap ↑", "↕", "§", 2, 2},   // with code 21
-    {"key cap ↓", "↕", "▬", 2, 2},   // with code 22
-    {"Enter sign", "•", "─", 4, -3},   // code 7, then the stroke and the corner
+    {"key cap ←", "↕", "↑", 2, 2},    // code 18 (cap frame) with code 24
+    {"key cap →", "↕", "↨", 2, 2},    // with code 23
+    {"key cap ↑", "↕", "§", 2, 2},    // with code 21
+    {"key cap ↓", "↕", "▬", 2, 2},    // with code 22
+    {"Enter sign", "•", "─", 4, -3},  // code 7, then the stroke and the corner
     {"Enter sign", "•", "┘", 10, -4},
     {"Enter sign", "─", "┘", 6, -1},
-    {"Enter sign of the menu", "= <", "─", 15, 0},   // the stroke reaches into the chevron
+    {"Enter sign of the menu", "= <", "─", 15, 0},  // the stroke reaches into the chevron
 }};
 
 bool Composed(const VisibleText& a, const VisibleText& b) {
@@ -174,11 +174,9 @@ constexpr std::array kTour = {
     TourStep{"main menu after the exit question", PageKind::Menu, "n", "1.5", "= 1"},
     TourStep{"M1, α = 30", PageKind::Chapter, "1", "2", "Zündwinkel α = 30°"},
     TourStep{"M1, α = 90", PageKind::Chapter, "wait:0.05 Right*60", "0.5", "Zündwinkel α = 90°"},
-    TourStep{"M1, α = 105", PageKind::Chapter, "wait:0.05 Right*15", "0.5",
-             "Zündwinkel α =105°"},
+    TourStep{"M1, α = 105", PageKind::Chapter, "wait:0.05 Right*15", "0.5", "Zündwinkel α =105°"},
     TourStep{"M1, α = 106", PageKind::Chapter, "Right", "0.5", "Zündwinkel α =106°"},
-    TourStep{"M1, α = 150", PageKind::Chapter, "wait:0.05 Right*44", "0.5",
-             "Zündwinkel α =150°"},
+    TourStep{"M1, α = 150", PageKind::Chapter, "wait:0.05 Right*44", "0.5", "Zündwinkel α =150°"},
     TourStep{"M1, α = 180 (held at the bound)", PageKind::Chapter, "wait:0.05 Right*40", "0.5",
              "Zündwinkel α =180°"},
     TourStep{"M1, α = 0 (held at the bound)", PageKind::Chapter, "wait:0.02 Left*200", "0.5",
@@ -188,20 +186,14 @@ constexpr std::array kTour = {
     TourStep{"main menu after M1", PageKind::Menu, "x", "1.5", "= 2"},
     TourStep{"B2C, α = 45", PageKind::Chapter, "2", "2", "B2C = voll gesteuert"},
     TourStep{"B2H, α = 45", PageKind::Chapter, "Down", "0.5", "B2H = halb gesteuert"},
-    TourStep{"B2H, α = 98", PageKind::Chapter, "wait:0.05 Right*53", "0.5",
-             "Zündwinkel α = 98°"},
+    TourStep{"B2H, α = 98", PageKind::Chapter, "wait:0.05 Right*53", "0.5", "Zündwinkel α = 98°"},
     TourStep{"B2H, α = 99", PageKind::Chapter, "Right", "0.5", "Zündwinkel α = 99°"},
-    TourStep{"B2H, α = 106", PageKind::Chapter, "wait:0.05 Right*7", "0.5",
-             "Zündwinkel α =106°"},
-    TourStep{"B2H, α = 150", PageKind::Chapter, "wait:0.05 Right*44", "0.5",
-             "Zündwinkel α =150°"},
-    TourStep{"B2H, α = 180", PageKind::Chapter, "wait:0.05 Right*40", "0.5",
-             "Zündwinkel α =180°"},
+    TourStep{"B2H, α = 106", PageKind::Chapter, "wait:0.05 Right*7", "0.5", "Zündwinkel α =106°"},
+    TourStep{"B2H, α = 150", PageKind::Chapter, "wait:0.05 Right*44", "0.5", "Zündwinkel α =150°"},
+    TourStep{"B2H, α = 180", PageKind::Chapter, "wait:0.05 Right*40", "0.5", "Zündwinkel α =180°"},
     TourStep{"B2C, α = 180", PageKind::Chapter, "Up", "0.5", "V1/V2 + V3/V4 sind gesteuert."},
-    TourStep{"B2C, α = 105", PageKind::Chapter, "wait:0.05 Left*75", "0.5",
-             "Zündwinkel α =105°"},
-    TourStep{"B2C, α = 0", PageKind::Chapter, "wait:0.02 Left*150", "0.5",
-             "Zündwinkel α =  0°"},
+    TourStep{"B2C, α = 105", PageKind::Chapter, "wait:0.05 Left*75", "0.5", "Zündwinkel α =105°"},
+    TourStep{"B2C, α = 0", PageKind::Chapter, "wait:0.02 Left*150", "0.5", "Zündwinkel α =  0°"},
     TourStep{"B2C, α = 0, answers (F9)", PageKind::Chapter, "F9", "0.5",
              "  (A) - V1 - RL - V2 - (B)"},
     TourStep{"B2H, answers (F9)", PageKind::Chapter, "Down", "0.5",
@@ -212,34 +204,33 @@ constexpr std::array kTour = {
              "Zündwinkel α = 60°"},
     TourStep{"B2H supply side, impressed current, α = 60", PageKind::Supply, "F7", "1",
              "Netzseite B2H bei eingeprägtem Gleichstrom"},
-    TourStep{"B2H supply side, α = 150", PageKind::Supply, "wait:0.05 Right*90", "0.5",
-             "φ1=75°"},
+    TourStep{"B2H supply side, α = 150", PageKind::Supply, "wait:0.05 Right*90", "0.5", "φ1=75°"},
     TourStep{"B2H supply side, machine", PageKind::Supply, "F5", "0.5",
              "Netzseite B2H bei Gleichstrommaschine"},
-    TourStep{"B2H supply side, machine, E = +Udi (no current)", PageKind::Supply,
-             "wait:0.05 +*10", "0.5", "Id = 0: kein Netzstrom."},
+    TourStep{"B2H supply side, machine, E = +Udi (no current)", PageKind::Supply, "wait:0.05 +*10",
+             "0.5", "Id = 0: kein Netzstrom."},
     TourStep{"B2H supply side, resistive", PageKind::Supply, "F5", "0.5",
              "zieht denselben Strom wie B2C."},
     TourStep{"B2H supply side, impressed current, α = 60 again", PageKind::Supply,
              "F5 wait:0.05 Left*90", "0.5", "φ1=30°"},
-    TourStep{"B2H impressed current, α = 60, back from the supply side", PageKind::Chapter,
-             "F7", "1", "Id läuft frei über V1+V4 bzw."},
+    TourStep{"B2H impressed current, α = 60, back from the supply side", PageKind::Chapter, "F7",
+             "1", "Id läuft frei über V1+V4 bzw."},
     TourStep{"B2C impressed current, α = 60", PageKind::Chapter, "Up", "0.5",
              "Die Drossel hält Id konstant:"},
-    TourStep{"B2C impressed current, α = 120 (Udiα < 0)", PageKind::Chapter,
-             "wait:0.05 Right*60", "0.5", "Udiα<0: nur eine Quelle E treibt Id"},
+    TourStep{"B2C impressed current, α = 120 (Udiα < 0)", PageKind::Chapter, "wait:0.05 Right*60",
+             "0.5", "Udiα<0: nur eine Quelle E treibt Id"},
     TourStep{"B2C impressed current, α = 150 (held at the inverter limit)", PageKind::Chapter,
              "wait:0.05 Right*60", "0.5", "ß=180° bei jedem α: Id lückt nie"},
-    TourStep{"B2H impressed current, α = 180", PageKind::Chapter, "Down wait:0.05 Right*30",
-             "0.5", "V3+V2: ud = 0 statt negativ."},
+    TourStep{"B2H impressed current, α = 180", PageKind::Chapter, "Down wait:0.05 Right*30", "0.5",
+             "V3+V2: ud = 0 statt negativ."},
     TourStep{"B2H machine, α = 180, E = -Udi", PageKind::Chapter, "F5 wait:0.05 -*10", "0.5",
              "B2H: ud ≥ 0, kein Wechselrichter"},
     TourStep{"B2C machine, α = 150, E = -Udi", PageKind::Chapter, "Up", "0.5",
              "Wechselrichterbetrieb: Energie→Netz"},
     TourStep{"B2C machine, α = 150, E = +Udi", PageKind::Chapter, "wait:0.05 +*20", "0.5",
              "Id = 0: Udiα ≤ E"},
-    TourStep{"B2C machine, α = 0, E = +0,9·Udi", PageKind::Chapter, "wait:0.02 Left*150 -",
-             "0.5", "Gleichrichter: Energie→Gleichstrom"},
+    TourStep{"B2C machine, α = 0, E = +0,9·Udi", PageKind::Chapter, "wait:0.02 Left*150 -", "0.5",
+             "Gleichrichter: Energie→Gleichstrom"},
     TourStep{"B2H resistive again, α = 0", PageKind::Chapter, "Down F5", "0.5",
              "Freilaufdioden bei indukt. Last."},
     TourStep{"B2, chapter end", PageKind::Chapter, "Enter", "1", "ein »wellenkunde♪« -Programm"},
@@ -251,13 +242,11 @@ constexpr std::array kTour = {
              "Kommutierung.          "},
     TourStep{"M3U, slower, faster and F6 during the run", PageKind::M3U,
              "Left wait:1 Right wait:1 F6", "3", "B6U zum Vergleich"},
-    TourStep{"M3U, simulation finished", PageKind::M3U, "", "40",
-             "Udi   = 1,170∙230V = 269V"},
+    TourStep{"M3U, simulation finished", PageKind::M3U, "", "40", "Udi   = 1,170∙230V = 269V"},
     TourStep{"M3U, answers (F9) twice", PageKind::M3U, "F9", "1", "3 kleiner sein als bei M1."},
     TourStep{"M3U, program label (F12) while its melody plays", PageKind::M3U, "F12", "0.5",
              "ein »wellenkunde♪« -Programm"},
-    TourStep{"M3U, key help back after the F12 melody", PageKind::M3U, "", "2",
-             "Vergleich B6U=F6"},
+    TourStep{"M3U, key help back after the F12 melody", PageKind::M3U, "", "2", "Vergleich B6U=F6"},
     TourStep{"M3U, chapter end", PageKind::M3U, "x", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after M3U", PageKind::Menu, "x", "1.5", "= 3"},
     TourStep{"M3C, α = 60", PageKind::M3C, "4", "2", "Steuerwinkel α = 60°"},
@@ -269,10 +258,8 @@ constexpr std::array kTour = {
     TourStep{"M3C, α = 0, ← does nothing", PageKind::M3C, "Left", "0.5", "Udiα = 269V"},
     TourStep{"M3C, α = 1", PageKind::M3C, "Right", "0.5", "Steuerwinkel α =  1°"},
     TourStep{"M3C, α = 90", PageKind::M3C, "wait:0.05 Right*89", "0.5", "Steuerwinkel α = 90°"},
-    TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*30", "0.5",
-             "Steuerwinkel α =120°"},
-    TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5",
-             "id zu Null geworden sind."},
+    TourStep{"M3C, α = 120", PageKind::M3C, "wait:0.05 Right*30", "0.5", "Steuerwinkel α =120°"},
+    TourStep{"M3C, α = 120, answers (F9)", PageKind::M3C, "F9", "0.5", "id zu Null geworden sind."},
     TourStep{"M3C, α = 150 (held at the bound)", PageKind::M3C, "wait:0.05 Right*40", "0.5",
              "Udiα =   0V"},
     TourStep{"M3C impressed current, α = 150 (Udiα < 0)", PageKind::M3C, "F5", "0.5",
@@ -285,12 +272,12 @@ constexpr std::array kTour = {
              "Stromflusswinkel ß=120°"},
     TourStep{"M3C supply side, impressed current, α = 30", PageKind::Supply, "F7", "1",
              "Netzseite M3C bei eingeprägtem Gleichstrom"},
-    TourStep{"M3C supply side, resistive, α = 150", PageKind::Supply,
-             "F5 F5 wait:0.05 Right*120", "0.5", "Netzseite M3C bei ohmscher Last"},
+    TourStep{"M3C supply side, resistive, α = 150", PageKind::Supply, "F5 F5 wait:0.05 Right*120",
+             "0.5", "Netzseite M3C bei ohmscher Last"},
     TourStep{"M3C supply side, impressed current, α = 30 again", PageKind::Supply,
              "F5 wait:0.05 Left*120", "0.5", "I0/Id = 0,3333"},
-    TourStep{"M3C impressed current, α = 30, back from the supply side", PageKind::M3C, "F7",
-             "1", "Stromflusswinkel ß=120°"},
+    TourStep{"M3C impressed current, α = 30, back from the supply side", PageKind::M3C, "F7", "1",
+             "Stromflusswinkel ß=120°"},
     TourStep{"M3C machine, α = 30, E = -Udi", PageKind::M3C, "F5 wait:0.05 -*10", "0.5",
              "Energie → Gleichstromseite"},
     TourStep{"M3C machine, α = 150, E = -Udi", PageKind::M3C, "wait:0.05 Right*120", "0.5",
@@ -323,19 +310,18 @@ constexpr std::array kTour = {
     TourStep{"main menu after B6U", PageKind::Menu, "x", "1.5", "= 5"},
     TourStep{"B6C, α = 30", PageKind::B6C, "6", "2", "Udiα=466V"},
     TourStep{"B6C, α = 0", PageKind::B6C, "wait:0.05 Down*30", "0.5", "Steuerwinkel α =  0°"},
-    TourStep{"B6C, α = 4 (a table label less)", PageKind::B6C, "wait:0.05 Up*4", "0.5",
-             "α =   4°"},
+    TourStep{"B6C, α = 4 (a table label less)", PageKind::B6C, "wait:0.05 Up*4", "0.5", "α =   4°"},
     TourStep{"B6C, α = 60", PageKind::B6C, "wait:0.05 Up*56", "0.5", "Udiα=269V"},
     TourStep{"B6C supply side, resistive, α = 60", PageKind::Supply, "F7", "1",
              "Netzseite B6C bei ohmscher Last"},
-    TourStep{"B6C supply side, impressed current, α = 150", PageKind::Supply,
-             "F5 wait:0.05 Up*90", "0.5", "φ1=150°"},
+    TourStep{"B6C supply side, impressed current, α = 150", PageKind::Supply, "F5 wait:0.05 Up*90",
+             "0.5", "φ1=150°"},
     TourStep{"B6C supply side, machine", PageKind::Supply, "F5", "0.5",
              "Netzseite B6C bei Gleichstrommaschine"},
     TourStep{"B6C supply side, resistive, α held at 120", PageKind::Supply, "F5", "0.5",
              "Ohmsche Last: iL1 folgt u1."},
-    TourStep{"B6C, α = 60, back from the supply side", PageKind::B6C,
-             "wait:0.05 Down*60 F7", "1", "Udiα=269V"},
+    TourStep{"B6C, α = 60, back from the supply side", PageKind::B6C, "wait:0.05 Down*60 F7", "1",
+             "Udiα=269V"},
     TourStep{"B6C, α = 75", PageKind::B6C, "wait:0.05 Up*15", "0.5", "Udiα=158V"},
     TourStep{"B6C, α = 90, answers (F9)", PageKind::B6C, "wait:0.05 Up*15 F9", "0.5",
              "gezündet werden."},
@@ -351,22 +337,21 @@ constexpr std::array kTour = {
     TourStep{"B6C impressed current, α = 30", PageKind::B6C, "F5", "0.5", "stant: Id lückt nie."},
     TourStep{"B6C impressed current, α = 0", PageKind::B6C, "wait:0.05 Down*30", "0.5",
              "Steuerwinkel α =  0°"},
-    TourStep{"B6C impressed current, α = 90", PageKind::B6C, "wait:0.05 Up*90", "0.5",
-             "Udiα=  0V"},
+    TourStep{"B6C impressed current, α = 90", PageKind::B6C, "wait:0.05 Up*90", "0.5", "Udiα=  0V"},
     TourStep{"B6C impressed current, α = 150 (Udiα < 0), answers (F9)", PageKind::B6C,
              "wait:0.05 Up*60 F9", "0.5", "im DC-Kreis Id treibt."},
-    TourStep{"B6C impressed current, manual run at α = 150", PageKind::B6C,
-             "wait:0.05 Right*60", "0.5", "Udiα=-466V"},
-    TourStep{"B6C impressed current, after the manual run", PageKind::B6C,
-             "wait:0.02 Right*374", "1", "Udiα=-466V"},
+    TourStep{"B6C impressed current, manual run at α = 150", PageKind::B6C, "wait:0.05 Right*60",
+             "0.5", "Udiα=-466V"},
+    TourStep{"B6C impressed current, after the manual run", PageKind::B6C, "wait:0.02 Right*374",
+             "1", "Udiα=-466V"},
     TourStep{"B6C impressed current, automatic run", PageKind::B6C, "F3", "5",
              "Steuerwinkel α =150°"},
     TourStep{"B6C impressed current, after the automatic run", PageKind::B6C, "Enter", "1",
              "Udiα=-466V"},
     TourStep{"B6C machine, α = 150, E = -Udi", PageKind::B6C, "F5 wait:0.05 -*10", "0.5",
              "Energie → Netz"},
-    TourStep{"B6C machine, manual run at α = 150, E = -Udi", PageKind::B6C,
-             "wait:0.05 Right*60", "0.5", "Udiα=-466V"},
+    TourStep{"B6C machine, manual run at α = 150, E = -Udi", PageKind::B6C, "wait:0.05 Right*60",
+             "0.5", "Udiα=-466V"},
     TourStep{"B6C machine, after the manual run", PageKind::B6C, "wait:0.02 Right*374", "1",
              "Energie → Netz"},
     TourStep{"B6C machine, α = 150, E = +Udi", PageKind::B6C, "wait:0.05 +*20", "0.5",
@@ -377,8 +362,8 @@ constexpr std::array kTour = {
              "alle sperren, ud = E"},
     TourStep{"B6C machine, α = 0, E = +0,5·Udi", PageKind::B6C, "wait:0.05 Down*150 -*5", "0.5",
              "Energie → DC-Seite"},
-    TourStep{"B6C machine, α = 150 again, E = +0,5·Udi", PageKind::B6C, "wait:0.05 Up*150",
-             "0.5", "Id = 0: Udiα ≤ E"},
+    TourStep{"B6C machine, α = 150 again, E = +0,5·Udi", PageKind::B6C, "wait:0.05 Up*150", "0.5",
+             "Id = 0: Udiα ≤ E"},
     TourStep{"B6C resistive again, α held at 120", PageKind::B6C, "F5", "0.5", "Udiα=  0V"},
     TourStep{"B6C, page end", PageKind::B6C, "Enter", "1", "ein »wellenkunde♪« -Programm"},
     TourStep{"main menu after B6C", PageKind::Menu, "x", "1.5", "= 2"},
@@ -528,8 +513,8 @@ constexpr std::array kEnglishSupplyTour = {
              "Line side of B2C with resistive load"},
     TourStep{"B2C supply side, impressed current", PageKind::Supply, "F5", "0.5",
              "Id impressed (Ld infinite)."},
-    TourStep{"B2C supply side, machine, E = -0.9·Udi", PageKind::Supply, "F5 wait:0.05 -*9",
-             "0.5", "Machine: Id = (Udiα - E)/Ra."},
+    TourStep{"B2C supply side, machine, E = -0.9·Udi", PageKind::Supply, "F5 wait:0.05 -*9", "0.5",
+             "Machine: Id = (Udiα - E)/Ra."},
     TourStep{"B2H supply side, machine, E = +Udi (no current)", PageKind::Supply,
              "F7 wait:1.5 Down wait:0.5 F7 wait:1 +*19", "0.5", "Id = 0: no line current."},
     TourStep{"B2H supply side, resistive", PageKind::Supply, "F5", "0.5",
@@ -538,10 +523,9 @@ constexpr std::array kEnglishSupplyTour = {
              "F5 wait:0.05 Right*105", "0.5", "φ1=75°"},
     TourStep{"main menu after B2 (scheme s)", PageKind::Menu,
              "F7 wait:1.5 Enter wait:1 x wait:1.5 f s", "1.5", "= 2"},
-    TourStep{"M3C supply side, resistive, α = 60 (scheme s)", PageKind::Supply, "4 wait:2 F7",
-             "1", "Line side of M3C with resistive load"},
-    TourStep{"M3C supply side, impressed current", PageKind::Supply, "F5", "0.5",
-             "I0/Id = 0.3333"},
+    TourStep{"M3C supply side, resistive, α = 60 (scheme s)", PageKind::Supply, "4 wait:2 F7", "1",
+             "Line side of M3C with resistive load"},
+    TourStep{"M3C supply side, impressed current", PageKind::Supply, "F5", "0.5", "I0/Id = 0.3333"},
     TourStep{"M3C supply side, machine", PageKind::Supply, "F5", "0.5",
              "Line side of M3C with DC machine"},
     TourStep{"main menu after M3C", PageKind::Menu, "F7 wait:1.5 Enter wait:1 x", "1.5", "= 4"},
@@ -585,8 +569,8 @@ struct Shot {
         std::array<int, 16> count{};
         for (int y = 464; y <= 478; ++y)
             for (int x = 1; x <= 638; ++x) ++count[picture.At(x, y)];
-        const int bar = static_cast<int>(std::max_element(count.begin(), count.end()) -
-                                         count.begin());
+        const int bar =
+            static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
         auto fullIn = [&](int x, int colour) {
             for (int y = 464; y <= 478; ++y)
                 if (picture.At(x, y) != colour) return false;
@@ -595,7 +579,8 @@ struct Shot {
         std::vector<int> cols;
         for (int x = 1; x <= 638; ++x) {
             const int c = picture.At(x, 464);
-            if (!Background(c) && c != bar && fullIn(x, c) && !fullIn(x - 1, c) && !fullIn(x + 1, c))
+            if (!Background(c) && c != bar && fullIn(x, c) && !fullIn(x - 1, c) &&
+                !fullIn(x + 1, c))
                 cols.push_back(x);
         }
         return cols;
@@ -625,8 +610,8 @@ std::vector<Fault> LayoutFaults(const TourStep& step, const ShotTexts& st, const
                 break;
             }
         if (!home) {
-            add(t.Describe(), t.Describe() + " starts at pixel (" + std::to_string(first.x1) +
-                                  "," + std::to_string(first.y1) + "), on a frame or divider line");
+            add(t.Describe(), t.Describe() + " starts at pixel (" + std::to_string(first.x1) + "," +
+                                  std::to_string(first.y1) + "), on a frame or divider line");
             continue;
         }
         if (!home->box.Contains(ink))
@@ -652,7 +637,7 @@ std::vector<Fault> LayoutFaults(const TourStep& step, const ShotTexts& st, const
                     if (a.kind == b.kind && a.x == b.x && a.y == b.y && a.font == b.font) {
                         Stale& s = stale[a.kind + " " + std::to_string(a.y) + "," +
                                          std::to_string(a.x) + "," + std::to_string(a.font)];
-                        s.latest = &b;   // texts are in drawing order
+                        s.latest = &b;  // texts are in drawing order
                         if (std::find(s.texts.begin(), s.texts.end(), a.text) == s.texts.end())
                             s.texts.push_back(a.text);
                         s.residue = s.residue.Union(cut);
@@ -661,7 +646,7 @@ std::vector<Fault> LayoutFaults(const TourStep& step, const ShotTexts& st, const
                             a.Describe() + " runs into " + b.Describe() + ": glyph boxes " +
                                 ga.ink.Str() + " and " + gb.ink.Str() + " share " + cut.Str());
                     }
-                    goto next_pair;   // one finding per pair of texts
+                    goto next_pair;  // one finding per pair of texts
                 }
         next_pair:;
         }
@@ -698,8 +683,8 @@ std::unique_ptr<TourRun> RunTour(std::span<const TourStep> tour, const std::stri
     auto shotPath = [&](std::size_t i) { return dir + "/" + std::to_string(i) + ".png"; };
     std::string script;
     for (std::size_t i = 0; i < tour.size(); ++i)
-        script += std::string(tour[i].keys) + " wait:" + tour[i].settle + " shot:" + shotPath(i) +
-                  " ";
+        script +=
+            std::string(tour[i].keys) + " wait:" + tour[i].settle + " shot:" + shotPath(i) + " ";
     auto t = std::make_unique<TourRun>();
     t->run = RunScriptWith(script, [&](Program& p) {
         RegisterChapters(p);
@@ -733,7 +718,7 @@ void ExpectEveryStateReached(std::span<const TourStep> tour, const TourRun& t) {
 // Every visible text inside its region, clear of the others and of the separators.
 void ExpectTextsInTheirRegionsAndApart(std::span<const TourStep> tour, const TourRun& t) {
     ASSERT_EQ(t.texts.size(), tour.size());
-    std::map<std::string, std::string> seen;   // a fault reported once, at its first page
+    std::map<std::string, std::string> seen;  // a fault reported once, at its first page
     for (std::size_t i = 0; i < tour.size(); ++i) {
         for (const Fault& f : LayoutFaults(tour[i], t.texts[i], t.shots[i])) {
             if (!seen.emplace(f.key, tour[i].page).second) continue;
@@ -840,7 +825,9 @@ using EnglishShellLayoutTour = Tour<kEnglishShellTour, kEnglishCode>;
 constexpr char kEnglishChapterFolder[] = "en-chapters";
 using EnglishChapterLayoutTour = Tour<kEnglishChapterTour, kEnglishCode, kEnglishChapterFolder>;
 
-TEST_F(LayoutTour, ReachesEveryState) { ExpectEveryStateReached(kTour, *run_); }
+TEST_F(LayoutTour, ReachesEveryState) {
+    ExpectEveryStateReached(kTour, *run_);
+}
 TEST_F(LayoutTour, TextsStayInTheirRegionsAndApart) {
     ExpectTextsInTheirRegionsAndApart(kTour, *run_);
 }
@@ -909,9 +896,11 @@ TEST(LayoutCheck, FindsTextsOutOfPlace) {
     shot.kind = "shot";
     shot.text = "x.png";
     const std::vector<TraceEvent> events = {
-        text(19, 600, "Heading too long"),   // right column, runs past 638
-        text(100, 100, "Udi"), text(102, 110, "Udeff"),   // into each other
-        text(466, 93, "↕"), text(468, 95, "↑"),   // a key cap
+        text(19, 600, "Heading too long"),  // right column, runs past 638
+        text(100, 100, "Udi"),
+        text(102, 110, "Udeff"),  // into each other
+        text(466, 93, "↕"),
+        text(468, 95, "↑"),  // a key cap
         shot};
     auto st = VisibleTextsAtShots(events, shapes, [](std::size_t, int) { return false; });
     ASSERT_EQ(st.size(), 1u);
@@ -928,9 +917,9 @@ TEST(LayoutCheck, FindsTextsOutOfPlace) {
         << faults[0].message;
     EXPECT_NE(faults[0].message.find("px right of column 638"), std::string::npos)
         << faults[0].message;
-    EXPECT_NE(faults[1].message.find(
-                  "\"Udi\" at (row 100, column 100, font 31) runs into \"Udeff\""),
-              std::string::npos)
+    EXPECT_NE(
+        faults[1].message.find("\"Udi\" at (row 100, column 100, font 31) runs into \"Udeff\""),
+        std::string::npos)
         << faults[1].message;
 }
 
@@ -945,15 +934,18 @@ TEST(LayoutCheck, ErasedTextsAreNotVisible) {
         return e;
     };
     auto text = [&](int y, int x, int colour, const char* s) {
-        return ev("gtext", {std::to_string(y), std::to_string(x), std::to_string(colour), "31", "1",
-                            "0", "0"},
-                  s);
+        return ev(
+            "gtext",
+            {std::to_string(y), std::to_string(x), std::to_string(colour), "31", "1", "0", "0"}, s);
     };
     const std::vector<TraceEvent> events = {
         text(30, 40, 8, "kept"),
-        text(50, 40, 8, "filled"), ev("fill", {"30", "45", "200", "70", "15"}),
-        text(80, 40, 8, "?"), text(80, 40, 15, "?"),   // erased in the background colour
-        text(100, 40, 8, "ab"), ev("fill", {"0", "95", "639", "104", "15"}),   // top band cut
+        text(50, 40, 8, "filled"),
+        ev("fill", {"30", "45", "200", "70", "15"}),
+        text(80, 40, 8, "?"),
+        text(80, 40, 15, "?"),  // erased in the background colour
+        text(100, 40, 8, "ab"),
+        ev("fill", {"0", "95", "639", "104", "15"}),  // top band cut
         ev("shot", {}, "1.png"),
         ev("clear", {}),
         ev("shot", {}, "2.png"),

@@ -73,8 +73,8 @@ TEST(LineCurrent, ThreePulseMidpointWindingCarriesADirectPart) {
 }
 
 TEST(LineCurrent, HalfControlledBridgeFreeWheelsAndHalvesTheAngle) {
-    constexpr double kLambda[] = {2 * std::numbers::sqrt2 / std::numbers::pi, 0.9202, 0.8270,
-                                  0.6366, 0.3898, 0.1477};
+    constexpr double kLambda[] = {
+        2 * std::numbers::sqrt2 / std::numbers::pi, 0.9202, 0.8270, 0.6366, 0.3898, 0.1477};
     for (int k = 0; k < 6; ++k) {
         const double alpha = kAlphas[k];
         SCOPED_TRACE(alpha);
@@ -150,7 +150,8 @@ struct Integrated {
     double i1, i, lambda, phi1;
 };
 // Simpson's rule over one period in 0.01° steps.
-Integrated Integrate(const std::function<double(double)>& iL, const std::function<double(double)>& id) {
+Integrated Integrate(const std::function<double(double)>& iL,
+                     const std::function<double(double)>& id) {
     const int n = 36000;
     const double h = 360.0 / n;
     double a1 = 0, b1 = 0, sq = 0, mean = 0;
@@ -192,8 +193,8 @@ TEST(LineCurrent, MachineLoadAgreesWithAnIndependentIntegration) {
     for (float alpha = 0; alpha <= 150; alpha += 10) {
         SCOPED_TRACE(alpha);
         const LineSpectrum s6 = AnalyseLineCurrent(kB6Circuit, machine, alpha, kPi, 0.7);
-        const Integrated x6 = Integrate([&](double t) { return b6(alpha, t); },
-                                        [](double) { return 1.0; });
+        const Integrated x6 =
+            Integrate([&](double t) { return b6(alpha, t); }, [](double) { return 1.0; });
         ASSERT_TRUE(s6.flows);
         EXPECT_NEAR(s6.i1 / x6.i1, 1, 0.002);
         EXPECT_NEAR(s6.i / x6.i, 1, 0.002);
@@ -201,8 +202,8 @@ TEST(LineCurrent, MachineLoadAgreesWithAnIndependentIntegration) {
         EXPECT_NEAR(s6.phi1, x6.phi1, 0.2);
         // B2H's mean stays at or above zero.
         const LineSpectrum s2 = AnalyseLineCurrent(kB2HCircuit, machine, alpha, kPi, 0.7);
-        const Integrated x2 = Integrate([&](double t) { return b2h(alpha, t); },
-                                        [](double) { return 1.0; });
+        const Integrated x2 =
+            Integrate([&](double t) { return b2h(alpha, t); }, [](double) { return 1.0; });
         ASSERT_TRUE(s2.flows);
         EXPECT_NEAR(s2.i1 / x2.i1, 1, 0.002);
         EXPECT_NEAR(s2.i / x2.i, 1, 0.002);

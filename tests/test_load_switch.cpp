@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "tests/support/headless_run.h"
 
@@ -31,8 +31,8 @@ int FirstDifferingRow(const Picture& a, const Picture& b) {
             if (a.At(x, y) == b.At(x, y)) continue;
             if (first < 0) first = y;
             if (shown++ < 8)
-                where += " (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
-                         std::to_string(a.At(x, y)) + " then " + std::to_string(b.At(x, y));
+                where += " (" + std::to_string(x) + ", " + std::to_string(y) +
+                         "): " + std::to_string(a.At(x, y)) + " then " + std::to_string(b.At(x, y));
         }
     if (first >= 0) ADD_FAILURE() << shown << " pixels differ:" << where;
     return first;
@@ -66,14 +66,16 @@ TEST(LoadSwitch, F5ThriceGivesTheResistivePictureAgain) {
     };
     for (const Case& c : {
              Case{"B2C, α = 45", "2 wait:1.5"},
-             Case{"B2H, α = 55, answers", "2 wait:1 Down wait:0.3 F9 wait:0.3 Right wait:0.05 Right*9"},
+             Case{"B2H, α = 55, answers",
+                  "2 wait:1 Down wait:0.3 F9 wait:0.3 Right wait:0.05 Right*9"},
              Case{"B2C, α = 120", "2 wait:1 Right wait:0.05 Right*74"},
              Case{"M3C, α = 60", "4 wait:2"},
              Case{"M3C, α = 61, answers", "4 wait:1.5 F9 wait:0.5 Right"},
              Case{"M3C, α = 0 (the hint)", "4 wait:1.5 Left wait:0.05 Left*59"},
              Case{"B6C, α = 30", "6 wait:1.5"},
              Case{"B6C, α = 90, answers", "6 wait:1.5 F9 wait:0.5 Up wait:0.05 Up*59"},
-             Case{"B6C, α = 120, blanks again", "6 wait:1.5 F9 wait:0.3 F9 wait:0.3 Up wait:0.05 Up*89"},
+             Case{"B6C, α = 120, blanks again",
+                  "6 wait:1.5 F9 wait:0.3 F9 wait:0.3 Up wait:0.05 Up*89"},
          }) {
         SCOPED_TRACE(c.name);
         const Shots s = TwoShots(c.reach, "F5 wait:1 F5 wait:1 F5");
@@ -109,7 +111,8 @@ TEST(LoadSwitch, B6CBackOnResistiveLoadHoldsAlphaAt120) {
 TEST(LoadSwitch, B2CHoldsItsInverterLimitWithACurrentCarryingLoad) {
     const RunResult r = RunScript(
         "2 wait:1.5 F5 wait:0.5 Right wait:0.05 Right*140 wait:0.5 Down wait:0.5 Right wait:0.05 "
-        "Right*40 wait:0.5 Up wait:0.5 F5 wait:0.5 F5 wait:0.5 Right wait:0.05 Right*40 wait:0.5 F4");
+        "Right*40 wait:0.5 Up wait:0.5 F5 wait:0.5 F5 wait:0.5 Right wait:0.05 Right*40 wait:0.5 "
+        "F4");
     ASSERT_EQ(r.status, 0);
     bool half = false;
     int highestB2H = -1, lastB2C = -1;
@@ -118,8 +121,10 @@ TEST(LoadSwitch, B2CHoldsItsInverterLimitWithACurrentCarryingLoad) {
         if (e->text == "B2C = voll gesteuert") half = false;
         if (e->Field(1) != 29 || e->text.rfind("Zündwinkel α =", 0) != 0) continue;
         const int a = std::atoi(e->text.c_str() + std::string("Zündwinkel α =").size());
-        if (half) highestB2H = std::max(highestB2H, a);
-        else lastB2C = a;
+        if (half)
+            highestB2H = std::max(highestB2H, a);
+        else
+            lastB2C = a;
     }
     EXPECT_EQ(highestB2H, 180);
     EXPECT_EQ(lastB2C, 180) << "back on the resistive load";
@@ -143,10 +148,10 @@ TEST(LoadSwitch, B2CHoldsItsInverterLimitWithACurrentCarryingLoad) {
 TEST(LoadSwitch, StatusBarNamesF5AndEachVisitStartsResistive) {
     for (const char* page : {"2", "4", "6"}) {
         SCOPED_TRACE(std::string("menu key ") + page);
-        const RunResult r = RunScript(std::string(page) + " wait:1.5 F5 wait:1 F5 wait:1 + wait:0.5 " +
-                                      "+ wait:0.5 Enter x wait:1.5 " + page +
-                                      " wait:1.5 Enter x wait:1.5 " + page +
-                                      " wait:1.5 F5 wait:1 F5 wait:1 F4");
+        const RunResult r =
+            RunScript(std::string(page) + " wait:1.5 F5 wait:1 F5 wait:1 + wait:0.5 " +
+                      "+ wait:0.5 Enter x wait:1.5 " + page + " wait:1.5 Enter x wait:1.5 " + page +
+                      " wait:1.5 F5 wait:1 F5 wait:1 F4");
         ASSERT_EQ(r.status, 0);
         EXPECT_NE(r.FindText("Last=F5"), nullptr);
         // With the machine the status bar names the keys of E.
@@ -166,8 +171,8 @@ TEST(LoadSwitch, StatusBarNamesF5AndEachVisitStartsResistive) {
         ASSERT_FALSE(e.empty());
         EXPECT_EQ(e.back().rfind("E=0", 0), 0u) << e.back();
         EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& t) {
-            return t.rfind("E=0,2", 0) == 0 || t.rfind("E=107V", 0) == 0 || t.rfind("E=54V", 0) == 0 ||
-                   t.rfind("E=108V", 0) == 0;
+            return t.rfind("E=0,2", 0) == 0 || t.rfind("E=107V", 0) == 0 ||
+                   t.rfind("E=54V", 0) == 0 || t.rfind("E=108V", 0) == 0;
         }));
     }
 }

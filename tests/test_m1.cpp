@@ -64,16 +64,19 @@ TEST(M1UPage, LabelsRowsAndLegend) {
     std::set<std::string> prints;
     for (const auto* e : r.OfKind("print"))
         prints.insert(e->fields[0] + "," + e->fields[1] + "," + e->fields[2] + "," + e->text);
-    for (auto [row, letter, colour] : {std::tuple{4, "P", g.colPower}, {17, "P", g.colPower},
-                                       {5, "U", g.colVoltage}, {18, "U", g.colVoltage},
-                                       {6, "I", g.colCurrent}, {19, "I", g.colCurrent}})
-        EXPECT_TRUE(prints.count(std::to_string(row) + ",2," + std::to_string(colour & 15) + "," +
-                                 letter))
+    for (auto [row, letter, colour] : {std::tuple{4, "P", g.colPower},
+                                       {17, "P", g.colPower},
+                                       {5, "U", g.colVoltage},
+                                       {18, "U", g.colVoltage},
+                                       {6, "I", g.colCurrent},
+                                       {19, "I", g.colCurrent}})
+        EXPECT_TRUE(
+            prints.count(std::to_string(row) + ",2," + std::to_string(colour & 15) + "," + letter))
             << letter << " at row " << row;
 }
 
 struct AlphaCase {
-    const char* keys;     // after "1"
+    const char* keys;  // after "1"
     float alpha;
     const char* alphaLine;
     const char* betaLine;
@@ -120,24 +123,21 @@ TEST_P(M1CAngles, TextsValuesAndLabelPlaces) {
 // falls below row 300, the Udiα label is not.
 INSTANTIATE_TEST_SUITE_P(
     Angles, M1CAngles,
-    ::testing::Values(
-        AlphaCase{"F5", 30, "Zündwinkel α = 30°", "Stromflusswinkel ß=150°", "0.493", 268,
-                  "0.297", 283, 50},
-        AlphaCase{"Right*75", 105, "Zündwinkel α =105°", "Stromflusswinkel ß= 75°", "0.290", 284,
-                  "0.118", 298, 100},
-        AlphaCase{"Right*76", 106, "Zündwinkel α =106°", "Stromflusswinkel ß= 74°", "0.286", 284,
-                  "0.115", 298, 246},
-        AlphaCase{"Left*35", 0, "Zündwinkel α =  0°", "Stromflusswinkel ß=180°", "0.500", 267,
-                  "0.318", 282, 30},
-        AlphaCase{"Right*109", 139, "Zündwinkel α =139°", "Stromflusswinkel ß= 41°", "0.132", 296,
-                  "0.039", 304, 268},
-        AlphaCase{"Right*130", 160, "Zündwinkel α =160°", "Stromflusswinkel ß= 20°", "0.047", 297,
-                  "0.010", 306, 282},
-        AlphaCase{"Right*160", 180, "Zündwinkel α =180°", "Stromflusswinkel ß=  0°", "0.000", 297,
-                  "0.000", 307, 295}),
-    [](const auto& info) {
-        return "alpha_" + std::to_string(static_cast<int>(info.param.alpha));
-    });
+    ::testing::Values(AlphaCase{"F5", 30, "Zündwinkel α = 30°", "Stromflusswinkel ß=150°", "0.493",
+                                268, "0.297", 283, 50},
+                      AlphaCase{"Right*75", 105, "Zündwinkel α =105°", "Stromflusswinkel ß= 75°",
+                                "0.290", 284, "0.118", 298, 100},
+                      AlphaCase{"Right*76", 106, "Zündwinkel α =106°", "Stromflusswinkel ß= 74°",
+                                "0.286", 284, "0.115", 298, 246},
+                      AlphaCase{"Left*35", 0, "Zündwinkel α =  0°", "Stromflusswinkel ß=180°",
+                                "0.500", 267, "0.318", 282, 30},
+                      AlphaCase{"Right*109", 139, "Zündwinkel α =139°", "Stromflusswinkel ß= 41°",
+                                "0.132", 296, "0.039", 304, 268},
+                      AlphaCase{"Right*130", 160, "Zündwinkel α =160°", "Stromflusswinkel ß= 20°",
+                                "0.047", 297, "0.010", 306, 282},
+                      AlphaCase{"Right*160", 180, "Zündwinkel α =180°", "Stromflusswinkel ß=  0°",
+                                "0.000", 297, "0.000", 307, 295}),
+    [](const auto& info) { return "alpha_" + std::to_string(static_cast<int>(info.param.alpha)); });
 
 TEST(M1CPage, AtZeroTheFiringMarksStandOnColumn20) {
     RunResult r = RunM1("wait:0.1 Left*30");
@@ -185,7 +185,7 @@ TEST(M1CPage, RedrawLeavesTheFormulaBoxesUntouched) {
             boxPixels += first.At(x, y) == (r.program->g.colFormulaBox & 15);
         }
     EXPECT_EQ(changed, 0);
-    EXPECT_GT(boxPixels, 3000);   // the boxes were there to be kept
+    EXPECT_GT(boxPixels, 3000);  // the boxes were there to be kept
     // Nothing the passes fill reaches below row 412 left of the divider.
     const auto shots = r.OfKind("shot");
     ASSERT_EQ(shots.size(), 1u);
@@ -198,7 +198,7 @@ TEST(M1CPage, RedrawLeavesTheFormulaBoxesUntouched) {
 TEST(M1CPage, EnterEndsThePageAndTheNextKeyReturnsToTheMenu) {
     struct Case {
         const char* keys;
-        float alpha;   // after → in the menu, which silences the page's handlers
+        float alpha;  // after → in the menu, which silences the page's handlers
     };
     for (const Case& c : {Case{"1 wait:1.5 Enter Enter wait:1.5 Right F5", 30},
                           Case{"1 wait:1.5 Enter x wait:1.5 Right F5", 30}}) {
@@ -214,16 +214,18 @@ TEST(M1CPage, EnterEndsThePageAndTheNextKeyReturnsToTheMenu) {
             if (e.kind == "clear" && e.time > keys[1] && e.time < keys[2]) ++clearsBetween;
             if (e.kind == "clear" && e.time >= keys[2]) ++clearsAfter;
         }
-        EXPECT_LE(passesAfterEnter, 1) << c.keys;   // the pass in progress ends, no more
-        EXPECT_EQ(clearsBetween, 0) << c.keys;      // the page stays until the next key
-        EXPECT_GE(clearsAfter, 1) << c.keys;        // then the menu draws itself
+        EXPECT_LE(passesAfterEnter, 1) << c.keys;  // the pass in progress ends, no more
+        EXPECT_EQ(clearsBetween, 0) << c.keys;     // the page stays until the next key
+        EXPECT_GE(clearsAfter, 1) << c.keys;       // then the menu draws itself
         EXPECT_EQ(test::ShownFiringAngle(r), c.alpha) << c.keys;
     }
 }
 
 // ---------------------------------------------------------------- member functions directly
 
-std::unique_ptr<Program> FreshProgram() { return test::FreshProgram(1); }
+std::unique_ptr<Program> FreshProgram() {
+    return test::FreshProgram(1);
+}
 
 // The chapter driver up to the repeating page.
 void DrawStaticPage(Program& p, M1Chapter& m) {
@@ -246,16 +248,16 @@ void DrawStaticPage(Program& p, M1Chapter& m) {
 // The redraw of the lower half depends on α alone, not on the angle drawn before: going
 // from one angle to the next leaves no pixel of the old picture behind.
 TEST(M1CRedraw, LeavesNothingOfThePreviousAngle) {
-    const std::pair<float, float> steps[] = {{30, 31}, {31, 30}, {105, 106}, {106, 105},
-                                             {139, 140}, {141, 140}, {1, 0},   {179, 180},
-                                             {180, 179}, {99, 100},  {100, 99}, {9, 10}};
+    const std::pair<float, float> steps[] = {{30, 31},   {31, 30},   {105, 106}, {106, 105},
+                                             {139, 140}, {141, 140}, {1, 0},     {179, 180},
+                                             {180, 179}, {99, 100},  {100, 99},  {9, 10}};
     for (auto [from, to] : steps) {
         std::array<std::vector<std::uint8_t>, 2> pictures;
         for (int variant = 0; variant < 2; ++variant) {
             auto p = FreshProgram();
             M1Chapter m(*p);
             DrawStaticPage(*p, m);
-            m.alpha.value = variant == 0 ? from : to;   // variant 1 draws `to` twice
+            m.alpha.value = variant == 0 ? from : to;  // variant 1 draws `to` twice
             m.DrawM1CPass();
             TimePlot(*p).DrawLowerTimeDiagram();
             m.alpha.value = to;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "chapters/m3/m3_chapter.h"
 #include "base/cp437.h"
+#include "chapters/m3/m3_chapter.h"
 #include "tests/support/curves_through_texts.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/key_presses.h"
@@ -32,12 +32,17 @@ constexpr float kPi = 3.1415927f;
 
 // Phase voltage k (1..3) in pixels at t degrees, 65 pixels peak.
 float Phase(int k, float t) {
-    return 65.0f * std::sin(t * 2.0f * kPi / 360.0f - static_cast<float>(k - 1) * 2.0f * kPi / 3.0f);
+    return 65.0f *
+           std::sin(t * 2.0f * kPi / 360.0f - static_cast<float>(k - 1) * 2.0f * kPi / 3.0f);
 }
-int Column(float t) { return static_cast<int>(std::floor(2.0f * t / 3.0f + 20.0f)); }
+int Column(float t) {
+    return static_cast<int>(std::floor(2.0f * t / 3.0f + 20.0f));
+}
 
 using test::At;
-const GlobalState& G(const RunResult& r) { return r.program->g; }
+const GlobalState& G(const RunResult& r) {
+    return r.program->g;
+}
 
 // Is the pixel at (x, row) or one row off in the colour? (Rows are rounded halves to even.)
 bool NearRow(const RunResult& r, int x, float row, int colour) {
@@ -96,7 +101,8 @@ TEST(M3UPage, TitleTextsCircuitLabelsAndKeyHelp) {
         int colour, font;
     };
     const Text texts[] = {
-        {2, 40, ">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< ",
+        {2, 40,
+         ">>>>>   Dreipuls-Mittelpunktschaltung - ungesteuert - M3U , bei ohmscher Last    <<<<< ",
          g.colText, 31},
         {19, 461, "M3U =  ungesteuert", g.colAxis, 31},
         {66, 461, "gegen den ..........leiter ... hat.", g.colAxis, 32},
@@ -150,7 +156,7 @@ TEST(M3UPage, PhaseCurvesDottedOutputContinuousTo650Degrees) {
     }
     for (int x = 454; x <= 456; ++x) {
         for (int y = 276; y <= 308; ++y) {
-            if (y == 285 || y == 287) continue;   // the level lines
+            if (y == 285 || y == 287) continue;  // the level lines
             EXPECT_NE(At(r, x, y), g.colVoltage) << x << "," << y;
         }
     }
@@ -160,7 +166,7 @@ TEST(M3UPage, PhaseCurvesDottedOutputContinuousTo650Degrees) {
         int n = 0;
         for (int y = 244; y <= 415; ++y)
             for (int x = 20; x <= 456; ++x) n += At(r, x, y) == colour;
-        EXPECT_GT(n, 100) << colour;   // some dots lie under the output and the level lines
+        EXPECT_GT(n, 100) << colour;  // some dots lie under the output and the level lines
         EXPECT_LT(n, 230) << colour;
     }
     // Udeff and Udi lines at the fixed rows 285 and 287, dotted.
@@ -203,12 +209,14 @@ TEST(M3UPage, AnswersTwiceGiveTheSameTextAndLeaveBoxesAndLegendsAlone) {
     std::vector<std::string> fills, texts;
     for (std::size_t i = first; i < r.events.size(); ++i) {
         const TraceEvent& e = r.events[i];
-        if (e.kind == "fill") fills.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," + e.fields[3]);
+        if (e.kind == "fill")
+            fills.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," +
+                            e.fields[3]);
         if (e.kind == "gtext") texts.push_back(e.text);
     }
     // Each F9 clears the two text panels and nothing else, then writes the 17 lines.
     EXPECT_EQ(fills, (std::vector<std::string>{"460,34,638,125", "460,332,638,415",
-                                                "460,34,638,125", "460,332,638,415"}));
+                                               "460,34,638,125", "460,332,638,415"}));
     ASSERT_EQ(texts.size(), 34u);
     EXPECT_TRUE(std::equal(texts.begin(), texts.begin() + 17, texts.begin() + 17));
     const TraceEvent* k = LastAt(r, 116, 461);
@@ -233,9 +241,9 @@ TEST(M3UPage, F12ShowsTheLabelDuringItsMelodyThenTheKeyHelpAgain) {
     };
     const std::string page = test::TempPath(".png"), melody = test::TempPath(".png"),
                       after = test::TempPath(".png");
-    const RunResult r = RunM3U("shot:" + page + " F12 wait:0.5 shot:" + melody +
-                                   " wait:1.5 shot:" + after + " F9",
-                               "wait:1 F5");
+    const RunResult r =
+        RunM3U("shot:" + page + " F12 wait:0.5 shot:" + melody + " wait:1.5 shot:" + after + " F9",
+               "wait:1 F5");
     ASSERT_EQ(r.status, 0);
     const Picture keyHelp = test::TakeShot(page), label = test::TakeShot(melody),
                   back = test::TakeShot(after);
@@ -266,8 +274,8 @@ TEST(M3UPage, F12ShowsTheLabelDuringItsMelodyThenTheKeyHelpAgain) {
 TEST(M3UComparison, F6BeforeF3KeepsTheCurveAboveRow244AndTheTextsOnTheRight) {
     const std::string shot = test::TempPath(".png");
     // In the full-colour scheme the comparison colour differs from the voltage colour.
-    const RunResult r = RunScript("f wait:1 Enter wait:1.5 3 wait:2 F6 wait:1 F3 wait:2 shot:" +
-                                  shot + " wait:1");
+    const RunResult r =
+        RunScript("f wait:1 Enter wait:1.5 3 wait:2 F6 wait:1 F3 wait:2 shot:" + shot + " wait:1");
     Picture pic;
     ASSERT_TRUE(test::ReadPalettePng(shot, pic));
     std::remove(shot.c_str());
@@ -278,10 +286,10 @@ TEST(M3UComparison, F6BeforeF3KeepsTheCurveAboveRow244AndTheTextsOnTheRight) {
             for (int x = x1; x <= x2; ++x) n += pic.At(x, y) == compare;
         return n;
     };
-    EXPECT_GT(count(21, 226, 440, 243), 100);   // the B6U crests, around row 227
-    EXPECT_EQ(count(1, 244, 456, 415), 0);       // erased by the redraw of the lower diagram
-    EXPECT_GT(count(470, 224, 638, 242), 50);    // Udmax and Udeff≈Udi texts
-    EXPECT_GT(count(162, 218, 250, 225), 20);    // "B6U zum Vergleich"
+    EXPECT_GT(count(21, 226, 440, 243), 100);  // the B6U crests, around row 227
+    EXPECT_EQ(count(1, 244, 456, 415), 0);     // erased by the redraw of the lower diagram
+    EXPECT_GT(count(470, 224, 638, 242), 50);  // Udmax and Udeff≈Udi texts
+    EXPECT_GT(count(162, 218, 250, 225), 20);  // "B6U zum Vergleich"
 }
 
 TEST(M3UComparison, F6TwiceDrawsTheSameOverlay) {
@@ -380,7 +388,7 @@ TEST(M3USimulation, TheCursorLegendStaysDuringTheRunAndTheCursorRestsNextToIt) {
     for (int y = 443; y <= 454; ++y)
         for (int x = 30; x <= 456; ++x)
             if (pic.At(x, y) == prompt) legend.push_back({x, y});
-    EXPECT_GT(legend.size(), 100u);   // "← laufender Cursor bei der Simulation"
+    EXPECT_GT(legend.size(), 100u);  // "← laufender Cursor bei der Simulation"
     for (const std::string& path : during) {
         SCOPED_TRACE(path);
         const Picture shot = test::TakeShot(path);
@@ -450,14 +458,14 @@ TEST(M3USimulation, F9AndF6DrawAtOnceDuringTheRunAndTheRunGoesOn) {
 TEST(M3USimulation, LeftSlowsAndRightSpeedsUpTheRunningSimulation) {
     struct Case {
         const char* keys;
-        double gap;   // between the last steps of the run, seconds
+        double gap;  // between the last steps of the run, seconds
     };
     const Case cases[] = {
-        {"Left", 4 / 18.2065},                        // 0.20 s
-        {"Left wait:0.3 Left wait:0.3 Left", 5 / 18.2065},   // 0.30 s: 5.46 ticks
-        {"wait:0.05 Left*12", 9 / 18.2065},           // held at 0.5 s
-        {"Right", 2 / 18.2065},                       // 0.10 s
-        {"wait:0.05 Right*5", 1 / 60.0},              // held at 0: one frame per step
+        {"Left", 4 / 18.2065},                              // 0.20 s
+        {"Left wait:0.3 Left wait:0.3 Left", 5 / 18.2065},  // 0.30 s: 5.46 ticks
+        {"wait:0.05 Left*12", 9 / 18.2065},                 // held at 0.5 s
+        {"Right", 2 / 18.2065},                             // 0.10 s
+        {"wait:0.05 Right*5", 1 / 60.0},                    // held at 0: one frame per step
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -466,14 +474,16 @@ TEST(M3USimulation, LeftSlowsAndRightSpeedsUpTheRunningSimulation) {
         ASSERT_EQ(steps.size(), 223u);
         const double gap = steps[222].time - steps[221].time;
         EXPECT_NEAR(gap, c.gap, 1 / 18.2065 + 1e-3);
-        EXPECT_EQ(r.program->g.menuChoice, 3.0f);   // the keys did not end the page
+        EXPECT_EQ(r.program->g.menuChoice, 3.0f);  // the keys did not end the page
     }
 }
 
 // ---------------------------------------------------------------------------------------- M3C
 
 // Opens M3C (menu key 4) and sets α with the arrow keys from the entry angle 60.
-std::string ToAlpha(int alpha) { return test::ToAlpha(60, alpha); }
+std::string ToAlpha(int alpha) {
+    return test::ToAlpha(60, alpha);
+}
 RunResult RunM3C(const std::string& keys = "", const std::string& trail = "wait:1 F4") {
     return RunScript("4 wait:2 " + keys + " " + trail);
 }
@@ -503,7 +513,9 @@ std::string LastPassText(const RunResult& r, int y, int x) {
 }
 
 // The page's firing angle as its field beside the pulse strip shows it after the last pass.
-float ShownAlpha(const RunResult& r) { return std::stof(LastPassText(r, 219, 574)); }
+float ShownAlpha(const RunResult& r) {
+    return std::stof(LastPassText(r, 219, 574));
+}
 
 TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
     const RunResult r = RunM3C();
@@ -513,7 +525,7 @@ TEST(M3CPage, EntryAt60DegreesLabelsBarsAndAngles) {
     EXPECT_EQ(LastPassText(r, 261, 470), "Udiα = 155V");
     EXPECT_EQ(LastPassText(r, 342, 255), "Stromflusswinkel ß= 90°");
     EXPECT_EQ(LastPassText(r, 342, 29), "Steuerwinkel α = 60°");
-    EXPECT_EQ(LastPassText(r, 219, 574), " 60");   // the page's own α, in its field
+    EXPECT_EQ(LastPassText(r, 219, 574), " 60");  // the page's own α, in its field
     EXPECT_EQ(ColumnsIn(r, 380, g.colValve1), Spans({{80, 140}, {320, 380}}));
     EXPECT_EQ(ColumnsIn(r, 388, g.colPower), Spans({{160, 220}, {400, 450}}));
     EXPECT_EQ(ColumnsIn(r, 396, g.colPulse), Spans({{20, 60}, {240, 300}}));
@@ -615,7 +627,7 @@ TEST(M3CPage, MeanValueAndCurrentFlowAngleAcrossTheRange) {
 TEST(M3CPage, At150NoBarsAndTheNeedlesOfBothPeriodsWithTheExtraSt3Pulse) {
     const RunResult r = RunM3C(ToAlpha(150) + " wait:0.3 Right");
     const GlobalState& g = G(r);
-    EXPECT_FLOAT_EQ(ShownAlpha(r), 150);   // held at the bound, and still on the page
+    EXPECT_FLOAT_EQ(ShownAlpha(r), 150);  // held at the bound, and still on the page
     EXPECT_EQ(g.menuChoice, 4.0f);
     for (int row : {380, 388, 396})
         for (int colour : {g.colValve1, g.colPower, g.colPulse})
@@ -628,7 +640,8 @@ TEST(M3CPage, At150NoBarsAndTheNeedlesOfBothPeriodsWithTheExtraSt3Pulse) {
         {380, 404, g.colPrompt}, {60, 422, g.colPulse},
     };
     for (const Needle& n : needles)
-        for (int y = n.top; y <= n.top + 7; ++y) EXPECT_EQ(At(r, n.x, y), n.colour) << n.x << "," << y;
+        for (int y = n.top; y <= n.top + 7; ++y)
+            EXPECT_EQ(At(r, n.x, y), n.colour) << n.x << "," << y;
     // Nothing of a St3 needle at xFire + 400 = 540, in the right column's legend.
     for (int y = 422; y <= 429; ++y) EXPECT_NE(At(r, 540, y), g.colPulse);
 }
@@ -771,7 +784,7 @@ TEST(M3CPage, InductiveBetaDimensionIsOneWholeIntervalWithinTheDiagram) {
         const auto [from, to] = runs.back();
         EXPECT_LE(to, 450) << "ß's dimension runs past the diagram's end";
         EXPECT_NEAR(to - from, 80, 1);
-        const double fire = 2.0 * alpha / 3.0 + 40;   // V1's firing column
+        const double fire = 2.0 * alpha / 3.0 + 40;  // V1's firing column
         const double k = std::round((from - fire) / 80.0);
         EXPECT_GE(k, 1);
         EXPECT_NEAR(from, fire + 80 * k, 1) << "ß does not start at a firing";
@@ -794,7 +807,7 @@ TEST(M3CPage, NegativeOutputIsNeverDrawnBelowTheZeroLine) {
             atZero += At(r, x, 299) == g.colVoltage;
         }
         EXPECT_EQ(below, 0);
-        EXPECT_GT(atZero, c.gapColumns);   // the gaps lie one row above the zero line
+        EXPECT_GT(atZero, c.gapColumns);  // the gaps lie one row above the zero line
     }
 }
 
@@ -841,20 +854,22 @@ TEST(M3CPage, AtZeroTheMachinesEKeysMoveE) {
         ASSERT_EQ(r.status, 0);
         std::vector<std::string> labels;
         for (const TraceEvent& e : r.events)
-            if (e.kind == "gtext" && e.text.rfind("E=", 0) == 0 && e.text.find(", Id") != std::string::npos &&
+            if (e.kind == "gtext" && e.text.rfind("E=", 0) == 0 &&
+                e.text.find(", Id") != std::string::npos &&
                 (labels.empty() || labels.back() != e.text.substr(0, e.text.find(','))))
                 labels.push_back(e.text.substr(0, e.text.find(',')));
         // Every step drawn once, in order: 0 up to Udi, then 3 down (→ keeps E).
-        const std::vector<std::string> expected = {
-            "E=0V",    "E=27V",   "E=54V",   "E=81V",   "E=108V",  "E=134V",  "E=161V",
-            "E=188V",  "E=215V",  "E=242V",  "E=269V",  "E=242V",  "E=215V",  "E=188V"};
+        const std::vector<std::string> expected = {"E=0V",   "E=27V",  "E=54V",  "E=81V",  "E=108V",
+                                                   "E=134V", "E=161V", "E=188V", "E=215V", "E=242V",
+                                                   "E=269V", "E=242V", "E=215V", "E=188V"};
         EXPECT_EQ(labels, expected);
         EXPECT_FLOAT_EQ(ShownAlpha(r), 1);
     }
 }
 
 TEST(M3CPage, EveryTrappedKeyGivesExactlyOnePass) {
-    const RunResult r = RunM3C("Right wait:0.3 Left wait:0.3 F12 wait:0.3 F1 wait:0.3 F2 wait:0.3 F9");
+    const RunResult r =
+        RunM3C("Right wait:0.3 Left wait:0.3 F12 wait:0.3 F1 wait:0.3 F2 wait:0.3 F9");
     int passes = 0;
     const std::size_t first = IndexOfKey(r, "Right"), last = IndexOfKey(r, "F4");
     for (std::size_t i = first; i < last; ++i) passes += IsFill(r.events[i], 18, 217, 456, 450);
@@ -872,7 +887,8 @@ TEST(M3CPage, AnswersRewriteOnlyTheTwoPanelsAndSurviveTheNextPass) {
         const TraceEvent& e = r.events[i];
         if (IsFill(e, 18, 217, 456, 450)) break;
         if (e.kind == "fill")
-            fillsBeforePass.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," + e.fields[3]);
+            fillsBeforePass.push_back(e.fields[0] + "," + e.fields[1] + "," + e.fields[2] + "," +
+                                      e.fields[3]);
     }
     EXPECT_EQ(fillsBeforePass, (std::vector<std::string>{"460,34,638,125", "2,185,456,214"}));
     EXPECT_EQ(LastAt(r, 106, 460)->text, "id zu Null geworden sind.");

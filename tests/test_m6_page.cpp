@@ -14,16 +14,26 @@ namespace {
 using sr::test::kM6Diagram;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPeak = 65;   // pixels
+constexpr double kPeak = 65;  // pixels
 constexpr double kZero = 300;
 
-double SinDeg(double t) { return std::sin(t * kPi / 180); }
+double SinDeg(double t) {
+    return std::sin(t * kPi / 180);
+}
 // Phase k (1..6), in pixels above the zero line.
-double Phase(int k, double t) { return kPeak * SinDeg(t - 60.0 * (k - 1)); }
-int ColumnOf(double t) { return static_cast<int>(std::floor(2 * t / 3 + 20)); }
-bool OnGrid(int x) { return x % 20 == 0; }
+double Phase(int k, double t) {
+    return kPeak * SinDeg(t - 60.0 * (k - 1));
+}
+int ColumnOf(double t) {
+    return static_cast<int>(std::floor(2 * t / 3 + 20));
+}
+bool OnGrid(int x) {
+    return x % 20 == 0;
+}
 
-int Colour(const sr::Program& p, sr::ColourVar c) { return (p.g.*c) & 15; }
+int Colour(const sr::Program& p, sr::ColourVar c) {
+    return (p.g.*c) & 15;
+}
 
 // Whether the pixel of `colour` lies in column x within a row of `row`.
 bool Near(const sr::Program& p, int x, double row, int colour) {
@@ -62,7 +72,7 @@ TEST(M6Page, DrawsSixPhaseVoltagesEachInItsColour) {
         if (OnGrid(x)) continue;
         for (int k = 1; k <= 6; ++k) {
             const double u = Phase(k, t);
-            if (std::abs(u) < 3) continue;   // on the time axis
+            if (std::abs(u) < 3) continue;  // on the time axis
             const int output = ConductingPhase(t, 30);
             bool apart = std::abs(u - (output ? Phase(output, t) : 0)) > 3;
             for (int j = 1; j <= 6; ++j)
@@ -92,7 +102,7 @@ TEST_P(M6Firing, OutputAndFlanksFollowThePhaseFiredLast) {
     int points = 0;
     for (double t = alpha + 65; t <= 630; t += 5) {
         const double intoStep = std::fmod(t - alpha, 60);
-        if (intoStep < 4 || intoStep > 56) continue;   // beside a flank
+        if (intoStep < 4 || intoStep > 56) continue;  // beside a flank
         const int x = ColumnOf(t);
         if (OnGrid(x)) continue;
         const int phase = ConductingPhase(t, alpha);

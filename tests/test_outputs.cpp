@@ -15,8 +15,8 @@
 #include <string>
 
 #include "graphics/canvas/canvas.h"
-#include "platform/png_file.h"
 #include "platform/output_file.h"
+#include "platform/png_file.h"
 #include "tests/support/binary_run.h"
 #include "tests/support/headless_run.h"
 
@@ -36,7 +36,7 @@ constexpr long kBoundedKb = 40 * 1024;
 struct HostileScript {
     const char* name;
     std::string args;
-    const char* says;   // in the one error line
+    const char* says;  // in the one error line
 };
 
 TEST(HostileScripts, AreRefusedBeforeTheRunWithStatusTwoInBoundedMemory) {
@@ -50,7 +50,7 @@ TEST(HostileScripts, AreRefusedBeforeTheRunWithStatusTwoInBoundedMemory) {
     const std::string huge = test::TempPath(".keys");
     {
         std::ofstream f(huge);
-        for (int i = 0; i < 600000; ++i) f << "x ";   // 1.2 MB of real tokens
+        for (int i = 0; i < 600000; ++i) f << "x ";  // 1.2 MB of real tokens
     }
     const HostileScript cases[] = {
         {"endless zeros", "--headless --script /dev/zero", "larger than 1048576 bytes"},
@@ -178,7 +178,7 @@ TEST(Shots, TwoProcessesTakingOneNameAtOnceKeepEveryShot) {
         f.palette = canvas.Palette();
         char byte = 0;
         close(go[1]);
-        if (read(go[0], &byte, 1) != 0) _exit(3);   // both start when the pipe closes
+        if (read(go[0], &byte, 1) != 0) _exit(3);  // both start when the pipe closes
         for (int i = 0; i < kShots; ++i) {
             std::string name = first, error;
             if (!WriteNewFramePng(f, name, &error)) _exit(1);

@@ -68,11 +68,10 @@ constexpr const char* kPages[] = {
 TEST(PageCatalogue, EveryWordOfTheChapterPagesAndTheSupplySideComesFromIt) {
     for (const char* keys : kPages) {
         SCOPED_TRACE(keys);
-        const RunResult r =
-            RunScriptWith(keys, [](Program& p) {
-                RegisterChapters(p);
-                p.language = MarkedLanguage();
-            });
+        const RunResult r = RunScriptWith(keys, [](Program& p) {
+            RegisterChapters(p);
+            p.language = MarkedLanguage();
+        });
         EXPECT_EQ(r.status, 0);
         int marked = 0;
         for (const TraceEvent& e : r.events) {

@@ -22,12 +22,12 @@ namespace {
 // stands high and no voltage point is seen, the voltage is on the dashed row. A column with a
 // jump flank counts half, as the curve jumps within it.
 struct Sample {
-    double height, square;   // of the column's stretch of the curve
+    double height, square;  // of the column's stretch of the curve
 };
 std::vector<Sample> ReadRectifiedVoltage(const test::Picture& pic, int voltage, int current) {
     std::vector<Sample> out;
     for (int x = 21; x < 380; x += 2) {
-        const bool dashed = (x - 20) % 4 == 3;   // pattern 9999 from column 20
+        const bool dashed = (x - 20) % 4 == 3;  // pattern 9999 from column 20
         int top = -1, bottom = -1, currentTop = -1;
         for (int y = dashed ? 231 : 230; y <= 310; ++y) {
             if (pic.At(x, y) == current && currentTop < 0) currentTop = y;
@@ -35,16 +35,19 @@ std::vector<Sample> ReadRectifiedVoltage(const test::Picture& pic, int voltage, 
             if (top < 0) top = y;
             bottom = y;
         }
-        if (top >= 0 && bottom - top > 6) {   // jump flank: half blocked, half at the top
+        if (top >= 0 && bottom - top > 6) {  // jump flank: half blocked, half at the top
             const double h = 310.0 - top;
             out.push_back({h / 2.0, h * h / 2.0});
             continue;
         }
         double h;
-        if (top < 0 && currentTop >= 0 && currentTop < 300) h = 80.0;   // on the peak row
-        else if (top < 0) h = currentTop < 0 ? 0.0 : 310.0 - currentTop;
-        else h = 310.0 - (top + bottom) / 2.0;
-        if (h <= 1.0) h = 0.0;   // row 309 is the blocked row
+        if (top < 0 && currentTop >= 0 && currentTop < 300)
+            h = 80.0;  // on the peak row
+        else if (top < 0)
+            h = currentTop < 0 ? 0.0 : 310.0 - currentTop;
+        else
+            h = 310.0 - (top + bottom) / 2.0;
+        if (h <= 1.0) h = 0.0;  // row 309 is the blocked row
         out.push_back({h, h * h});
     }
     return out;

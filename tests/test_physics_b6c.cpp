@@ -118,8 +118,8 @@ TEST(PhysicsB6C, DrawnOutputIsTheVoltageOfThePairTheValveTableLetsConduct) {
         b.DrawB6COutput();
         int faults = 0;
         for (int t = 1; t <= 600 && faults < 3; ++t) {
-            if ((t - alpha - 30) % 60 == 0) continue;   // a firing instant
-            if (t < alpha - 90) continue;               // before the first firing: not drawn
+            if ((t - alpha - 30) % 60 == 0) continue;  // a firing instant
+            if (t < alpha - 90) continue;              // before the first firing: not drawn
             int upper = 0, lower = 0, conducting = 0;
             for (std::size_t i = 0; i < kB6Valves.size(); ++i) {
                 if (!kB6CThyristors.ValveConducts(kB6CThyristors.valves[i], t, alpha)) continue;
@@ -148,8 +148,9 @@ TEST(PhysicsB6C, DrawnOutputIsTheVoltageOfThePairTheValveTableLetsConduct) {
 }
 
 // The label of the Udiα line shows its height (5 V per pixel) and the closed form to the
-// last digit, with Udi = (3·√6/π)·Ustr = 2,339·230 V, and stands three rows above it; the α text stands below the line up to 29° and above it from 30°. Read from the shots
-// of one headless run and the texts still visible at each.
+// last digit, with Udi = (3·√6/π)·Ustr = 2,339·230 V, and stands three rows above it; the α text
+// stands below the line up to 29° and above it from 30°. Read from the shots of one headless run
+// and the texts still visible at each.
 TEST(PhysicsB6C, UdiAlphaLabelShowsAndMarksItsLineForEveryFiringAngle) {
     std::string keys = "6 wait:1.5 Down wait:0.02 Down*29";
     std::vector<std::string> shots;
@@ -196,7 +197,8 @@ TEST(PhysicsB6C, UdiAlphaLabelShowsAndMarksItsLineForEveryFiringAngle) {
         const double a = alpha * 3.14159265358979 / 180.0;
         const double shape = alpha <= 60 ? std::cos(a) : 1.0 + std::cos(a + 3.14159265358979 / 3.0);
         char closedForm[32];
-        std::snprintf(closedForm, sizeof closedForm, "Udiα=%3ldV", std::lround(2.339 * 230.0 * shape));
+        std::snprintf(closedForm, sizeof closedForm, "Udiα=%3ldV",
+                      std::lround(2.339 * 230.0 * shape));
         EXPECT_EQ(label->text, closedForm);
         if (alpha == 0) {
             EXPECT_EQ(label->text, "Udiα=538V");

@@ -18,15 +18,17 @@ namespace sr {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-double Sin(double deg) { return std::sin(deg * kPi / 180.0); }
+double Sin(double deg) {
+    return std::sin(deg * kPi / 180.0);
+}
 
 // Does the circuit conduct at angle t (degrees) for the firing angle alpha?
 bool M1Conducts(double t, double alpha) {
     const double u = std::fmod(t, 360.0);
-    return u > alpha && u < 180.0;   // one thyristor, fired alpha after each positive zero
+    return u > alpha && u < 180.0;  // one thyristor, fired alpha after each positive zero
 }
 bool B2Conducts(double t, double alpha) {
-    return std::fmod(t, 180.0) >= alpha;   // a pair fired alpha after every zero
+    return std::fmod(t, 180.0) >= alpha;  // a pair fired alpha after every zero
 }
 
 enum class Quantity { Power, Current };
@@ -36,7 +38,7 @@ struct Curve {
     Quantity quantity;
     float zeroRow;
     float endAngle;
-    bool controlled;   // tried at several firing angles, else at 0 (diodes)
+    bool controlled;  // tried at several firing angles, else at 0 (diodes)
     std::function<bool(double t, double alpha)> conducts;
     // The power's row while conducting lies at zero + this − 90·sin²t.
     float powerOffset;
@@ -75,11 +77,10 @@ TEST(PhysicsCurves, PowerAndCurrentStandWhereThePhysicsPutsThem) {
     M1Chapter m1(*p);
     B2Chapter b2(*p);
     for (const Curve& c : kCurves) {
-        const int colour =
-            (c.quantity == Quantity::Power ? p->g.colPower : p->g.colCurrent) & 15;
+        const int colour = (c.quantity == Quantity::Power ? p->g.colPower : p->g.colCurrent) & 15;
         for (int a : {0, 30, 45, 90, 105, 150, 179, 180}) {
             if (!c.controlled && a != 0) continue;
-            m1.alpha.value = b2.alpha.value = static_cast<float>(a);   // each page its own
+            m1.alpha.value = b2.alpha.value = static_cast<float>(a);  // each page its own
             p->canvas.ClearCanvas();
             c.draw(m1, b2);
             const int lastColumn = static_cast<int>(std::floor(2.0 * c.endAngle / 3.0 + 20.0));

@@ -25,13 +25,19 @@ namespace sr {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-double Sin(double deg) { return std::sin(deg * kPi / 180.0); }
-double Cos(double deg) { return std::cos(deg * kPi / 180.0); }
+double Sin(double deg) {
+    return std::sin(deg * kPi / 180.0);
+}
+double Cos(double deg) {
+    return std::cos(deg * kPi / 180.0);
+}
 // The index of the firing at or before t, for firings at first + k·every.
 int LastFiring(double t, double first, double every) {
     return static_cast<int>(std::floor((t - first) / every + 1e-9));
 }
-int Mod(int a, int n) { return ((a % n) + n) % n; }
+int Mod(int a, int n) {
+    return ((a % n) + n) % n;
+}
 
 // The output voltages in pixels above the zero line, from the circuits.
 // B2C: the pair fired at α + k·180 conducts to the next firing: ud = +u from α to 180 + α.
@@ -44,7 +50,9 @@ double B2HVoltage(double t, double alpha) {
 }
 // M3C: phase k (1, 2, 3) fired at 30° + α + 120°·(k − 1), conducting to the next firing; the
 // peak of 325 V at half the page's scale (65 pixels), 32.5 pixels.
-double Phase(int k, double t) { return Sin(t - 120.0 * (k - 1)); }
+double Phase(int k, double t) {
+    return Sin(t - 120.0 * (k - 1));
+}
 double M3CVoltage(double t, double alpha) {
     return 32.5 * Phase(Mod(LastFiring(t, 30 + alpha, 120), 3) + 1, t);
 }
@@ -60,11 +68,11 @@ struct Page {
     const char* name;
     int lastAlpha;
     double zeroRow;
-    int lastColumn;       // the curve's last column
-    double firingEvery;   // degrees between firings (for the flank columns)
-    double firstFiring;   // the first firing is at firstFiring + α
+    int lastColumn;      // the curve's last column
+    double firingEvery;  // degrees between firings (for the flank columns)
+    double firstFiring;  // the first firing is at firstFiring + α
     std::function<double(double t, double alpha)> voltage;
-    double meanPerCosAlpha;   // closed-form mean in pixels: this · cos α (B2H: · (1+cos α)/2)
+    double meanPerCosAlpha;  // closed-form mean in pixels: this · cos α (B2H: · (1+cos α)/2)
     bool halfControlled;
     // The output step draws at a firing instant the values of both steps (a jump flank on
     // B6C, the two end points on M3C) in one column.
@@ -101,8 +109,14 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
             b2.b2Variant = variant;
             b2.alpha.value = alpha;
         };
-        return {[&b2, set](Program& p, float a) { set(p, a); b2.DrawB2COutput(); },
-                [&b2, set](Program& p, float a) { set(p, a); b2.DrawB2CMeanValues(); }};
+        return {[&b2, set](Program& p, float a) {
+                    set(p, a);
+                    b2.DrawB2COutput();
+                },
+                [&b2, set](Program& p, float a) {
+                    set(p, a);
+                    b2.DrawB2CMeanValues();
+                }};
     }
     if (name == "M3C") {
         auto set = [&m3](Program&, float alpha) {
@@ -110,16 +124,28 @@ Drawn DrawnFor(const Page& page, B2Chapter& b2, M3Chapter& m3, B6Chapter& b6) {
             m3.m.uHat = 65;
             m3.m.alpha.value = alpha;
         };
-        return {[&m3, set](Program& p, float a) { set(p, a); m3.PlotM3COutput(); },
-                [&m3, set](Program& p, float a) { set(p, a); m3.DrawUdiAlpha(); }};
+        return {[&m3, set](Program& p, float a) {
+                    set(p, a);
+                    m3.PlotM3COutput();
+                },
+                [&m3, set](Program& p, float a) {
+                    set(p, a);
+                    m3.DrawUdiAlpha();
+                }};
     }
     auto set = [&b6](Program&, float alpha) {
         b6.b6Load = Load::ImpressedCurrent;
         b6.uHatPx = 65;
         b6.b6Alpha.value = alpha;
     };
-    return {[&b6, set](Program& p, float a) { set(p, a); b6.DrawB6COutput(); },
-            [&b6, set](Program& p, float a) { set(p, a); b6.DrawB6CUdi(); }};
+    return {[&b6, set](Program& p, float a) {
+                set(p, a);
+                b6.DrawB6COutput();
+            },
+            [&b6, set](Program& p, float a) {
+                set(p, a);
+                b6.DrawB6CUdi();
+            }};
 }
 
 // The rows of a dotted level line in the voltage colour: nearly every second column of
@@ -205,7 +231,8 @@ TEST(PhysicsInductive, DrawnCurveIsTheConductingVoltageAndTheMeanLineItsMean) {
                 if (col.flank) {
                     const double t0 = (x - 20) * 1.5, f = col.firing;
                     const double after = page.voltage(f + 0.01, alpha);
-                    const bool topIsNew = std::fabs(col.top - after) < std::fabs(col.bottom - after);
+                    const bool topIsNew =
+                        std::fabs(col.top - after) < std::fabs(col.bottom - after);
                     const double newEnd = topIsNew ? col.top : col.bottom;
                     const double oldEnd = topIsNew ? col.bottom : col.top;
                     double weighted = 0;
@@ -366,7 +393,7 @@ TEST(PhysicsInductive, LabelsShowTheClosedFormToTheLastDigit) {
 // dotted line (the line's row within the label's eight rows), the Udiα label below the
 // Udeffα label and clear of it, however close the two lines come.
 TEST(PhysicsInductive, B2HMeanLabelsStandOnTheirOwnLines) {
-    constexpr int kFirstLabelRow = 250;   // the first row below the section's sub-heading
+    constexpr int kFirstLabelRow = 250;  // the first row below the section's sub-heading
     std::string keys = "2 wait:1 Down wait:0.3 F5 wait:0.3 Left*45 wait:0.3";
     for (int i = 0; i < 180; ++i) keys += " wait:0.12 Right";
     const test::RunResult r = test::RunScript(keys + " wait:0.3 Enter x wait:1.5");
@@ -380,7 +407,8 @@ TEST(PhysicsInductive, B2HMeanLabelsStandOnTheirOwnLines) {
     int alpha = -1;
     for (const auto* e : r.OfKind("gtext")) {
         const int row = static_cast<int>(e->Field(0)), column = static_cast<int>(e->Field(1));
-        if (column == 29 && e->text.rfind(prefix, 0) == 0) alpha = std::atoi(e->text.c_str() + prefix.size());
+        if (column == 29 && e->text.rfind(prefix, 0) == 0)
+            alpha = std::atoi(e->text.c_str() + prefix.size());
         if (alpha < 0) continue;
         Shown& s = byAngle[alpha];
         if (column == 465 && e->text == "← Udeffα = û·") s.udeffRow = row;
@@ -403,12 +431,14 @@ TEST(PhysicsInductive, B2HMeanLabelsStandOnTheirOwnLines) {
         // gives way upwards and ends up to two rows above its line.
         auto onLine = [](const char* name, int row, double line, int heldRow, double yields) {
             if (row == heldRow && line < heldRow + 3.5) return;
-            EXPECT_LE(row, line + 0.5) << name << " label at row " << row << ", its line at " << line;
+            EXPECT_LE(row, line + 0.5)
+                << name << " label at row " << row << ", its line at " << line;
             EXPECT_GE(row + 7, line - 0.5 - yields)
                 << name << " label at row " << row << ", its line at " << line;
         };
         onLine("Udeffα", s.udeffRow, udeffLine, kFirstLabelRow, 1.5);
-        onLine("Udiα", s.udiRow, udiLine, s.udeffRow == kFirstLabelRow ? kFirstLabelRow + 8 : -1, 0);
+        onLine("Udiα", s.udiRow, udiLine, s.udeffRow == kFirstLabelRow ? kFirstLabelRow + 8 : -1,
+               0);
         EXPECT_GE(s.udiRow - s.udeffRow, 8) << "the labels run into each other";
     }
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -22,8 +21,8 @@ namespace {
 // A controlled page: how to reach it with α at 0, and its label texts.
 struct ControlledPage {
     const char* name;
-    const char* reachZero;   // from the menu to the page at α = 0
-    const char* leave;       // back to the menu
+    const char* reachZero;  // from the menu to the page at α = 0
+    const char* leave;      // back to the menu
 };
 
 constexpr std::array<ControlledPage, 2> kPages = {{
@@ -34,7 +33,7 @@ constexpr std::array<ControlledPage, 2> kPages = {{
 struct Label {
     const char* text;
     int valueColumn;
-    bool heldAt297;   // the label stops at row 297 while its line falls further
+    bool heldAt297;  // the label stops at row 297 while its line falls further
 };
 constexpr std::array<Label, 2> kLabels = {{
     {"← Udeffα = û·", 546, true},
@@ -95,8 +94,8 @@ AngleShots ShootEveryAngle(const std::vector<AngleTour>& tours) {
         for (int alpha = 0; alpha <= tour.lastAngle; ++alpha) {
             if (alpha > 0) keys += "wait:0.05 Right ";
             shots.push_back(TempPath(".png"));
-            keys += std::string("wait:") + (alpha == 1 ? tour.firstSettle : "0.2") + " shot:" +
-                    shots.back() + " ";
+            keys += std::string("wait:") + (alpha == 1 ? tour.firstSettle : "0.2") +
+                    " shot:" + shots.back() + " ";
         }
         keys += std::string(tour.leave) + " ";
     }
@@ -158,8 +157,8 @@ TEST(PhysicsLabels, EachValueLabelShowsAndMarksItsLevelLineForEveryFiringAngle) 
                 // a text height, the Udiα label stands right below the Udeffα label.
                 if (&label != &kLabels.front()) labelRow = std::max(labelRow, aboveRow + 8);
                 EXPECT_LE(std::abs(l->y - labelRow), 1)
-                    << label.text << v->text << " stands at row " << l->y
-                    << ", its line at row " << line;
+                    << label.text << v->text << " stands at row " << l->y << ", its line at row "
+                    << line;
                 aboveRow = l->y;
             }
         }
@@ -170,12 +169,12 @@ TEST(PhysicsLabels, EachValueLabelShowsAndMarksItsLevelLineForEveryFiringAngle) 
 // label: there the line is found, and the curve it stands for is read off the diagram.
 struct ThreePhasePage {
     const char* name;
-    const char* reachZero;   // from the menu to the page at α = 0
+    const char* reachZero;  // from the menu to the page at α = 0
     const char* leave;
     int lastAngle;
     int zeroRow;
-    int crestRow;            // 65 pixels above the zero row
-    int firstColumn;         // one period of the output, 240 columns from here
+    int crestRow;     // 65 pixels above the zero row
+    int firstColumn;  // one period of the output, 240 columns from here
 };
 constexpr std::array<ThreePhasePage, 1> kThreePhasePages = {{
     {"M3C", "4 wait:1.5 Left wait:0.02 Left*59", "Enter Enter x wait:1.5", 150, 300, 235, 140},
@@ -201,8 +200,8 @@ int UdiLineRow(const Picture& pic, int voltage, int top, int zero) {
 // point and the lowest point up to two rows below it (a flank's top is the voltage after the
 // firing instant). The row just above the zero line is the valve's off state. Where the
 // curve meets the Udiα line, the line's row.
-std::optional<double> OutputAt(const Picture& pic, int voltage, const ThreePhasePage& page,
-                               int x, int udiRow) {
+std::optional<double> OutputAt(const Picture& pic, int voltage, const ThreePhasePage& page, int x,
+                               int udiRow) {
     auto height = [&](int y) {
         return y >= page.zeroRow - 1 ? 0.0 : static_cast<double>(page.zeroRow - y);
     };
@@ -215,7 +214,7 @@ std::optional<double> OutputAt(const Picture& pic, int voltage, const ThreePhase
     }
     if (pic.At(x, udiRow) == voltage)
         return udiRow >= page.zeroRow - 1 ? 0.0 : static_cast<double>(page.zeroRow - udiRow);
-    return std::nullopt;   // covered here by a dimension line
+    return std::nullopt;  // covered here by a dimension line
 }
 
 TEST(PhysicsLabels, ThreePhaseUdiLineIsTheMeanOfTheDrawnOutputAndItsLabelShowsIt) {
@@ -248,8 +247,8 @@ TEST(PhysicsLabels, ThreePhaseUdiLineIsTheMeanOfTheDrawnOutputAndItsLabelShowsIt
                     ++columns;
                 }
             }
-            ASSERT_GE(columns, 236) << "the output voltage is missing in " << 240 - columns
-                                    << " columns of the period";
+            ASSERT_GE(columns, 236)
+                << "the output voltage is missing in " << 240 - columns << " columns of the period";
             const double mean = sum / columns;
             // The label stands 8 rows above its line and shows its height, 5 V per pixel.
             const VisibleText* label = nullptr;

@@ -53,7 +53,7 @@ TEST(PhysicsM1, LevelLinesAreMeanAndRmsOfTheDrawnCurve) {
         for (int y = 217; y <= 412; ++y)
             if (p->canvas.At(20, y) == voltage) rows.push_back(y);
         ASSERT_FALSE(rows.empty()) << "alpha " << a;
-        const int udeffRow = rows.front(), udiRow = rows.back();   // rms >= mean: higher up
+        const int udeffRow = rows.front(), udiRow = rows.back();  // rms >= mean: higher up
         EXPECT_NEAR(udiRow, 310 - 80 * mean, 1.0) << "alpha " << a;
         EXPECT_NEAR(udeffRow, 310 - 80 * rms, 1.0) << "alpha " << a;
         EXPECT_FALSE(std::isnan(m.udeffRel)) << "alpha " << a;

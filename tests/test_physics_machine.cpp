@@ -26,7 +26,9 @@ namespace sr {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-double Cos(double deg) { return std::cos(deg * kPi / 180.0); }
+double Cos(double deg) {
+    return std::cos(deg * kPi / 180.0);
+}
 double Round(double v, double unit) {
     const double r = std::round(v / unit) * unit;
     return r == 0 ? 0.0 : r;
@@ -43,7 +45,8 @@ constexpr int kETenths[] = {-10, -5, 0, 3, 6, 10};
 // The + or − presses from one E to the next.
 std::string EPresses(int from, int to) {
     std::string keys;
-    for (int e = from; e != to; e += to > from ? 1 : -1) keys += to > from ? " wait:0.05 +" : " wait:0.05 -";
+    for (int e = from; e != to; e += to > from ? 1 : -1)
+        keys += to > from ? " wait:0.05 +" : " wait:0.05 -";
     return keys;
 }
 // α swept one degree per press from `from` to `to` with the key of each direction.
@@ -58,9 +61,9 @@ std::string Sweep(int from, int to, const char* up, const char* down, const char
 struct Reading {
     int alpha;
     bool halfControlled;
-    std::string figures;   // "E=-135V, Id = 67A" ...
-    std::string flow;      // the energy-flow line's first text after it
-    std::string power;     // M3C: "Pd=-3,6kW" below the operating point
+    std::string figures;  // "E=-135V, Id = 67A" ...
+    std::string flow;     // the energy-flow line's first text after it
+    std::string power;    // M3C: "Pd=-3,6kW" below the operating point
 };
 
 // Every pass's machine label, after the angle text that opens the pass; the energy-flow text
@@ -124,8 +127,8 @@ TEST(PhysicsMachine, ThreePhaseCurrentIsUdiAlphaLessEOverRaAtEveryAngle) {
     for (int to : kETenths) {
         m3 += EPresses(e, to) + (up ? Sweep(1, 150, "Right", "Left", "0.05")
                                     : Sweep(150, 1, "Right", "Left", "0.05"));
-        b6 += EPresses(e, to) + (up ? Sweep(0, 150, "Up", "Down", "0.1")
-                                    : Sweep(150, 0, "Up", "Down", "0.1"));
+        b6 += EPresses(e, to) +
+              (up ? Sweep(0, 150, "Up", "Down", "0.1") : Sweep(150, 0, "Up", "Down", "0.1"));
         e = to;
         up = !up;
     }
@@ -139,17 +142,18 @@ TEST(PhysicsMachine, ThreePhaseCurrentIsUdiAlphaLessEOverRaAtEveryAngle) {
         SCOPED_TRACE(c.name);
         const test::RunResult r = test::RunScript(c.keys);
         ASSERT_EQ(r.status, 0);
-        const auto readings = Readings(r, c.anglePrefix, c.angleColumn, c.figuresRow,
-                                       c.figuresColumn, c.flowRow);
+        const auto readings =
+            Readings(r, c.anglePrefix, c.angleColumn, c.figuresRow, c.figuresColumn, c.flowRow);
         std::vector<std::vector<bool>> seen(21, std::vector<bool>(151, false));
         for (const Reading& reading : readings) {
             const int tenths = TenthsOf(reading.figures, c.udiVolts);
             ASSERT_GE(tenths, -10);
             ASSERT_LE(tenths, 10);
             seen[tenths + 10][reading.alpha] = true;
-            SCOPED_TRACE("α = " + std::to_string(reading.alpha) + ", E = " +
-                         std::to_string(tenths) + "/10 Udi");
-            const double udiAlpha = c.udiVolts * Cos(reading.alpha), eVolts = tenths * c.udiVolts / 10;
+            SCOPED_TRACE("α = " + std::to_string(reading.alpha) +
+                         ", E = " + std::to_string(tenths) + "/10 Udi");
+            const double udiAlpha = c.udiVolts * Cos(reading.alpha),
+                         eVolts = tenths * c.udiVolts / 10;
             const double id = std::max(0.0, udiAlpha - eVolts) / c.ohms;
             const std::string expected = "E=" + Printf("%.0f", Round(eVolts, 1)) + "V, Id" +
                                          (c.name[0] == 'M' ? " = " : "=") +
@@ -210,7 +214,7 @@ TEST(PhysicsMachine, B2CurrentOnTheScaleOfThePeakAndB2HNeverInverts) {
         const double id = std::max(0.0, udiAlpha - eRel * 2 / kPi);
         EXPECT_EQ(reading.figures.substr(reading.figures.find(", Id")),
                   ", Id = î·" + Printf("%5.3f", Round(id, 0.001)));
-        if (std::fabs(udiAlpha - eRel * 2 / kPi) < 1e-3) continue;   // where Udiα meets E
+        if (std::fabs(udiAlpha - eRel * 2 / kPi) < 1e-3) continue;  // where Udiα meets E
         if (reading.halfControlled && tenths < 0)
             EXPECT_EQ(reading.flow, "B2H: ud ≥ 0, kein Wechselrichter");
         else if (id <= 0)
@@ -336,13 +340,15 @@ TEST(PhysicsMachine, OperatingPointLiesInTheQuadrantOfUdiAlphaAndId) {
                         }
                 ASSERT_GE(mx, 0) << "no operating point";
                 const double udiAlpha = Cos(alpha), e = tenths / 10.0;
-                if (std::fabs(udiAlpha - e) < 2e-2) continue;   // where Udiα meets E
+                if (std::fabs(udiAlpha - e) < 2e-2) continue;  // where Udiα meets E
                 const bool flows = udiAlpha > e;
                 const double ud = flows ? udiAlpha : e;
-                if (flows) EXPECT_GT(mx, cx) << "Id flows: right of the Ud axis";
-                else EXPECT_EQ(mx, cx) << "Id = 0: on the Ud axis";
+                if (flows)
+                    EXPECT_GT(mx, cx) << "Id flows: right of the Ud axis";
+                else
+                    EXPECT_EQ(mx, cx) << "Id = 0: on the Ud axis";
                 if (std::fabs(ud) > 0.05) {
-                    EXPECT_EQ(my < cy, ud > 0) << "quadrant " << (ud > 0 ? "I" : "IV");
+                    EXPECT_EQ(my<cy, ud> 0) << "quadrant " << (ud > 0 ? "I" : "IV");
                 }
             }
         }
@@ -358,16 +364,16 @@ TEST(PhysicsMachine, NoTextClaimsACurrentWhileEveryValveBlocks) {
     struct Page {
         const char* name;
         std::string keys;
-        const char* betaPrefix;   // the current-flow angle's text
+        const char* betaPrefix;  // the current-flow angle's text
         const char* betaZero;
     };
     const Page pages[] = {
-        {"M3C, α = 60", "4 wait:1.5 F5 wait:0.3 F5 wait:0.3" + eUp, "Stromflusswinkel ß=",
-         "Stromflusswinkel ß=  0°"},
+        {"M3C, α = 60", "4 wait:1.5 F5 wait:0.3 F5 wait:0.3" + eUp,
+         "Stromflusswinkel ß=", "Stromflusswinkel ß=  0°"},
         {"B6C, α = 30", "6 wait:1.5 F5 wait:0.3 F5 wait:0.3" + eUp, "Stromflusswinkel pro Ventil",
          "Stromflusswinkel pro Ventil ß = 2∙ 0° =   0°"},
-        {"B2C, α = 45", "2 wait:1.5 F5 wait:0.3 F5 wait:0.3" + eUp, "Stromflusswinkel ß=",
-         "Stromflusswinkel ß=  0°"},
+        {"B2C, α = 45", "2 wait:1.5 F5 wait:0.3 F5 wait:0.3" + eUp,
+         "Stromflusswinkel ß=", "Stromflusswinkel ß=  0°"},
         {"B2H, α = 45", "2 wait:1.5 Down wait:0.3 F5 wait:0.3 F5 wait:0.3" + eUp,
          "Stromflusswinkel ß=", "Stromflusswinkel ß=  0°"},
     };

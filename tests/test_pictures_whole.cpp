@@ -18,11 +18,11 @@ namespace {
 
 struct Screen {
     const char* name;
-    const char* keys;   // opens the chapter and lets its controlled page repeat
+    const char* keys;  // opens the chapter and lets its controlled page repeat
     // The main rows of the formulas, with their fraction bars.
     struct Formula {
         int y, x;
-        std::string_view text;   // code page 437
+        std::string_view text;  // code page 437
     };
     Formula formulas[4];
 };

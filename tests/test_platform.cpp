@@ -80,9 +80,9 @@ TEST(Presenter, OnePixelChangedAnywhereIsANewPicture) {
     // The check compares a word at a time: a change in any byte lane of any word, at the
     // first and last pixel and on either side of a step boundary, must still be seen.
     const std::size_t kLast = Frame::kPixels - 1;
-    for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8},
-                           std::size_t{63}, std::size_t{64}, std::size_t{100005}, kLast - 64,
-                           kLast}) {
+    for (std::size_t at :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{63},
+          std::size_t{64}, std::size_t{100005}, kLast - 64, kLast}) {
         Presenter p;
         Picture a, b;
         b.pixels[at] = 1;
@@ -122,13 +122,13 @@ TEST(Presenter, TheShownFrameIsItsOwnCopyExpandedToColours) {
     a.pixels[0] = 7;
     a.pixels[Frame::kPixels - 1] = 7;
     ASSERT_TRUE(p.Offer(a.View(), 0.0));
-    a.pixels[0] = 0;   // the program draws on: the frame shown stays as it was
+    a.pixels[0] = 0;  // the program draws on: the frame shown stays as it was
     const Frame& f = p.Shown();
     EXPECT_EQ(f.pixels[0], 7);
     const std::uint8_t* px = f.rgba;
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}),
               (std::vector<int>{200, 100, 50, 255}));
-    px = f.rgba + 4;   // attribute 0: the background colour
+    px = f.rgba + 4;  // attribute 0: the background colour
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{1, 2, 3, 255}));
     px = f.rgba + 4 * (Frame::kPixels - 1);
     EXPECT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{200, 100, 50}));
@@ -170,7 +170,8 @@ TEST(Presenter, AFrameNamesTheRowsThatChangedAndHoldsTheWholePicture) {
         EXPECT_EQ(f.pixels[i], b.pixels[i]) << i;
         const Rgb c = b.palette[b.pixels[i]];
         EXPECT_EQ((std::vector<int>{f.rgba[4 * i], f.rgba[4 * i + 1], f.rgba[4 * i + 2]}),
-                  (std::vector<int>{c.r, c.g, c.b})) << i;
+                  (std::vector<int>{c.r, c.g, c.b}))
+            << i;
     }
     Picture dark = b;
     dark.palette[0] = Rgb{1, 1, 1};
@@ -192,7 +193,7 @@ TEST(Presenter, OnlyTheRowsNamedWrittenAreComparedAndAHeldPictureGathersThem) {
     };
     Picture b = a;
     b.pixels[40 * Frame::kWidth + 7] = 9;
-    b.pixels[300 * Frame::kWidth + 7] = 9;   // not named: not looked at
+    b.pixels[300 * Frame::kWidth + 7] = 9;  // not named: not looked at
     ASSERT_TRUE(offer(b, 40, 41, 2 * kSlot));
     EXPECT_EQ(p.Shown().firstRow, 40);
     EXPECT_EQ(p.Shown().lastRow, 40);
@@ -255,7 +256,7 @@ TEST(Session, ARealClockWaitsFrameToTheNextSlotAndShowsWhatWasHeld) {
     b.pixels[7] = 3;
     clock.now = 0.2 * kSlot;
     s.Present(a.View());
-    s.Present(b.View());   // same slot: held
+    s.Present(b.View());  // same slot: held
     ASSERT_EQ(clock.shows.size(), 1u);
     s.WaitFrame();
     EXPECT_DOUBLE_EQ(clock.now, 1 * kSlot) << "to the start of the next slot, not one frame on";
@@ -318,10 +319,13 @@ TEST(Session, AUserShotThatFailsKeepsTheRunGoingWithALowToneAndOneLine) {
     };
     const Case cases[] = {
         {true, true, true, {880, 1175, 1760}, ""},
-        {true, false, true, {196},
+        {true,
+         false,
+         true,
+         {196},
          "stromrichter: cannot write screenshot stromrichter-x.png: Permission denied\n"},
         {false, true, true, {}, ""},
-        {false, false, false, {}, ""},   // a script's shot: the run ends, the caller reports it
+        {false, false, false, {}, ""},  // a script's shot: the run ends, the caller reports it
     };
     for (const Case& c : cases) {
         ShotBackend backend;
@@ -350,7 +354,7 @@ struct HeadlessRuntime : ::testing::Test {
     Runtime rt{canvas, text};
     HeadlessPlatform headless;
     void SetUp() override {
-        rt.Attach(&headless, std::nullopt);   // no script: the run does not end by itself
+        rt.Attach(&headless, std::nullopt);  // no script: the run does not end by itself
         canvas.OpenCanvas();
     }
 };
@@ -364,7 +368,7 @@ TEST_F(HeadlessRuntime, EachZeroPauseAndEachEmptyPollAdvancesExactlyOneFrame) {
         {"Pause(0)", [](Runtime& r) { r.Pause(0); }},
         {"ReadKey", [](Runtime& r) { EXPECT_EQ(r.ReadKey(), ""); }},
         {"KeyPending", [](Runtime& r) { EXPECT_FALSE(r.KeyPending()); }},
-        {"Pause(0.01)", [](Runtime& r) { r.Pause(0.01); }},   // rounds to no tick
+        {"Pause(0.01)", [](Runtime& r) { r.Pause(0.01); }},  // rounds to no tick
     };
     double expected = 0;
     for (int round = 0; round < 50; ++round)
@@ -396,10 +400,10 @@ TEST(FrameWalk, LandsWhereTheFramesAddedOneByOneLand) {
     // From the start, from odd times, across powers of two (0.5 ... 2^20), up to the longest
     // wait and beyond; bounded by the time and by the number of frames.
     const Case cases[] = {
-        {0, 1, INT64_MAX},           {0, 0.5, INT64_MAX},        {1.0 / 3, 1000, INT64_MAX},
-        {0.999, 1.0001, INT64_MAX},  {63.99, 64.02, INT64_MAX},  {3.7, 1000003.7, INT64_MAX},
-        {0, 1e6, INT64_MAX},         {12.25, 1e7, 123456789},    {2.0, 2.0, INT64_MAX},
-        {5.0, 4.0, INT64_MAX},       {0, INFINITY, 1},           {7.1, INFINITY, 60000001},
+        {0, 1, INT64_MAX},          {0, 0.5, INT64_MAX},       {1.0 / 3, 1000, INT64_MAX},
+        {0.999, 1.0001, INT64_MAX}, {63.99, 64.02, INT64_MAX}, {3.7, 1000003.7, INT64_MAX},
+        {0, 1e6, INT64_MAX},        {12.25, 1e7, 123456789},   {2.0, 2.0, INT64_MAX},
+        {5.0, 4.0, INT64_MAX},      {0, INFINITY, 1},          {7.1, INFINITY, 60000001},
     };
     for (const Case& c : cases) {
         double t = c.from;
@@ -417,8 +421,8 @@ TEST(FrameWalk, LandsWhereTheFramesAddedOneByOneLand) {
 TEST(QuietCycle, FindsTheIdleFramesOfOnePassOnceTwoPassesAreAlike) {
     struct Case {
         const char* what;
-        std::vector<std::uint64_t> marks;   // of quiet idle frames, in order
-        int cycle;                          // found after the last
+        std::vector<std::uint64_t> marks;  // of quiet idle frames, in order
+        int cycle;                         // found after the last
     };
     const Case cases[] = {
         {"one idle frame a pass", {7, 7}, 1},
@@ -512,8 +516,8 @@ LoopEnd RunPageLoop(const std::string& keys, bool changing) {
 }
 
 TEST(QuietStretch, ALoopThatDrawsTheSamePictureMeetsItsKeyWhereAndWhenFrameByFrameWould) {
-    for (const char* keys : {"wait:1 x", "wait:1.01 x", "wait:1.02 x", "wait:7.3 x",
-                             "wait:100 x", "wait:100.01 x", "wait:1000 x"}) {
+    for (const char* keys : {"wait:1 x", "wait:1.01 x", "wait:1.02 x", "wait:7.3 x", "wait:100 x",
+                             "wait:100.01 x", "wait:1000 x"}) {
         const LoopEnd quiet = RunPageLoop(keys, false), busy = RunPageLoop(keys, true);
         EXPECT_STREQ(quiet.where, busy.where) << keys;
         EXPECT_EQ(quiet.time, busy.time) << keys;
@@ -555,8 +559,8 @@ TEST(QuietStretch, APassThatWaitsTwiceIsSkippedWholeNotByHalves) {
         r.Written();
         return seen;
     };
-    for (const char* wait : {"wait:1", "wait:1.02", "wait:5.01", "wait:5.03", "wait:50",
-                             "wait:50.02"}) {
+    for (const char* wait :
+         {"wait:1", "wait:1.02", "wait:5.01", "wait:5.03", "wait:50", "wait:50.02"}) {
         const std::string keys = std::string(wait) + " F7 wait:1";
         const Seen quiet = run(keys, false), busy = run(keys, true);
         EXPECT_EQ(quiet.half, busy.half) << keys;
@@ -779,9 +783,10 @@ TEST(Trace, HeldLinesGoOutInOrderWithTheirTimesOrNotAtAll) {
     t.Release(true);
     t.Line(4.0, "beep");
     t.Hold();
-    t.Line(5.0, "key x");   // held when the trace closes: written
+    t.Line(5.0, "key x");  // held when the trace closes: written
     EXPECT_TRUE(t.Close());
-    EXPECT_EQ(test::ReadWholeFile(path), "1.000 clear\n3.000 fill 6 7 8 9 1\n4.000 beep\n5.000 key x\n");
+    EXPECT_EQ(test::ReadWholeFile(path),
+              "1.000 clear\n3.000 fill 6 7 8 9 1\n4.000 beep\n5.000 key x\n");
     std::remove(path.c_str());
 }
 
@@ -790,10 +795,10 @@ TEST(Trace, AtItsLimitTheTraceEndsWithWholeLinesAndSaysWhy) {
     Trace t;
     ASSERT_TRUE(t.Open(path, nullptr));
     t.Limit(30);
-    t.Line(1.0, "clear");        // 12 bytes
-    t.Line(2.0, "beep");         // 11 bytes: 23
-    t.Line(3.0, "key Right");    // 16 bytes: past 30
-    t.Line(4.0, "beep");         // would fit, but the trace has ended
+    t.Line(1.0, "clear");      // 12 bytes
+    t.Line(2.0, "beep");       // 11 bytes: 23
+    t.Line(3.0, "key Right");  // 16 bytes: past 30
+    t.Line(4.0, "beep");       // would fit, but the trace has ended
     EXPECT_TRUE(t.Failed());
     EXPECT_EQ(t.Error(), "cannot write trace '" + path +
                              "': it would grow past 30 bytes, the most a run writes");
@@ -884,12 +889,11 @@ TEST(StartupFailure, BeepsWritesTheTwoLinesAndWaitsForAKeyOnTheTextScreen) {
     };
     EXPECT_EQ(RunProgram(p, o), 1);
     EXPECT_FALSE(platformMade) << "the canvas is never opened";
-    EXPECT_EQ(screen.calls,
-              (std::vector<std::string>{
-                  "beep",
-                  "LAUFZEITFEHLER: POWERGRAPH GRAPHIKPUFFER KONNTE NICHT EINGERICHTET WERDEN.",
-                  "ÄNDERN SIE DEN WERT VON %VDK.MEMSPACE IN VIDOKIT.INC AUF MIND. 1024 BYTES.",
-                  "wait"}));
+    EXPECT_EQ(
+        screen.calls,
+        (std::vector<std::string>{
+            "beep", "LAUFZEITFEHLER: POWERGRAPH GRAPHIKPUFFER KONNTE NICHT EINGERICHTET WERDEN.",
+            "ÄNDERN SIE DEN WERT VON %VDK.MEMSPACE IN VIDOKIT.INC AUF MIND. 1024 BYTES.", "wait"}));
 }
 
 // ------------------------------------------------------------------ the tone queue
@@ -921,8 +925,8 @@ TEST(ToneQueue, ASquareWaveOfTheToneFrequencyForItsDurationThenSilence) {
 
 TEST(ToneQueue, TonesPlayOneAfterTheOther) {
     ToneQueue q(8000);
-    q.Push(1000, 0.01);   // 80 samples, 8 per period
-    q.Push(500, 0.01);    // 80 samples, 16 per period
+    q.Push(1000, 0.01);  // 80 samples, 8 per period
+    q.Push(500, 0.01);   // 80 samples, 16 per period
     std::vector<std::int16_t> out(160);
     // Rendered in pieces, as an audio callback asks for it.
     for (int at = 0; at < 160; at += 30) q.Render(out.data() + at, std::min(30, 160 - at));

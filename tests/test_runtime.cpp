@@ -76,8 +76,8 @@ struct RuntimeFixture : ::testing::Test {
 
 TEST_F(RuntimeFixture, ResetSwallowsTrapKeysButLettersReachTheBuffer) {
     rt.ResetKeyTraps();
-    for (sr::Key k : {sr::Key::F1, sr::Key::F5, sr::Key::F10, sr::Key::Up, sr::Key::Down, sr::Key::F11,
-                      sr::Key::F12})
+    for (sr::Key k : {sr::Key::F1, sr::Key::F5, sr::Key::F10, sr::Key::Up, sr::Key::Down,
+                      sr::Key::F11, sr::Key::F12})
         EXPECT_TRUE(rt.TrapArmed(k)) << int(ScanCode(k));
     rt.PressKey(Key("F5"));
     rt.PressKey(Key("x"));
@@ -106,10 +106,10 @@ TEST_F(RuntimeFixture, PressesDuringOwnHandlerRunItOnceMore) {
     int runs = 0;
     rt.SetKeyHandler(sr::Key::Right, [&] {
         ++runs;
-        if (runs == 1) {   // two more presses while the first run is going on
+        if (runs == 1) {  // two more presses while the first run is going on
             rt.PressKey(Key("Right"));
             rt.PressKey(Key("Right"));
-            rt.CheckPoint();   // a check point inside the handler does not re-enter it
+            rt.CheckPoint();  // a check point inside the handler does not re-enter it
             EXPECT_EQ(runs, 1);
         }
     });
@@ -125,7 +125,7 @@ TEST_F(RuntimeFixture, OtherTrapsAreServedInsideARunningHandler) {
     rt.SetKeyHandler(sr::Key::Left, [&] {
         order.push_back("left-begin");
         rt.PressKey(Key("F9"));
-        canvas.SetPixel(1, 1);   // a drawing statement is a check point
+        canvas.SetPixel(1, 1);  // a drawing statement is a check point
         order.push_back("left-end");
     });
     rt.ArmKeyTrap(sr::Key::F9);
@@ -151,9 +151,8 @@ TEST_F(RuntimeFixture, HandlerWaitingForKeyPendingLeavesTheKeyForThePage) {
 }
 
 TEST_F(RuntimeFixture, BufferHoldsFifteenKeysInOrderAndDropsTheNewestWithABeep) {
-    constexpr int kHeld = 15;   // what the keyboard buffer holds
-    for (int i = 0; i < 20; ++i)
-        rt.PressKey(Key(std::string(1, static_cast<char>('a' + i))));
+    constexpr int kHeld = 15;  // what the keyboard buffer holds
+    for (int i = 0; i < 20; ++i) rt.PressKey(Key(std::string(1, static_cast<char>('a' + i))));
     EXPECT_EQ(rt.BufferedKeys(), std::size_t{kHeld});
     EXPECT_EQ(platform.tones.size(), std::size_t{20 - kHeld});
     EXPECT_EQ(platform.tones.front().first, 800);
@@ -181,13 +180,12 @@ TEST_P(PauseTicks, CountsTickChanges) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Durations, PauseTicks,
-                         ::testing::Values(PauseCase{0.2, 4}, PauseCase{0.1, 2},
-                                           PauseCase{0.15, 3}, PauseCase{1.0, 18}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.seconds * 1000 + 0.5)) +
-                                    "ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Durations, PauseTicks,
+    ::testing::Values(PauseCase{0.2, 4}, PauseCase{0.1, 2}, PauseCase{0.15, 3}, PauseCase{1.0, 18}),
+    [](const auto& info) {
+        return std::to_string(static_cast<int>(info.param.seconds * 1000 + 0.5)) + "ms";
+    });
 
 TEST_F(RuntimeFixture, ZeroPauseServesTrapsAndWaitsOneFrame) {
     int runs = 0;
@@ -200,18 +198,18 @@ TEST_F(RuntimeFixture, ZeroPauseServesTrapsAndWaitsOneFrame) {
 }
 
 TEST_F(RuntimeFixture, HandlerTimeIsNotCountedInAPause) {
-    rt.SetKeyHandler(sr::Key::F1, [&] { platform.now += 5.0; });   // a handler that takes 5 s
+    rt.SetKeyHandler(sr::Key::F1, [&] { platform.now += 5.0; });  // a handler that takes 5 s
     rt.ArmKeyTrap(sr::Key::F1);
     platform.Press(0.06, "F1");
     rt.Pause(0.2);
-    EXPECT_GT(platform.now, 5.0 + 2 / kTickHz);   // the remaining ticks came after the handler
+    EXPECT_GT(platform.now, 5.0 + 2 / kTickHz);  // the remaining ticks came after the handler
     EXPECT_LT(platform.now, 5.0 + 5 / kTickHz);
 }
 
 TEST_F(RuntimeFixture, TonesRoundToWholeHertzHalvesToEven) {
     rt.Tone(1046.5, 5);
     rt.Tone(698.46, 3);
-    rt.Tone(10, 1);   // below the lowest tone: raised to 37 Hz
+    rt.Tone(10, 1);  // below the lowest tone: raised to 37 Hz
     ASSERT_EQ(platform.tones.size(), 3u);
     EXPECT_EQ(platform.tones[0].first, 1046);
     EXPECT_NEAR(platform.tones[0].second, 5 / kTickHz, 1e-9);
@@ -337,7 +335,7 @@ TEST(RuntimePresenting, WhatAStatementDrawsAfterAHandlerWaitedAtItsCheckPointIsS
     struct Statement {
         const char* name;
         std::function<void(Canvas&)> run;
-        bool recolours;   // changes the background colour, not the pixel at (7, 7)
+        bool recolours;  // changes the background colour, not the pixel at (7, 7)
     };
     const Statement statements[] = {
         {"SetPixel", [](Canvas& c) { c.SetPixel(7, 7, 4); }, false},

@@ -22,8 +22,8 @@ struct Item {
 // one's chevron, and the language item with its key.
 constexpr std::array<Item, 34> kMenuScreen = {{
     {2, 70, " >>>>>                        Stromrichterschaltungen                         <<<<< "},
-    {466, 222, "ein »wellenkunde♪« -Programm"},   // ♪: code 13, the circled R
-    {466, 555, "♫kowa 03/06"},                      // ♫: code 14, the circled C
+    {466, 222, "ein »wellenkunde♪« -Programm"},  // ♪: code 13, the circled R
+    {466, 555, "♫kowa 03/06"},                   // ♫: code 14, the circled C
     {30, 40, "Einpuls-Mittelpunkt-Schaltung   M1 "},
     {42, 40, "  ungesteuert M1U  + gesteuert M1C "},
     {78, 40, "Zweipuls-Brückenschaltung       B2 "},
@@ -67,26 +67,23 @@ TEST(MenuScreen, EnterSignIsWhole) {
     const int text = r.program->g.colText & 15;
     for (int x = 384; x <= 394; ++x)
         for (int y : {324, 325}) EXPECT_EQ(c.At(x, y), text) << x << "," << y;
-    EXPECT_EQ(c.At(383, 324), text);   // the chevron's point
+    EXPECT_EQ(c.At(383, 324), text);  // the chevron's point
     for (int y = 317; y <= 325; ++y)
         for (int x : {393, 394}) EXPECT_EQ(c.At(x, y), text) << x << "," << y;
-    EXPECT_NE(c.At(395, 324), text);   // and nothing beyond the corner
+    EXPECT_NE(c.At(395, 324), text);  // and nothing beyond the corner
 }
 
 struct SchemeCase {
     const char* name;
-    const char* keys;   // how the scheme is reached from the start
+    const char* keys;  // how the scheme is reached from the start
     int text, bar, prompt;
-    std::array<std::uint8_t, 3> background;   // displayed colour of attribute 0
+    std::array<std::uint8_t, 3> background;  // displayed colour of attribute 0
 };
 
 const SchemeCase kSchemeCases[] = {
-    {"c_at_start", "", 8, 15, 6, {0xFF, 0xFF, 0xFF}},
-    {"w", "f w", 15, 0, 15, {0x00, 0x00, 0x00}},
-    {"full", "f Enter", 15, 1, 14, {0xAA, 0xAA, 0xAA}},
-    {"s", "f s", 8, 15, 8, {0xFF, 0xFF, 0xFF}},
-    {"f", "f f", 15, 0, 14, {0x00, 0x00, 0x00}},
-    {"b", "f b", 15, 0, 4, {0x00, 0x00, 0x00}},
+    {"c_at_start", "", 8, 15, 6, {0xFF, 0xFF, 0xFF}},   {"w", "f w", 15, 0, 15, {0x00, 0x00, 0x00}},
+    {"full", "f Enter", 15, 1, 14, {0xAA, 0xAA, 0xAA}}, {"s", "f s", 8, 15, 8, {0xFF, 0xFF, 0xFF}},
+    {"f", "f f", 15, 0, 14, {0x00, 0x00, 0x00}},        {"b", "f b", 15, 0, 4, {0x00, 0x00, 0x00}},
 };
 
 class MenuScreen : public ::testing::TestWithParam<SchemeCase> {};
@@ -142,9 +139,15 @@ TEST_P(MenuScreen, DrawsTitleStatusBarFrameAndItemsInTheSchemeInForce) {
     std::remove(shot.c_str());
     EXPECT_EQ(pic.palette.at(0), c.background);
     // Frame box, line under the title bar, upper edge of the lower panel, status bar edge.
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-             {0, 200}, {639, 200}, {320, 0}, {320, 479}, {320, 16}, {5, 341}, {634, 341},
-             {5, 463}, {634, 463}})
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 200},
+                                                               {639, 200},
+                                                               {320, 0},
+                                                               {320, 479},
+                                                               {320, 16},
+                                                               {5, 341},
+                                                               {634, 341},
+                                                               {5, 463},
+                                                               {634, 463}})
         EXPECT_EQ(pic.At(x, y), c.text) << x << "," << y;
     // The lower panel stays empty on the menu.
     for (int y = 342; y <= 462; ++y)
@@ -162,18 +165,15 @@ INSTANTIATE_TEST_SUITE_P(Schemes, MenuScreen, ::testing::ValuesIn(kSchemeCases),
 struct KeyCase {
     const char* name;
     const char* token;
-    const char* echo;   // as the trace shows the prompt cell's text
+    const char* echo;  // as the trace shows the prompt cell's text
     float menuChoice;
 };
 
 const KeyCase kKeyCases[] = {
-    {"upper_case_F", "F", "F", 0},
-    {"letter", "x", "x", 0},
-    {"digit_0", "0", "0", 0},
-    {"digit_4_without_chapter", "4", "4", 4},
-    {"digit_7", "7", "7", 7},
-    {"digit_9", "9", "9", 9},
-    {"untrapped_F3", "F3", " =", 0},   // code 0 (shown blank) and scan code 3D
+    {"upper_case_F", "F", "F", 0},   {"letter", "x", "x", 0},
+    {"digit_0", "0", "0", 0},        {"digit_4_without_chapter", "4", "4", 4},
+    {"digit_7", "7", "7", 7},        {"digit_9", "9", "9", 9},
+    {"untrapped_F3", "F3", " =", 0},  // code 0 (shown blank) and scan code 3D
 };
 
 class MenuKey : public ::testing::TestWithParam<KeyCase> {};
@@ -223,10 +223,10 @@ TEST(MenuChapters, DigitsEnterTheirChapterAndTheMenuIsDrawnAfresh) {
     auto setup = [&calls](Program& p) {
         for (int d : {1, 2, 3, 4, 5, 6, 9}) {
             p.chapters.push_back({std::to_string(d), 40, "", [&calls, &p, d] {
-                calls.push_back({d, p.g.menuChoice});
-                // A page leaves marks behind.
-                p.canvas.FillBox(100, 100, 200, 200, 12);
-            }});
+                                      calls.push_back({d, p.g.menuChoice});
+                                      // A page leaves marks behind.
+                                      p.canvas.FillBox(100, 100, 200, 200, 12);
+                                  }});
         }
     };
     const std::string shot = test::TempPath(".png");
@@ -266,8 +266,14 @@ TEST(NumericValue, LeadingDigitsOrZero) {
         std::string_view text;
         float value;
     };
-    const Case cases[] = {{"4", 4}, {"0", 0}, {"9", 9}, {"x", 0}, {"", 0},
-                          {"12a", 12}, {std::string_view("\0;", 2), 0}, {" 5", 0}};
+    const Case cases[] = {{"4", 4},
+                          {"0", 0},
+                          {"9", 9},
+                          {"x", 0},
+                          {"", 0},
+                          {"12a", 12},
+                          {std::string_view("\0;", 2), 0},
+                          {" 5", 0}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(NumericValue(c.text), c.value) << c.text;
 }
 

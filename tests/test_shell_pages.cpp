@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437.h"
 #include "app/chapter_table.h"
+#include "base/cp437.h"
 #include "shell/shell.h"
 #include "tests/support/trace_queries.h"
 
@@ -48,7 +48,7 @@ constexpr Item kColourPage[] = {
     {420, 30, "* Hintergrund weiß,    sonst farbig für Windows-Farbdruck "},
     {435, 30, "* Farben für Farbfehlsichtige (Bildschirm, Beamer)        "},
     {360, 470, "=  RETURN = "},
-    {363, 558, "•"},   // code 7, the tip of the Enter sign
+    {363, 558, "•"},  // code 7, the tip of the Enter sign
     {360, 562, "─"},
     {359, 568, "┘"},
     {375, 470, "=  s "},
@@ -65,7 +65,7 @@ TEST(ColourPage, ClearsThePanelAndListsTheSixSchemesWithTheirKeys) {
     const std::size_t key = Find(r, Key("f"));
     const std::size_t panel = Find(r, Fill(1, 344, 638, 462), key);
     ASSERT_NE(panel, kNone);
-    EXPECT_EQ(r.events[panel].Field(4), 15);   // colBackground 63 of scheme c
+    EXPECT_EQ(r.events[panel].Field(4), 15);  // colBackground 63 of scheme c
     EXPECT_EQ(Find(r, Kind("clear"), key), kNone) << "the page is drawn over the menu";
     ExpectTexts(r, panel, kColourPage, std::size(kColourPage), 31, 1, 8);
     test::Picture pic;
@@ -78,7 +78,7 @@ TEST(ColourPage, ClearsThePanelAndListsTheSixSchemesWithTheirKeys) {
 // background colour before the next.
 struct BlinkCase {
     const char* name;
-    const char* keys;   // reach the scheme, then open the colour page again
+    const char* keys;  // reach the scheme, then open the colour page again
     int question, inverted, background;
 };
 
@@ -127,10 +127,13 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoiceCases[] = {
-    {"s", "s", "s", Scheme::S},          {"w", "w", "w", Scheme::W},
-    {"f", "f", "f", Scheme::F},          {"c", "c", "c", Scheme::C},
+    {"s", "s", "s", Scheme::S},
+    {"w", "w", "w", Scheme::W},
+    {"f", "f", "f", Scheme::F},
+    {"c", "c", "c", Scheme::C},
     {"b", "b", "b", Scheme::B},
-    {"enter", "Enter", "♪", Scheme::Full}, {"upper_case_S", "S", "S", Scheme::W},
+    {"enter", "Enter", "♪", Scheme::Full},
+    {"upper_case_S", "S", "S", Scheme::W},
     {"other", "x", "x", Scheme::W},
 };
 
@@ -171,10 +174,10 @@ TEST_P(ColourChoice, AppliesTheSchemeAndReturnsToTheMenuDrawnInIt) {
     test::Picture pic;
     ASSERT_TRUE(test::ReadPalettePng(shot, pic));
     std::remove(shot.c_str());
-    EXPECT_EQ(pic.palette.at(0), (std::array<std::uint8_t, 3>{
-                                     Canvas::BackgroundRgb(want.colBackground).r,
-                                     Canvas::BackgroundRgb(want.colBackground).g,
-                                     Canvas::BackgroundRgb(want.colBackground).b}));
+    EXPECT_EQ(pic.palette.at(0),
+              (std::array<std::uint8_t, 3>{Canvas::BackgroundRgb(want.colBackground).r,
+                                           Canvas::BackgroundRgb(want.colBackground).g,
+                                           Canvas::BackgroundRgb(want.colBackground).b}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ColourChoice, ::testing::ValuesIn(kChoiceCases),
@@ -183,25 +186,43 @@ INSTANTIATE_TEST_SUITE_P(Keys, ColourChoice, ::testing::ValuesIn(kChoiceCases),
 // ------------------------------------------------------------------ help pages
 
 constexpr Item kProgramNotes[] = {
-    {345, 5, "* Das Programm stellt die Vorgänge bei ungesteuerten und gesteuerten Stromrichterschaltungen dar."},
-    {356, 5, "  Sie können die Zündwinkel interaktiv verändern. Die jeweiligen Mittelwerte Udi und Udeff werden"},
+    {345, 5,
+     "* Das Programm stellt die Vorgänge bei ungesteuerten und gesteuerten Stromrichterschaltungen "
+     "dar."},
+    {356, 5,
+     "  Sie können die Zündwinkel interaktiv verändern. Die jeweiligen Mittelwerte Udi und Udeff "
+     "werden"},
     {367, 5, "  ausgerechnet und eingezeichnet. Die Schaltungen werden erklärt."},
-    {378, 5, "* Das Programm stellt auch die Vorgänge bei den Drehstrom-Gleichrichterschaltungen anschaulich dar."},
+    {378, 5,
+     "* Das Programm stellt auch die Vorgänge bei den Drehstrom-Gleichrichterschaltungen "
+     "anschaulich dar."},
     {389, 5, "  Sie können für jeden Steuerwinkel die gerade durchgesteuerten Ventile ablesen."},
     {400, 5, "  Die Schaltungen lassen sich auch für jeden Zeitpunkt simulieren. "},
 };
 
 struct PrintingLine {
     Item item;
-    int colour;   // in scheme c: colText 8, colVoltage 9, colPrompt 6
+    int colour;  // in scheme c: colText 8, colVoltage 9, colPrompt 6
 };
 
 constexpr PrintingLine kPrintingNotes[] = {
-    {{343, 5, "Die Auflösung des Programms ist VGA (640*480 Pixel).  Ausdrucken einer Bildschirmseite: Im Fenster mit der 'Druck'-Taste"}, 8},
-    {{353, 5, "oder mit 'ALT' + 'G' die Bildschirmseite als Bild speichern, im Browser mit dem Knopf 'Bild' unter der Seite. Das Bild"}, 8},
-    {{363, 5, "dann mit einem Grafikprogramm öffnen, bearbeiten und ausdrucken oder in ein Arbeitsblatt einfügen."}, 8},
+    {{343, 5,
+      "Die Auflösung des Programms ist VGA (640*480 Pixel).  Ausdrucken einer Bildschirmseite: Im "
+      "Fenster mit der 'Druck'-Taste"},
+     8},
+    {{353, 5,
+      "oder mit 'ALT' + 'G' die Bildschirmseite als Bild speichern, im Browser mit dem Knopf "
+      "'Bild' unter der Seite. Das Bild"},
+     8},
+    {{363, 5,
+      "dann mit einem Grafikprogramm öffnen, bearbeiten und ausdrucken oder in ein Arbeitsblatt "
+      "einfügen."},
+     8},
     {{373, 5, "Bildschirmseiten für den Druck speichern, dazu:"}, 8},
-    {{383, 5, "1.  Im Hauptmenü mit 'f' die Farbauswahl öffnen und 's' (schwarz auf weiß) oder 'c' (farbig auf weiß) wählen."}, 8},
+    {{383, 5,
+      "1.  Im Hauptmenü mit 'f' die Farbauswahl öffnen und 's' (schwarz auf weiß) oder 'c' (farbig "
+      "auf weiß) wählen."},
+     8},
     {{393, 5, "2. Die gewünschte Seite aufrufen und einstellen (Zündwinkel,"}, 8},
     {{403, 5, "   Lösungen mit F9, Simulation), dann das Bild speichern:"}, 8},
     {{413, 5, "   im Fenster mit einer der Tasten, im Browser mit dem Knopf"}, 8},
@@ -211,10 +232,22 @@ constexpr PrintingLine kPrintingNotes[] = {
     {{393, 433, "<=  Taste im Fenster"}, 6},
     {{403, 433, "<=  Taste im Fenster (z.B. am Notebook)"}, 6},
     {{413, 433, "<=  Knopf unter der Seite im Browser"}, 6},
-    {{423, 5, "3. Eine kleine Tonfolge bestätigt den Vorgang. Das Bild erscheint als stromrichter-JJJJMMTT-HHMMSS.png im Arbeitsordner,"}, 8},
-    {{433, 5, "   nie über ein vorhandenes Bild; im Browser wird es unter demselben Namen heruntergeladen."}, 8},
-    {{443, 5, "4. Bilder ohne Fenster: stromrichter --headless --script DATEI schreibt jedes Bild, das ein 'shot:' im Tastenskript verlangt."}, 8},
-    {{453, 5, "Achtung: Die Bilder haben die Farben des gewählten Schemas: für den Druck vorher 's' oder 'c' wählen."}, 6},
+    {{423, 5,
+      "3. Eine kleine Tonfolge bestätigt den Vorgang. Das Bild erscheint als "
+      "stromrichter-JJJJMMTT-HHMMSS.png im Arbeitsordner,"},
+     8},
+    {{433, 5,
+      "   nie über ein vorhandenes Bild; im Browser wird es unter demselben Namen "
+      "heruntergeladen."},
+     8},
+    {{443, 5,
+      "4. Bilder ohne Fenster: stromrichter --headless --script DATEI schreibt jedes Bild, das ein "
+      "'shot:' im Tastenskript verlangt."},
+     8},
+    {{453, 5,
+      "Achtung: Die Bilder haben die Farben des gewählten Schemas: für den Druck vorher 's' oder "
+      "'c' wählen."},
+     6},
 };
 
 constexpr const char* kContinue = "-> Weiter mit beliebiger Taste !";
@@ -254,7 +287,7 @@ void ExpectHelpPageCycle(const RunResult& r, const char* trapKey, int prompt, in
 
 struct NotesCase {
     const char* name;
-    const char* keys;   // reach the scheme
+    const char* keys;  // reach the scheme
     int text, panel, prompt, background, bar;
 };
 
@@ -327,23 +360,24 @@ TEST(HelpPages, TrapKeysDoNotCloseAnOpenPage) {
 
 // ------------------------------------------------------------------ exit question
 
-constexpr std::vector<Tone> QuestionMelody() { return {{698, 3}, {440, 3}, {1046, 5}}; }
-constexpr std::vector<Tone> FarewellMelody() { return {{1046, 3}, {440, 3}, {698, 5}}; }
+constexpr std::vector<Tone> QuestionMelody() {
+    return {{698, 3}, {440, 3}, {1046, 5}};
+}
+constexpr std::vector<Tone> FarewellMelody() {
+    return {{1046, 3}, {440, 3}, {698, 5}};
+}
 
 struct ExitCase {
     const char* name;
     const char* answer;
-    bool farewell;     // the falling melody before the end
+    bool farewell;  // the falling melody before the end
     bool backToMenu;
 };
 
 const ExitCase kExitCases[] = {
-    {"enter_counts_as_j", "Enter", true, false},
-    {"j", "j", true, false},
-    {"upper_case_J", "J", true, false},
-    {"n", "n", false, true},
-    {"upper_case_N", "N", false, true},
-    {"other_key_ends_silently", "x", false, false},
+    {"enter_counts_as_j", "Enter", true, false}, {"j", "j", true, false},
+    {"upper_case_J", "J", true, false},          {"n", "n", false, true},
+    {"upper_case_N", "N", false, true},          {"other_key_ends_silently", "x", false, false},
     {"digit_ends_silently", "1", false, false},
 };
 
@@ -372,7 +406,7 @@ TEST_P(ExitQuestion, AsksWithAMelodyAndActsOnTheAnswer) {
         {440, 429, "─"},
         {439, 435, "┘"},
     };
-    ExpectTexts(r, question, question_and_sign, 4, 31, 1, 4);   // colCurrent of scheme c
+    ExpectTexts(r, question, question_and_sign, 4, 31, 1, 4);  // colCurrent of scheme c
 
     std::vector<const TraceEvent*> blink;
     for (const TraceEvent* e : Between(r, question, answer, "gtext"))
@@ -422,7 +456,7 @@ TEST(ShowLabelAndWait, ShowsTheLabelPlaysFourTonesAndLeavesTheKeyInTheBuffer) {
     p.rt.SetTrace(&trace);
     p.canvas.SetCellFont(&CellFontImages());
     p.canvas.OpenCanvas();
-    p.g.ApplySchemeFull();   // bar (blue) and background (grey) differ
+    p.g.ApplySchemeFull();  // bar (blue) and background (grey) differ
     p.canvas.SetColours(p.g.colText, p.g.colBackground);
     p.canvas.FillBox(0, 463, 639, 479, p.g.colBar);
     p.GTEXT(466, 5, p.g.colKeyHelp, 31, 1, "F12 = Programm"_cp);
@@ -460,8 +494,8 @@ TEST(PagesShown, EveryPageAndEveryLoadIsNamedWhenItComes) {
     using Kind = Program::PageShown::Kind;
     std::vector<std::string> said;
     const auto name = [](const Program::PageShown& page) {
-        constexpr std::array<const char*, 6> kKinds = {"menu", "notes", "printing", "colours",
-                                                      "exit?", "chapter "};
+        constexpr std::array<const char*, 6> kKinds = {"menu",    "notes", "printing",
+                                                       "colours", "exit?", "chapter "};
         std::string n = kKinds[static_cast<std::size_t>(page.kind)];
         if (page.kind == Kind::Chapter)
             n += std::string(page.chapterKey) + ", load " + std::to_string(page.load);
@@ -483,8 +517,7 @@ TEST(PagesShown, EveryPageAndEveryLoadIsNamedWhenItComes) {
                         "menu", "notes", "menu", "printing", "menu", "colours", "menu",
                         "chapter 4, load 0", "chapter 4, load 1", "chapter 4, load 2",
                         "chapter 4, load 0", "menu", "chapter 2, load 0", "chapter 2, load 1",
-                        "menu", "chapter 1, load 0", "menu",
-                        "exit?", "menu"}));
+                        "menu", "chapter 1, load 0", "menu", "exit?", "menu"}));
 }
 
 }  // namespace

@@ -9,10 +9,9 @@
 #include <set>
 #include <string>
 
+#include "app/chapter_table.h"
 #include "graphics/input_sound/runtime.h"
 #include "tests/support/headless_run.h"
-
-#include "app/chapter_table.h"
 #include "tests/support/trace_queries.h"
 
 namespace sr::shelltest {
@@ -21,13 +20,14 @@ namespace {
 constexpr const char* kQuestion =
     "=>    Wollen Sie das Programm wirklich verlassen  j oder      / n  ? ";
 constexpr const char* kFirstNotesLine =
-    "* Das Programm stellt die Vorgänge bei ungesteuerten und gesteuerten Stromrichterschaltungen dar.";
+    "* Das Programm stellt die Vorgänge bei ungesteuerten und gesteuerten Stromrichterschaltungen "
+    "dar.";
 constexpr const char* kFirstPrintingLine =
-    "Die Auflösung des Programms ist VGA (640*480 Pixel).  Ausdrucken einer Bildschirmseite: Im Fenster mit der 'Druck'-Taste";
+    "Die Auflösung des Programms ist VGA (640*480 Pixel).  Ausdrucken einer Bildschirmseite: Im "
+    "Fenster mit der 'Druck'-Taste";
 
 // Nothing but the blink of the waiting page between two events: no help page, no fill.
-void ExpectOnlyTheBlink(const RunResult& r, std::size_t from, std::size_t to, int row,
-                        int column) {
+void ExpectOnlyTheBlink(const RunResult& r, std::size_t from, std::size_t to, int row, int column) {
     for (std::size_t i = from; i < to; ++i) {
         const TraceEvent& e = r.events[i];
         if (e.kind == "gtext") {
@@ -35,8 +35,7 @@ void ExpectOnlyTheBlink(const RunResult& r, std::size_t from, std::size_t to, in
                 << "drawn while the page waits: \"" << e.text << "\" at row " << e.Field(0)
                 << ", column " << e.Field(1);
         } else {
-            EXPECT_TRUE(e.kind == "key" || e.kind == "tone")
-                << e.kind << " while the page waits";
+            EXPECT_TRUE(e.kind == "key" || e.kind == "tone") << e.kind << " while the page waits";
         }
     }
 }
@@ -77,15 +76,15 @@ TEST(ColourPageTraps, F1AndF2DoNothingAndTheSchemeKeyStillCounts) {
     EXPECT_EQ(Find(r, Gtext(345, 5, kFirstNotesLine)), kNone);
     EXPECT_EQ(Find(r, Gtext(343, 5, kFirstPrintingLine)), kNone);
     EXPECT_EQ(r.program->g.schemeKey, "w");
-    EXPECT_EQ(r.program->g.colText, 15);   // scheme w in force
+    EXPECT_EQ(r.program->g.colText, 15);  // scheme w in force
 }
 
 // A chapter page left with a key other than Enter at its end leaves its traps armed; on the
 // menu those keys are caught and do nothing: the menu stays as it is, only its prompt blinks.
 struct LeftBehindCase {
     const char* name;
-    const char* chapter;   // menu key
-    const char* keys;      // trap keys of the page, pressed on the menu
+    const char* chapter;  // menu key
+    const char* keys;     // trap keys of the page, pressed on the menu
 };
 
 const LeftBehindCase kLeftBehind[] = {
@@ -99,8 +98,8 @@ TEST_P(LeftBehindHandlers, DoNotDrawOnTheMenu) {
     const LeftBehindCase& c = GetParam();
     for (const char* last : {"y", "Enter"}) {
         SCOPED_TRACE(last);
-        auto r = RunShell(std::string(c.chapter) + " wait:2 x wait:0.5 " + last +
-                              " wait:2 " + c.keys + " wait:1 shot:/dev/null",
+        auto r = RunShell(std::string(c.chapter) + " wait:2 x wait:0.5 " + last + " wait:2 " +
+                              c.keys + " wait:1 shot:/dev/null",
                           [](Program& p) { RegisterChapters(p); });
         ASSERT_EQ(r.status, 0);
         const std::size_t left = Find(r, Key(last), Find(r, Key("x")));
@@ -131,28 +130,35 @@ INSTANTIATE_TEST_SUITE_P(Chapters, LeftBehindHandlers, ::testing::ValuesIn(kLeft
 // and sounds nothing, and the key after it returns to the menu.
 struct EndedPageCase {
     const char* name;
-    const char* chapter;   // menu key
-    const char* end;       // the key that ends the page
+    const char* chapter;  // menu key
+    const char* end;      // the key that ends the page
 };
 
-void PrintTo(const EndedPageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndedPageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const EndedPageCase kEndedPages[] = {
-    {"M1", "1", "x"}, {"B2", "2", "x"},  {"M3U", "3", "x"},
+    {"M1", "1", "x"},  {"B2", "2", "x"},      {"M3U", "3", "x"},
     {"M3C", "4", "x"}, {"B6U", "5", "Enter"}, {"B6C", "6", "x"},
 };
 
 // The key-script token of a trappable key.
 std::string Token(sr::Key key) {
     switch (key) {
-        case sr::Key::Up: return "Up";
-        case sr::Key::Down: return "Down";
-        case sr::Key::Left: return "Left";
-        case sr::Key::Right: return "Right";
-        default: break;
+        case sr::Key::Up:
+            return "Up";
+        case sr::Key::Down:
+            return "Down";
+        case sr::Key::Left:
+            return "Left";
+        case sr::Key::Right:
+            return "Right";
+        default:
+            break;
     }
-    const sr::Key fKeys[] = {sr::Key::F1, sr::Key::F2, sr::Key::F3, sr::Key::F4,
-                             sr::Key::F5, sr::Key::F6, sr::Key::F7, sr::Key::F8,
+    const sr::Key fKeys[] = {sr::Key::F1, sr::Key::F2,  sr::Key::F3,  sr::Key::F4,
+                             sr::Key::F5, sr::Key::F6,  sr::Key::F7,  sr::Key::F8,
                              sr::Key::F9, sr::Key::F10, sr::Key::F11, sr::Key::F12};
     for (int i = 0; i < 12; ++i)
         if (fKeys[i] == key) return "F" + std::to_string(i + 1);
@@ -221,13 +227,14 @@ TEST(StatusBars, NameOnlyKeysThatAct) {
         EXPECT_FALSE(named.empty() && std::string(c.name) != "M1") << "no key named";
         for (const std::string& key : named) {
             SCOPED_TRACE(key);
-            const std::string before = sr::test::TempPath(".png"), after = sr::test::TempPath(".png");
+            const std::string before = sr::test::TempPath(".png"),
+                              after = sr::test::TempPath(".png");
             const auto r = RunShell(std::string(c.chapter) + " wait:2 shot:" + before + " " + key +
                                         " wait:1.5 shot:" + after + " wait:0.5",
                                     [](Program& p) { RegisterChapters(p); });
             ASSERT_EQ(r.status, 0);
-            const auto d = sr::test::ShownDifference(sr::test::TakeShot(before),
-                                                     sr::test::TakeShot(after));
+            const auto d =
+                sr::test::ShownDifference(sr::test::TakeShot(before), sr::test::TakeShot(after));
             EXPECT_GT(d.count, 0) << key << " is named in the status bar but changes nothing";
         }
     }

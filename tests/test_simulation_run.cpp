@@ -37,24 +37,25 @@ RunResult RunPage(const std::string& keys) {
     // The menu takes the key 9 and enters the page within a second (a wait token sets the
     // gap to the next key).
     return test::RunScriptWith("9 " + keys, [](Program& p) {
-        p.chapters.push_back({"9", 40, "", [&p] {
-            Runtime& rt = p.rt;
-            rt.ResetKeyTraps();
-            double pause = 0.1;
-            rt.SetKeyHandler(Key::F3, [&p] { p.GTEXT(100, 100, 15, 32, 1, "F3"); });
-            rt.SetKeyHandler(Key::F5, [&p, &pause] {
-                p.GTEXT(100, 200, 15, 32, 1, "F5");
-                pause = 0.5;
-            });
-            constexpr Key kSwallowed[] = {Key::F3};
-            RunAutomatic(
-                rt, SimulationRun{kSwallowed}, 40, pause,
-                [&p] { p.GTEXT(50, 20, 15, 32, 1, "start"); },
-                [&p](int i) { p.GTEXT(60, 20, 15, 32, 1, "step " + std::to_string(i)); },
-                [&p] { p.GTEXT(70, 20, 15, 32, 1, "end"); });
-            // Back at the page's own key handling: F3 has not been queued for it.
-            for (int i = 0; i < 5; ++i) rt.Pause(0.1);
-        }});
+        p.chapters.push_back(
+            {"9", 40, "", [&p] {
+                 Runtime& rt = p.rt;
+                 rt.ResetKeyTraps();
+                 double pause = 0.1;
+                 rt.SetKeyHandler(Key::F3, [&p] { p.GTEXT(100, 100, 15, 32, 1, "F3"); });
+                 rt.SetKeyHandler(Key::F5, [&p, &pause] {
+                     p.GTEXT(100, 200, 15, 32, 1, "F5");
+                     pause = 0.5;
+                 });
+                 constexpr Key kSwallowed[] = {Key::F3};
+                 RunAutomatic(
+                     rt, SimulationRun{kSwallowed}, 40, pause,
+                     [&p] { p.GTEXT(50, 20, 15, 32, 1, "start"); },
+                     [&p](int i) { p.GTEXT(60, 20, 15, 32, 1, "step " + std::to_string(i)); },
+                     [&p] { p.GTEXT(70, 20, 15, 32, 1, "end"); });
+                 // Back at the page's own key handling: F3 has not been queued for it.
+                 for (int i = 0; i < 5; ++i) rt.Pause(0.1);
+             }});
     });
 }
 
@@ -62,7 +63,8 @@ TEST(SimulationRun, EnterStopsAtTheNextStepAndTheEndStateFollowsAtOnce) {
     const RunResult r = RunPage("wait:2.02 Enter wait:2");
     const auto steps = Steps(r);
     ASSERT_FALSE(steps.empty());
-    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i]->text, "step " + std::to_string(i));
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i]->text, "step " + std::to_string(i));
     const double enter = KeyTime(r, "Enter");
     ASSERT_LT(steps.size(), 41u) << "the run went on to its last step";
     int after = 0;
@@ -99,23 +101,26 @@ TEST(SimulationRun, SwallowedKeysDoNothingOthersActAndThePauseIsReadAtEveryStep)
 TEST(SimulationRun, WithoutTheEnterCheckEnterWaitsAndTheRunsOwnKeyIsForgotten) {
     int runs = 0;
     std::string afterRun;
-    const RunResult r = test::RunScriptWith(
-        "9 wait:2 F6 wait:0.5 F6 wait:0.3 Enter wait:4", [&](Program& p) {
-            p.chapters.push_back({"9", 40, "", [&] {
-                Runtime& rt = p.rt;
-                rt.ResetKeyTraps();
-                constexpr Key kForgotten[] = {Key::F6};
-                constexpr double kPause = 0.1;
-                rt.SetKeyHandler(Key::F6, [&] {
-                    ++runs;
-                    RunAutomatic(
-                        rt, SimulationRun{{}, kForgotten, false}, 20, kPause, [] {},
-                        [&p](int i) { p.GTEXT(60, 20, 15, 32, 1, "step " + std::to_string(i)); },
-                        [] {});
-                });
-                for (int i = 0; i < 40 && !rt.KeyPending(); ++i) rt.Pause(0.1);
-                afterRun = rt.ReadKey();
-            }});
+    const RunResult r =
+        test::RunScriptWith("9 wait:2 F6 wait:0.5 F6 wait:0.3 Enter wait:4", [&](Program& p) {
+            p.chapters.push_back(
+                {"9", 40, "", [&] {
+                     Runtime& rt = p.rt;
+                     rt.ResetKeyTraps();
+                     constexpr Key kForgotten[] = {Key::F6};
+                     constexpr double kPause = 0.1;
+                     rt.SetKeyHandler(Key::F6, [&] {
+                         ++runs;
+                         RunAutomatic(
+                             rt, SimulationRun{{}, kForgotten, false}, 20, kPause, [] {},
+                             [&p](int i) {
+                                 p.GTEXT(60, 20, 15, 32, 1, "step " + std::to_string(i));
+                             },
+                             [] {});
+                     });
+                     for (int i = 0; i < 40 && !rt.KeyPending(); ++i) rt.Pause(0.1);
+                     afterRun = rt.ReadKey();
+                 }});
         });
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(runs, 1) << "the second F6 started a second run";

@@ -30,16 +30,17 @@ namespace {
 // Program time per seed: the M3 and B6 pages take long stretches (a simulation run lasts over
 // half a minute), so 25 minutes still give every seed its share of returns to the menu.
 constexpr double kVirtualSeconds = 1500;
-constexpr int kWallSeconds = 100;         // a run that takes longer hangs
+constexpr int kWallSeconds = 100;  // a run that takes longer hangs
 
 // The keys a student can press, by kind. Enter is not among them: it is pressed only as
 // "Enter, one more key" (n), so that the exit question is always answered with "stay".
 // l switches the language of the menu screen, so that a run sees every language.
 constexpr std::array<const char*, 31> kSingleKeys = {
-    "1", "2", "3", "4", "5", "6", "0", "7", "9", "f", "F", "s", "w", "c", "x", "l",
-    "a", "N", "q", "ß", "?", "Esc", "Space", "Tab", "Backspace", "Shift+F1", "Ctrl+Left",
-    "Alt+Right", "Shift+Up", "Ctrl+F9", "Alt+F12"};
-constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4", "F5", "F6",
+    "1",         "2",        "3",         "4",         "5",        "6",       "0",      "7",
+    "9",         "f",        "F",         "s",         "w",        "c",       "x",      "l",
+    "a",         "N",        "q",         "ß",         "?",        "Esc",     "Space",  "Tab",
+    "Backspace", "Shift+F1", "Ctrl+Left", "Alt+Right", "Shift+Up", "Ctrl+F9", "Alt+F12"};
+constexpr std::array<const char*, 12> kFunctionKeys = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                        "F7", "F8", "F9", "F10", "F11", "F12"};
 constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
 // The keys the chapter pages take without ending (F3 runs the M3U and B6 simulations, F6
@@ -47,7 +48,7 @@ constexpr std::array<const char*, 4> kArrows = {"Left", "Right", "Up", "Down"};
 // F5 switches the load of the controlled pages, F7 shows the supply side of B2C/B2H and B6C
 // and returns from it.
 constexpr std::array<const char*, 12> kPageKeys = {"Left", "Right", "Up", "Down", "F3", "F5",
-                                                   "F6", "F7", "F9", "F12", "+", "-"};
+                                                   "F6",   "F7",    "F9", "F12",  "+",  "-"};
 // The chapter pages that get a stretch of their own keys after their menu digit.
 constexpr int kLastStretchDigit = 6;
 
@@ -55,8 +56,9 @@ constexpr int kLastStretchDigit = 6;
 // at short intervals), bursts typed ahead (wait:0), and "Enter n" with time to settle.
 std::string RandomScript(unsigned seed) {
     std::mt19937 rng(seed);
-    auto pick = [&](auto& list) { return list[std::uniform_int_distribution<std::size_t>(
-                                      0, list.size() - 1)(rng)]; };
+    auto pick = [&](auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(rng)];
+    };
     auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(rng) < p; };
     std::ostringstream s;
     double due = 0, settle = 0;
@@ -69,7 +71,7 @@ std::string RandomScript(unsigned seed) {
         due += seconds;
         return seconds;
     };
-    bool runStarted = false;   // F3 pressed on a B6 page, not yet stopped
+    bool runStarted = false;  // F3 pressed on a B6 page, not yet stopped
     // Enter stops a run (or, where the page has ended meanwhile, ends the page or opens the
     // exit question): always as "Enter n", so that the exit question is answered with "stay".
     auto stopRun = [&] {
@@ -80,15 +82,15 @@ std::string RandomScript(unsigned seed) {
         settle = 2;
         runStarted = false;
     };
-    while (due < kVirtualSeconds + 30) {   // a margin: keys come at wait points, not sooner
+    while (due < kVirtualSeconds + 30) {  // a margin: keys come at wait points, not sooner
         const double roll = std::uniform_real_distribution<>(0, 1)(rng);
-        if (roll < 0.12) {   // back to the menu: settle, Enter, one more key
+        if (roll < 0.12) {  // back to the menu: settle, Enter, one more key
             gap(2);
             s << "Enter ";
             gap(0.3);
             s << "n ";
             settle = 2;
-        } else if (roll < 0.25) {   // a digit from the menu: into a chapter, and time to stay
+        } else if (roll < 0.25) {  // a digit from the menu: into a chapter, and time to stay
             gap(std::uniform_real_distribution<>(0.5, 4)(rng));
             const int digit = std::uniform_int_distribution<>(1, 6)(rng);
             s << digit << " ";
@@ -126,19 +128,19 @@ std::string RandomScript(unsigned seed) {
                 }
             }
             if (runStarted) stopRun();
-        } else if (roll < 0.45) {   // an arrow held down
+        } else if (roll < 0.45) {  // an arrow held down
             const int n = std::uniform_int_distribution<>(2, 60)(rng);
             const double every = gap(chance(0.5) ? 0.02 : 0.1);
             due += every * (n - 1);
             s << pick(kArrows) << "*" << n << " ";
-        } else if (roll < 0.6) {   // a burst typed ahead
+        } else if (roll < 0.6) {  // a burst typed ahead
             gap(0.5);
             const int n = std::uniform_int_distribution<>(2, 6)(rng);
             for (int i = 0; i < n; ++i) {
                 if (i > 0) s << "wait:0 ";
                 s << (chance(0.5) ? pick(kFunctionKeys) : pick(kArrows)) << " ";
             }
-        } else if (roll < 0.8) {   // a function key, often while a page redraws
+        } else if (roll < 0.8) {  // a function key, often while a page redraws
             gap(std::uniform_real_distribution<>(0.05, 1)(rng));
             s << pick(kFunctionKeys) << " ";
         } else {
@@ -147,13 +149,13 @@ std::string RandomScript(unsigned seed) {
         }
     }
     gap(2);
-    s << "Enter wait:0.3 n wait:2 Space";   // ends with the menu drawn after "Enter n"
+    s << "Enter wait:0.3 n wait:2 Space";  // ends with the menu drawn after "Enter n"
     return s.str();
 }
 
 struct Outcome {
-    bool finished = false;   // false: killed after kWallSeconds
-    int status = -1;         // exit status, or 128 + signal
+    bool finished = false;  // false: killed after kWallSeconds
+    int status = -1;        // exit status, or 128 + signal
     std::string stderrText;
 };
 
@@ -191,10 +193,10 @@ Outcome RunBounded(const std::string& script, const std::string& trace, const st
 // What the trace shows, read line by line (the trace of a long run is large).
 struct TraceFacts {
     double lastKeyTime = 0;
-    int enterPairs = 0;                 // "Enter" followed by "n"
-    int pairsWhileSimulating = 0;       // of these, pressed during an M3U simulation run
-    std::vector<double> missingMenu;    // times of pairs after which no menu was drawn
-    std::vector<std::string> badAngles; // angle texts out of their page's range
+    int enterPairs = 0;                  // "Enter" followed by "n"
+    int pairsWhileSimulating = 0;        // of these, pressed during an M3U simulation run
+    std::vector<double> missingMenu;     // times of pairs after which no menu was drawn
+    std::vector<std::string> badAngles;  // angle texts out of their page's range
 };
 
 // The firing-angle texts of the controlled pages (in every language) and the largest angle
@@ -211,8 +213,8 @@ constexpr std::array<AngleText, 4> kAngleTexts = {{
 }};
 // The titles of the controlled pages with a current-carrying load, and of those without.
 constexpr std::array<TextKey, 6> kCurrentCarryingTitles = {
-    TextKey::title_b2_impressed,  TextKey::title_b2_machine,  TextKey::title_m3c_impressed,
-    TextKey::title_m3c_machine,   TextKey::title_b6c_impressed, TextKey::title_b6c_machine};
+    TextKey::title_b2_impressed, TextKey::title_b2_machine,    TextKey::title_m3c_impressed,
+    TextKey::title_m3c_machine,  TextKey::title_b6c_impressed, TextKey::title_b6c_machine};
 constexpr std::array<TextKey, 6> kResistiveTitles = {TextKey::title_m1,  TextKey::title_b2,
                                                      TextKey::title_m3u, TextKey::title_m3c,
                                                      TextKey::title_b6u, TextKey::title_b6c};
@@ -250,7 +252,7 @@ TraceFacts ReadTrace(const std::string& path) {
     // Help pages open on the menu screen: handlers inside the menu loop, which F1 and F2 can
     // nest. "Enter n" closes two of them; with more open the program is still at the menu.
     int helpPages = 0;
-    bool inductive = false;   // the last title drawn names the inductive load
+    bool inductive = false;  // the last title drawn names the inductive load
     auto missed = [&] {
         if (waitingForMenu && helpPages == 0) f.missingMenu.push_back(pairTime);
     };
@@ -301,7 +303,7 @@ TraceFacts ReadTrace(const std::string& path) {
                     b6Running = true;
             }
             if (line.compare(b + 1, 14, "1 464 200 478 ") == 0)
-                helpPages = std::max(0, helpPages - 1);   // a help page closes
+                helpPages = std::max(0, helpPages - 1);  // a help page closes
         } else if (kind == "gtext") {
             // Text after the seven numeric fields.
             std::size_t at = b;
@@ -354,13 +356,15 @@ TEST_P(RandomKeys, NoCrashNoHangBackToTheMenuAnglesInRange) {
     const unsigned seed = GetParam();
     const std::string script = TempPath(".keys"), trace = TempPath(".trace"),
                       err = TempPath(".err");
-    std::ofstream(script) << "# random-key soak, seed " << seed << "\n" << RandomScript(seed) << "\n";
+    std::ofstream(script) << "# random-key soak, seed " << seed << "\n"
+                          << RandomScript(seed) << "\n";
     const Outcome o = RunBounded(script, trace, err);
     const TraceFacts f = ReadTrace(trace);
     std::remove(trace.c_str());
     std::remove(err.c_str());
-    const std::string replay = "seed " + std::to_string(seed) + ", replay with: " +
-                               STROMRICHTER_BINARY + " --headless --script " + script;
+    const std::string replay = "seed " + std::to_string(seed) +
+                               ", replay with: " + STROMRICHTER_BINARY + " --headless --script " +
+                               script;
     ASSERT_TRUE(o.finished) << "no end after " << kWallSeconds << " s of wall time (hang?); "
                             << replay;
     EXPECT_EQ(o.status, 0) << replay << "\n" << o.stderrText.substr(0, 4000);
@@ -371,7 +375,8 @@ TEST_P(RandomKeys, NoCrashNoHangBackToTheMenuAnglesInRange) {
     EXPECT_GE(f.enterPairs - f.pairsWhileSimulating, 5) << replay;
     for (double t : f.missingMenu)
         ADD_FAILURE() << "no main menu after \"Enter n\" at " << t << " s; " << replay;
-    for (const auto& text : f.badAngles) ADD_FAILURE() << "angle out of range: " << text << "; " << replay;
+    for (const auto& text : f.badAngles)
+        ADD_FAILURE() << "angle out of range: " << text << "; " << replay;
     if (!HasFailure()) std::remove(script.c_str());
 }
 

@@ -31,28 +31,43 @@ struct Expected {
 
 Expected B6C(double a) {
     const double i1 = std::sqrt(6.0) / std::numbers::pi;
-    return {i1, std::sqrt(std::numbers::pi * std::numbers::pi / 9 - 1), std::cos(a * kRad),
-            3 / std::numbers::pi * std::cos(a * kRad), a, {{30 + a, 150 + a}},
+    return {i1,
+            std::sqrt(std::numbers::pi * std::numbers::pi / 9 - 1),
+            std::cos(a * kRad),
+            3 / std::numbers::pi * std::cos(a * kRad),
+            a,
+            {{30 + a, 150 + a}},
             [](int n) { return n % 6 == 1 || n % 6 == 5 ? 1.0 / n : 0.0; }};
 }
 // M3C's winding of L1: Id while V1 conducts, 120° from 30° + α.
 Expected M3C(double a) {
     const double i1 = std::numbers::sqrt2 / std::numbers::pi * std::sin(60 * kRad);
-    return {i1, std::sqrt(1.0 / 3 - 1.0 / 9 - i1 * i1) / i1, std::cos(a * kRad),
-            i1 * std::sqrt(3.0) * std::cos(a * kRad), a, {{30 + a, 150 + a}},
+    return {i1,
+            std::sqrt(1.0 / 3 - 1.0 / 9 - i1 * i1) / i1,
+            std::cos(a * kRad),
+            i1 * std::sqrt(3.0) * std::cos(a * kRad),
+            a,
+            {{30 + a, 150 + a}},
             [](int n) { return n % 3 ? 1.0 / n : 0.0; }};
 }
 Expected B2C(double a) {
     const double i1 = 2 * std::numbers::sqrt2 / std::numbers::pi;
-    return {i1, std::sqrt(std::numbers::pi * std::numbers::pi / 8 - 1), std::cos(a * kRad),
-            i1 * std::cos(a * kRad), a, {{a, 180 + a}},
+    return {i1,
+            std::sqrt(std::numbers::pi * std::numbers::pi / 8 - 1),
+            std::cos(a * kRad),
+            i1 * std::cos(a * kRad),
+            a,
+            {{a, 180 + a}},
             [](int n) { return n % 2 ? 1.0 / n : 0.0; }};
 }
 Expected B2H(double a) {
     const double c = std::cos(a / 2 * kRad);
     const double i1 = 2 * std::numbers::sqrt2 / std::numbers::pi * c, i = std::sqrt(1 - a / 180);
-    return {i1, std::sqrt(i * i / (i1 * i1) - 1), c,
-            std::numbers::sqrt2 / std::numbers::pi * (1 + std::cos(a * kRad)) / i, a / 2,
+    return {i1,
+            std::sqrt(i * i / (i1 * i1) - 1),
+            c,
+            std::numbers::sqrt2 / std::numbers::pi * (1 + std::cos(a * kRad)) / i,
+            a / 2,
             {{a, 180}},
             [c, a](int n) { return n % 2 ? std::abs(std::cos(n * a / 2 * kRad)) / (n * c) : 0.0; }};
 }
@@ -87,8 +102,10 @@ std::vector<std::pair<int, int>> Runs(const Picture& p, int row, int colour) {
     std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < p.width; ++x) {
         if (p.At(x, row) != colour) continue;
-        if (!runs.empty() && x - runs.back().second <= 4) runs.back().second = x;
-        else runs.push_back({x, x});
+        if (!runs.empty() && x - runs.back().second <= 4)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
     }
     return runs;
 }

@@ -23,7 +23,7 @@ struct Case {
     bool repeat;
     bool taken;
     KeyAction action;
-    int keyCode;   // expected key when action == Key
+    int keyCode;  // expected key when action == Key
     int scan;
     const char* token;
 };
@@ -63,10 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"up", "ArrowUp", "ArrowUp", kNone, false, true, K, 0, 0x48, "Up"},
         Case{"left", "ArrowLeft", "ArrowLeft", kNone, false, true, K, 0, 0x4B, "Left"},
         Case{"right held", "ArrowRight", "ArrowRight", kNone, true, true, K, 0, 0x4D, "Right"},
-        Case{"down on the keypad", "ArrowDown", "Numpad2", kNone, false, true, K, 0, 0x50,
-             "Down"},
-        Case{"keypad 2 with NumLock on is a digit", "2", "Numpad2", kNone, false, true, K, '2',
-             0, "2"},
+        Case{"down on the keypad", "ArrowDown", "Numpad2", kNone, false, true, K, 0, 0x50, "Down"},
+        Case{"keypad 2 with NumLock on is a digit", "2", "Numpad2", kNone, false, true, K, '2', 0,
+             "2"},
         // Control characters.
         Case{"Enter", "Enter", "Enter", kNone, false, true, K, 13, 0, "Enter"},
         Case{"keypad Enter", "Enter", "NumpadEnter", kNone, false, true, K, 13, 0, "Enter"},
@@ -88,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"euro sign", "€", "KeyE", kCtrl | kAlt, false, false, N, 0, 0, ""},
         Case{"dead key", "Dead", "Equal", kNone, false, false, N, 0, 0, ""},
         Case{"modifier alone", "Shift", "ShiftLeft", kShift, false, false, N, 0, 0, ""},
-        Case{"soft keyboard without a key name", "Unidentified", "", kNone, false, false, N, 0,
-             0, ""},
+        Case{"soft keyboard without a key name", "Unidentified", "", kNone, false, false, N, 0, 0,
+             ""},
         Case{"Ctrl+plus (zoom)", "+", "BracketRight", kCtrl, false, false, N, 0, 0, ""},
         Case{"Ctrl+digit (tab switch)", "1", "Digit1", kCtrl, false, false, N, 0, 0, ""},
         Case{"Cmd+letter", "w", "KeyW", kMeta, false, false, N, 0, 0, ""},

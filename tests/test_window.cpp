@@ -1,22 +1,22 @@
 // The desktop window under SDL's dummy video driver: no display needed. The test presses
 // keys by putting SDL events into SDL's queue, as the desktop would.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "app/chapter_table.h"
 #include "platform/presenter.h"
@@ -30,14 +30,16 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL's X11 driver opens the session bus, whose library keeps a buffer of its own to the end.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 #endif
 
 namespace sr {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;   // the address sanitizer reserves terabytes of addresses
+constexpr bool kSanitized = true;  // the address sanitizer reserves terabytes of addresses
 #else
 constexpr bool kSanitized = false;
 #endif
@@ -200,7 +202,8 @@ TEST(WindowShot, EveryShotOfARedrawnPageIsThePictureOnTheScreen) {
     for (char page : {'1', '2'}) {
         SCOPED_TRACE(std::string("page ") + page);
         const std::filesystem::path before = std::filesystem::current_path();
-        const std::string window = test::TempPath(".window"), headless = test::TempPath(".headless");
+        const std::string window = test::TempPath(".window"),
+                          headless = test::TempPath(".headless");
         ASSERT_TRUE(std::filesystem::create_directory(window));
         ASSERT_TRUE(std::filesystem::create_directory(headless));
         constexpr int kShots = 14;
@@ -215,7 +218,7 @@ TEST(WindowShot, EveryShotOfARedrawnPageIsThePictureOnTheScreen) {
             ASSERT_TRUE(SamePicture(p, page_)) << "headless, the page does not change: " << i;
         }
 
-        ASSERT_EQ(chdir(window.c_str()), 0);   // where PrintScreen writes
+        ASSERT_EQ(chdir(window.c_str()), 0);  // where PrintScreen writes
         std::atomic<bool> stop{false};
         std::thread presser;
         const std::string tracePath = test::TempPath(".trace");
@@ -249,7 +252,7 @@ struct TestPicture {
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(Frame::kPixels, 0);
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(Frame::kPixels * 4);
     Frame frame;
-    static constexpr int kBoxFrom = 100, kBoxTo = 300;   // program columns and rows
+    static constexpr int kBoxFrom = 100, kBoxTo = 300;  // program columns and rows
     TestPicture() {
         frame.palette[0] = Rgb{0, 0, 170};
         frame.palette[4] = Rgb{170, 0, 0};
@@ -344,8 +347,8 @@ TEST(WindowScale, TheRoomIsFilledByTheScaleRule) {
     struct Room {
         int w, h;
     };
-    for (const Room room : {Room{640, 480}, Room{800, 600}, Room{1920, 1080}, Room{1366, 768},
-                            Room{1280, 800}}) {
+    for (const Room room :
+         {Room{640, 480}, Room{800, 600}, Room{1920, 1080}, Room{1366, 768}, Room{1280, 800}}) {
         SCOPED_TRACE(std::to_string(room.w) + "x" + std::to_string(room.h));
         auto window = DummyWindow();
         ASSERT_TRUE(window);
@@ -370,7 +373,7 @@ TEST(WindowScale, AChangeOfAFewRowsLeavesTheWindowAsDrawingItWholeWould) {
         int first, last;
     };
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{1920, 1080},
-                              std::pair{1366, 768}, std::pair{1280, 800}, std::pair{700, 500}}) {
+                               std::pair{1366, 768}, std::pair{1280, 800}, std::pair{700, 500}}) {
         auto window = DummyWindow();
         ASSERT_TRUE(window);
         WindowProbe* probe = ProbeWindow(*window);
@@ -398,7 +401,7 @@ TEST(WindowScale, AChangeOfAFewRowsLeavesTheWindowAsDrawingItWholeWould) {
             after.frame.lastRow = before.frame.lastRow = c.last;
             window->Show(after.frame);
             expectAsDrawnWhole();
-            window->Show(before.frame);   // and back, the same rows alone again
+            window->Show(before.frame);  // and back, the same rows alone again
             expectAsDrawnWhole();
         }
     }
@@ -475,7 +478,10 @@ struct WindowOnVirtualX {
     }
     ~WindowOnVirtualX() {
         window.reset();
-        if (hadDisplay) setenv("DISPLAY", savedDisplay.c_str(), 1); else unsetenv("DISPLAY");
+        if (hadDisplay)
+            setenv("DISPLAY", savedDisplay.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
     }
 };
 
@@ -583,20 +589,18 @@ TEST(WindowSound, TheDeviceClosesWhenSilentAndOpensForTheNextTone) {
     SDL_Quit();
 }
 
-
 // The window ended from outside by a signal: on a quiet page (M1 waiting for its key, no
 // blinking prompt) it closes at once with one line and ends by that signal, SIGHUP as
 // SIGTERM, on the dummy driver and on an X server, whose event wait the system restarts.
 TEST(WindowSignals, EachSignalThatEndsARunClosesTheWindowWithOneLine) {
     VirtualX x;
     std::vector<std::string> drivers = {"SDL_VIDEODRIVER=dummy"};
-    if (!x.Display().empty())
-        drivers.push_back("DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11");
+    if (!x.Display().empty()) drivers.push_back("DISPLAY=" + x.Display() + " SDL_VIDEODRIVER=x11");
     const struct {
         int signal;
         const char* name;
-    } kSignals[] = {{SIGHUP, "SIGHUP"}, {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},
-                    {SIGQUIT, "SIGQUIT"}};
+    } kSignals[] = {
+        {SIGHUP, "SIGHUP"}, {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGQUIT, "SIGQUIT"}};
     for (const std::string& env : drivers) {
         for (const auto& sig : kSignals) {
             SCOPED_TRACE(env + " " + sig.name);
@@ -652,7 +656,8 @@ TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
             test::RunBinary(keys, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", kb);
         ASSERT_NE(r.status, -1) << "ended by a signal: " << r.err;
         if (r.status == 127) {
-            EXPECT_NE(r.err.find("error while loading shared libraries"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("error while loading shared libraries"), std::string::npos)
+                << r.err;
             continue;
         }
         ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << ": " << r.err;
@@ -668,7 +673,8 @@ TEST(WindowUnderLimits, UnderAnyMemoryLimitTheWindowRunsOrSaysWhyInOneLine) {
     EXPECT_GT(refused, 0) << "the smallest limits are too small for the window";
     // The window needs little: it runs under 200 MB (where the accelerated renderer's
     // libraries failed) and under 48 MB.
-    EXPECT_EQ(test::RunBinary(keys, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", 200000).status, 0);
+    EXPECT_EQ(test::RunBinary(keys, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", 200000).status,
+              0);
     EXPECT_GT(ran, 0);
     // On an X server (where OpenGL's driver crashed between 300 and 2 000 MB).
     VirtualX x;
@@ -693,8 +699,8 @@ TEST(WindowUnderLimits, TheAcceleratedRendererUnderLimitsSaysWhyInOneLine) {
     for (const std::string& env : envs) {
         for (long kb : {150000L, 200000L, 250000L, 300000L, 350000L, 600000L, 2000000L}) {
             SCOPED_TRACE(env + ", " + std::to_string(kb) + " KB");
-            const test::BinaryRun r = test::RunBinary(
-                keys, env + " SDL_RENDER_DRIVER=opengl SDL_AUDIODRIVER=dummy", kb);
+            const test::BinaryRun r =
+                test::RunBinary(keys, env + " SDL_RENDER_DRIVER=opengl SDL_AUDIODRIVER=dummy", kb);
             ASSERT_NE(r.status, -1) << "ended by signal " << r.signal << ": " << r.err;
             ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << ": " << r.err;
             if (r.status == 0) {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/canvas/canvas.h"
 #include "base/cp437.h"
+#include "graphics/canvas/canvas.h"
 #include "graphics/text/textkit.h"
 #include "platform/png_file.h"
 
@@ -64,7 +64,7 @@ private:
 };
 
 struct Panel {
-    int font;   // 0: the 8 x 16 cells
+    int font;  // 0: the 8 x 16 cells
     int x, y, cellWidth, cellHeight;
     std::string_view title;
 };
@@ -76,8 +76,10 @@ constexpr Panel kPanels[] = {
     {0, 740, 400, 40, 20, "8 x 16 text cells (code page 437)"},
 };
 
-constexpr std::string_view kSample = "Zündwinkel α = 30°, Stromflusswinkel ß = 150° - Brückenschaltung, Äquivalenz ü ö ä"_cp;
-constexpr std::string_view kSample32 = "Udeff≈Udi=2,339∙230V=538V  Udmax=√3∙√2∙230V  û·0,318  π ² ← → ↑ ───"_cp;
+constexpr std::string_view kSample =
+    "Zündwinkel α = 30°, Stromflusswinkel ß = 150° - Brückenschaltung, Äquivalenz ü ö ä"_cp;
+constexpr std::string_view kSample32 =
+    "Udeff≈Udi=2,339∙230V=538V  Udmax=√3∙√2∙230V  û·0,318  π ² ← → ↑ ───"_cp;
 
 }  // namespace
 

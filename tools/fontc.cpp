@@ -9,8 +9,8 @@
 // '#' ink and '.' blank, top row first. Blank rows after the last one given are blank.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -53,9 +53,10 @@ Art ReadArt(const std::string& path) {
         if (line.find_first_not_of(".#") == std::string::npos) {
             if (!current) Fail(path, lineNo, "glyph row outside a glyph");
             if (static_cast<int>(line.size()) != current->width)
-                Fail(path, lineNo, "row of code " + std::to_string(currentCode) + " is " +
-                                       std::to_string(line.size()) + " wide, the glyph " +
-                                       std::to_string(current->width));
+                Fail(path, lineNo,
+                     "row of code " + std::to_string(currentCode) + " is " +
+                         std::to_string(line.size()) + " wide, the glyph " +
+                         std::to_string(current->width));
             current->rows.push_back(line);
             continue;
         }
@@ -99,9 +100,23 @@ std::vector<std::uint8_t> Compile(const Art& art, const std::string& path) {
     const int widthLimit = std::max(art.cellWidth, art.cellHeight);
     std::vector<std::uint8_t> d(kRecordsAt, 0);
     // The header words in order from kCellWidth; the loader reads the named ones.
-    const int header[] = {art.cellWidth, art.cellHeight, kBitmapType, 0, kCodes, art.drawable,
-                          art.wordA, 0, art.wordB, 0, bytesPerRow, bytesPerRow * art.cellHeight,
-                          32, 32, 16, 1, 16};
+    const int header[] = {art.cellWidth,
+                          art.cellHeight,
+                          kBitmapType,
+                          0,
+                          kCodes,
+                          art.drawable,
+                          art.wordA,
+                          0,
+                          art.wordB,
+                          0,
+                          bytesPerRow,
+                          bytesPerRow * art.cellHeight,
+                          32,
+                          32,
+                          16,
+                          1,
+                          16};
     static_assert(kType == 2 * 2 && kTableSize == 2 * 4 && kDrawable == 2 * 5 &&
                   2 * std::size(header) <= kName);
     for (std::size_t i = 0; i < std::size(header); ++i) Word(d, kCellWidth + 2 * i, header[i]);
@@ -113,12 +128,12 @@ std::vector<std::uint8_t> Compile(const Art& art, const std::string& path) {
         auto it = art.glyphs.find(c);
         if (it == art.glyphs.end()) {
             if (c < art.drawable) Fail(path, 0, "no glyph for drawable code " + std::to_string(c));
-            continue;   // offset 0: never read
+            continue;  // offset 0: never read
         }
         if (c >= art.drawable) Fail(path, 0, "glyph for undrawable code " + std::to_string(c));
         const Glyph& g = it->second;
         std::size_t h = g.rows.size();
-        while (h > 0 && g.rows[h - 1].find('#') == std::string::npos) --h;   // top-aligned
+        while (h > 0 && g.rows[h - 1].find('#') == std::string::npos) --h;  // top-aligned
         if (g.width > widthLimit || static_cast<int>(h) > art.cellHeight)
             Fail(path, 0, "code " + std::to_string(c) + " does not fit the cell");
         if (d.size() > 0xFFFF) Fail(path, 0, "font data too large");
@@ -187,7 +202,8 @@ int main(int argc, char** argv) {
            "    switch (number) {\n";
     for (const auto& n : numbers) out << "    case " << n << ": return kFont" << n << ";\n";
     out << "    default: return {};\n    }\n}\n\n"
-           "const std::array<std::array<std::uint8_t, 16>, 256>& CellFontImages() { return kCells; }\n\n"
+           "const std::array<std::array<std::uint8_t, 16>, 256>& CellFontImages() { return kCells; "
+           "}\n\n"
            "}  // namespace sr\n";
     // Write only when the text changed, so an unchanged font does not rebuild its users.
     std::string text = out.str();

@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
         }
         FT_GlyphSlot g = face->glyph;
         const FT_Bitmap& b = g->bitmap;
-        std::printf("code %d U+%04X adv %ld left %d top %d w %u h %u\n", c, static_cast<unsigned>(u),
-                    g->advance.x >> 6, g->bitmap_left, g->bitmap_top, b.width, b.rows);
+        std::printf("code %d U+%04X adv %ld left %d top %d w %u h %u\n", c,
+                    static_cast<unsigned>(u), g->advance.x >> 6, g->bitmap_left, g->bitmap_top,
+                    b.width, b.rows);
         for (unsigned r = 0; r < b.rows; ++r) {
             for (unsigned i = 0; i < b.width; ++i) {
                 const unsigned char* row = b.buffer + r * b.pitch;

@@ -32,7 +32,7 @@ struct Entry {
 
 struct Po {
     std::string path;
-    std::string language;   // the header's Language field
+    std::string language;  // the header's Language field
     std::vector<Entry> entries;
 };
 
@@ -42,8 +42,7 @@ struct Po {
 }
 
 // The value of a quoted .po string starting at line[pos] ('"'), escapes resolved.
-std::string Unquote(const std::string& path, int lineNo, const std::string& line,
-                    std::size_t pos) {
+std::string Unquote(const std::string& path, int lineNo, const std::string& line, std::size_t pos) {
     if (pos >= line.size() || line[pos] != '"') Fail(path, lineNo, "a quoted string expected");
     std::string out;
     std::size_t i = pos + 1;
@@ -54,11 +53,20 @@ std::string Unquote(const std::string& path, int lineNo, const std::string& line
         }
         if (++i >= line.size()) break;
         switch (line[i]) {
-            case 'n': out.push_back('\n'); break;
-            case 't': out.push_back('\t'); break;
-            case '"': out.push_back('"'); break;
-            case '\\': out.push_back('\\'); break;
-            default: Fail(path, lineNo, std::string("unknown escape \\") + line[i]);
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case '"':
+                out.push_back('"');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            default:
+                Fail(path, lineNo, std::string("unknown escape \\") + line[i]);
         }
     }
     if (i >= line.size() || line.find_first_not_of(" \t", i + 1) != std::string::npos)
@@ -72,7 +80,7 @@ Po ReadPo(const std::string& path) {
     Po po{path, {}, {}};
     Entry e;
     bool fuzzyNext = false;
-    std::string* field = nullptr;   // the string that continuation lines extend
+    std::string* field = nullptr;  // the string that continuation lines extend
     auto finish = [&] {
         if (e.line == 0) return;
         if (e.key.empty()) {
@@ -119,7 +127,7 @@ Po ReadPo(const std::string& path) {
             field = &e.key;
         } else if (word == "msgid") {
             if (e.line == 0 || !e.german.empty() || field != &e.key) {
-                finish();   // an entry without context: the header, or a fault found above
+                finish();  // an entry without context: the header, or a fault found above
                 e.line = lineNo;
                 e.fuzzy = fuzzyNext;
                 fuzzyNext = false;
@@ -142,7 +150,8 @@ Po ReadPo(const std::string& path) {
 bool Identifier(const std::string& key) {
     if (key.empty() || (key[0] >= '0' && key[0] <= '9')) return false;
     for (char c : key)
-        if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+        if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+              (c >= '0' && c <= '9')))
             return false;
     return true;
 }
@@ -165,7 +174,7 @@ std::string Literal(const std::string& bytes) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c >= 32 && c < 127 && c != '?') {
-            out += static_cast<char>(c);   // '?' escaped too: no trigraphs
+            out += static_cast<char>(c);  // '?' escaped too: no trigraphs
         } else {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\%03o", c);
@@ -184,10 +193,11 @@ void Write(const std::string& path, const std::string& content) {
 int Keys(const std::string& refPath, const std::string& outPath) {
     const Po ref = ReadPo(refPath);
     CheckedReference(ref);
-    std::string h =
-        "// Written by tools/langc from " + refPath + ": do not edit.\n#pragma once\n\n"
-        "namespace sr {\n\n// Every text of the program by its key, in the reference catalogue's order.\n"
-        "enum class TextKey : int {\n";
+    std::string h = "// Written by tools/langc from " + refPath +
+                    ": do not edit.\n#pragma once\n\n"
+                    "namespace sr {\n\n// Every text of the program by its key, in the reference "
+                    "catalogue's order.\n"
+                    "enum class TextKey : int {\n";
     for (const Entry& e : ref.entries) h += "    " + e.key + ",\n";
     h += "};\ninline constexpr int kTextKeyCount = " + std::to_string(ref.entries.size()) +
          ";\n\n}  // namespace sr\n";
@@ -207,8 +217,9 @@ std::string Table(const Po& ref, const std::map<std::string, const Entry*>& refK
             Fail(langPath, e.line, "key '" + e.key + "' is not in the reference " + ref.path);
         if (!byKey.emplace(e.key, &e).second) Fail(langPath, e.line, "key '" + e.key + "' twice");
         if (e.german != r->second->german)
-            Fail(langPath, e.line, "key '" + e.key + "' translates an older German text: '" +
-                                       e.german + "', now '" + r->second->german + "'");
+            Fail(langPath, e.line,
+                 "key '" + e.key + "' translates an older German text: '" + e.german + "', now '" +
+                     r->second->german + "'");
         if (e.fuzzy) Fail(langPath, e.line, "key '" + e.key + "' is marked fuzzy");
         if (e.text.empty()) Fail(langPath, e.line, "key '" + e.key + "' is not translated");
     }

@@ -24,7 +24,7 @@ namespace {
 constexpr int kDefaultX = 514, kDefaultY = 312, kDefaultSide = 96;
 // Full colours (colour page, Enter), then the B2 page, drawn after its first pass; the run
 // ends at the key after the wait.
-constexpr const char* kKeys = "f Enter wait:1.5 2 wait:3 F12";   // F12 does nothing here
+constexpr const char* kKeys = "f Enter wait:1.5 2 wait:3 F12";  // F12 does nothing here
 
 }  // namespace
 
@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
     const int side = argc == 6 ? std::atoi(argv[5]) : kDefaultSide;
     if (side < 1 || size < side || size % side != 0 || x0 < 0 || y0 < 0 ||
         x0 + side > sr::Canvas::kWidth || y0 + side > sr::Canvas::kHeight) {
-        std::fprintf(stderr, "make-icon: SIZE must be a multiple of SIDE (%d), the square on "
-                     "the canvas\n", side);
+        std::fprintf(stderr,
+                     "make-icon: SIZE must be a multiple of SIDE (%d), the square on "
+                     "the canvas\n",
+                     side);
         return 2;
     }
 

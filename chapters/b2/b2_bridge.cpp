@@ -1,7 +1,6 @@
 // The bridge of four valves, cut into the load circuit in place of the winding's wires.
-#include "chapters/b2/b2_chapter.h"
-
 #include "base/cp437.h"
+#include "chapters/b2/b2_chapter.h"
 
 namespace sr {
 
@@ -27,12 +26,11 @@ struct BridgeLabel {
     std::string_view text;
 };
 constexpr BridgeLabel kBridgeLabels[] = {
-    {{33, 4}, "(A)"_cp}, {{33, 70}, "(B)"_cp}, {{78, 17}, "V1"_cp},
-    {{113, 17}, "V3"_cp}, {{78, 58}, "V4"_cp}, {{113, 58}, "V2"_cp},
+    {{33, 4}, "(A)"_cp},  {{33, 70}, "(B)"_cp}, {{78, 17}, "V1"_cp},
+    {{113, 17}, "V3"_cp}, {{78, 58}, "V4"_cp},  {{113, 58}, "V2"_cp},
 };
 
 }  // namespace
-
 
 void B2Chapter::DrawB2Bridge(Point origin) {
     Canvas& c = p_.canvas;
@@ -55,8 +53,8 @@ void B2Chapter::DrawB2Bridge(Point origin) {
         symbols_.DrawValveUp({cx + v.offset.x, cy + v.offset.y}, g_.*v.colour, gate);
 
     for (const BridgeLabel& l : kBridgeLabels)
-        p_.GTEXT(RoundHalfEven(cy + l.offset.y), RoundHalfEven(cx + l.offset.x), g_.colAxis, 32,
-                 1, l.text);
+        p_.GTEXT(RoundHalfEven(cy + l.offset.y), RoundHalfEven(cx + l.offset.x), g_.colAxis, 32, 1,
+                 l.text);
 }
 
 }  // namespace sr

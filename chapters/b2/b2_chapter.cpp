@@ -13,8 +13,8 @@ namespace sr {
 namespace {
 
 // The keys the chapter uses.
-constexpr Key kChapterTraps[] = {Key::F9,  Key::Up, Key::Left, Key::Right,
-                                 Key::Down, Key::F12, Key::F5, Key::F7};
+constexpr Key kChapterTraps[] = {Key::F9,   Key::Up,  Key::Left, Key::Right,
+                                 Key::Down, Key::F12, Key::F5,   Key::F7};
 
 struct VariantTexts {
     PageString heading, subHeading;
@@ -77,14 +77,14 @@ constexpr PlacedText kNoInverterLine[] = {
 
 // The load branch of the lower circuit (origin 465, 320): its wire in column 618, the leads
 // above and below the resistor on rows 320 to 340 and 380 to 400.
-constexpr LoadParts kLowerLoadParts{
-    618, 321, 339, 390, 6, {626, 326}, {627, 387}, 1,
-    {623, 325}, 35, 1, {623, 325, 638, 336}, {626, 356}};
+constexpr LoadParts kLowerLoadParts{618,        321, 339,        390, 6, {626, 326},
+                                    {627, 387}, 1,   {623, 325}, 35,  1, {623, 325, 638, 336},
+                                    {626, 356}};
 
 // The same branch of the upper circuit (origin 465, 130), 190 rows higher.
-constexpr LoadParts kUpperLoadParts{
-    618, 131, 149, 200, 6, {626, 136}, {627, 197}, 1,
-    {623, 135}, 35, 1, {623, 135, 638, 146}, {626, 166}};
+constexpr LoadParts kUpperLoadParts{618,        131, 149,        200, 6, {626, 136},
+                                    {627, 197}, 1,   {623, 135}, 35,  1, {623, 135, 638, 146},
+                                    {626, 166}};
 
 // The valves whose gate the variant switch draws or erases: V4, then V2.
 struct SwitchedValve {
@@ -101,7 +101,7 @@ constexpr SwitchedValve kSwitchedValves[] = {
 void B2Chapter::Run() {
     static_cast<B2State&>(*this) = {};
     DrawB2Screen();
-    RunB2CPage();   // ends the chapter through the chapter-end step
+    RunB2CPage();  // ends the chapter through the chapter-end step
 }
 
 void B2Chapter::DrawB2Screen() {
@@ -133,11 +133,7 @@ bool B2Chapter::ShowB2Supply() {
     const bool half = b2Variant == B2Variant::B2H;
     const SupplySide side{half ? SupplyCircuit::B2H : SupplyCircuit::B2C,
                           // B2H's free-wheeling steps carry nothing under the resistor.
-                          half ? &kB2HCircuit : &kB2Circuit,
-                          &alpha,
-                          &load,
-                          Key::Left,
-                          Key::Right,
+                          half ? &kB2HCircuit : &kB2Circuit, &alpha, &load, Key::Left, Key::Right,
                           [this] {
                               load = NextLoad(load);
                               alpha.max = MaxAlpha();
@@ -183,7 +179,7 @@ void B2Chapter::SelectVariantParts() {
     const float cx = kLowerCircuit.x, cy = kLowerCircuit.y;
     for (const SwitchedValve& valve : kSwitchedValves)
         symbols_.DrawValveUp({cx + valve.offset.x, cy + valve.offset.y}, g_.*valve.colour,
-                       halfControlled ? Gate::Erased : Gate::Drawn);
+                             halfControlled ? Gate::Erased : Gate::Drawn);
     // B2C with a current-carrying load fires up to 150° at most.
     alpha.max = MaxAlpha();
     alpha.value = std::min(alpha.value, alpha.max);
@@ -213,17 +209,21 @@ void B2Chapter::DrawB2CInverterLine() {
         Compose({CounterVoltageText(load, *p_.language), ", Id = î·"_cp, FormatMean(IdRel())}));
     const bool halfControlled = b2Variant == B2Variant::B2H;
     std::span<const PlacedText> line = kRectifierLine;
-    if (IdRel() <= 0) line = kNoCurrentLine;
-    else if (negative) line = kMachineInverterLine;
+    if (IdRel() <= 0)
+        line = kNoCurrentLine;
+    else if (negative)
+        line = kMachineInverterLine;
     if (halfControlled && load.e < 0) line = kNoInverterLine;
     text_.DrawTexts(line, 0);
 }
 
-void B2Chapter::StepB2CounterVoltage(int direction) { load = StepCounterVoltage(load, direction); }
+void B2Chapter::StepB2CounterVoltage(int direction) {
+    load = StepCounterVoltage(load, direction);
+}
 
-// F5: the next load (back on one with a lower α limit, α is held to it). The title, the upper half's curves (Id flat or the sine current), the
-// variant's note and the formula boxes are redrawn here; the next pass draws the lower
-// diagram for the new load.
+// F5: the next load (back on one with a lower α limit, α is held to it). The title, the upper
+// half's curves (Id flat or the sine current), the variant's note and the formula boxes are redrawn
+// here; the next pass draws the lower diagram for the new load.
 void B2Chapter::NextB2Load() {
     load = NextLoad(load);
     symbols_.DrawLoadParts(kLowerLoadParts, load.kind);

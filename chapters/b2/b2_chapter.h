@@ -12,7 +12,7 @@ namespace sr {
 inline constexpr FiringAngle kB2CFiringAngle{45, 0, 180};
 
 // The controlled half's two bridges.
-enum class B2Variant : std::uint8_t { B2C, B2H };   // fully, half controlled
+enum class B2Variant : std::uint8_t { B2C, B2H };  // fully, half controlled
 
 // What the controlled half draws differently for each kind of load (one row per kind,
 // b2c_page.cpp): the lower diagram, the row of the "U1" label, the mean values' label rules,
@@ -29,13 +29,13 @@ struct B2LoadLook {
 
 // The state of the chapter's page (both halves): fresh at every entry.
 struct B2State : ControlledState {
-    bool bridgeControlled = false;   // thyristors (diodes with gate leads), not diodes
+    bool bridgeControlled = false;  // thyristors (diodes with gate leads), not diodes
     B2Variant b2Variant = B2Variant::B2C;
-    Load load = Load::Resistive;  // of the controlled bridge (F5); entering starts resistive
-    bool variantSwitched = false; // ↑ or ↓ has erased the variant's texts at least once
-    bool supplyAsked = false;     // F7: the supply side is shown after this pass
-    bool udeffBoxBlocked = false; // the Udeffα box shows ud = E of the blocked machine
-    bool answersShown = false;    // F9 has filled in the exercise
+    Load load = Load::Resistive;   // of the controlled bridge (F5); entering starts resistive
+    bool variantSwitched = false;  // ↑ or ↓ has erased the variant's texts at least once
+    bool supplyAsked = false;      // F7: the supply side is shown after this pass
+    bool udeffBoxBlocked = false;  // the Udeffα box shows ud = E of the blocked machine
+    bool answersShown = false;     // F9 has filled in the exercise
 };
 
 // The program owns one B2Chapter for the whole run; its key handlers capture it.
@@ -58,21 +58,21 @@ public:
     // Upper half: the uncontrolled bridge.
     void DrawB2UPage();
     void DrawB2UPower();
-    void DrawB2UOutput();    // rectified voltage
+    void DrawB2UOutput();  // rectified voltage
     void DrawB2UCurrent();
     void DrawB2UFormulas();
-    void ShowB2UAnswers();   // F9: the answers of the current-path exercise
+    void ShowB2UAnswers();  // F9: the answers of the current-path exercise
 
     // Lower half: the controlled bridge, fully (B2C) or half (B2H) controlled.
     void DrawB2CStatic();
     void DrawB2CFormulas();
-    void DrawB2CUdeffFormula();   // the Udeffα box of the current-carrying kinds
-    bool B2CMachineBlocked() const;   // the machine at Udiα ≤ E on B2C: ud = E
+    void DrawB2CUdeffFormula();      // the Udeffα box of the current-carrying kinds
+    bool B2CMachineBlocked() const;  // the machine at Udiα ≤ E on B2C: ud = E
     void RunB2CPage();
-    void SelectB2C();   // handler of the up arrow
-    void SelectB2H();   // handler of the down arrow
-    void NextB2Load();     // handler of F5: the next kind of load
-    void StepB2CounterVoltage(int direction);   // + and − with the machine
+    void SelectB2C();                          // handler of the up arrow
+    void SelectB2H();                          // handler of the down arrow
+    void NextB2Load();                         // handler of F5: the next kind of load
+    void StepB2CounterVoltage(int direction);  // + and − with the machine
     // F7: the supply side of the bridge shown, for the same α, load and variant. Returns
     // false when a key other than F7 ended it there (the chapter ends), true after F7, with
     // the B2 screen drawn again as it was.
@@ -80,16 +80,16 @@ public:
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawB2CPass();
-    void DrawB2CLegend();       // the legend letters P, U, I of the lower diagram
-    void DrawB2CSupply();       // "U1" and the dotted supply voltage
+    void DrawB2CLegend();  // the legend letters P, U, I of the lower diagram
+    void DrawB2CSupply();  // "U1" and the dotted supply voltage
     void DrawB2CPower();
-    void DrawB2CPeakLine();     // "û = 1,0" and the dashed line
-    void DrawB2COutput();       // rectified voltage and current
-    void DrawB2CAlphaMarks();   // first firing instant: flanks, α dimension and texts
-    void DrawB2CSecondFiring(); // second firing instant: flanks
-    void DrawB2CBetaMarks();    // third firing instant: flanks, β dimension and texts
-    void DrawB2CFourthFiring(); // fourth firing instant: flanks while within the plot
-    void DrawB2CMeanValues();   // Udiα, Udeffα: values, level lines, labels
+    void DrawB2CPeakLine();      // "û = 1,0" and the dashed line
+    void DrawB2COutput();        // rectified voltage and current
+    void DrawB2CAlphaMarks();    // first firing instant: flanks, α dimension and texts
+    void DrawB2CSecondFiring();  // second firing instant: flanks
+    void DrawB2CBetaMarks();     // third firing instant: flanks, β dimension and texts
+    void DrawB2CFourthFiring();  // fourth firing instant: flanks while within the plot
+    void DrawB2CMeanValues();    // Udiα, Udeffα: values, level lines, labels
     void DrawB2CPulses();
     void DrawB2CKeyHelp();
 
@@ -127,11 +127,11 @@ public:
     float MaxAlpha() const;
 
 private:
-    void DrawB2CFlanks(float angle);   // the jump flanks at xFire, the firing at `angle`
-    void DrawB2UPanel();    // the left part of the upper half: diagram, curves, formulas
+    void DrawB2CFlanks(float angle);  // the jump flanks at xFire, the firing at `angle`
+    void DrawB2UPanel();              // the left part of the upper half: diagram, curves, formulas
     void DrawB2UCurveLabels();
-    void DrawB2UCurves();   // curves, peak line, mean values, half-wave notes
-    void DrawB2CLoadNote(); // the right column's note below the circuit for the load
+    void DrawB2UCurves();    // curves, peak line, mean values, half-wave notes
+    void DrawB2CLoadNote();  // the right column's note below the circuit for the load
     void DrawB2CInverterLine();
     void DrawB2CCurrentLabel(float row);
     void PlotB2UFullWave(float amplitude, float step, int colour);

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
+#include "base/cp437.h"
 #include "chapters/b2/b2_chapter.h"
 #include "diagrams/key_help.h"
-#include "base/cp437.h"
 #include "diagrams/load_choice.h"
 
 namespace sr {
@@ -50,7 +50,7 @@ constexpr auto kSupplyKeyHelp = KeyText(368, TextKey::page_key_supply);
 struct Pulse {
     float offset, labelOffset;
     ColourVar colour;
-    std::string_view valve, partner;   // partner valve fired with it in B2C
+    std::string_view valve, partner;  // partner valve fired with it in B2C
 };
 constexpr Pulse kPulses[] = {
     {-360, -373, &C::colPulse, "V1"_cp, "V2"_cp},
@@ -96,13 +96,10 @@ constexpr PlacedText kInverterLimitNote[] = {
 
 // One pass of the page, in drawing order.
 constexpr void (B2Chapter::*const kB2CPass[])() = {
-    &B2Chapter::DrawB2CLegend,
-    &B2Chapter::DrawB2CSupply,       &B2Chapter::DrawB2CPower,
-    &B2Chapter::DrawB2CPeakLine,     &B2Chapter::DrawB2COutput,
-    &B2Chapter::DrawB2CAlphaMarks,   &B2Chapter::DrawB2CSecondFiring,
-    &B2Chapter::DrawB2CBetaMarks,    &B2Chapter::DrawB2CFourthFiring,
-    &B2Chapter::DrawB2CMeanValues,   &B2Chapter::DrawB2CPulses,
-    &B2Chapter::DrawB2CKeyHelp,
+    &B2Chapter::DrawB2CLegend,       &B2Chapter::DrawB2CSupply,    &B2Chapter::DrawB2CPower,
+    &B2Chapter::DrawB2CPeakLine,     &B2Chapter::DrawB2COutput,    &B2Chapter::DrawB2CAlphaMarks,
+    &B2Chapter::DrawB2CSecondFiring, &B2Chapter::DrawB2CBetaMarks, &B2Chapter::DrawB2CFourthFiring,
+    &B2Chapter::DrawB2CMeanValues,   &B2Chapter::DrawB2CPulses,    &B2Chapter::DrawB2CKeyHelp,
 };
 
 }  // namespace
@@ -148,7 +145,9 @@ const Circuit& B2Chapter::ShownCircuit() const {
     return CarriesCurrent() && b2Variant == B2Variant::B2H ? kB2HCircuit : kB2Circuit;
 }
 
-const TimeDiagram& B2Chapter::Lower() const { return *Look().lower; }
+const TimeDiagram& B2Chapter::Lower() const {
+    return *Look().lower;
+}
 
 float B2CUdeffRel(float alphaDeg, float pi) {
     const float twoAlpha = 2.0f * alphaDeg * 2.0f * pi / 360.0f;
@@ -193,8 +192,9 @@ void B2Chapter::DrawB2CUdeffFormula() {
         p_.canvas.DrawPath("BM300,439");
         p_.canvas.DrawPath("R2D20TA80R28TA0R120");
     } else {
-        text_.DrawFormulaTexts(udeffBoxBlocked ? std::span<const PlacedText>(kUdeffFormulaBlocked)
-                                               : std::span<const PlacedText>(kUdeffFormulaInductive));
+        text_.DrawFormulaTexts(udeffBoxBlocked
+                                   ? std::span<const PlacedText>(kUdeffFormulaBlocked)
+                                   : std::span<const PlacedText>(kUdeffFormulaInductive));
     }
 }
 
@@ -229,10 +229,14 @@ void B2Chapter::RunB2CPage() {
     }
 }
 
-void B2Chapter::DrawB2CPass() { RunSteps(*this, kB2CPass); }
+void B2Chapter::DrawB2CPass() {
+    RunSteps(*this, kB2CPass);
+}
 
 // The clearing of the lower diagram takes the legend letters with it: they come again first.
-void B2Chapter::DrawB2CLegend() { plot_.DrawLegend(kLower); }
+void B2Chapter::DrawB2CLegend() {
+    plot_.DrawLegend(kLower);
+}
 
 void B2Chapter::DrawB2CSupply() {
     const TimeDiagram& d = Lower();
@@ -243,8 +247,8 @@ void B2Chapter::DrawB2CSupply() {
 
 void B2Chapter::DrawB2CPower() {
     if (CarriesCurrent())
-        plot_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), alpha.value, load, IdRel(),
-                                0.5f, 0);
+        plot_.DrawSmoothedPower(kLowerInductive, ShownCircuit(), alpha.value, load, IdRel(), 0.5f,
+                                0);
     else
         plot_.DrawPowerCurve(kLower, kB2Circuit, alpha.value, 0.5f, 0);
 }
@@ -281,8 +285,8 @@ void B2Chapter::DrawB2CCurrentLabel(float row) {
 // ud jumps from the voltage of the pair handing over to that of the pair taking over.
 void B2Chapter::DrawB2CFlanks(float angle) {
     if (CarriesCurrent())
-        plot_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, alpha.value,
-                                 load, IdRel());
+        plot_.DrawSmoothedFlanks(kLowerInductive, ShownCircuit(), xFire, angle, alpha.value, load,
+                                 IdRel());
     else
         controlled_.DrawFiringFlanks(kLower, xFire, alpha.value, kB2CFlankFeet);
 }
@@ -325,7 +329,8 @@ void B2Chapter::DrawB2CBetaMarks() {
         // The machine's E at or above Udiα: no valve conducts, ß is 0 and has no dimension.
         beta = 0;
         betaText = FormatWhole(beta);
-        p_.GTEXT(352, 255, g_.colText, 32, 1, Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
+        p_.GTEXT(352, 255, g_.colText, 32, 1,
+                 Compose({p_.Tr(TextKey::page_conduction_angle), betaText, "°"_cp}));
         p_.GTEXT(361, 243, g_.colText, 32, 1, p_.Tr(TextKey::b2c_no_current));
         if (a >= MaxAlpha()) text_.DrawTexts(kInverterLimitNote);
         return;
@@ -353,8 +358,8 @@ void B2Chapter::DrawB2CMeanValues() {
     const bool half = b2Variant == B2Variant::B2H;
     udiRel = B2CUdiRel(alpha.value, g_.PI, load, half);
     udeffRel = B2CUdeffRel(alpha.value, g_.PI, load, half);
-    lowerMeans = plot_.DrawMeanValues(
-        Lower(), {udeffRel, " Udeffα = û·"_cp, 546}, {udiRel, " Udiα = û·"_cp, 533}, Look().means);
+    lowerMeans = plot_.DrawMeanValues(Lower(), {udeffRel, " Udeffα = û·"_cp, 546},
+                                      {udiRel, " Udiα = û·"_cp, 533}, Look().means);
     if (CarriesCurrent()) DrawB2CInverterLine();
     // α and E move the machine in and out of blocking: the Udeffα box follows.
     if (CarriesCurrent() && B2CMachineBlocked() != udeffBoxBlocked) DrawB2CUdeffFormula();

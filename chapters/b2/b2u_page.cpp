@@ -2,8 +2,8 @@
 // values, formula boxes and the current-path exercise of the right column.
 #include <cmath>
 
-#include "chapters/b2/b2_chapter.h"
 #include "base/cp437.h"
+#include "chapters/b2/b2_chapter.h"
 #include "diagrams/time_curve.h"
 
 namespace sr {
@@ -100,7 +100,7 @@ void B2Chapter::DrawB2UCurveLabels() {
 // F5 draws the diagram of the upper half again for the load, in the order of its first
 // drawing, so that the resistive picture comes back as it was.
 void B2Chapter::DrawB2UPanel() {
-    p_.canvas.FillBox(kUpperPanel, kClearedCanvas);   // as the chapter entry left it
+    p_.canvas.FillBox(kUpperPanel, kClearedCanvas);  // as the chapter entry left it
     plot_.DrawUpperTimeDiagram();
     plot_.DrawLegend(kUpper);
     DrawB2UCurveLabels();
@@ -125,7 +125,7 @@ void B2Chapter::DrawB2UCurves() {
     plot_.DrawPeakLine(d, 370, 448);
 
     upperMeans = plot_.DrawMeanValues(d, {udeffRel, " Udeff = û·"_cp, 539, kUdeffLabelOffset},
-                                   {udiRel, " Udi = û·"_cp, 526, kUdiLabelOffset});
+                                      {udiRel, " Udi = û·"_cp, 526, kUdiLabelOffset});
 
     text_.DrawTexts(kHalfWaveNotes);
     text_.DrawLines(kHalfWaveLeaders);
@@ -152,7 +152,9 @@ void B2Chapter::PlotB2UFullWave(float amplitude, float step, int colour) {
     });
 }
 
-void B2Chapter::DrawB2UOutput() { PlotB2UFullWave(80, 0.5f, g_.colVoltage); }
+void B2Chapter::DrawB2UOutput() {
+    PlotB2UFullWave(80, 0.5f, g_.colVoltage);
+}
 
 void B2Chapter::DrawB2UCurrent() {
     if (!CarriesCurrent()) {
@@ -168,6 +170,8 @@ void B2Chapter::ShowB2UAnswers() {
     text_.DrawFillIn(kExercise, FillInShown::Answers, FillInRows::WithAnswer);
 }
 
-void B2Chapter::DrawB2UFormulas() { text_.DrawUpperFormulaBoxes("2"_cp, "√2"_cp); }
+void B2Chapter::DrawB2UFormulas() {
+    text_.DrawUpperFormulaBoxes("2"_cp, "√2"_cp);
+}
 
 }  // namespace sr

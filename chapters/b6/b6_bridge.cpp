@@ -1,8 +1,7 @@
 // The bridge drawing of both B6 pages (star windings, valve columns, rails, load) and the
 // current paths lit in it: ten segments, each drawn lit or dim as a whole.
-#include "chapters/b6/b6_chapter.h"
-
 #include "base/cp437.h"
+#include "chapters/b6/b6_chapter.h"
 
 namespace sr {
 
@@ -15,10 +14,10 @@ constexpr float kX0 = 466, kY0 = 100;
 
 // Wiring relative to the origin: valve columns, load leads, load, rails, L2 and L3 wires.
 constexpr PlacedLine kBridgeLines[] = {
-    {70, -50, 70, 50, &C::colAxis},    {100, -50, 100, 50, &C::colAxis},
-    {130, -50, 130, 50, &C::colAxis},  {160, -50, 160, -15, &C::colAxis},
-    {160, 15, 160, 50, &C::colAxis},   {70, -50, 160, -50, &C::colAxis},
-    {70, 50, 160, 50, &C::colAxis},    {70, 0, 100, 0, &C::colAxis},
+    {70, -50, 70, 50, &C::colAxis},   {100, -50, 100, 50, &C::colAxis},
+    {130, -50, 130, 50, &C::colAxis}, {160, -50, 160, -15, &C::colAxis},
+    {160, 15, 160, 50, &C::colAxis},  {70, -50, 160, -50, &C::colAxis},
+    {70, 50, 160, 50, &C::colAxis},   {70, 0, 100, 0, &C::colAxis},
     {70, 20, 130, 20, &C::colAxis},
 };
 // Junctions of the wiring, relative to the origin.
@@ -31,17 +30,16 @@ constexpr float kUpperAnchorRow = 60, kLowerAnchorRow = 129;
 constexpr float kUpperLabelRow = 63, kLowerLabelRow = 132, kLabelOffset = 7;
 
 constexpr PlacedText kCircuitLabels[] = {
-    {72, 517, &C::colPrompt, 32, "L1"_cp, 1},   {92, 517, &C::colPower, 32, "L2"_cp, 1},
-    {112, 517, &C::colPulse, 32, "L3"_cp, 1},   {124, 468, &C::colVoltage, 32, "N"_cp, 1},
-    {97, 608, &C::colAxis, 32, "RL"_cp, 1},     {53, 617, &C::colCurrent, 32, "+"_cp, 1},
+    {72, 517, &C::colPrompt, 32, "L1"_cp, 1},  {92, 517, &C::colPower, 32, "L2"_cp, 1},
+    {112, 517, &C::colPulse, 32, "L3"_cp, 1},  {124, 468, &C::colVoltage, 32, "N"_cp, 1},
+    {97, 608, &C::colAxis, 32, "RL"_cp, 1},    {53, 617, &C::colCurrent, 32, "+"_cp, 1},
     {144, 617, &C::colVoltage, 32, "-"_cp, 1},
 };
 
 // The order in which DimAllPaths dims the nine segments after the load.
 constexpr B6Segment kDimOrder[] = {
-    B6Segment::L1Line, B6Segment::L2Line, B6Segment::L3Line, B6Segment::V1Path,
-    B6Segment::V2Path, B6Segment::V3Path, B6Segment::V4Path, B6Segment::V5Path,
-    B6Segment::V6Path,
+    B6Segment::L1Line, B6Segment::L2Line, B6Segment::L3Line, B6Segment::V1Path, B6Segment::V2Path,
+    B6Segment::V3Path, B6Segment::V4Path, B6Segment::V5Path, B6Segment::V6Path,
 };
 
 }  // namespace
@@ -84,22 +82,28 @@ void B6Chapter::DrawB6Circuit(bool thyristors) {
     DrawB6CircuitLabels(thyristors ? 0 : 1);
 }
 
-void B6Chapter::DrawB6UCircuit() { DrawB6Circuit(false); }
+void B6Chapter::DrawB6UCircuit() {
+    DrawB6Circuit(false);
+}
 
 // ---------------------------------------------------------------------------- current paths
 
 void B6Chapter::DrawSegment(B6Segment segment, int colour) {
     Canvas& c = p_.canvas;
     const B6PathSegment& s = PathSegment(segment);
-    c.SetPixel(s.x, s.y, colour);   // also puts the pen on the start point
+    c.SetPixel(s.x, s.y, colour);  // also puts the pen on the start point
     c.DrawPathColour(colour);
     c.DrawPath(s.path);
     if (s.winding) c.FillBox(s.wx1, s.wy1, s.wx2, s.wy2, colour);
 }
 
-void B6Chapter::LightPath(B6Segment segment) { DrawSegment(segment, g_.colHighlight); }
+void B6Chapter::LightPath(B6Segment segment) {
+    DrawSegment(segment, g_.colHighlight);
+}
 
-void B6Chapter::DimPath(B6Segment segment) { DrawSegment(segment, g_.colAxis); }
+void B6Chapter::DimPath(B6Segment segment) {
+    DrawSegment(segment, g_.colAxis);
+}
 
 void B6Chapter::DimLoad() {
     Canvas& c = p_.canvas;
@@ -131,6 +135,8 @@ void B6Chapter::ShowB6Hint() {
     p_.GTEXT(450, 20, g_.colText, 32, 1, p_.Tr(TextKey::b6_hint));
 }
 
-void B6Chapter::ClearB6Hint() { p_.canvas.FillBox(20, 450, 440, 460, g_.colBackground); }
+void B6Chapter::ClearB6Hint() {
+    p_.canvas.FillBox(20, 450, 440, 460, g_.colBackground);
+}
 
 }  // namespace sr

@@ -1,12 +1,12 @@
 // The B6 chapter: the two entry sequences, and the diagrams both pages share (upper and
 // lower time diagram, supply voltages, line-to-line voltages).
 #include "chapters/b6/b6_chapter.h"
-#include "diagrams/time_curve.h"
 
 #include <cmath>
 
 #include "base/cp437.h"
 #include "chapters/b6/b6c_model.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
@@ -21,7 +21,7 @@ constexpr Rect kScaleLabelArea = {1, 216, 19, 353};
 
 // The keys each page arms after the trap reset.
 constexpr Key kB6UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F9, Key::Right};
-constexpr Key kB6CTraps[] = {Key::F1, Key::F2,    Key::F3,   Key::F9, Key::Up,
+constexpr Key kB6CTraps[] = {Key::F1,    Key::F2,   Key::F3, Key::F9, Key::Up,
                              Key::Right, Key::Down, Key::F5, Key::F7};
 constexpr PlacedText kLowerScaleTop[] = {
     {218, 2, &C::colVoltage, 32, "600"_cp, 0},
@@ -34,8 +34,8 @@ constexpr PlacedText kLowerScaleTop[] = {
 const TimeDiagram B6Chapter::kB6ULower{340, 20, 654, {}, 0, &kB6ULowerAxes, {}, kLowerScaleTop};
 const TimeDiagram B6Chapter::kB6CLower{340, 20, 654, {}, 0, &kB6CLowerAxes, {}, kLowerScaleTop};
 const TimeDiagram B6Chapter::kB6CLowerInductive =
-    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kB6CLowerAxesInductive}
-        .Scaled(kB6CInductiveZero, kB6CInductiveScale);
+    TimeDiagram{kB6CInductiveZero, 20, 654, {}, 0, &kB6CLowerAxesInductive}.Scaled(
+        kB6CInductiveZero, kB6CInductiveScale);
 
 // ---------------------------------------------------------------------------- entries
 
@@ -78,10 +78,11 @@ float B6Chapter::PhaseVoltage(int phase, float t) const {
     return tp_.PhaseVoltage(phase, t, uHatPx);
 }
 
-
 // ---------------------------------------------------------------------------- diagrams
 
-void B6Chapter::DrawB6UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
+void B6Chapter::DrawB6UpperAxes() {
+    plot_.DrawAxes(kUpperDiagram);
+}
 
 void B6Chapter::DrawB6LowerAxes(B6Page page) {
     p_.canvas.FillBox(20, 216, 456, 454, g_.colBackground);
@@ -89,13 +90,19 @@ void B6Chapter::DrawB6LowerAxes(B6Page page) {
 }
 
 void B6Chapter::DrawB6LowerGrid(B6Page page) {
-    if (page == B6Page::Uncontrolled) plot_.DrawAxes(kB6ULower);
-    else plot_.DrawAxes(*Look().diagram);
+    if (page == B6Page::Uncontrolled)
+        plot_.DrawAxes(kB6ULower);
+    else
+        plot_.DrawAxes(*Look().diagram);
 }
 
-void B6Chapter::ClearB6ScaleLabels() { p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas); }
+void B6Chapter::ClearB6ScaleLabels() {
+    p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
+}
 
-void B6Chapter::DrawB6SupplyVoltages() { tp_.DrawSupplyVoltages(kUpperDiagram); }
+void B6Chapter::DrawB6SupplyVoltages() {
+    tp_.DrawSupplyVoltages(kUpperDiagram);
+}
 
 void B6Chapter::DrawLineVoltages(B6Page page) {
     Canvas& c = p_.canvas;

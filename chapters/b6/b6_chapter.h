@@ -37,11 +37,11 @@ enum class B6Page : std::uint8_t { Uncontrolled, Controlled };
 
 // The state of the B6U page: fresh at each entry.
 struct B6UState {
-    float b6CursorPos = 0;      // simulation position p, 0..435
-    float b6CursorX = 20;       // p + 20
-    float b6PrevCursorX = 19;   // where the cursor was last drawn
-    bool b6HintShown = false;   // the observation hint has been written
-    bool b6Wrapped = false;     // the last manual step went back to position 0
+    float b6CursorPos = 0;     // simulation position p, 0..435
+    float b6CursorX = 20;      // p + 20
+    float b6PrevCursorX = 19;  // where the cursor was last drawn
+    bool b6HintShown = false;  // the observation hint has been written
+    bool b6Wrapped = false;    // the last manual step went back to position 0
     // Counts the automatic runs: a key-loop pass that a run interrupted puts the page back
     // into the state the run left.
     unsigned b6URuns = 0;
@@ -54,18 +54,18 @@ inline constexpr FiringAngle kB6CFiringAngle{30, 0, 120};
 // The state of the B6C page: fresh at each entry.
 struct B6CState {
     FiringAngle b6Alpha = kB6CFiringAngle;
-    float b6AlphaPx = 0;        // 2·b6Alpha.value/3
+    float b6AlphaPx = 0;  // 2·b6Alpha.value/3
     float yFlankTop = 0, yFlankBottom = 0;
     bool b6AnswersShown = false;
-    bool b6AnswersToggled = false;   // F9 was pressed (the blanks come back in their F9 form)
+    bool b6AnswersToggled = false;  // F9 was pressed (the blanks come back in their F9 form)
     float b6SimPos = 0;
     float b6MarkerX = 17;
-    bool b6ManualMode = false;  // a simulation (manual or automatic) is under way
-    std::string b6AlphaText;    // "###°" of b6Alpha.value, made by DrawB6CUdi
-    std::string b6UdiText;      // "###" of Udiα in volts, made by DrawB6CUdi
-    float b6DrawnAlpha = -1;    // the angle the lower panel shows; -1: to be drawn again
-    Load b6Load = Load::Resistive;   // F5; entering starts resistive
-    bool b6SupplyAsked = false;      // F7: the supply side is shown after this pass
+    bool b6ManualMode = false;      // a simulation (manual or automatic) is under way
+    std::string b6AlphaText;        // "###°" of b6Alpha.value, made by DrawB6CUdi
+    std::string b6UdiText;          // "###" of Udiα in volts, made by DrawB6CUdi
+    float b6DrawnAlpha = -1;        // the angle the lower panel shows; -1: to be drawn again
+    Load b6Load = Load::Resistive;  // F5; entering starts resistive
+    bool b6SupplyAsked = false;     // F7: the supply side is shown after this pass
 };
 
 // Each page's state is a part of the chapter object (its key handlers act on it), set
@@ -79,13 +79,13 @@ public:
     B6Chapter& operator=(const B6Chapter&) = delete;
 
     // The two chapter entries; each returns when its page is over.
-    void RunB6U();   // menu key 5
-    void RunB6C();   // menu key 6
+    void RunB6U();  // menu key 5
+    void RunB6C();  // menu key 6
 
     // --- shared by both pages ---
     void DrawB6UpperAxes();
-    void DrawB6LowerAxes(B6Page page);   // each page's grid (B6C's for its load)
-    void DrawB6LowerGrid(B6Page page);   // the same without clearing
+    void DrawB6LowerAxes(B6Page page);  // each page's grid (B6C's for its load)
+    void DrawB6LowerGrid(B6Page page);  // the same without clearing
     void DrawB6SupplyVoltages();
     void DrawLineVoltages(B6Page page);
     void DrawB6Bridge();
@@ -128,7 +128,7 @@ public:
     void DrawB6UOutputLevels();
     void RunB6UOutput();
     // The B6U simulation.
-    float B6UOutputAt(float p) const;   // v(p), the output voltage at position p
+    float B6UOutputAt(float p) const;  // v(p), the output voltage at position p
     void DrawB6Cursor();
     void EraseB6Cursor();
     void TraceB6UOutput();
@@ -136,21 +136,21 @@ public:
     // voltages, output voltage), which wipes the trace and the cursor; the hint stays.
     void RedrawB6UOutput();
     void ShowB6UStep();
-    void StepB6USimulation();    // →
-    void StartB6USimulation();   // F3
+    void StepB6USimulation();   // →
+    void StartB6USimulation();  // F3
 
     // --- the B6C page (chapters/b6/b6c_*.cpp) ---
     void DrawB6KeyHelpC();
     void DrawB6CCircuit();
     void DrawB6CPageText();
-    void ToggleB6CAnswers();   // F9
+    void ToggleB6CAnswers();  // F9
     // The fill-in text with its answers or with its blanks drawn again over them.
     void DrawB6CAnswers(bool show);
-    void RaiseB6Alpha();       // ↑
-    void LowerB6Alpha();       // ↓
-    void RunB6CPage();         // the page loop, until a key without a trap ends it
-    void EndB6CPage();         // any key returns to the menu, the traps always reset
-    void DrawB6CScreen();      // everything the entry draws before the page loop
+    void RaiseB6Alpha();   // ↑
+    void LowerB6Alpha();   // ↓
+    void RunB6CPage();     // the page loop, until a key without a trap ends it
+    void EndB6CPage();     // any key returns to the menu, the traps always reset
+    void DrawB6CScreen();  // everything the entry draws before the page loop
     // F7 (not during a simulation run): the supply side for the same α and load. False when
     // a key other than F7 ended it there; true after F7, with the B6C page drawn again.
     bool ShowB6CSupply();
@@ -172,8 +172,8 @@ public:
     // The pair fired before the window begins, shown from position 1: V5/V6 up to 30°,
     // V5/V4 from 30° to 90°, none above.
     void ShowB6CInitialPair();
-    void ManualB6CStep();        // →
-    void StartB6CSimulation();   // F3
+    void ManualB6CStep();       // →
+    void StartB6CSimulation();  // F3
 
     // The lower diagrams of the two pages: the grid through the bars of B6U, through the bars
     // and pulses of B6C.
@@ -184,7 +184,7 @@ public:
     // The peak phase voltage in pixels.
     float uHatPx = ThreePhase::kPeakPixels;
 
-    void NextB6CLoad();              // F5
+    void NextB6CLoad();  // F5
     bool CarriesCurrent() const { return Look().choked; }
     // The page's row for the load in force.
     const B6CLoadLook& Look() const;

@@ -21,7 +21,9 @@ constexpr float kLowerDiagramBottom = 449;
 
 }  // namespace
 
-float B6Chapter::B6UOutputAt(float p) const { return OutputAt(kB6Circuit, 1.5f * p, 0, g_.PI); }
+float B6Chapter::B6UOutputAt(float p) const {
+    return OutputAt(kB6Circuit, 1.5f * p, 0, g_.PI);
+}
 
 void B6Chapter::DrawB6Cursor() {
     Canvas& c = p_.canvas;

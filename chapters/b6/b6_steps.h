@@ -9,18 +9,24 @@
 #include <optional>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "diagrams/circuits.h"
 #include "diagrams/current_paths.h"
 #include "diagrams/time_plot.h"
-#include "base/cp437.h"
 
 namespace sr {
 
 // The ten path segments the bridge is cut into (lit or dim as a whole).
 enum class B6Segment : std::uint8_t {
-    L1Line, L2Line, L3Line,
-    V1Path, V3Path, V5Path,
-    V4Path, V6Path, V2Path,
+    L1Line,
+    L2Line,
+    L3Line,
+    V1Path,
+    V3Path,
+    V5Path,
+    V4Path,
+    V6Path,
+    V2Path,
     Load,
 };
 inline constexpr int kB6SegmentCount = 10;
@@ -46,24 +52,18 @@ using S = B6Segment;
 // The switch-over sequence of each step of the bridge (diagrams/circuits.h), in the steps'
 // order: step 0 (V5, V6) from −30° to 30°, then every 60° the next.
 inline constexpr std::array<std::array<B6PathOp, 7>, 6> kB6Sequences = {{
-    {Light(b6::S::L3Line), Light(b6::S::V5Path), Light(b6::S::Load),
-     Dim(b6::S::V4Path), Light(b6::S::V6Path), Dim(b6::S::L1Line),
-     Light(b6::S::L2Line)},
-    {Dim(b6::S::L3Line), Light(b6::S::L1Line), Dim(b6::S::V5Path),
-     Light(b6::S::V1Path), Light(b6::S::Load), Light(b6::S::V6Path),
-     Light(b6::S::L2Line)},
-    {Light(b6::S::L1Line), Light(b6::S::V1Path), Light(b6::S::Load),
-     Dim(b6::S::V6Path), Light(b6::S::V2Path), Dim(b6::S::L2Line),
-     Light(b6::S::L3Line)},
-    {Dim(b6::S::L1Line), Light(b6::S::L2Line), Dim(b6::S::V1Path),
-     Light(b6::S::V3Path), Light(b6::S::Load), Light(b6::S::V2Path),
-     Light(b6::S::L3Line)},
-    {Light(b6::S::L2Line), Light(b6::S::V3Path), Light(b6::S::Load),
-     Dim(b6::S::V2Path), Light(b6::S::V4Path), Dim(b6::S::L3Line),
-     Light(b6::S::L1Line)},
-    {Dim(b6::S::L2Line), Light(b6::S::L3Line), Dim(b6::S::V3Path),
-     Light(b6::S::V5Path), Light(b6::S::Load), Light(b6::S::V4Path),
-     Light(b6::S::L1Line)},
+    {Light(b6::S::L3Line), Light(b6::S::V5Path), Light(b6::S::Load), Dim(b6::S::V4Path),
+     Light(b6::S::V6Path), Dim(b6::S::L1Line), Light(b6::S::L2Line)},
+    {Dim(b6::S::L3Line), Light(b6::S::L1Line), Dim(b6::S::V5Path), Light(b6::S::V1Path),
+     Light(b6::S::Load), Light(b6::S::V6Path), Light(b6::S::L2Line)},
+    {Light(b6::S::L1Line), Light(b6::S::V1Path), Light(b6::S::Load), Dim(b6::S::V6Path),
+     Light(b6::S::V2Path), Dim(b6::S::L2Line), Light(b6::S::L3Line)},
+    {Dim(b6::S::L1Line), Light(b6::S::L2Line), Dim(b6::S::V1Path), Light(b6::S::V3Path),
+     Light(b6::S::Load), Light(b6::S::V2Path), Light(b6::S::L3Line)},
+    {Light(b6::S::L2Line), Light(b6::S::V3Path), Light(b6::S::Load), Dim(b6::S::V2Path),
+     Light(b6::S::V4Path), Dim(b6::S::L3Line), Light(b6::S::L1Line)},
+    {Dim(b6::S::L2Line), Light(b6::S::L3Line), Dim(b6::S::V3Path), Light(b6::S::V5Path),
+     Light(b6::S::Load), Light(b6::S::V4Path), Light(b6::S::L1Line)},
 }};
 
 // The six-step table: the valves and phases of each step from the circuit, with its sequence.
@@ -78,7 +78,9 @@ inline constexpr std::array<B6Step, 6> kB6Steps = [] {
 
 // The step of the 60° interval k of the diagram window: interval 0 is 0°..30°, interval
 // k >= 1 runs from 30 + 60(k - 1) to 90 + 60(k - 1) degrees.
-constexpr int B6IntervalStep(int interval) { return interval % 6; }
+constexpr int B6IntervalStep(int interval) {
+    return interval % 6;
+}
 
 // A valve of the bridge. Upper valves (V1, V3, V5) join their phase to the + rail, lower
 // ones (V4, V6, V2) the - rail to their phase; each column holds one upper and one lower.
@@ -86,9 +88,9 @@ struct B6Valve {
     int number;
     int phase;
     bool upper;
-    float column;            // 536, 566, 596
-    ColourVar labelColour;   // circuit label, bar-row label
-    ColourVar barColour;     // conduction bars of the B6U page
+    float column;           // 536, 566, 596
+    ColourVar labelColour;  // circuit label, bar-row label
+    ColourVar barColour;    // conduction bars of the B6U page
     B6Segment path;
 };
 
@@ -103,7 +105,7 @@ inline constexpr std::array<B6Valve, 6> kB6Valves = {{
 }};
 
 // The valve labels, by valve number.
-inline constexpr std::string_view kB6ValveNames[] = {"", "V1"_cp, "V2"_cp, "V3"_cp,
+inline constexpr std::string_view kB6ValveNames[] = {"",      "V1"_cp, "V2"_cp, "V3"_cp,
                                                      "V4"_cp, "V5"_cp, "V6"_cp};
 // The phase names of the current-flow tables, by phase number.
 inline constexpr std::string_view kB6PhaseNames[] = {"", "L1"_cp, "L2"_cp, "L3"_cp};

@@ -5,20 +5,22 @@
 #include <array>
 #include <cmath>
 
+#include "base/cp437.h"
 #include "chapters/b6/b6_chapter.h"
 #include "chapters/b6/b6c_model.h"
 #include "diagrams/three_phase.h"
-#include "base/cp437.h"
 
 namespace sr {
 
 namespace {
 
-constexpr float kStripRight = 456;   // column of 654°, the end of the strips
+constexpr float kStripRight = 456;  // column of 654°, the end of the strips
 constexpr unsigned kDashDot = 0x5555;
 // A pulse row: a stroke 6 pixels high above its base row, a tail 6·e^(-s/2) over 8 columns
 // that ends at the end of the strip.
-constexpr PulseStrip PulseRow(float baseRow) { return {baseRow, baseRow - 6, 8, 6, kStripRight}; }
+constexpr PulseStrip PulseRow(float baseRow) {
+    return {baseRow, baseRow - 6, 8, 6, kStripRight};
+}
 
 // Which column a vertical dimension mark stands at: the first firing xf = X(α + 30°), or on
 // the second period of V1 xa = X(α + 390°), xb = X(α + 450°), xe = min(X(α + 510°), X(570°))
@@ -61,8 +63,8 @@ constexpr float kBetaLeaderX = 331, kBetaLeaderY = 226;
 constexpr float kDimensionRow = 290;
 constexpr float kInductiveDimensionRow = 234, kInductiveMarkTop = 230;
 // Dimension lines and leaders in colText; their end marks come from the table above.
-constexpr DimensionStyle kDimensionStyle{0, 0, kDimensionRow, kDimensionRow, &Colours::colText,
-                                         &Colours::colText, &Colours::colText};
+constexpr DimensionStyle kDimensionStyle{
+    0, 0, kDimensionRow, kDimensionRow, &Colours::colText, &Colours::colText, &Colours::colText};
 
 }  // namespace
 
@@ -79,8 +81,9 @@ void B6Chapter::DrawB6CBarGrid() {
 // with a pulse (the main and the follow pulse), drawn where it stands within the strip.
 void B6Chapter::DrawB6CBarsAndPulses() {
     const float alpha = b6Alpha.value;
-    plot_.DrawConductionBars(kB6CLower, kB6CThyristors.With(ConductionOf(kB6Circuit, b6Load, alpha, g_.PI)), alpha, kB6CWindowEnd,
-                          kB6CBarHeight);
+    plot_.DrawConductionBars(kB6CLower,
+                             kB6CThyristors.With(ConductionOf(kB6Circuit, b6Load, alpha, g_.PI)),
+                             alpha, kB6CWindowEnd, kB6CBarHeight);
     for (std::size_t i = 0; i < kB6CPulseRows.size(); ++i) {
         const B6CPulseRow& row = kB6CPulseRows[i];
         const int colour = g_.*row.colour;
@@ -105,15 +108,15 @@ void B6Chapter::DrawB6CAnglesChoked() {
     const float alpha = b6Alpha.value;
     const int colour = g_.colText;
     const float xf = kB6CLower.ExactColumn(alpha + 30.0f), xa = xf + 240.0f, xe = xa + 80.0f;
-    const DimensionStyle style{kInductiveMarkTop, kB6CInductiveZero, kInductiveDimensionRow,
+    const DimensionStyle style{kInductiveMarkTop,      kB6CInductiveZero, kInductiveDimensionRow,
                                kInductiveDimensionRow, &Colours::colText, &Colours::colText,
                                &Colours::colText};
     c.DrawLine(40, kInductiveMarkTop, 40, kB6CInductiveZero, colour, LineForm::Line, kDotted);
     controlled_.DrawAngleDimension({40, xf, false, true, {85, 225}}, style);
     p_.GTEXT(218, 29, colour, 32, 1, Compose({p_.Tr(TextKey::b6c_alpha), b6AlphaText}));
-    controlled_.DrawAngleDimension({xa, std::min(xe, kStripRight), true, xe <= kStripRight,
-                           {kBetaLeaderX, kBetaLeaderY}},
-                          style);
+    controlled_.DrawAngleDimension(
+        {xa, std::min(xe, kStripRight), true, xe <= kStripRight, {kBetaLeaderX, kBetaLeaderY}},
+        style);
     p_.GTEXT(218, 170, colour, 32, 1,
              B6CBetaText(p_.Tr(TextKey::b6c_beta_caption), alpha, b6Load, g_.PI));
 }
@@ -135,11 +138,21 @@ void B6Chapter::DrawB6CAngles() {
         if (!m.when(alpha)) continue;
         float x = xf;
         switch (m.column) {
-            case MarkColumn::Xf: x = xf; break;
-            case MarkColumn::Xa: x = xa; break;
-            case MarkColumn::Xb: x = xb; break;
-            case MarkColumn::Xe: x = xe; break;
-            case MarkColumn::XeBefore: x = xe - 40.0f; break;
+            case MarkColumn::Xf:
+                x = xf;
+                break;
+            case MarkColumn::Xa:
+                x = xa;
+                break;
+            case MarkColumn::Xb:
+                x = xb;
+                break;
+            case MarkColumn::Xe:
+                x = xe;
+                break;
+            case MarkColumn::XeBefore:
+                x = xe - 40.0f;
+                break;
         }
         const float end = m.end == MarkEnd::FlankTop      ? yFlankTop
                           : m.end == MarkEnd::FlankBottom ? yFlankBottom
@@ -160,9 +173,9 @@ void B6Chapter::DrawB6CAngles() {
                        colour, LineForm::Line, kDotted);
     } else {
         controlled_.DrawAngleDimension({xa, xe - 40.0f, false, false, {kBetaLeaderX, kBetaLeaderY}},
-                              kDimensionStyle);
+                                       kDimensionStyle);
         controlled_.DrawAngleDimension({xb, xe, false, false, {kBetaLeaderX, kBetaLeaderY}},
-                              kDimensionStyle);
+                                       kDimensionStyle);
     }
     p_.GTEXT(218, 170, colour, 32, 1, B6CBetaText(p_.Tr(TextKey::b6c_beta_caption), alpha));
 }

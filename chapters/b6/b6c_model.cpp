@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chapters/b6/b6_steps.h"
 #include "base/cp437.h"
+#include "chapters/b6/b6_steps.h"
 #include "diagrams/valve_table.h"
 
 namespace sr {
@@ -15,9 +15,12 @@ namespace {
 using C = Colours;
 
 constexpr auto kThyristors = CircuitValves<kB6Circuit, 2, 1, 3, 5, 2, 4, 6>({{
-    {"V1"_cp, &C::colPrompt, 355},  {"V3"_cp, &C::colValve3, 363},
-    {"V5"_cp, &C::colPulse, 371},   {"V2"_cp, &C::colCurrent, 379},
-    {"V4"_cp, &C::colValve4, 387},  {"V6"_cp, &C::colCompare, 395},
+    {"V1"_cp, &C::colPrompt, 355},
+    {"V3"_cp, &C::colValve3, 363},
+    {"V5"_cp, &C::colPulse, 371},
+    {"V2"_cp, &C::colCurrent, 379},
+    {"V4"_cp, &C::colValve4, 387},
+    {"V6"_cp, &C::colCompare, 395},
 }});
 
 }  // namespace
@@ -56,10 +59,14 @@ float B6CTableColumn(int i, float alpha) {
 
 namespace {
 // The column where lead entry 1 or 2's interval ends: a firing before label 0's.
-float LeadIntervalEnd(int entry, float alpha) { return 2.0f * alpha / 3.0f - 40.0f * (entry - 1); }
+float LeadIntervalEnd(int entry, float alpha) {
+    return 2.0f * alpha / 3.0f - 40.0f * (entry - 1);
+}
 }  // namespace
 
-int B6CLeadStep(int entry) { return 6 - entry; }
+int B6CLeadStep(int entry) {
+    return 6 - entry;
+}
 
 bool B6CLeadLabelShown(int entry, float alpha, Load load) {
     return load != Load::Resistive && B6CLeadColumn(entry, alpha) < LeadIntervalEnd(entry, alpha);

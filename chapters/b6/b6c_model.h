@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "diagrams/time_plot.h"
 #include "diagrams/circuits.h"
+#include "diagrams/time_plot.h"
 #include "diagrams/valves.h"
 
 namespace sr {
@@ -37,7 +37,7 @@ inline constexpr float kB6CBarHeight = 7;
 // colour of the pulses (the label takes the bar colour).
 struct B6CPulseRow {
     float baseRow, labelRow;
-    std::string_view label;   // code page 437
+    std::string_view label;  // code page 437
     ColourVar colour;
 };
 extern const std::array<B6CPulseRow, 6> kB6CPulseRows;

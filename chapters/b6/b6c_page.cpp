@@ -4,16 +4,16 @@
 // and the mean value Udiα.
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
 
-#include "chapters/b6/b6_chapter.h"
-#include "diagrams/key_help.h"
-#include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
+#include "chapters/b6/b6_chapter.h"
+#include "chapters/b6/b6c_model.h"
+#include "diagrams/key_help.h"
 #include "diagrams/load_choice.h"
 #include "diagrams/operating_plane.h"
 #include "diagrams/supply_page.h"
@@ -106,7 +106,6 @@ constexpr std::span<const FillInRow> kPageTextC[] = {kTextAboveGapsC, kGapColumn
 constexpr std::span<const FillInRow> kGapTextC[] = {kGapColumnTextC, kFollowPulseTextC};
 constexpr std::span<const FillInRow> kTextBesideGapsC[] = {kTextAboveGapsC, kBarTextC};
 
-
 // The formula box and its four lines (code 26 is a right arrow in font 32). Above 60° the
 // current has gaps: each line-to-line voltage conducts from its firing to its zero, which
 // gives the mean value of the last line.
@@ -167,12 +166,11 @@ constexpr float kRaOhmC = 8;
 // where they go on about the choke.
 constexpr Rect kPlaneAreaC = {526, 275, 638, 308};
 
-
 // The load branch of the bridge: its wire in column 626, the leads above and below the
 // resistor on rows 50 to 85 and 115 to 150.
-constexpr LoadParts kLoadPartsC{
-    626, 56, 79, 132, 6, {612, 72}, {633, 130}, 0,
-    {608, 97}, 32, 1, {608, 97, 620, 104}, {608, 97}};
+constexpr LoadParts kLoadPartsC{626,        56, 79,        132, 6, {612, 72},
+                                {633, 130}, 0,  {608, 97}, 32,  1, {608, 97, 620, 104},
+                                {608, 97}};
 constexpr PlacedText kFormulasInductiveC[] = {
     {421, 462, &C::colAxis, 32, TextKey::b6c_formula_udi, 0},
     {431, 462, &C::colAxis, 32, "0°... α ... 150° → Udiα = Udi∙cos α"_cp, 0},
@@ -208,8 +206,8 @@ const B6CLoadLook& B6Chapter::Look() const {
         {&kB6CLowerInductive, kMaxAlphaInductive, kFormulasInductiveC, kTextBesideGapsC,
          kGapTextInductive, kFollowPulseTextInductive, 456, 460, 0, 337, true},
         {&kB6CLowerInductive, kMaxAlphaInductive, kFormulasInductiveC, kTextBesideGapsC,
-         std::span<const PlacedText>(kGapTextInductive, 2), kFollowPulseTextMachine, 456, 460,
-         0, 337, true},
+         std::span<const PlacedText>(kGapTextInductive, 2), kFollowPulseTextMachine, 456, 460, 0,
+         337, true},
     };
     static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
     return kLooks[KindIndex(b6Load.kind)];
@@ -223,7 +221,9 @@ void B6Chapter::DrawB6KeyHelpC() {
 }
 
 // The bridge of the B6U page with thyristors; the valve labels in the narrow spacing.
-void B6Chapter::DrawB6CCircuit() { DrawB6Circuit(true); }
+void B6Chapter::DrawB6CCircuit() {
+    DrawB6Circuit(true);
+}
 
 void B6Chapter::DrawB6CPageText() {
     for (std::span<const FillInRow> part : kPageTextC) text_.DrawFillIn(part, FillInShown::Blanks);
@@ -271,7 +271,7 @@ void B6Chapter::DrawB6CLoadTexts() {
     // The page's own lines there, each with its blank, its answer or its blank as F9 left it.
     const FillInShown shown = b6AnswersShown     ? FillInShown::Answers
                               : b6AnswersToggled ? FillInShown::BlanksAgain
-                                                  : FillInShown::Blanks;
+                                                 : FillInShown::Blanks;
     for (std::span<const FillInRow> part : kGapTextC) text_.DrawFillIn(part, shown);
 }
 
@@ -288,13 +288,13 @@ void B6Chapter::DrawB6CInverterNote() {
     // against its highest value 2·Udi/Ra.
     p_.canvas.FillBox(kPlaneAreaC, g_.colBackground);
     const float udi = 5.0f * kB6CUdiPx;
-    OperatingPlane(p_).Draw(kB6CPlane, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx
-                                            : b6Load.e,
-                            id / (2 * udi / kRaOhmC));
+    OperatingPlane(p_).Draw(
+        kB6CPlane, id > 0 ? B6CUdiAlphaPx(b6Alpha.value, g_.PI, b6Load) / kB6CUdiPx : b6Load.e,
+        id / (2 * udi / kRaOhmC));
     p_.GTEXT(320, 526, g_.colAxis, 32, 0,
-             Compose({CounterVoltageVolts(b6Load, 5.0f * kB6CUdiPx), ", Id="_cp,
-                      FormatWhole(id, 1), "A"_cp}));
-    text_.DrawTexts(id <= 0 ? std::span<const PlacedText>(kNoCurrentFlowC)
+             Compose({CounterVoltageVolts(b6Load, 5.0f * kB6CUdiPx), ", Id="_cp, FormatWhole(id, 1),
+                      "A"_cp}));
+    text_.DrawTexts(id <= 0    ? std::span<const PlacedText>(kNoCurrentFlowC)
                     : negative ? std::span<const PlacedText>(kInverterFlowC)
                                : std::span<const PlacedText>(kRectifierFlowC));
 }
@@ -322,9 +322,13 @@ void B6Chapter::NextB6CLoad() {
     b6DrawnAlpha = -1;
 }
 
-void B6Chapter::RaiseB6Alpha() { b6Alpha.Step(+1); }
+void B6Chapter::RaiseB6Alpha() {
+    b6Alpha.Step(+1);
+}
 
-void B6Chapter::LowerB6Alpha() { b6Alpha.Step(-1); }
+void B6Chapter::LowerB6Alpha() {
+    b6Alpha.Step(-1);
+}
 
 // The lower panel is drawn again only when it would change: after a change of α, and after
 // a simulation (which asks for it by forgetting the angle drawn). During a manual run only
@@ -380,12 +384,12 @@ void B6Chapter::DrawB6CLowerPanel() {
 }
 
 bool B6Chapter::ShowB6CSupply() {
-    const SupplySide side{SupplyCircuit::B6C, &kB6Circuit, &b6Alpha, &b6Load, Key::Down, Key::Up,
-                          [this] {
-                              b6Load = NextLoad(b6Load);
-                              b6Alpha.max = Look().maxAlpha;
-                              b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
-                          }};
+    const SupplySide side{
+        SupplyCircuit::B6C, &kB6Circuit, &b6Alpha, &b6Load, Key::Down, Key::Up, [this] {
+            b6Load = NextLoad(b6Load);
+            b6Alpha.max = Look().maxAlpha;
+            b6Alpha.value = std::min(b6Alpha.value, b6Alpha.max);
+        }};
     if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
     // Back: the page as on entry, then the load and α it had.
     const Load keptLoad = b6Load;

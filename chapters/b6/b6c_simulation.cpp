@@ -1,10 +1,10 @@
 // The B6C simulation: a marker runs under the bar and pulse strips, and at every position
 // the circuit lights the current path of the thyristor pair that conducts then for the
 // firing angle α, or nothing in a current gap. → steps by hand, F3 runs it automatically.
-#include "chapters/b6/b6_chapter.h"
-#include "diagrams/simulation_run.h"
-#include "chapters/b6/b6c_model.h"
 #include "base/cp437.h"
+#include "chapters/b6/b6_chapter.h"
+#include "chapters/b6/b6c_model.h"
+#include "diagrams/simulation_run.h"
 
 namespace sr {
 
@@ -17,7 +17,7 @@ constexpr double kStepPause = 0.1;
 // its angle, load and position, and a second run does not queue up behind this one).
 constexpr Key kSwallowed[] = {Key::F3, Key::Up, Key::Right, Key::Down, Key::F5};
 constexpr SimulationRun kRun{kSwallowed};
-constexpr float kMarkerOffset = 17;   // the marker's left column at position 0
+constexpr float kMarkerOffset = 17;  // the marker's left column at position 0
 
 // Steps of the six-step table used by the simulation.
 constexpr int kStepV5V6 = 0, kStepV5V4 = 5;
@@ -61,7 +61,7 @@ void B6Chapter::StepB6CSimulation() {
         if (const ConductingStep step = StepAt(kB6Circuit, 1.5f * p, alpha, rule))
             ShowConduction(step.step, false);
         else
-            DimAllPaths();   // the machine's E holds every valve blocked
+            DimAllPaths();  // the machine's E holds every valve blocked
         return;
     }
     if (p == 1) ShowB6CInitialPair();
@@ -82,8 +82,10 @@ void B6Chapter::StepB6CSimulation() {
 // lit pair and the diagrams always show the same α.
 void B6Chapter::ShowB6CInitialPair() {
     const float alpha = b6Alpha.value;
-    if (alpha >= 0 && alpha < 30) ShowConduction(kStepV5V6);
-    else if (alpha >= 30 && alpha <= 90) ShowConduction(kStepV5V4);
+    if (alpha >= 0 && alpha < 30)
+        ShowConduction(kStepV5V6);
+    else if (alpha >= 30 && alpha <= 90)
+        ShowConduction(kStepV5V4);
 }
 
 void B6Chapter::ManualB6CStep() {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/cp437.h"
 #include "chapters/b6/b6_chapter.h"
 #include "diagrams/key_help.h"
-#include "base/cp437.h"
 
 namespace sr {
 
@@ -79,7 +79,9 @@ constexpr float kBarsFrom = 21, kWindowEnd = 456;
 
 }  // namespace
 
-void B6Chapter::DrawB6KeyHelpU() { page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
+void B6Chapter::DrawB6KeyHelpU() {
+    page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators);
+}
 
 void B6Chapter::DrawB6UCurrentTable() {
     text_.DrawTexts(kTableTitles);
@@ -136,7 +138,9 @@ void B6Chapter::DrawB6UOutputVoltage() {
     DrawB6UOutputLevels();
 }
 
-void B6Chapter::DrawB6UOutputLevels() { plot_.DrawOutputLevels(kB6ULower, kB6OutputLevels); }
+void B6Chapter::DrawB6UOutputLevels() {
+    plot_.DrawOutputLevels(kB6ULower, kB6OutputLevels);
+}
 
 void B6Chapter::RunB6UOutput() {
     Runtime& rt = p_.rt;

@@ -26,7 +26,7 @@ public:
     void DrawM1CCircuit();
     // The uncontrolled page in the upper half, and its formula boxes.
     void DrawM1UPage();
-    void DrawM1UOutput();    // rectified voltage
+    void DrawM1UOutput();  // rectified voltage
     void DrawM1UCurrent();
     void DrawM1UPower();
     void DrawM1UFormulas();
@@ -38,14 +38,14 @@ public:
 
     // One pass of the controlled page (everything up to the key help), in drawing order.
     void DrawM1CPass();
-    void DrawM1CLegend();        // the legend letters P, U, I of the lower diagram
-    void DrawM1CSupply();        // "U1" and the dotted supply voltage
+    void DrawM1CLegend();  // the legend letters P, U, I of the lower diagram
+    void DrawM1CSupply();  // "U1" and the dotted supply voltage
     void DrawM1CPower();
-    void DrawM1CPeakLine();      // "û = 1,0" and the dashed line of the peak value
-    void DrawM1COutput();        // rectified voltage and current
-    void DrawM1CAlphaMarks();    // first period: flanks, α dimension and texts
-    void DrawM1CBetaMarks();     // second period: flanks, β dimension and texts
-    void DrawM1CMeanValues();    // Udiα, Udeffα: values, level lines, labels
+    void DrawM1CPeakLine();    // "û = 1,0" and the dashed line of the peak value
+    void DrawM1COutput();      // rectified voltage and current
+    void DrawM1CAlphaMarks();  // first period: flanks, α dimension and texts
+    void DrawM1CBetaMarks();   // second period: flanks, β dimension and texts
+    void DrawM1CMeanValues();  // Udiα, Udeffα: values, level lines, labels
     void DrawM1CPulses();
     void DrawM1CKeyHelp();
 

@@ -2,8 +2,8 @@
 // with the root sign below the pulse strip of the lower one.
 #include <array>
 
-#include "chapters/m1/m1_chapter.h"
 #include "base/cp437.h"
+#include "chapters/m1/m1_chapter.h"
 
 namespace sr {
 
@@ -24,7 +24,9 @@ constexpr std::array<PlacedText, 3> kM1CUdeffFormula = {{
 
 }  // namespace
 
-void M1Chapter::DrawM1UFormulas() { text_.DrawUpperFormulaBoxes("1"_cp, "2"_cp); }
+void M1Chapter::DrawM1UFormulas() {
+    text_.DrawUpperFormulaBoxes("1"_cp, "2"_cp);
+}
 
 void M1Chapter::DrawM1CFormulas() {
     text_.DrawLowerFormulaBoxes(kM1CUdiFormula, kM1CUdeffFormula, "BM308,439");

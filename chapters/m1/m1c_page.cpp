@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "chapters/m1/m1_chapter.h"
 #include "base/cp437.h"
+#include "chapters/m1/m1_chapter.h"
 
 namespace sr {
 
@@ -47,32 +47,42 @@ void M1Chapter::RunM1CPage() {
     while (true) {
         DrawM1CPass();
         rt.Pause(0);
-        rt.SetKeyHandler(Key::F9, [] {});   // no text to show on this page
+        rt.SetKeyHandler(Key::F9, [] {});  // no text to show on this page
         rt.SetKeyHandler(Key::Left, [this] { alpha.Step(-1); });
         rt.SetKeyHandler(Key::Right, [this] { alpha.Step(+1); });
         if (page_.EndOfPass()) return;
     }
 }
 
-void M1Chapter::DrawM1CPass() { RunSteps(*this, kM1CPass); }
+void M1Chapter::DrawM1CPass() {
+    RunSteps(*this, kM1CPass);
+}
 
 // The clearing of the lower diagram takes the legend letters with it: they come again first.
-void M1Chapter::DrawM1CLegend() { plot_.DrawLegend(kLower); }
+void M1Chapter::DrawM1CLegend() {
+    plot_.DrawLegend(kLower);
+}
 
 void M1Chapter::DrawM1CSupply() {
     p_.GTEXT(355, 170, g_.colVoltage, 31, 1, "U1"_cp);
     plot_.PlotSine(kLower, 80, 3, g_.colVoltage);
 }
 
-void M1Chapter::DrawM1CPower() { plot_.DrawPowerCurve(kLower, kM1Circuit, alpha.value, 1, 1); }
+void M1Chapter::DrawM1CPower() {
+    plot_.DrawPowerCurve(kLower, kM1Circuit, alpha.value, 1, 1);
+}
 
-void M1Chapter::DrawM1CPeakLine() { plot_.DrawPeakLine(kLower, 400, 440); }
+void M1Chapter::DrawM1CPeakLine() {
+    plot_.DrawPeakLine(kLower, 400, 440);
+}
 
-void M1Chapter::DrawM1COutput() { plot_.DrawOutputCurves(kLower, kM1Circuit, alpha.value); }
+void M1Chapter::DrawM1COutput() {
+    plot_.DrawOutputCurves(kLower, kM1Circuit, alpha.value);
+}
 
 void M1Chapter::DrawM1CAlphaMarks() {
-    const AngleMarks marks = controlled_.DrawAlphaMarks(kLower, alpha.value, kM1CFlankFeet,
-                                                        AlphaDisplay::WithCaption);
+    const AngleMarks marks =
+        controlled_.DrawAlphaMarks(kLower, alpha.value, kM1CFlankFeet, AlphaDisplay::WithCaption);
     alphaText = marks.text;
     xFire = marks.column;
 }
@@ -92,7 +102,7 @@ void M1Chapter::DrawM1CMeanValues() {
     const float bracket = std::max(0.0f, 1.0f / 2 - a / 360 + plot_.SinDeg(2 * a) / (4 * g_.PI));
     udeffRel = (1 / std::sqrt(2.0f)) * std::sqrt(bracket);
     lowerMeans = plot_.DrawMeanValues(kLower, {udeffRel, " Udeffα = û·"_cp, 546},
-                                   {udiRel, " Udiα = û·"_cp, 533}, {300});
+                                      {udiRel, " Udiα = û·"_cp, 533}, {300});
 }
 
 void M1Chapter::DrawM1CPulses() {
@@ -106,6 +116,8 @@ void M1Chapter::DrawM1CPulses() {
 }
 
 // Nothing on M1 answers to F9: its key help names only the keys that act.
-void M1Chapter::DrawM1CKeyHelp() { controlled_.DrawFiringAngleKeyHelp(false); }
+void M1Chapter::DrawM1CKeyHelp() {
+    controlled_.DrawFiringAngleKeyHelp(false);
+}
 
 }  // namespace sr

@@ -2,8 +2,8 @@
 // the two mean values Udi = û/π and Udeff = û/2.
 #include <array>
 
-#include "chapters/m1/m1_chapter.h"
 #include "base/cp437.h"
+#include "chapters/m1/m1_chapter.h"
 #include "diagrams/time_curve.h"
 
 namespace sr {

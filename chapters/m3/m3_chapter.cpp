@@ -13,11 +13,10 @@ namespace {
 using C = Colours;
 
 // The trapped keys of the two pages.
-constexpr Key kM3UTraps[] = {Key::F1, Key::F2, Key::F3, Key::F6,
+constexpr Key kM3UTraps[] = {Key::F1, Key::F2,   Key::F3,    Key::F6,
                              Key::F9, Key::Left, Key::Right, Key::F12};
 constexpr Key kM3CTraps[] = {Key::F1,    Key::F2,  Key::F9, Key::Left,
                              Key::Right, Key::F12, Key::F5, Key::F7};
-
 
 constexpr TimeDiagram kUpperDiagram{110, 20, 645, {}, 0, &kM3UpperAxes};
 
@@ -40,8 +39,8 @@ struct Wire {
     float x1, y1, x2, y2;
 };
 constexpr Wire kWires[] = {
-    {70, -20, 120, -20}, {70, 0, 160, 0},   {70, 20, 120, 20},  {0, 20, 0, 52},
-    {120, -20, 120, 20}, {0, 52, 160, 52},  {160, 0, 160, 10},  {160, 40, 160, 52},
+    {70, -20, 120, -20}, {70, 0, 160, 0},  {70, 20, 120, 20}, {0, 20, 0, 52},
+    {120, -20, 120, 20}, {0, 52, 160, 52}, {160, 0, 160, 10}, {160, 40, 160, 52},
 };
 
 }  // namespace
@@ -76,8 +75,10 @@ void M3Chapter::DrawM3CScreen() {
 }
 
 bool M3Chapter::ShowM3CSupply() {
-    const SupplySide side{SupplyCircuit::M3C, &kM3Circuit, &m.alpha, &m.load, Key::Left,
-                          Key::Right, [this] { m.load = NextLoad(m.load); }};
+    const SupplySide side{
+        SupplyCircuit::M3C, &kM3Circuit, &m.alpha, &m.load, Key::Left, Key::Right, [this] {
+            m.load = NextLoad(m.load);
+        }};
     if (SupplySidePage(p_).Run(side) == SupplySidePage::Outcome::Ended) return false;
     // Back: the page as on entry, then the load, the answers and α it had.
     const M3CState kept = m;
@@ -93,11 +94,17 @@ bool M3Chapter::ShowM3CSupply() {
 
 // The pending keys are already gone: the close shows the program label and waits for one
 // more key (Enter there also resets the traps).
-void M3Chapter::CloseChapter() { page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel); }
+void M3Chapter::CloseChapter() {
+    page_.ChapterEnd(ChapterPage::EndFrom::ProgramLabel);
+}
 
-void M3Chapter::DrawM3UpperAxes() { plot_.DrawAxes(kUpperDiagram); }
+void M3Chapter::DrawM3UpperAxes() {
+    plot_.DrawAxes(kUpperDiagram);
+}
 
-void M3Chapter::DrawM3SupplyVoltages() { tp_.DrawSupplyVoltages(kUpperDiagram); }
+void M3Chapter::DrawM3SupplyVoltages() {
+    tp_.DrawSupplyVoltages(kUpperDiagram);
+}
 
 void M3Chapter::DrawM3Circuit(M3Page page) {
     Canvas& c = p_.canvas;
@@ -111,11 +118,15 @@ void M3Chapter::DrawM3Circuit(M3Page page) {
         c.DrawLine(kCircuit.x + w.x1, kCircuit.y + w.y1, kCircuit.x + w.x2, kCircuit.y + w.y2,
                    g_.colAxis);
     c.DrawBox(kCircuit.x + 155, kCircuit.y + 10, kCircuit.x + 165, kCircuit.y + 40, g_.colAxis);
-    if (page == M3Page::Uncontrolled) DrawM3Diodes();
-    else DrawM3Thyristors();
+    if (page == M3Page::Uncontrolled)
+        DrawM3Diodes();
+    else
+        DrawM3Thyristors();
 }
 
-void M3Chapter::DrawStarWindings() { tp_.DrawStarWindings(kCircuit); }
+void M3Chapter::DrawStarWindings() {
+    tp_.DrawStarWindings(kCircuit);
+}
 
 // The valves in the three phase wires: diodes with their bar at column 558, thyristors with
 // their anode at 547 (their gates end at column 564, where the control generator's leads

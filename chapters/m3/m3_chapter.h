@@ -23,25 +23,25 @@ enum class M3Page : std::uint8_t { Uncontrolled, Controlled };
 
 // The state of each page; it starts fresh at the page's entry.
 struct M3UState {
-    float stepPause = 0;       // pause after each simulation step, seconds
-    float cursorColumn = 18;   // where the running cursor stands
+    float stepPause = 0;      // pause after each simulation step, seconds
+    float cursorColumn = 18;  // where the running cursor stands
 };
 struct M3CState {
     FiringAngle alpha = kM3CFiringAngle;   // the page's firing angle: entering starts at 60°
-    float uHat = ThreePhase::kPeakPixels;   // peak phase voltage in pixels
-    float beta = 0;            // current-flow angle of one valve, degrees
-    bool alphaRaised = false;  // → has raised α since the last pass
-    float yFlankBottom = 0;    // lower end of the flanks
-    float udiAlpha = 0;        // Udiα in pixels
-    float yUdi = 0;            // row of the Udiα line
-    float xFire = 40;          // column of V1's first firing
+    float uHat = ThreePhase::kPeakPixels;  // peak phase voltage in pixels
+    float beta = 0;                        // current-flow angle of one valve, degrees
+    bool alphaRaised = false;              // → has raised α since the last pass
+    float yFlankBottom = 0;                // lower end of the flanks
+    float udiAlpha = 0;                    // Udiα in pixels
+    float yUdi = 0;                        // row of the Udiα line
+    float xFire = 40;                      // column of V1's first firing
     std::string alphaText, betaText;
-    Load load = Load::Resistive;   // of M3C (F5); entering starts resistive
-    bool answersShown = false;     // F9 has completed the M3C text
-    int loadSwitches = 0;          // F5 presses, so that the α = 0 hint hands over a redraw
-    int axesSwitches = 0;          // loadSwitches when the lower axes were last drawn
-    bool scaleLabelsCarrying = false;   // the axis's scale labels are those of a choke's load
-    bool supplyAsked = false;      // F7: the supply side is shown after this pass
+    Load load = Load::Resistive;       // of M3C (F5); entering starts resistive
+    bool answersShown = false;         // F9 has completed the M3C text
+    int loadSwitches = 0;              // F5 presses, so that the α = 0 hint hands over a redraw
+    int axesSwitches = 0;              // loadSwitches when the lower axes were last drawn
+    bool scaleLabelsCarrying = false;  // the axis's scale labels are those of a choke's load
+    bool supplyAsked = false;          // F7: the supply side is shown after this pass
 };
 
 // What the M3C page draws differently for each kind of load (one row per kind, m3c_page.cpp):
@@ -80,44 +80,44 @@ public:
     // Shared by both pages.
     void DrawM3UpperAxes();
     void DrawM3SupplyVoltages();
-    void DrawM3Circuit(M3Page page);   // with the page's valves
+    void DrawM3Circuit(M3Page page);  // with the page's valves
     void DrawStarWindings();
     void DrawM3Diodes();
     void DrawM3Thyristors();
 
     // The M3U page.
-    void DrawM3ULowerAxes();     // clears the lower diagram with its bar strip
-    void RedrawM3ULowerAxes();   // the same, keeping the bar strip
+    void DrawM3ULowerAxes();    // clears the lower diagram with its bar strip
+    void RedrawM3ULowerAxes();  // the same, keeping the bar strip
     void DrawM3UPageText();
-    void ShowM3UAnswers();       // F9
-    void DrawM3UOutput();        // the diagram's content, the key help, and the wait
+    void ShowM3UAnswers();  // F9
+    void DrawM3UOutput();   // the diagram's content, the key help, and the wait
     void DrawM3UKeyHelp();
 
     // The M3U simulation (F3) and the B6U comparison (F6).
     void StartM3USimulation();
     void DrawSimulationCursor();
     void ShowB6UComparison();
-    void SlowerSimulation();   // ←
-    void FasterSimulation();   // →
+    void SlowerSimulation();  // ←
+    void FasterSimulation();  // →
 
     // The M3C page.
     void DrawM3CLowerAxes();
     void DrawM3CPageText();
-    void ShowM3CAnswers();     // F9
+    void ShowM3CAnswers();  // F9
     void DrawControlGenerator();
     void RunM3CInteractive();
-    void DrawM3CPass();        // steps 1 to 9 of one pass of the firing-angle loop
+    void DrawM3CPass();  // steps 1 to 9 of one pass of the firing-angle loop
     void DrawM3CFlanks();
     void DrawM3CPulses();
     void DrawM3CKeyHelp();
     void DrawAngleDimensions();
     void DrawUdiAlpha();
-    void PlotM3COutput();      // the output voltage of the pass, for the load
+    void PlotM3COutput();  // the output voltage of the pass, for the load
     // The blinking hint at α = 0; false when Enter left the firing-angle loop.
     bool PromptRightArrow();
-    void IncreaseAlpha();      // →
-    void DecreaseAlpha();      // ←
-    void NextM3CLoad();        // F5
+    void IncreaseAlpha();  // →
+    void DecreaseAlpha();  // ←
+    void NextM3CLoad();    // F5
     bool CarriesCurrent() const { return Look().choked; }
     // The page's row for the load in force.
     const M3CLoadLook& Look() const;
@@ -126,11 +126,10 @@ public:
 
     // Udiα in pixels for the firing angle α (degrees) and the peak phase voltage uHat.
     // With inductive load the current never stops: Udi·cos α at every α.
-    static float UdiAlphaPixels(float alphaDeg, float uHat, float pi,
-                                Load load = Load::Resistive);
+    static float UdiAlphaPixels(float alphaDeg, float uHat, float pi, Load load = Load::Resistive);
 
-    M3UState u;   // of the M3U page
-    M3CState m;   // of the M3C page
+    M3UState u;  // of the M3U page
+    M3CState m;  // of the M3C page
     // Origin of the circuit diagram; the winding rows are 20 above and below it.
     static constexpr Point kCircuit = {467, 157};
     // The lower diagrams: of M3U (a redraw keeps its bar strip), of M3C with its bar and

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <span>
 
+#include "base/cp437.h"
 #include "chapters/m3/m3_chapter.h"
 #include "chapters/m3/m3_valves.h"
 #include "diagrams/key_help.h"
-#include "base/cp437.h"
 #include "diagrams/load_choice.h"
 #include "diagrams/operating_plane.h"
 
@@ -32,9 +32,8 @@ struct Flank {
     FlankRule rule;
 };
 constexpr Flank kFlanks[] = {
-    {0, FlankRule::Always},         {120, FlankRule::Always},
-    {240, FlankRule::Always},       {360, FlankRule::Always},
-    {480, FlankRule::ClipTo450},    {600, FlankRule::OnlyWithin450},
+    {0, FlankRule::Always},           {120, FlankRule::Always},    {240, FlankRule::Always},
+    {360, FlankRule::Always},         {480, FlankRule::ClipTo450}, {600, FlankRule::OnlyWithin450},
     {-120, FlankRule::AfterColumn20},
 };
 
@@ -87,7 +86,9 @@ void M3Chapter::IncreaseAlpha() {
     m.alpha.Step(+1);
 }
 
-void M3Chapter::DecreaseAlpha() { m.alpha.Step(-1); }
+void M3Chapter::DecreaseAlpha() {
+    m.alpha.Step(-1);
+}
 
 void M3Chapter::RunM3CInteractive() {
     Runtime& rt = p_.rt;
@@ -252,7 +253,7 @@ void M3Chapter::DrawM3CFlanks() {
                 break;
             case FlankRule::AfterColumn20:
                 if (x <= 20) continue;
-                p_.canvas.DrawLine(21, 299, x, 299, g_.colVoltage);   // no output before it
+                p_.canvas.DrawLine(21, 299, x, 299, g_.colVoltage);  // no output before it
                 break;
         }
         p_.canvas.DrawLine(x, yTop, x, m.yFlankBottom, g_.colVoltage);
@@ -292,8 +293,9 @@ void M3Chapter::DrawM3CKeyHelp() {
 
 void M3Chapter::DrawAngleDimensions() {
     const float xf = m.xFire;
-    const DimensionStyle style{m.yFlankBottom, kDimensionMarkBottom, kDimensionLineRow,
-                               kDimensionLineRow, &C::colText, &C::colText, &C::colText};
+    const DimensionStyle style{m.yFlankBottom,    kDimensionMarkBottom, kDimensionLineRow,
+                               kDimensionLineRow, &C::colText,          &C::colText,
+                               &C::colText};
     text_.DrawLines(std::span(&Look().naturalCommutation, 1));
     controlled_.DrawAngleDimension({40, xf, false, true, {60, 343}}, style);
     WriteAlphaField();

@@ -3,8 +3,8 @@
 // generator of the thyristor circuit.
 #include <iterator>
 
-#include "chapters/m3/m3_chapter.h"
 #include "base/cp437.h"
+#include "chapters/m3/m3_chapter.h"
 #include "diagrams/load_choice.h"
 
 namespace sr {
@@ -24,8 +24,7 @@ constexpr PlacedLine kPulseStrip[] = {
 
 }  // namespace
 
-const TimeDiagram M3Chapter::kM3CLower{
-    300, 20, 645, kLowerClear, 0, &kM3CLowerAxes, kPulseStrip};
+const TimeDiagram M3Chapter::kM3CLower{300, 20, 645, kLowerClear, 0, &kM3CLowerAxes, kPulseStrip};
 const TimeDiagram M3Chapter::kM3CLowerInductive =
     kM3CLower.Scaled(270, 0.5f).WithAxes(&kM3CLowerAxesInductive);
 
@@ -79,12 +78,9 @@ constexpr PlacedText kRightPanelMachine[] = {
     {116, 461, &C::colAxis, 32, TextKey::m3c_machine_9},
 };
 constexpr PlacedText kBottomPanelMachine[] = {
-    {187, 4, &C::colAxis, 32,
-     TextKey::m3c_bottom_1_answer},
-    {196, 4, &C::colAxis, 32,
-     TextKey::m3c_machine_bottom_2},
-    {205, 4, &C::colAxis, 32,
-     TextKey::m3c_choke_bottom_3},
+    {187, 4, &C::colAxis, 32, TextKey::m3c_bottom_1_answer},
+    {196, 4, &C::colAxis, 32, TextKey::m3c_machine_bottom_2},
+    {205, 4, &C::colAxis, 32, TextKey::m3c_choke_bottom_3},
 };
 constexpr PlacedText kBottomPanelInductive[] = {
     {187, 4, &C::colAxis, 32, TextKey::m3c_bottom_1_answer},
@@ -158,9 +154,9 @@ constexpr PlacedLine kNaturalCommutationMarkChoked = {40, 254, 40, 323, &C::colT
 
 // The load branch of the circuit: its wire in column 627, the leads above and below the
 // resistor on rows 157 to 167 and 197 to 209.
-constexpr LoadParts kLoadParts{
-    627, 158, 166, 203, 4, {613, 158}, {615, 200}, 0,
-    {608, 179}, 32, 1, {608, 179, 620, 186}, {608, 179}};
+constexpr LoadParts kLoadParts{627,        158, 166,        203, 4, {613, 158},
+                               {615, 200}, 0,   {608, 179}, 32,  1, {608, 179, 620, 186},
+                               {608, 179}};
 
 constexpr PlacedText kLegends[] = {
     {377, 6, &C::colPrompt, 32, "V1"_cp},
@@ -179,12 +175,39 @@ constexpr PlacedText kLegends[] = {
 const M3CLoadLook& M3Chapter::Look() const {
     // By kind: resistive, impressed current, machine.
     static const M3CLoadLook kLooks[] = {
-        {&kM3CLower, kOutputCurve, 1, kNaturalCommutationMark, kRightPanel, kBottomPanel, {}, {},
-         kFormulas, kFractionBar, false},
-        {&kM3CLowerInductive, kOutputCurveChoked, 0, kNaturalCommutationMarkChoked, {}, {},
-         kRightPanelInductive, kBottomPanelInductive, kFormulasInductive, {}, true},
-        {&kM3CLowerInductive, kOutputCurveChoked, 0, kNaturalCommutationMarkChoked, {}, {},
-         kRightPanelMachine, kBottomPanelMachine, kFormulasInductive, {}, true},
+        {&kM3CLower,
+         kOutputCurve,
+         1,
+         kNaturalCommutationMark,
+         kRightPanel,
+         kBottomPanel,
+         {},
+         {},
+         kFormulas,
+         kFractionBar,
+         false},
+        {&kM3CLowerInductive,
+         kOutputCurveChoked,
+         0,
+         kNaturalCommutationMarkChoked,
+         {},
+         {},
+         kRightPanelInductive,
+         kBottomPanelInductive,
+         kFormulasInductive,
+         {},
+         true},
+        {&kM3CLowerInductive,
+         kOutputCurveChoked,
+         0,
+         kNaturalCommutationMarkChoked,
+         {},
+         {},
+         kRightPanelMachine,
+         kBottomPanelMachine,
+         kFormulasInductive,
+         {},
+         true},
     };
     static_assert(std::size(kLooks) == kLoadKinds, "one row per kind of load");
     return kLooks[KindIndex(m.load.kind)];
@@ -194,7 +217,8 @@ void M3Chapter::DrawM3CLowerAxes() {
     // The load these axes are drawn for: F5 from here on asks for another drawing.
     m.axesSwitches = m.loadSwitches;
     // The scale labels left of the axis differ with the load (the clearing leaves them).
-    if (m.scaleLabelsCarrying != CarriesCurrent()) p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
+    if (m.scaleLabelsCarrying != CarriesCurrent())
+        p_.canvas.FillBox(kScaleLabelArea, kClearedCanvas);
     m.scaleLabelsCarrying = CarriesCurrent();
     plot_.DrawAxes(*Look().diagram);
 }
@@ -246,7 +270,8 @@ void M3Chapter::DrawM3CFormulas() {
 
 void M3Chapter::DrawM3CInverterNote() {
     p_.canvas.FillBox(kInverterNoteArea, g_.colFormulaBox);
-    const bool negative = m.udiAlpha < 0 && FormatWhole(5 * m.udiAlpha).find('-') != std::string::npos;
+    const bool negative =
+        m.udiAlpha < 0 && FormatWhole(5 * m.udiAlpha).find('-') != std::string::npos;
     if (!m.load.IsMachine()) {
         if (negative) text_.DrawTexts(kInverterNote);
         return;
@@ -257,7 +282,7 @@ void M3Chapter::DrawM3CInverterNote() {
              Compose({CounterVoltageVolts(m.load, udiVolts), ", Id = "_cp,
                       FormatWhole(IdAmperes(), 1), "A"_cp}));
     const float id = IdAmperes();
-    text_.DrawTexts(id <= 0 ? std::span<const PlacedText>(kNoCurrentFlow)
+    text_.DrawTexts(id <= 0    ? std::span<const PlacedText>(kNoCurrentFlow)
                     : negative ? std::span<const PlacedText>(kInverterFlow)
                                : std::span<const PlacedText>(kRectifierFlow));
 }

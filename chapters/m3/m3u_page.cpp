@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/cp437.h"
 #include "chapters/m3/m3_chapter.h"
 #include "chapters/m3/m3_valves.h"
 #include "diagrams/key_help.h"
-#include "base/cp437.h"
 
 namespace sr {
 
@@ -72,9 +72,9 @@ constexpr PlacedText kBarLegend[] = {
 };
 
 constexpr OutputLevel kMeanValueLevels[] = {
-    {ThreePhase::kPeakPixels, 400, 465},   // crest
-    {55, 20, 465},                         // Udeff
-    {53, 20, 465},                         // Udi
+    {ThreePhase::kPeakPixels, 400, 465},  // crest
+    {55, 20, 465},                        // Udeff
+    {53, 20, 465},                        // Udi
 };
 constexpr PlacedText kMeanValueTexts[] = {
     {270, 470, &C::colVoltage, 32, "Umax = √2∙230V = 325V"_cp},
@@ -107,7 +107,9 @@ void M3Chapter::DrawM3ULowerAxes() {
     RedrawM3ULowerAxes();
 }
 
-void M3Chapter::RedrawM3ULowerAxes() { plot_.DrawAxes(kM3ULower); }
+void M3Chapter::RedrawM3ULowerAxes() {
+    plot_.DrawAxes(kM3ULower);
+}
 
 void M3Chapter::DrawM3UPageText() {
     Canvas& c = p_.canvas;
@@ -118,7 +120,7 @@ void M3Chapter::DrawM3UPageText() {
     text_.DrawTexts(kFormulas, 0);
     text_.DrawTexts(kBarLegend);
     u.cursorColumn = 18;
-    DrawSimulationCursor();   // with its legend
+    DrawSimulationCursor();  // with its legend
 }
 
 void M3Chapter::DrawCursorLegend() {
@@ -131,7 +133,9 @@ void M3Chapter::ShowM3UAnswers() {
     text_.DrawFillIn(kPageText, FillInShown::Answers);
 }
 
-void M3Chapter::PlotM3UOutput() { plot_.PlotOutput(kM3ULower, kM3Circuit, 0, kOutputCurve); }
+void M3Chapter::PlotM3UOutput() {
+    plot_.PlotOutput(kM3ULower, kM3Circuit, 0, kOutputCurve);
+}
 
 void M3Chapter::DrawM3UOutput() {
     Runtime& rt = p_.rt;
@@ -160,7 +164,9 @@ void M3Chapter::DrawM3UMeanValuesAndBars() {
     plot_.DrawConductionBars(kM3ULower, kDiodeTable, 0, kBarWindow, kBarHeight);
 }
 
-void M3Chapter::DrawM3UKeyHelp() { page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators); }
+void M3Chapter::DrawM3UKeyHelp() {
+    page_.DrawKeyHelp(kKeyHelp, kKeyHelpSeparators);
+}
 
 // The step pause moves on a grid of 0.05 s between 0 and 0.5 s; a running simulation takes
 // the new pause from its next step on.
@@ -170,8 +176,12 @@ float PauseStep(float pause, float change) {
 }
 }  // namespace
 
-void M3Chapter::SlowerSimulation() { u.stepPause = PauseStep(u.stepPause, 0.05f); }
+void M3Chapter::SlowerSimulation() {
+    u.stepPause = PauseStep(u.stepPause, 0.05f);
+}
 
-void M3Chapter::FasterSimulation() { u.stepPause = PauseStep(u.stepPause, -0.05f); }
+void M3Chapter::FasterSimulation() {
+    u.stepPause = PauseStep(u.stepPause, -0.05f);
+}
 
 }  // namespace sr

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/cp437.h"
 #include "chapters/m3/m3_chapter.h"
 #include "chapters/m3/m3u_paths.h"
 #include "diagrams/simulation_run.h"
-#include "base/cp437.h"
 
 namespace sr {
 
@@ -23,14 +23,13 @@ constexpr SimulationRun kRun{{}, kForgotten, false};
 
 // A valve of the M3U circuit as the simulation lights it.
 struct SimValve {
-    float row;                // winding and valve row
+    float row;  // winding and valve row
     ColourVar highlight;
-    std::string_view path;    // current path from the star point round the load and back
+    std::string_view path;  // current path from the star point round the load and back
     std::string_view valveLabel, phaseLabel;
 };
 constexpr SimValve kSimValves[] = {
-    {137, &C::colValve1, "BM467,157U20R120D20R40D10L5D30R10U30L5BD30D12L160U52",
-     "V1"_cp, "L1"_cp},
+    {137, &C::colValve1, "BM467,157U20R120D20R40D10L5D30R10U30L5BD30D12L160U52", "V1"_cp, "L1"_cp},
     {157, &C::colPower, "BM467,157R120R40D10L5D30R10U30L5BD30D12L160U52", "V2"_cp, "L2"_cp},
     {177, &C::colPulse, "BM467,177R120U20R40D10L5D30R10U30L5BD30D12L160U32", "V3"_cp, "L3"_cp},
 };
@@ -54,7 +53,7 @@ void M3Chapter::StartM3USimulation() {
     // the output over them.
     struct Step {
         float t;
-        std::size_t interval;   // the circuit's step
+        std::size_t interval;  // the circuit's step
         bool first;
     };
     std::vector<Step> steps;
@@ -98,18 +97,18 @@ void M3Chapter::DrawM3USegment(M3Segment segment, bool light) {
     const SimValve& v = kSimValves[SegmentValve(segment) - 1];
     const int colour = light ? g_.*v.highlight : g_.colAxis;
     switch (SegmentPart(segment)) {
-    case M3Part::Labels:
-        p_.GTEXT(v.row - 8, 562, colour, 32, 1, v.valveLabel);
-        p_.GTEXT(v.row - 8, 520, colour, 32, 1, v.phaseLabel);
-        break;
-    case M3Part::Winding:
-        c.FillBox(482, v.row - 5, 512, v.row + 5, colour);
-        break;
-    case M3Part::Path:
-        c.DrawPathColour(colour);
-        c.DrawPath(v.path);
-        c.SetColours(colour);
-        symbols_.DrawDiodeRight({558, v.row});
+        case M3Part::Labels:
+            p_.GTEXT(v.row - 8, 562, colour, 32, 1, v.valveLabel);
+            p_.GTEXT(v.row - 8, 520, colour, 32, 1, v.phaseLabel);
+            break;
+        case M3Part::Winding:
+            c.FillBox(482, v.row - 5, 512, v.row + 5, colour);
+            break;
+        case M3Part::Path:
+            c.DrawPathColour(colour);
+            c.DrawPath(v.path);
+            c.SetColours(colour);
+            symbols_.DrawDiodeRight({558, v.row});
     }
 }
 

@@ -11,10 +11,22 @@ namespace sr {
 namespace {
 
 constexpr std::array<Rgb, 16> kVga = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // Sets p[i * step] for i = 0 .. n wherever the style lets pixel i through. The mask repeats
@@ -32,7 +44,7 @@ void StyledRun(std::uint8_t* p, int step, int n, unsigned mask, std::uint8_t a) 
     for (int k = 0; k < period; ++k)
         if (mask & (0x8000u >> k)) offsets[count++] = k;
     if (count == 0) return;
-    if (count == 1) {   // one pixel a period (solid, or every second pixel): a plain strided run
+    if (count == 1) {  // one pixel a period (solid, or every second pixel): a plain strided run
         for (std::ptrdiff_t i = offsets[0]; i <= n; i += period) p[i * step] = a;
         return;
     }
@@ -44,7 +56,9 @@ void StyledRun(std::uint8_t* p, int step, int n, unsigned mask, std::uint8_t a) 
 
 }  // namespace
 
-Canvas::Canvas() { pixels_.fill(0); }
+Canvas::Canvas() {
+    pixels_.fill(0);
+}
 
 Rgb Canvas::BackgroundRgb(int b) {
     auto channel = [b](int low, int high) {
@@ -101,7 +115,10 @@ void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
     // Drawn from the end with the smaller x; with equal x from (x2, y2) towards (x1, y1).
     int xa = x1, ya = y1, xb = x2, yb = y2;
     if (x2 < x1 || x1 == x2) {
-        xa = x2; ya = y2; xb = x1; yb = y1;
+        xa = x2;
+        ya = y2;
+        xb = x1;
+        yb = y1;
     }
     const int dx = std::abs(xb - xa), dy = std::abs(yb - ya);
     const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
@@ -140,7 +157,7 @@ void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
     // Both ends lie on the canvas, so every pixel between them does: no clipping per pixel.
     std::uint8_t* p = &pixels_[ya * kWidth + xa];
     Wrote(std::min(ya, yb), std::max(ya, yb));
-    if (dy == 0 || dx == 0) {   // a row left to right, or a column
+    if (dy == 0 || dx == 0) {  // a row left to right, or a column
         const int n = dx + dy, step = dy == 0 ? 1 : sy * kWidth;
         if (solid && dy == 0)
             std::memset(p, a, static_cast<std::size_t>(n) + 1);
@@ -172,7 +189,7 @@ void Canvas::RawFill(int x1, int y1, int x2, int y2, int attr) {
     if (y1 < 0) y1 = 0;
     if (x2 >= kWidth) x2 = kWidth - 1;
     if (y2 >= kHeight) y2 = kHeight - 1;
-    if (x1 > x2 || y1 > y2) return;   // wholly off the canvas
+    if (x1 > x2 || y1 > y2) return;  // wholly off the canvas
     Wrote(y1, y2);
     for (int y = y1; y <= y2; ++y)
         std::memset(&pixels_[y * kWidth + x1], attr & 15, static_cast<std::size_t>(x2 - x1) + 1);
@@ -181,7 +198,8 @@ void Canvas::RawFill(int x1, int y1, int x2, int y2, int attr) {
 void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour, LineForm form,
                       unsigned style) {
     Check();
-    const int x1 = RoundCoordinate(fx1), y1 = RoundCoordinate(fy1), x2 = RoundCoordinate(fx2), y2 = RoundCoordinate(fy2);
+    const int x1 = RoundCoordinate(fx1), y1 = RoundCoordinate(fy1), x2 = RoundCoordinate(fx2),
+              y2 = RoundCoordinate(fy2);
     const int attr = Resolve(colour);
     switch (form) {
         case LineForm::Line:
@@ -215,7 +233,8 @@ void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
     // Midpoint circle; for radius 1 this gives exactly the four axis neighbours.
     int x = r, y = 0, err = 1 - r;
     while (x >= y) {
-        const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+        const int pts[8][2] = {{x, y},   {y, x},   {-y, x}, {-x, y},
+                               {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
         for (const auto& p : pts) Plot(cx + p[0], cy + p[1], attr);
         ++y;
         if (err < 0) {
@@ -237,7 +256,7 @@ void Canvas::FloodFill(double fx, double fy, int paint, int border) {
     if (x0 < 0 || x0 >= kWidth || y0 < 0 || y0 >= kHeight) return;
     std::vector<std::uint8_t> seen(pixels_.size(), 0);
     std::vector<int> stack{y0 * kWidth + x0};
-    std::vector<int> painted;   // for the device
+    std::vector<int> painted;  // for the device
     while (!stack.empty()) {
         const int i = stack.back();
         stack.pop_back();
@@ -303,7 +322,7 @@ void Canvas::DrawPath(std::string_view s) {
     while (true) {
         skipBlanks();
         if (i >= s.size()) break;
-        const char c = static_cast<char>(s[i++] & ~0x20);   // upper case
+        const char c = static_cast<char>(s[i++] & ~0x20);  // upper case
         switch (c) {
             case 'B':
                 noDraw = true;
@@ -311,7 +330,10 @@ void Canvas::DrawPath(std::string_view s) {
             case 'N':
                 returnAfter = true;
                 continue;
-            case 'U': case 'D': case 'L': case 'R': {
+            case 'U':
+            case 'D':
+            case 'L':
+            case 'R': {
                 const int n = number(1);
                 const int dx = c == 'L' ? -n : c == 'R' ? n : 0;
                 const int dy = c == 'U' ? -n : c == 'D' ? n : 0;
@@ -345,7 +367,7 @@ void Canvas::DrawPath(std::string_view s) {
                 break;
             }
             default:
-                break;   // not part of the language; the program's own strings contain none
+                break;  // not part of the language; the program's own strings contain none
         }
         noDraw = false;
         returnAfter = false;

@@ -72,7 +72,7 @@ class Canvas {
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
-    static constexpr int kCurrent = -1;   // "no colour given": use the current colour
+    static constexpr int kCurrent = -1;  // "no colour given": use the current colour
     static constexpr unsigned kSolid = 0xFFFF;
 
     Canvas();
@@ -138,7 +138,7 @@ public:
         if (device_) device_->EndCurve(curve);
     }
     void FloodFill(double x, double y, int paint, int border);
-    void DrawPath(std::string_view commands);   // the drawing language
+    void DrawPath(std::string_view commands);  // the drawing language
     // The colour command composed at run time: "C=" with the value of a colour variable.
     void DrawPathColour(int colourValue);
     void LocateText(int row, int column);
@@ -190,8 +190,8 @@ public:
         written_ = Rows{};
         return r;
     }
-    int Background() const { return background_; }   // 6-bit value of attribute 0
-    std::array<Rgb, 16> Palette() const;                 // displayed colours now
+    int Background() const { return background_; }  // 6-bit value of attribute 0
+    std::array<Rgb, 16> Palette() const;            // displayed colours now
     static Rgb BackgroundRgb(int sixBit);
 
     int CurrentColour() const { return current_; }

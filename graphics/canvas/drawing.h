@@ -19,9 +19,9 @@ namespace sr {
 // row in the most significant bit of its word.
 struct GlyphInk {
     int x = 0, y = 0, height = 0;
-    int width = 0;   // the columns the glyph advances over (without the spacing)
+    int width = 0;  // the columns the glyph advances over (without the spacing)
     const std::uint32_t* rows = nullptr;
-    unsigned char code = 0;   // the code page 437 character it stands for
+    unsigned char code = 0;  // the code page 437 character it stands for
 };
 
 // One text as drawn: its top left corner, the last column and row its glyphs reach (x - 1

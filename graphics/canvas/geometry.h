@@ -19,7 +19,9 @@ struct Rect {
 
 // The nearest integer, halves to even (CINT). Every rounding of the program goes through it:
 // coordinates, pause ticks, tone frequencies, label rows.
-inline int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+inline int RoundHalfEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // A coordinate rounded the same way, first held within +-20000 pixels (a NaN lies off the
 // canvas), which keeps the integer arithmetic of the drawing statements safe; what lies
@@ -33,10 +35,10 @@ inline int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v));
 inline int RoundCoordinate(double v) {
     static_assert(FLT_EVAL_METHOD == 0, "doubles must be rounded as doubles");
     constexpr double kLimit = 20000.0;
-    constexpr double kShift = 6755399441055744.0;   // 1.5 * 2^52
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
     if (v >= -kLimit && v <= kLimit) return static_cast<int>((v + kShift) - kShift);
     const int limit = static_cast<int>(kLimit);
-    return v > kLimit ? limit : -limit;   // below the limit, or not a number
+    return v > kLimit ? limit : -limit;  // below the limit, or not a number
 }
 
 }  // namespace sr

@@ -22,11 +22,11 @@ struct FontLook {
     bool bold;
 };
 constexpr FontLook kFontLooks[] = {
-    {31, 11.5, 10, true},   // titles, menus, status bars: capitals 9 rows
-    {32, 9.7, 7, false},    // labels, formulas: capitals 7 rows
-    {35, 9.7, 10, false},   // explanations: capitals 7 rows below 3 rows of accents
+    {31, 11.5, 10, true},  // titles, menus, status bars: capitals 9 rows
+    {32, 9.7, 7, false},   // labels, formulas: capitals 7 rows
+    {35, 9.7, 10, false},  // explanations: capitals 7 rows below 3 rows of accents
 };
-constexpr FontLook kCellLook{0, 14, 12, false};   // the 8 x 16 character cells
+constexpr FontLook kCellLook{0, 14, 12, false};  // the 8 x 16 character cells
 // A narrow face: the program's letters are narrower than most.
 constexpr const char* kFamily =
     "DejaVu Sans Condensed, DejaVu Sans, Liberation Sans Narrow, Arial Narrow, sans-serif";
@@ -54,11 +54,20 @@ public:
     void Escaped(std::string_view utf8) {
         for (char c : utf8) {
             switch (c) {
-                case '&': out_ += "&amp;"; break;
-                case '<': out_ += "&lt;"; break;
-                case '>': out_ += "&gt;"; break;
-                case '"': out_ += "&quot;"; break;
-                default: out_ += c;
+                case '&':
+                    out_ += "&amp;";
+                    break;
+                case '<':
+                    out_ += "&lt;";
+                    break;
+                case '>':
+                    out_ += "&gt;";
+                    break;
+                case '"':
+                    out_ += "&quot;";
+                    break;
+                default:
+                    out_ += c;
             }
         }
     }
@@ -121,7 +130,10 @@ std::vector<int> PixelRuns(std::vector<int> xy) {
 std::vector<int> LinePixels(int x1, int y1, int x2, int y2, unsigned style) {
     int xa = x1, ya = y1, xb = x2, yb = y2;
     if (x2 < x1 || x1 == x2) {
-        xa = x2; ya = y2; xb = x1; yb = y1;
+        xa = x2;
+        ya = y2;
+        xb = x1;
+        yb = y1;
     }
     const int dx = std::abs(xb - xa), dy = std::abs(yb - ya);
     const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
@@ -182,8 +194,7 @@ std::string DashPattern(unsigned style) {
     return s;
 }
 
-void WriteLine(SvgOut& o, int x1, int y1, int x2, int y2, int attr, unsigned style,
-               int phase = 0) {
+void WriteLine(SvgOut& o, int x1, int y1, int x2, int y2, int attr, unsigned style, int phase = 0) {
     const bool solid = (style & 0xFFFF) == 0xFFFF;
     if (x1 == x2 || y1 == y2) {
         if (solid) {
@@ -195,15 +206,18 @@ void WriteLine(SvgOut& o, int x1, int y1, int x2, int y2, int attr, unsigned sty
         // From the pixel the canvas starts at, across to the far edge of the last one.
         int xa = x1, ya = y1, xb = x2, yb = y2;
         if (x2 < x1 || x1 == x2) {
-            xa = x2; ya = y2; xb = x1; yb = y1;
+            xa = x2;
+            ya = y2;
+            xb = x1;
+            yb = y1;
         }
         const double ax = xa + 0.5, bx = xb + 0.5;
         double ay = ya + 0.5, by = yb + 0.5;
         double sx = ax, ex = bx;
-        if (y1 == y2) {   // a row, left to right
+        if (y1 == y2) {  // a row, left to right
             sx = xa;
             ex = xb + 1;
-        } else {          // a column, up or down
+        } else {  // a column, up or down
             ay = yb > ya ? ya : ya + 1;
             by = yb > ya ? yb + 1 : yb;
         }
@@ -249,14 +263,16 @@ void WriteCurve(SvgOut& o, const Item& it) {
     const std::vector<float>& p = it.points;
     const std::size_t n = p.size() / 2;
     std::size_t start = 0;
-    std::vector<int> dots;   // the points standing alone, x, y pairs
+    std::vector<int> dots;  // the points standing alone, x, y pairs
     auto flush = [&](std::size_t end) {
         if (end - start == 1) {
             dots.insert(dots.end(), {it.ints[2 * start], it.ints[2 * start + 1]});
         } else if (end > start) {
             o.Raw("<polyline shape-rendering=\"geometricPrecision\" fill=\"none\" stroke=\"");
             o.Colour(it.colour);
-            o.Raw("\" stroke-width=\"1\" stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"");
+            o.Raw(
+                "\" stroke-width=\"1\" stroke-linejoin=\"round\" stroke-linecap=\"round\" "
+                "points=\"");
             for (std::size_t i = start; i < end; ++i) {
                 if (i > start) o.Raw(" ");
                 o.Number(p[2 * i] + 0.5);
@@ -268,7 +284,8 @@ void WriteCurve(SvgOut& o, const Item& it) {
         start = end;
     };
     for (std::size_t i = 1; i < n; ++i) {
-        const float dx = std::abs(p[2 * i] - p[2 * i - 2]), dy = std::abs(p[2 * i + 1] - p[2 * i - 1]);
+        const float dx = std::abs(p[2 * i] - p[2 * i - 2]),
+                    dy = std::abs(p[2 * i + 1] - p[2 * i - 1]);
         // A gap between columns (a dotted curve), or between rows where the raster leaves
         // one too (a jump at a firing instant, a steep curve sampled coarsely).
         if (dx > 1.5f || dy > 3.0f) flush(i);
@@ -342,10 +359,11 @@ std::string VectorRecorder::Svg(const std::array<Rgb, 16>& palette, const std::u
                                 const FrameArea& area) const {
     SvgOut o(palette);
     const std::string w = std::to_string(area.width), h = std::to_string(area.height);
-    o.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
-          "\" height=\"" + h + "\" viewBox=\"" + std::to_string(area.x) + " " +
-          std::to_string(area.y) + " " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n");
+    o.Raw(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+        w + "\" height=\"" + h + "\" viewBox=\"" + std::to_string(area.x) + " " +
+        std::to_string(area.y) + " " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n");
     o.Block(area.x, area.y, area.width, area.height, 0);
     // What lies wholly outside the area is left out.
     auto outside = [&](const Item& it) {

@@ -50,7 +50,7 @@ void AddRuns(std::vector<int>& runs, const GlyphInk& g) {
 
 bool GlyphArt(unsigned char c) {
     if (c == 0 || c == ' ') return false;
-    if (c < 32) return c < 24 || c > 27;   // the arrows 24..27 are letters of the texts
+    if (c < 32) return c < 24 || c > 27;  // the arrows 24..27 are letters of the texts
     return c == 127 || (c >= 0xB0 && c <= 0xDF) || c == 0xFE;
 }
 
@@ -60,7 +60,8 @@ std::string MeantText(std::string_view cp437) {
         const unsigned char c = static_cast<unsigned char>(cp437[i]);
         const unsigned char before = i ? static_cast<unsigned char>(cp437[i - 1]) : ' ';
         const bool letterBefore = (before >= 'A' && before <= 'Z') ||
-                                  (before >= 'a' && before <= 'z') || (before >= 0x80 && before <= 0xA5);
+                                  (before >= 'a' && before <= 'z') ||
+                                  (before >= 0x80 && before <= 0xA5);
         if (c == 225 && !letterBefore)
             out += "\u03B2";
         else
@@ -215,7 +216,7 @@ void VectorRecorder::Sweep() {
 }
 
 void VectorRecorder::Overwrite(const Item& t) {
-    for (std::size_t i = 0; i + 1 < items_.size(); ++i) {   // the new text itself stays
+    for (std::size_t i = 0; i + 1 < items_.size(); ++i) {  // the new text itself stays
         Item& it = items_[i];
         if (it.dead || it.kind != Item::Kind::Text || it.x1 != t.x1 || it.y1 != t.y1 ||
             it.font != t.font || it.colour != t.colour || it.cells != t.cells)
@@ -230,8 +231,7 @@ void VectorRecorder::Repeated() {
     const Item& n = items_.back();
     for (auto i = items_.rbegin() + 1; i != items_.rend(); ++i) {
         if (!i->dead && i->kind == n.kind && i->x1 == n.x1 && i->y1 == n.y1 && i->x2 == n.x2 &&
-            i->y2 == n.y2 && i->colour == n.colour && i->style == n.style &&
-            i->phase == n.phase) {
+            i->y2 == n.y2 && i->colour == n.colour && i->style == n.style && i->phase == n.phase) {
             Kill(*i);
             Sweep();
             return;
@@ -275,7 +275,8 @@ void VectorRecorder::Fill(int x1, int y1, int x2, int y2, int colour) {
 
 void VectorRecorder::Circle(int cx, int cy, int radius, int colour) {
     if (Stopped()) return;
-    Item& it = Add(Item::Kind::Circle, colour, {cx - radius, cy - radius, cx + radius, cy + radius});
+    Item& it =
+        Add(Item::Kind::Circle, colour, {cx - radius, cy - radius, cx + radius, cy + radius});
     it.x1 = cx;
     it.y1 = cy;
     it.x2 = radius;
@@ -340,7 +341,7 @@ void VectorRecorder::Text(const TextRecord& t) {
     Rect r{t.x, t.y, t.xLast, t.yLast};
     // Cells paint their background: what they cover is gone.
     if (t.cells) Cover(r);
-    if (t.xLast < t.x || t.text.empty()) return;   // nothing drawn
+    if (t.xLast < t.x || t.text.empty()) return;  // nothing drawn
     Item& it = Add(Item::Kind::Text, t.colour, r);
     it.x1 = t.x;
     it.y1 = t.y;
@@ -351,9 +352,9 @@ void VectorRecorder::Text(const TextRecord& t) {
     it.spacing = t.spacing;
     it.cells = t.cells;
     // A text in attribute 0 erases the pixels of its glyphs: only they can show that exactly.
-    it.art = t.colour == 0 ||
-             std::any_of(t.text.begin(), t.text.end(),
-                         [](char c) { return GlyphArt(static_cast<unsigned char>(c)); });
+    it.art = t.colour == 0 || std::any_of(t.text.begin(), t.text.end(), [](char c) {
+                 return GlyphArt(static_cast<unsigned char>(c));
+             });
     if (it.art)
         for (const GlyphInk& g : t.glyphs)
             if (g.rows) AddRuns(it.ints, g);

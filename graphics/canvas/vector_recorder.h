@@ -26,19 +26,19 @@ public:
     static constexpr std::size_t kMaxStored = std::size_t{1} << 22;
 
     struct Rect {
-        int left = 0, top = 0, right = -1, bottom = -1;   // pixels, inclusive
+        int left = 0, top = 0, right = -1, bottom = -1;  // pixels, inclusive
     };
     struct Item {
         enum class Kind : std::uint8_t { Line, Box, Fill, Circle, Pixels, Curve, Region, Text };
         Kind kind = Kind::Line;
         int colour = 15;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // line ends, box corners, circle centre and radius
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends, box corners, circle centre and radius
         unsigned style = 0xFFFF;
-        int phase = 0;   // a line: the place in its style of its first pixel (a cut line)
+        int phase = 0;  // a line: the place in its style of its first pixel (a cut line)
         Rect bounds;
-        int curve = 0;                        // an open curve's number, 0 once it has ended
-        bool touched = false;                 // a later fill covered part of it
-        bool dead = false;                    // painted over: let go at the next cleaning
+        int curve = 0;         // an open curve's number, 0 once it has ended
+        bool touched = false;  // a later fill covered part of it
+        bool dead = false;     // painted over: let go at the next cleaning
         // Curve: exact x, y pairs, then the raster's pixels in `ints` as x, y pairs.
         std::vector<float> points;
         // Pixels: x, y pairs; Region and the glyph art of a text: runs x, y, length.
@@ -95,7 +95,7 @@ private:
 
     std::vector<Item> items_;
     std::size_t stored_ = 0;
-    std::size_t dead_ = 0;   // records marked as painted over, not yet let go
+    std::size_t dead_ = 0;  // records marked as painted over, not yet let go
     bool overflowed_ = false;
 };
 

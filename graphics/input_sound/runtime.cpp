@@ -21,7 +21,7 @@ void Runtime::Attach(Platform* platform, std::optional<KeyScript> script) {
     session_.reset();
     if (!platform) return;
     session_ = std::make_unique<Session>(*platform, std::move(script));
-    presentedAt_ = ~std::uint64_t{0};   // the new session has shown nothing
+    presentedAt_ = ~std::uint64_t{0};  // the new session has shown nothing
     realTime_ = !session_->VirtualClock();
     RearmGate();
 }
@@ -33,7 +33,9 @@ Frame Runtime::Picture() const {
     return f;
 }
 
-double Runtime::TickStart(long k) { return static_cast<double>(k) / kTickHz; }
+double Runtime::TickStart(long k) {
+    return static_cast<double>(k) / kTickHz;
+}
 
 long Runtime::TickAt(double t) {
     long k = static_cast<long>(std::floor(t * kTickHz));
@@ -45,10 +47,12 @@ long Runtime::TickAt(double t) {
 std::size_t Runtime::SlotIndex(Key key) {
     for (std::size_t i = 0; i < kTrapKeys.size(); ++i)
         if (kTrapKeys[i] == key) return i;
-    return 0;   // every Key names a trap of the table
+    return 0;  // every Key names a trap of the table
 }
 
-double Runtime::Now() const { return session_ ? session_->Now() : 0.0; }
+double Runtime::Now() const {
+    return session_ ? session_->Now() : 0.0;
+}
 
 void Runtime::CheckTrace() {
     // A trace that cannot be written for another cause (a full disk) does not end the run:
@@ -71,13 +75,13 @@ void Runtime::PressKey(const KeyPress& key) {
             if (t.armed || t.inHandler) {
                 t.pending = true;
                 maybePending_ = true;
-                gate_.quiet = 0;   // the next check point serves it
+                gate_.quiet = 0;  // the next check point serves it
                 return;
             }
         }
     }
     if (buffer_.size() >= kBufferCapacity) {
-        Beep();   // the buffer is full: the newest key is dropped
+        Beep();  // the buffer is full: the newest key is dropped
         return;
     }
     if (key.code != 0)
@@ -111,9 +115,13 @@ std::string Runtime::PeekKey() {
     return buffer_.front();
 }
 
-void Runtime::SetKeyHandler(Key key, Handler handler) { Slot(key).handler = std::move(handler); }
+void Runtime::SetKeyHandler(Key key, Handler handler) {
+    Slot(key).handler = std::move(handler);
+}
 
-void Runtime::ArmKeyTrap(Key key) { Slot(key).armed = true; }
+void Runtime::ArmKeyTrap(Key key) {
+    Slot(key).armed = true;
+}
 
 void Runtime::ResetKeyHandlers() {
     for (Key k : kTrapKeys) SetKeyHandler(k, [] {});
@@ -158,12 +166,12 @@ void Runtime::ServeTraps() {
             } leave{t};
             if (h) h();
             served = true;
-            break;   // rescan from the first trap
+            break;  // rescan from the first trap
         }
     }
     maybePending_ = false;
     for (const Trap& t : traps_)
-        if (t.pending) maybePending_ = true;   // its own handler is still running
+        if (t.pending) maybePending_ = true;  // its own handler is still running
     RearmGate();
 }
 
@@ -205,8 +213,9 @@ void Runtime::TakeEvents() {
                 }
                 FrameArea area;
                 if (!e.region.empty()) {
-                    const auto r = std::find_if(regions_.begin(), regions_.end(),
-                                                [&](const PageRegion& g) { return g.name == e.region; });
+                    const auto r =
+                        std::find_if(regions_.begin(), regions_.end(),
+                                     [&](const PageRegion& g) { return g.name == e.region; });
                     if (r == regions_.end()) {
                         std::string names;
                         for (const PageRegion& g : regions_) names += " " + std::string(g.name);

@@ -49,8 +49,22 @@ public:
     // The keys that can be trapped, in the order of the shared reset (trap numbers 1 to 14,
     // 30 and 31 of the keyboard's trap table).
     static constexpr std::array<Key, 16> kTrapKeys = {{
-        Key::F1, Key::F2, Key::F3, Key::F4, Key::F5, Key::F6, Key::F7, Key::F8, Key::F9,
-        Key::F10, Key::Up, Key::Left, Key::Right, Key::Down, Key::F11, Key::F12,
+        Key::F1,
+        Key::F2,
+        Key::F3,
+        Key::F4,
+        Key::F5,
+        Key::F6,
+        Key::F7,
+        Key::F8,
+        Key::F9,
+        Key::F10,
+        Key::Up,
+        Key::Left,
+        Key::Right,
+        Key::Down,
+        Key::F11,
+        Key::F12,
     }};
     static constexpr std::size_t kBufferCapacity = 15;
 
@@ -73,7 +87,7 @@ public:
     }
 
     // --- keyboard ---
-    std::string ReadKey();   // "", one character, or "\0" + scan code
+    std::string ReadKey();  // "", one character, or "\0" + scan code
     bool KeyPending();
     // The key ReadKey would return next, left in the buffer ("" when none waits).
     std::string PeekKey();
@@ -132,10 +146,10 @@ private:
     const Trap& Slot(Key key) const { return traps_[SlotIndex(key)]; }
 
     void ServeTraps();
-    void RearmGate();            // after serving: how many statements may pass unchecked
-    void WaitPoint();            // present, take the platform's events, serve traps
+    void RearmGate();  // after serving: how many statements may pass unchecked
+    void WaitPoint();  // present, take the platform's events, serve traps
     void TakeEvents();
-    void Present();              // the canvas offered to the display
+    void Present();  // the canvas offered to the display
     // Where the program waits an idle frame: a zero pause, or a key poll that found nothing.
     enum class Idle : std::uint8_t { Pause, ReadKey, KeyPending };
     void IdleFrame(Idle where);  // a zero pause or an empty key poll: one frame
@@ -147,8 +161,8 @@ private:
     // The trace lines held since the last idle frame are dropped if they only repeat a pass
     // since the last event and nothing happened meanwhile, else written.
     void EndTracedPass(bool drawn = false);
-    void CheckTrace();           // after a trace line: a trace past its limit ends the run
-    Frame Picture() const;   // the canvas as displayed now
+    void CheckTrace();      // after a trace line: a trace past its limit ends the run
+    Frame Picture() const;  // the canvas as displayed now
 
     Canvas& canvas_;
     TextKit& text_;

@@ -13,7 +13,9 @@ using namespace font_record;
 
 constexpr int kFirstNumber = 30;
 
-int Word(std::span<const std::uint8_t> d, std::size_t at) { return d[at] | (d[at + 1] << 8); }
+int Word(std::span<const std::uint8_t> d, std::size_t at) {
+    return d[at] | (d[at + 1] << 8);
+}
 
 bool Reject(std::string* error, std::string why) {
     if (error) *error = "font record rejected: " + std::move(why);
@@ -40,7 +42,8 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
     if (slot_ < kFirstNumber || slot_ >= kFirstNumber + static_cast<int>(fonts_.size()))
         return Reject(error, "font number " + std::to_string(slot_) + " has no slot");
     if (data.size() < kRecordsAt)
-        return Reject(error, "data of " + std::to_string(data.size()) + " bytes is shorter than its header");
+        return Reject(
+            error, "data of " + std::to_string(data.size()) + " bytes is shorter than its header");
     auto font = std::make_unique<Font>();
     font->cellWidth = Word(data, kCellWidth);
     font->cellHeight = Word(data, kCellHeight);
@@ -54,7 +57,8 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
         return Reject(error, "code table of " + std::to_string(tableSize) + " entries");
     if (font->drawable < 1 || font->drawable > kCodes)
         return Reject(error, std::to_string(font->drawable) + " drawable codes");
-    if (font->cellWidth < 1 || font->cellWidth > 255 || font->cellHeight < 1 || font->cellHeight > 255)
+    if (font->cellWidth < 1 || font->cellWidth > 255 || font->cellHeight < 1 ||
+        font->cellHeight > 255)
         return Reject(error, "cell of " + std::to_string(font->cellWidth) + " x " +
                                  std::to_string(font->cellHeight));
     if (end < kRecordsAt || end > data.size())
@@ -67,7 +71,8 @@ bool TextKit::LoadFont(std::span<const std::uint8_t> data, std::string* error) {
         const std::size_t off = static_cast<std::size_t>(Word(data, GlyphOffsetAt(c)));
         const std::string where = "code " + std::to_string(c) + ": ";
         if (off < kRecordsAt || off + 2 > end)
-            return Reject(error, where + "glyph offset " + std::to_string(off) + " outside the records");
+            return Reject(error,
+                          where + "glyph offset " + std::to_string(off) + " outside the records");
         const int w = data[off], h = data[off + 1];
         if (w > widthLimit)
             return Reject(error, where + "width " + std::to_string(w) + " exceeds the cell");
@@ -103,7 +108,8 @@ bool TextKit::LoadProgramFonts(std::string* error) {
 }
 
 const Font* TextKit::FontAt(int number) const {
-    if (number < kFirstNumber || number >= kFirstNumber + static_cast<int>(fonts_.size())) return nullptr;
+    if (number < kFirstNumber || number >= kFirstNumber + static_cast<int>(fonts_.size()))
+        return nullptr;
     return fonts_[number - kFirstNumber].get();
 }
 
@@ -162,7 +168,8 @@ void TextKit::GTEXT(double y, double x, int colour, int font, int spacing, std::
         device->Text(r);
     }
     if (Recording(gate_, observer_)) {
-        observer_->OnGtext(top, left, attr, font, spacing, left + width - 1, top + tallest - 1, text);
+        observer_->OnGtext(top, left, attr, font, spacing, left + width - 1, top + tallest - 1,
+                           text);
     }
 }
 

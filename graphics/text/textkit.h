@@ -20,10 +20,10 @@ struct CheckGate;
 // A loaded font, parsed from the record format and validated.
 struct Font {
     int cellWidth = 0, cellHeight = 0;
-    int drawable = 0;   // codes 0 .. drawable-1 can be drawn
+    int drawable = 0;  // codes 0 .. drawable-1 can be drawn
     struct Glyph {
         std::uint8_t width = 0, height = 0;
-        std::vector<std::uint8_t> rows;   // height rows of ceil(width/8) bytes, MSB leftmost
+        std::vector<std::uint8_t> rows;  // height rows of ceil(width/8) bytes, MSB leftmost
         // The same rows as one word each, the leftmost pixel in the most significant bit,
         // for glyphs up to 32 pixels wide (empty for wider ones): drawn a row at a time.
         std::vector<std::uint32_t> inkRows;
@@ -74,12 +74,12 @@ private:
     CheckGate* gate_ = nullptr;
     int slot_ = 0;
     std::vector<std::uint8_t> buffer_;
-    std::array<std::unique_ptr<Font>, 16> fonts_;   // numbers 30..45
-    std::vector<GlyphInk> glyphInk_;   // the glyphs of the text being drawn, for a device
+    std::array<std::unique_ptr<Font>, 16> fonts_;  // numbers 30..45
+    std::vector<GlyphInk> glyphInk_;  // the glyphs of the text being drawn, for a device
 };
 
 // The embedded font records, generated at build time from fonts/*.txt.
-std::span<const std::uint8_t> EmbeddedFontRecord(int number);   // 31, 32, 35; empty otherwise
+std::span<const std::uint8_t> EmbeddedFontRecord(int number);  // 31, 32, 35; empty otherwise
 // The 8 x 16 cell images for the text cursor, generated from fonts/cell8x16.txt.
 const std::array<std::array<std::uint8_t, 16>, 256>& CellFontImages();
 

@@ -52,7 +52,8 @@ bool SdlAudio::OpenDevice() {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) return false;
-    if (!queue_ || queue_->SampleRate() != have.freq) queue_ = std::make_unique<ToneQueue>(have.freq);
+    if (!queue_ || queue_->SampleRate() != have.freq)
+        queue_ = std::make_unique<ToneQueue>(have.freq);
     silentSince_ = -1;
     SDL_PauseAudioDevice(device_, 0);
     return true;

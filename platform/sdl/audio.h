@@ -30,7 +30,7 @@ private:
     bool OpenDevice();
     void CloseDevice();
 
-    bool usable_ = false;        // a driver is up and a device could be opened
+    bool usable_ = false;  // a driver is up and a device could be opened
     std::uint32_t device_ = 0;
     std::string driver_;
     std::unique_ptr<ToneQueue> queue_;

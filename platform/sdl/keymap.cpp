@@ -13,8 +13,8 @@ namespace {
 // them (the name gives the code and the PC scan code).
 struct SpecialKey {
     int scancode;
-    int keycode;          // also matched, for desktops that report an arrow on another key
-    bool numLockOff;      // keypad arrows count only while NumLock is off
+    int keycode;      // also matched, for desktops that report an arrow on another key
+    bool numLockOff;  // keypad arrows count only while NumLock is off
     std::string_view name;
 };
 
@@ -59,7 +59,9 @@ const SpecialKey* FindSpecialKey(const KeyEvent& e) {
     return nullptr;
 }
 
-bool IsLetter(int keycode) { return keycode >= 'a' && keycode <= 'z'; }
+bool IsLetter(int keycode) {
+    return keycode >= 'a' && keycode <= 'z';
+}
 
 KeyMapResult MapKeyDown(const KeyEvent& e) {
     // Every key-down that is used here swallows the text event right behind it.

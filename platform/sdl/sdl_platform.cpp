@@ -15,13 +15,13 @@
 
 #include "platform/interrupt.h"
 #include "platform/png_file.h"
+#include "platform/scale_rule.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/drawable_size.h"
 #include "platform/sdl/driver_guard.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/screen_read.h"
 #include "platform/sdl/signal_wake.h"
-#include "platform/scale_rule.h"
 #include "platform/shot_names.h"
 #include "platform/smooth_reduction.h"
 
@@ -33,16 +33,19 @@ static_assert(sdlkeys::scan::kA == SDL_SCANCODE_A && sdlkeys::scan::kG == SDL_SC
 static_assert(sdlkeys::scan::kReturn == SDL_SCANCODE_RETURN &&
               sdlkeys::scan::kEscape == SDL_SCANCODE_ESCAPE &&
               sdlkeys::scan::kBackspace == SDL_SCANCODE_BACKSPACE &&
-              sdlkeys::scan::kTab == SDL_SCANCODE_TAB && sdlkeys::scan::kSpace == SDL_SCANCODE_SPACE);
+              sdlkeys::scan::kTab == SDL_SCANCODE_TAB &&
+              sdlkeys::scan::kSpace == SDL_SCANCODE_SPACE);
 static_assert(sdlkeys::scan::kF1 == SDL_SCANCODE_F1 && sdlkeys::scan::kF12 == SDL_SCANCODE_F12 &&
               SDL_SCANCODE_F12 - SDL_SCANCODE_F1 == 11);
 static_assert(sdlkeys::scan::kPrintScreen == SDL_SCANCODE_PRINTSCREEN);
 static_assert(sdlkeys::scan::kUp == SDL_SCANCODE_UP && sdlkeys::scan::kDown == SDL_SCANCODE_DOWN &&
-              sdlkeys::scan::kLeft == SDL_SCANCODE_LEFT && sdlkeys::scan::kRight == SDL_SCANCODE_RIGHT);
+              sdlkeys::scan::kLeft == SDL_SCANCODE_LEFT &&
+              sdlkeys::scan::kRight == SDL_SCANCODE_RIGHT);
 static_assert(sdlkeys::scan::kKpPlus == SDL_SCANCODE_KP_PLUS &&
               sdlkeys::scan::kKpMinus == SDL_SCANCODE_KP_MINUS);
 static_assert(sdlkeys::scan::kKpEnter == SDL_SCANCODE_KP_ENTER &&
-              sdlkeys::scan::kKp2 == SDL_SCANCODE_KP_2 && sdlkeys::scan::kKp4 == SDL_SCANCODE_KP_4 &&
+              sdlkeys::scan::kKp2 == SDL_SCANCODE_KP_2 &&
+              sdlkeys::scan::kKp4 == SDL_SCANCODE_KP_4 &&
               sdlkeys::scan::kKp6 == SDL_SCANCODE_KP_6 && sdlkeys::scan::kKp8 == SDL_SCANCODE_KP_8);
 static_assert(sdlkeys::keycode::kUp == SDLK_UP && sdlkeys::keycode::kDown == SDLK_DOWN &&
               sdlkeys::keycode::kLeft == SDLK_LEFT && sdlkeys::keycode::kRight == SDLK_RIGHT);
@@ -120,7 +123,8 @@ public:
     }
     void ToggleFullscreen() override;
     bool Fullscreen() const override {
-        return coversByItself_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        return coversByItself_ ||
+               (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     }
     bool Read(WindowPicture& out) override;
     bool ReadAsShown(WindowPicture& out) override;
@@ -157,7 +161,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    SDL_Texture* reduced_ = nullptr;   // the picture reduced smoothly to the room
+    SDL_Texture* reduced_ = nullptr;  // the picture reduced smoothly to the room
     SmoothReduction reduction_;
     // The software renderer draws straight into the window's surface, which keeps what was
     // drawn: a change of a few rows can then go out alone. The size it was last drawn whole
@@ -199,8 +203,8 @@ bool SdlPlatform::InitVideo(std::string* error) {
     // A driver named in the environment wins (SDL_VIDEODRIVER=dummy for measurements).
     if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && *forced) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoUp_ = true;
-        *error = std::string("no display: video driver \"") + forced + "\" cannot start: " +
-                 SDL_GetError();
+        *error = std::string("no display: video driver \"") + forced +
+                 "\" cannot start: " + SDL_GetError();
         return false;
     }
     // Every driver tried, with the reason it gave: a machine with only a Wayland display
@@ -228,8 +232,9 @@ bool SdlPlatform::InitVideo(std::string* error) {
     if (x && *x) where = std::string("DISPLAY=") + x;
     if (haveWayland) where += (where.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wl;
     if (where.empty())
-        *error = "no display: DISPLAY and WAYLAND_DISPLAY are not set (use --headless to run "
-                 "without a window)";
+        *error =
+            "no display: DISPLAY and WAYLAND_DISPLAY are not set (use --headless to run "
+            "without a window)";
     else
         *error = "no display: cannot connect to " + where;
     if (!tried.empty()) *error += " (tried " + tried + ")";
@@ -307,8 +312,8 @@ bool SdlPlatform::Open(const WindowOptions& options, std::string* error) {
                 return false;
             }
         }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_STREAMING, kW, kH);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     kW, kH);
         if (!texture_) {
             *error = std::string("window cannot be created: no texture: ") + SDL_GetError();
             return false;
@@ -371,7 +376,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
             k.kind = sdlkeys::KeyEvent::Kind::Other;
             break;
         default:
-            return;   // mouse and the like: not part of the keyboard's sequence
+            return;  // mouse and the like: not part of the keyboard's sequence
     }
 
     sdlkeys::KeyMapResult r = sdlkeys::MapKeyEvent(keyState_, k);
@@ -394,7 +399,8 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         case sdlkeys::KeyAction::SvgScreenshot: {
             PlatformEvent pe;
             pe.kind = PlatformEvent::Kind::Shot;
-            pe.path = shotNames_.Next(r.action == sdlkeys::KeyAction::SvgScreenshot ? ".svg" : ".png");
+            pe.path =
+                shotNames_.Next(r.action == sdlkeys::KeyAction::SvgScreenshot ? ".svg" : ".png");
             pe.byUser = true;
             events_.push_back(std::move(pe));
             break;
@@ -500,7 +506,7 @@ void SdlPlatform::WaitUntil(double until) {
     // Without end (until infinite): until the next event.
     const int ms = left < 3600 ? static_cast<int>(std::ceil(left * 1000.0)) : -1;
     if (blockingWait_) {
-        SDL_WaitEventTimeout(nullptr, ms);   // wakes early for an event
+        SDL_WaitEventTimeout(nullptr, ms);  // wakes early for an event
     } else {
         // No keyboard behind these drivers: only a quit signal can arrive meanwhile.
         SDL_Delay(static_cast<Uint32>(ms < 0 ? 50 : std::min(ms, 50)));
@@ -533,14 +539,14 @@ bool SdlPlatform::RenderRows(int first, int last) {
     if (plan.smooth) {
         int top = 0, bottom = 0;
         reduction_.ReducedRows(first, last, &top, &bottom);
-        if (top > bottom) return true;   // no reduced row reads them
+        if (top > bottom) return true;  // no reduced row reads them
         from = Reduced(plan, top, bottom);
         if (!from) return false;
         src = SDL_Rect{0, top, plan.w, bottom - top + 1};
         dst = SDL_Rect{plan.x, plan.y + top, plan.w, src.h};
     }
-    return SDL_RenderCopy(renderer_, from, &src, &dst) == 0 &&
-           SDL_RenderFlush(renderer_) == 0 && SDL_UpdateWindowSurfaceRects(window_, &dst, 1) == 0;
+    return SDL_RenderCopy(renderer_, from, &src, &dst) == 0 && SDL_RenderFlush(renderer_) == 0 &&
+           SDL_UpdateWindowSurfaceRects(window_, &dst, 1) == 0;
 }
 
 void SdlPlatform::Upload(int first, int last) {
@@ -554,8 +560,8 @@ SDL_Texture* SdlPlatform::Reduced(const ScalePlan& plan, int from, int to) {
     // Kept from picture to picture; made again, and reduced whole, when the plan changes.
     if (!reduction_.PreparedFor(plan.whole, plan.w, plan.h) || !reduced_) {
         if (reduced_) SDL_DestroyTexture(reduced_);
-        reduced_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_STREAMING, plan.w, plan.h);
+        reduced_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     plan.w, plan.h);
         if (!reduced_) return nullptr;
         SDL_SetTextureBlendMode(reduced_, SDL_BLENDMODE_NONE);
         reduction_.Prepare(plan.whole, plan.w, plan.h);
@@ -613,7 +619,9 @@ bool SdlPlatform::ReadAsShown(WindowPicture& out) {
 
 }  // namespace
 
-WindowProbe* ProbeWindow(Platform& window) { return dynamic_cast<SdlPlatform*>(&window); }
+WindowProbe* ProbeWindow(Platform& window) {
+    return dynamic_cast<SdlPlatform*>(&window);
+}
 
 std::unique_ptr<Platform> MakeSdlPlatform(const WindowOptions& options, std::string* error) {
     auto platform = std::make_unique<SdlPlatform>();

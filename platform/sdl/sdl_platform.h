@@ -11,11 +11,11 @@
 namespace sr {
 
 struct WindowOptions {
-    int scale = 0;             // 0 = the largest whole factor that fits the screen with room to spare
+    int scale = 0;  // 0 = the largest whole factor that fits the screen with room to spare
     bool fullscreen = false;
     bool mute = false;
-    int shotScale = 1;         // PNG screenshots enlarged this many times by whole pixels
-    std::string title = "stromrichter";   // UTF-8
+    int shotScale = 1;                   // PNG screenshots enlarged this many times by whole pixels
+    std::string title = "stromrichter";  // UTF-8
 };
 
 // Opens the window. On failure returns nullptr and sets *error to one line naming the cause

@@ -7,7 +7,9 @@
 
 namespace sr {
 
-void TerminalScreen::Beep() { std::fputs("\a", stderr); }
+void TerminalScreen::Beep() {
+    std::fputs("\a", stderr);
+}
 
 void TerminalScreen::WriteLine(std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);

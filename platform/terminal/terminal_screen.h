@@ -7,8 +7,8 @@ namespace sr {
 
 class TerminalScreen final : public TextScreen {
 public:
-    void Beep() override;                          // the terminal bell
-    void WriteLine(std::string_view utf8) override;   // to stderr
+    void Beep() override;                            // the terminal bell
+    void WriteLine(std::string_view utf8) override;  // to stderr
     // One key from the terminal, unbuffered and unechoed; at once when stdin is no terminal.
     void WaitForKey() override;
 };

@@ -17,13 +17,26 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 20> kNamedKeys{{
-    {"Enter", "Enter"},       {"Escape", "Esc"},       {"Backspace", "Backspace"},
-    {"Tab", "Tab"},           {"F1", "F1"},            {"F2", "F2"},
-    {"F3", "F3"},             {"F4", "F4"},            {"F5", "F5"},
-    {"F6", "F6"},             {"F7", "F7"},            {"F8", "F8"},
-    {"F9", "F9"},             {"F10", "F10"},          {"F11", "F11"},
-    {"F12", "F12"},           {"ArrowUp", "Up"},       {"ArrowLeft", "Left"},
-    {"ArrowRight", "Right"},  {"ArrowDown", "Down"},
+    {"Enter", "Enter"},
+    {"Escape", "Esc"},
+    {"Backspace", "Backspace"},
+    {"Tab", "Tab"},
+    {"F1", "F1"},
+    {"F2", "F2"},
+    {"F3", "F3"},
+    {"F4", "F4"},
+    {"F5", "F5"},
+    {"F6", "F6"},
+    {"F7", "F7"},
+    {"F8", "F8"},
+    {"F9", "F9"},
+    {"F10", "F10"},
+    {"F11", "F11"},
+    {"F12", "F12"},
+    {"ArrowUp", "Up"},
+    {"ArrowLeft", "Left"},
+    {"ArrowRight", "Right"},
+    {"ArrowDown", "Down"},
 }};
 
 const NamedKey* FindNamedKey(std::string_view key) {
@@ -41,7 +54,9 @@ char32_t SingleCharacter(std::string_view key) {
     return i == key.size() ? u : 0xFFFFFFFF;
 }
 
-bool IsAsciiLetter(char32_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); }
+bool IsAsciiLetter(char32_t u) {
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
 
 }  // namespace
 

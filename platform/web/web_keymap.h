@@ -27,7 +27,7 @@ struct KeyMapResult {
     // True when the page uses the key: the browser's own action for it is prevented.
     bool taken = false;
     KeyAction action = KeyAction::None;
-    KeyPress key;   // KeyAction::Key
+    KeyPress key;  // KeyAction::Key
 };
 
 // key and code as KeyboardEvent.key and .code give them ("F1", "ArrowUp", "ß", " ";

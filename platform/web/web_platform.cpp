@@ -18,16 +18,15 @@
 // The picture: in colours (rgba, null when the page colours it itself), its attributes and
 // its 16 colours (48 bytes R, G, B), and the rows that changed.
 EM_JS(void, sr_page_present,
-      (const std::uint8_t* rgba, const std::uint8_t* pixels, const std::uint8_t* rgb,
-       int firstRow, int lastRow),
+      (const std::uint8_t* rgba, const std::uint8_t* pixels, const std::uint8_t* rgb, int firstRow,
+       int lastRow),
       { Module.page.present(rgba, pixels, rgb, firstRow, lastRow); });
 EM_JS(int, sr_page_wants_colours, (), { return Module.page.wantsColours() ? 1 : 0; });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
-EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb),
-      {
-          Module.page.save(UTF8ToString(name), HEAPU8.slice(pixels, pixels + 640 * 480),
-                           HEAPU8.slice(rgb, rgb + 48));
-      });
+EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb), {
+    Module.page.save(UTF8ToString(name), HEAPU8.slice(pixels, pixels + 640 * 480),
+                     HEAPU8.slice(rgb, rgb + 48));
+});
 EM_JS(void, sr_page_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, sr_page_wake, (), { Module.page.wake(); });
 EM_JS(void, sr_page_message, (const char* utf8), { Module.page.message(UTF8ToString(utf8)); });
@@ -109,7 +108,7 @@ void WebPlatform::Take(webkeys::KeyMapResult r) {
         case webkeys::KeyAction::None:
             return;
         case webkeys::KeyAction::ToggleFullscreen:
-            sr_page_toggle_fullscreen();   // inside the key event: the browser allows it
+            sr_page_toggle_fullscreen();  // inside the key event: the browser allows it
             return;
         case webkeys::KeyAction::Key:
             pe.kind = PlatformEvent::Kind::Key;
@@ -118,7 +117,7 @@ void WebPlatform::Take(webkeys::KeyMapResult r) {
         case webkeys::KeyAction::Screenshot: {
             pe.kind = PlatformEvent::Kind::Shot;
             pe.byUser = true;
-            pe.path = shotNames_.Next();   // the core confirms the shot with its tones
+            pe.path = shotNames_.Next();  // the core confirms the shot with its tones
             break;
         }
     }
@@ -169,9 +168,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* sr_web_shown_frame() {
     return gShownFrame.data();
 }
 
-std::unique_ptr<Platform> MakeWebPlatform() { return std::make_unique<WebPlatform>(); }
+std::unique_ptr<Platform> MakeWebPlatform() {
+    return std::make_unique<WebPlatform>();
+}
 
-void PageTextScreen::Beep() { sr_page_tone(800, 0.247); }
+void PageTextScreen::Beep() {
+    sr_page_tone(800, 0.247);
+}
 
 void PageTextScreen::WriteLine(std::string_view utf8) {
     sr_page_message(std::string(utf8).c_str());

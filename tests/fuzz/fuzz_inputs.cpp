@@ -36,8 +36,8 @@ bool CodePoints(std::string_view s, std::u32string& out) {
 // that show as nothing (zero widths, joiners, variation selectors, tags) and those that
 // reverse the line (U+202E).
 bool Unseen(char32_t u) {
-    constexpr char32_t kOne[] = {0x00A0, 0x00AD, 0x034F, 0x061C, 0x1680, 0x3000,
-                                 0x3164, 0xFEFF, 0xFFA0};
+    constexpr char32_t kOne[] = {0x00A0, 0x00AD, 0x034F, 0x061C, 0x1680,
+                                 0x3000, 0x3164, 0xFEFF, 0xFFA0};
     for (const char32_t c : kOne)
         if (u == c) return true;
     return (u >= 0x115F && u <= 0x1160) || (u >= 0x17B4 && u <= 0x17B5) ||
@@ -84,17 +84,15 @@ std::string CheckScript(std::string_view text) {
         presses += t.repeat;
         KeyPress key;
         if (!KeyFromToken(script.Name(t), key) || key.code != t.code || key.scan != t.scan)
-            return "key token does not press what its name says: " +
-                   std::string(script.Name(t));
+            return "key token does not press what its name says: " + std::string(script.Name(t));
     }
     if (presses > kMaxScriptPresses) return "more presses than allowed";
-    if (presses > 20000) return {};   // the feed below is for scripts of a usual size
-    const std::size_t events = static_cast<std::size_t>(presses) +
-                               static_cast<std::size_t>(std::count_if(
-                                   script.tokens.begin(), script.tokens.end(),
-                                   [](const ScriptToken& t) {
-                                       return t.kind == ScriptToken::Kind::Shot;
-                                   }));
+    if (presses > 20000) return {};  // the feed below is for scripts of a usual size
+    const std::size_t events =
+        static_cast<std::size_t>(presses) +
+        static_cast<std::size_t>(
+            std::count_if(script.tokens.begin(), script.tokens.end(),
+                          [](const ScriptToken& t) { return t.kind == ScriptToken::Kind::Shot; }));
     KeyFeed feed(script);
     std::size_t taken = 0;
     double last = 0;

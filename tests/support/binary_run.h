@@ -25,21 +25,22 @@ inline std::string ReadWholeFile(const std::string& path) {
 }
 
 // The number of lines of a text (of what the program wrote on stderr).
-inline int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+inline int Lines(const std::string& s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
 
 struct BinaryRun {
-    int status = -1;   // exit status; -1 when the program did not exit by itself
-    int signal = 0;    // the signal that ended it, 0 when it exited
+    int status = -1;  // exit status; -1 when the program did not exit by itself
+    int signal = 0;   // the signal that ended it, 0 when it exited
     std::string err;
-    long peakKb = 0;   // the largest resident size the program reached
+    long peakKb = 0;  // the largest resident size the program reached
 };
 
 // Runs the program with `args` (shell words) through the shell, which hands its process over
 // to it (exec), so that the resources measured are the program's own. `env` is put before
 // the program; no input, the output thrown away, stderr kept. `limitKb`: the address space
 // the program may take (as ulimit -v), 0 for no limit.
-inline BinaryRun RunBinary(const std::string& args, const std::string& env = "",
-                           long limitKb = 0) {
+inline BinaryRun RunBinary(const std::string& args, const std::string& env = "", long limitKb = 0) {
     const std::string errFile = TempPath(".err");
     const std::string cmd = "exec env " + env + " " + STROMRICHTER_BINARY + " " + args +
                             " </dev/null >/dev/null 2>" + errFile;
@@ -47,7 +48,8 @@ inline BinaryRun RunBinary(const std::string& args, const std::string& env = "",
     const pid_t pid = fork();
     if (pid == 0) {
         if (limitKb > 0) {
-            const rlimit lim{static_cast<rlim_t>(limitKb) * 1024, static_cast<rlim_t>(limitKb) * 1024};
+            const rlimit lim{static_cast<rlim_t>(limitKb) * 1024,
+                             static_cast<rlim_t>(limitKb) * 1024};
             setrlimit(RLIMIT_AS, &lim);
         }
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));

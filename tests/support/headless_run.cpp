@@ -36,15 +36,19 @@ std::vector<TraceEvent> ParseTrace(const std::string& path) {
         std::size_t k = line.find(' ', pos + 1);
         e.kind = line.substr(pos + 1, k == std::string::npos ? std::string::npos : k - pos - 1);
         int numeric = 0;
-        if (e.kind == "gtext") numeric = 7;
-        else if (e.kind == "print") numeric = 3;
-        else if (e.kind == "fill") numeric = 5;
-        else if (e.kind == "tone") numeric = 2;
+        if (e.kind == "gtext")
+            numeric = 7;
+        else if (e.kind == "print")
+            numeric = 3;
+        else if (e.kind == "fill")
+            numeric = 5;
+        else if (e.kind == "tone")
+            numeric = 2;
         std::size_t at = k == std::string::npos ? line.size() : k + 1;
         for (int i = 0; i < numeric; ++i) {
             std::size_t next = line.find(' ', at);
-            e.fields.push_back(line.substr(at, next == std::string::npos ? std::string::npos
-                                                                          : next - at));
+            e.fields.push_back(
+                line.substr(at, next == std::string::npos ? std::string::npos : next - at));
             at = next == std::string::npos ? line.size() : next + 1;
         }
         if (at < line.size()) e.text = line.substr(at);
@@ -110,9 +114,9 @@ namespace {
 
 // Reads an 8-bit PNG of the given colour type into `bytes`, row after row (`channels` bytes a
 // pixel); the palette too when `palette` is given. False if the file is no such PNG.
-bool ReadPng(const std::string& path, int colourType, std::size_t channels, int& width,
-             int& height, std::vector<std::uint8_t>& bytes,
-             std::vector<std::array<std::uint8_t, 3>>* palette, unsigned* perMetre = nullptr) {
+bool ReadPng(const std::string& path, int colourType, std::size_t channels, int& width, int& height,
+             std::vector<std::uint8_t>& bytes, std::vector<std::array<std::uint8_t, 3>>* palette,
+             unsigned* perMetre = nullptr) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -124,8 +128,8 @@ bool ReadPng(const std::string& path, int colourType, std::size_t channels, int&
     }
     png_init_io(png, f);
     png_read_info(png, info);
-    const bool ok = png_get_color_type(png, info) == colourType &&
-                    png_get_bit_depth(png, info) == 8;
+    const bool ok =
+        png_get_color_type(png, info) == colourType && png_get_bit_depth(png, info) == 8;
     if (ok) {
         width = static_cast<int>(png_get_image_width(png, info));
         height = static_cast<int>(png_get_image_height(png, info));
@@ -134,7 +138,8 @@ bool ReadPng(const std::string& path, int colourType, std::size_t channels, int&
             int n = 0;
             png_get_PLTE(png, info, &plte, &n);
             palette->clear();
-            for (int i = 0; i < n; ++i) palette->push_back({plte[i].red, plte[i].green, plte[i].blue});
+            for (int i = 0; i < n; ++i)
+                palette->push_back({plte[i].red, plte[i].green, plte[i].blue});
         }
         png_uint_32 resX = 0, resY = 0;
         int unit = 0;
@@ -219,8 +224,8 @@ PictureDifference ShownDifference(const Picture& a, const Picture& b,
 }
 
 std::string PictureDifference::Str() const {
-    return std::to_string(count) + " pixels in (" + std::to_string(x1) + "," +
-           std::to_string(y1) + ")-(" + std::to_string(x2) + "," + std::to_string(y2) + ")";
+    return std::to_string(count) + " pixels in (" + std::to_string(x1) + "," + std::to_string(y1) +
+           ")-(" + std::to_string(x2) + "," + std::to_string(y2) + ")";
 }
 
 }  // namespace sr::test

@@ -25,7 +25,7 @@ struct TraceEvent {
 // gtext fields: 0 Y, 1 X, 2 COLOUR, 3 FONT, 4 SPACING, 5 XLAST, 6 YLAST.
 struct RunResult {
     int status = -1;
-    std::unique_ptr<Program> program;   // state at the end of the run (canvas, globals)
+    std::unique_ptr<Program> program;  // state at the end of the run (canvas, globals)
     std::vector<TraceEvent> events;
     std::string tracePath;
 
@@ -46,7 +46,7 @@ std::vector<TraceEvent> ParseTrace(const std::string& path);
 
 struct Picture {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;   // palette indices
+    std::vector<std::uint8_t> pixels;  // palette indices
     std::vector<std::array<std::uint8_t, 3>> palette;
     // The print size it asks for (pHYs): pixels per metre, 0 when it says none.
     unsigned perMetreX = 0, perMetreY = 0;
@@ -62,15 +62,15 @@ Picture TakeShot(const std::string& path);
 // same colour count as equal), leaving out the pixels `ignore` says to.
 struct PictureDifference {
     int count = 0;
-    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;   // bounding box of the differing pixels
-    std::string Str() const;                 // "N pixels in (x1,y1)-(x2,y2)"
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;  // bounding box of the differing pixels
+    std::string Str() const;               // "N pixels in (x1,y1)-(x2,y2)"
 };
 PictureDifference ShownDifference(const Picture& a, const Picture& b,
                                   const std::function<bool(int x, int y)>& ignore = {});
 
 struct RgbaPicture {
     int width = 0, height = 0;
-    std::vector<std::array<std::uint8_t, 4>> pixels;   // R, G, B, A
+    std::vector<std::array<std::uint8_t, 4>> pixels;  // R, G, B, A
     const std::array<std::uint8_t, 4>& At(int x, int y) const {
         return pixels[static_cast<std::size_t>(y) * width + x];
     }

@@ -20,6 +20,8 @@ inline std::string ToAlpha(int from, int to, const std::string& down = "Left",
     return to >= from ? Presses(up, to - from) : Presses(down, from - to);
 }
 // The canvas attribute at a pixel at the end of a run.
-inline int At(const RunResult& r, int x, int y) { return r.program->canvas.At(x, y); }
+inline int At(const RunResult& r, int x, int y) {
+    return r.program->canvas.At(x, y);
+}
 
 }  // namespace sr::test

@@ -27,8 +27,7 @@ void DrawM6Page(Program& p, float alpha) {
     plot.DrawAxes(kM6Diagram);
     plot.PlotSupply(kM6Diagram, kM6Circuit.supply, kM6PhaseColours, 1);
     plot.PlotOutput(kM6Diagram, kM6Circuit, alpha, {.step = 1, .to = kM6Window}, state);
-    plot.DrawFiringFlanks(kM6Diagram, kM6Circuit, alpha, state, &Colours::colVoltage, 0,
-                          kM6Window);
+    plot.DrawFiringFlanks(kM6Diagram, kM6Circuit, alpha, state, &Colours::colVoltage, 0, kM6Window);
     plot.DrawConductionBars(kM6Diagram, kValveTable.With(state.conduction), alpha, kM6Window,
                             kM6BarHeight);
 }

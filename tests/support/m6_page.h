@@ -29,7 +29,7 @@ inline constexpr ColourVar kM6PhaseColours[] = {
 // The bars of V1 to V6 on rows 7 high, 8 apart, from row 377, up to 645°.
 inline constexpr float kM6FirstBarRow = 377, kM6BarHeight = 7, kM6Window = 645;
 inline constexpr ColourVar kM6ValveColours[] = {
-    &Colours::colValve1, &Colours::colPower,  &Colours::colPulse,
+    &Colours::colValve1,  &Colours::colPower,  &Colours::colPulse,
     &Colours::colCurrent, &Colours::colValve4, &Colours::colCompare,
 };
 

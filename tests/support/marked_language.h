@@ -8,9 +8,11 @@
 #include "shell/catalogue.h"
 
 namespace sr {
-std::span<const Catalogue* const> MarkedLanguages();   // written by tools/langc
+std::span<const Catalogue* const> MarkedLanguages();  // written by tools/langc
 }  // namespace sr
 
 namespace sr::test {
-inline const Catalogue* MarkedLanguage() { return MarkedLanguages().front(); }
+inline const Catalogue* MarkedLanguage() {
+    return MarkedLanguages().front();
+}
 }  // namespace sr::test

@@ -26,7 +26,7 @@ inline std::string ReadableName(std::string_view label) {
             ++i;
             continue;
         }
-        if (c < 0x80 && !single) {   // a blank, '+', '-', ... between words
+        if (c < 0x80 && !single) {  // a blank, '+', '-', ... between words
             separator = true;
             ++i;
             continue;
@@ -34,9 +34,12 @@ inline std::string ReadableName(std::string_view label) {
         // One UTF-8 sequence (or one ASCII sign standing alone) as its code point.
         unsigned cp = c;
         std::size_t n = 1;
-        if (c >= 0xF0) cp = c & 0x07, n = 4;
-        else if (c >= 0xE0) cp = c & 0x0F, n = 3;
-        else if (c >= 0xC0) cp = c & 0x1F, n = 2;
+        if (c >= 0xF0)
+            cp = c & 0x07, n = 4;
+        else if (c >= 0xE0)
+            cp = c & 0x0F, n = 3;
+        else if (c >= 0xC0)
+            cp = c & 0x1F, n = 2;
         for (std::size_t k = 1; k < n && i + k < label.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(label[i + k]) & 0x3F);
         i += n;

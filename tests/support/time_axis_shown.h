@@ -20,7 +20,7 @@ namespace sr::test {
 // labels 90 and 360 it gives the place of any angle on the axis, so that marks and curves
 // are held against the axis's own labels and not against a formula for columns.
 struct TimeAxisAsShown {
-    std::map<int, int> tickUnder;   // label (degrees) -> column of the tick under it
+    std::map<int, int> tickUnder;  // label (degrees) -> column of the tick under it
 
     static TimeAxisAsShown Read(const RunResult& r, const TimeDiagram& d) {
         const Program& p = *r.program;

@@ -84,8 +84,8 @@ inline std::vector<const TraceEvent*> TextsIn(const std::vector<const TraceEvent
     return out;
 }
 
-inline bool HasTextAt(const std::vector<const TraceEvent*>& events, std::string_view text,
-                      int y, int x) {
+inline bool HasTextAt(const std::vector<const TraceEvent*>& events, std::string_view text, int y,
+                      int x) {
     for (const TraceEvent* e : TextsIn(events, text))
         if (e->Field(0) == y && e->Field(1) == x) return true;
     return false;
@@ -149,8 +149,8 @@ inline auto Print(int row, int col) {
 }
 
 // The events between two indices (end exclusive) of one kind.
-inline std::vector<const TraceEvent*> Between(const RunResult& r, std::size_t from,
-                                              std::size_t to, std::string_view kind) {
+inline std::vector<const TraceEvent*> Between(const RunResult& r, std::size_t from, std::size_t to,
+                                              std::string_view kind) {
     std::vector<const TraceEvent*> v;
     for (std::size_t i = from; i < to && i < r.events.size(); ++i)
         if (r.events[i].kind == kind) v.push_back(&r.events[i]);
@@ -163,9 +163,12 @@ struct Tone {
 };
 inline std::vector<Tone> TonesBetween(const RunResult& r, std::size_t from, std::size_t to) {
     std::vector<Tone> v;
-    for (const TraceEvent* e : Between(r, from, to, "tone")) v.push_back({e->Field(0), e->Field(1)});
+    for (const TraceEvent* e : Between(r, from, to, "tone"))
+        v.push_back({e->Field(0), e->Field(1)});
     return v;
 }
-inline void PrintTo(const Tone& t, std::ostream* os) { *os << t.hz << " Hz " << t.ticks; }
+inline void PrintTo(const Tone& t, std::ostream* os) {
+    *os << t.hz << " Hz " << t.ticks;
+}
 
 }  // namespace sr::shelltest

@@ -17,8 +17,8 @@ Box Box::Union(const Box& b) const {
 }
 
 std::string Box::Str() const {
-    return "(" + std::to_string(x1) + "," + std::to_string(y1) + ")-(" + std::to_string(x2) +
-           "," + std::to_string(y2) + ")";
+    return "(" + std::to_string(x1) + "," + std::to_string(y1) + ")-(" + std::to_string(x2) + "," +
+           std::to_string(y2) + ")";
 }
 
 bool VisibleGlyph::InkAt(int x, int y) const {
@@ -70,18 +70,21 @@ bool Cover(VisibleGlyph& g, const Box& fill) {
     if (cut.Empty()) return true;
     if (fill.Contains(g.ink)) return false;
     if (cut.x1 == g.ink.x1 && cut.x2 == g.ink.x2) {
-        if (cut.y1 == g.ink.y1) g.ink.y1 = cut.y2 + 1;
-        else if (cut.y2 == g.ink.y2) g.ink.y2 = cut.y1 - 1;
+        if (cut.y1 == g.ink.y1)
+            g.ink.y1 = cut.y2 + 1;
+        else if (cut.y2 == g.ink.y2)
+            g.ink.y2 = cut.y1 - 1;
     } else if (cut.y1 == g.ink.y1 && cut.y2 == g.ink.y2) {
-        if (cut.x1 == g.ink.x1) g.ink.x1 = cut.x2 + 1;
-        else if (cut.x2 == g.ink.x2) g.ink.x2 = cut.x1 - 1;
+        if (cut.x1 == g.ink.x1)
+            g.ink.x1 = cut.x2 + 1;
+        else if (cut.x2 == g.ink.x2)
+            g.ink.x2 = cut.x1 - 1;
     }
     return !g.ink.Empty();
 }
 
 void CoverAll(std::vector<VisibleText>& texts, const Box& fill) {
-    for (auto& t : texts)
-        std::erase_if(t.glyphs, [&](VisibleGlyph& g) { return !Cover(g, fill); });
+    for (auto& t : texts) std::erase_if(t.glyphs, [&](VisibleGlyph& g) { return !Cover(g, fill); });
     std::erase_if(texts, [](const VisibleText& t) { return t.glyphs.empty(); });
 }
 
@@ -135,7 +138,7 @@ std::vector<ShotTexts> VisibleTextsAtShots(
     const std::function<bool(std::size_t shot, int colour)>& isBackground) {
     std::vector<ShotTexts> shots;
     std::vector<VisibleText> visible;
-    std::size_t shot = 0;   // index of the next shot
+    std::size_t shot = 0;  // index of the next shot
     for (std::size_t i = 0; i < events.size(); ++i) {
         const TraceEvent& e = events[i];
         if (e.kind == "clear") {

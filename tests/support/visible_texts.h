@@ -33,28 +33,28 @@ struct Box {
     bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
     Box Intersection(const Box& b) const;
     Box Union(const Box& b) const;
-    std::string Str() const;   // "(x1,y1)-(x2,y2)"
+    std::string Str() const;  // "(x1,y1)-(x2,y2)"
 };
 
 // One drawn glyph that is still visible.
 struct VisibleGlyph {
     unsigned char code = 0;
-    int originX = 0, originY = 0;   // top-left of the glyph cell
-    Box ink;                        // the part of its ink bounding box still visible
-    const Font::Glyph* glyph = nullptr;             // gtext glyph
-    const std::array<std::uint8_t, 16>* cell = nullptr;   // print cell
-    bool InkAt(int x, int y) const;   // is (x, y) a set pixel of the glyph shape?
+    int originX = 0, originY = 0;        // top-left of the glyph cell
+    Box ink;                             // the part of its ink bounding box still visible
+    const Font::Glyph* glyph = nullptr;  // gtext glyph
+    const std::array<std::uint8_t, 16>* cell = nullptr;  // print cell
+    bool InkAt(int x, int y) const;  // is (x, y) a set pixel of the glyph shape?
 };
 
 struct VisibleText {
-    std::string kind;   // "gtext" or "print"
-    std::string text;   // as traced (UTF-8)
-    int x = 0, y = 0;   // anchor (print: top-left pixel of the first cell)
+    std::string kind;  // "gtext" or "print"
+    std::string text;  // as traced (UTF-8)
+    int x = 0, y = 0;  // anchor (print: top-left pixel of the first cell)
     int font = 0, spacing = 0, colour = 0;
-    std::size_t event = 0;   // index of its trace event
+    std::size_t event = 0;  // index of its trace event
     std::vector<VisibleGlyph> glyphs;
     Box Ink() const;
-    std::string Describe() const;   // "\"text\" at (row y, column x)"
+    std::string Describe() const;  // "\"text\" at (row y, column x)"
 };
 
 struct ShotTexts {
