@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/canvas/line_steps.h"
+
 namespace sr {
 
 namespace {
@@ -130,27 +132,9 @@ void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
 
     if (!Inside(xa, ya) || !Inside(xb, yb)) {
         // Partly or wholly off the canvas: every pixel is clipped on its own.
-        int x = xa, y = ya;
-        const int n = std::max(dx, dy);
-        int err = n / 2;
-        for (int i = 0; i <= n; ++i) {
+        ForEachLinePixel(x1, y1, x2, y2, [&](int i, int x, int y) {
             if (solid || on(i)) Plot(x, y, a);
-            if (dx >= dy) {
-                x += sx;
-                err -= dy;
-                if (err < 0) {
-                    y += sy;
-                    err += dx;
-                }
-            } else {
-                y += sy;
-                err -= dx;
-                if (err < 0) {
-                    x += sx;
-                    err += dy;
-                }
-            }
-        }
+        });
         return;
     }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "graphics/canvas/line_steps.h"
 #include "graphics/canvas/vector_recorder.h"
 
 namespace sr {
@@ -128,38 +129,11 @@ std::vector<int> PixelRuns(std::vector<int> xy) {
 
 // The pixels of a line as the canvas sets them (its stepping and its style), as x, y pairs.
 std::vector<int> LinePixels(int x1, int y1, int x2, int y2, unsigned style) {
-    int xa = x1, ya = y1, xb = x2, yb = y2;
-    if (x2 < x1 || x1 == x2) {
-        xa = x2;
-        ya = y2;
-        xb = x1;
-        yb = y1;
-    }
-    const int dx = std::abs(xb - xa), dy = std::abs(yb - ya);
-    const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
-    const int n = std::max(dx, dy);
-    int err = n / 2, x = xa, y = ya;
     std::vector<int> out;
-    for (int i = 0; i <= n; ++i) {
-        if (style & (0x8000u >> (i & 15))) {
-            if (x >= 0 && x < 640 && y >= 0 && y < 480) out.insert(out.end(), {x, y});
-        }
-        if (dx >= dy) {
-            x += sx;
-            err -= dy;
-            if (err < 0) {
-                y += sy;
-                err += dx;
-            }
-        } else {
-            y += sy;
-            err -= dx;
-            if (err < 0) {
-                x += sx;
-                err += dy;
-            }
-        }
-    }
+    ForEachLinePixel(x1, y1, x2, y2, [&](int i, int x, int y) {
+        if ((style & (0x8000u >> (i & 15))) && x >= 0 && x < 640 && y >= 0 && y < 480)
+            out.insert(out.end(), {x, y});
+    });
     return out;
 }
 
