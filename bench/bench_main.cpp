@@ -220,11 +220,13 @@ BENCHMARK(M3CRedrawPassRecorded);
 // pass at 120° and the B6C lower panel at 120°;
 // the machine with E = −0,5·Udi, so that its current flows.
 constexpr sr::Load kBenchMachine = sr::Load::Machine(-0.5f);
-void B2CPass(benchmark::State& state, sr::Load load) {
+// B2's lower half (B2C, or B2H: the down arrow's variant) at 120° with the load given.
+void B2Pass(benchmark::State& state, sr::B2Variant variant, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 2;
     sr::B2Chapter b(*p);
     sr::TimePlot d(*p);
+    b.b2Variant = variant;
     b.load = load;
     b.alpha.value = 120;
     for (auto _ : state) {
@@ -232,44 +234,12 @@ void B2CPass(benchmark::State& state, sr::Load load) {
         d.DrawAxes(b.Lower());
     }
 }
-// The half-controlled bridge (the down arrow's variant), with the same loads and angle.
-void B2HPass(benchmark::State& state, sr::Load load) {
-    auto p = MakeProgram();
-    p->g.menuChoice = 2;
-    sr::B2Chapter b(*p);
-    sr::TimePlot d(*p);
-    b.b2Variant = sr::B2Variant::B2H;
-    b.load = load;
-    b.alpha.value = 120;
-    for (auto _ : state) {
-        b.DrawB2CPass();
-        d.DrawAxes(b.Lower());
-    }
-}
-void B2CResistivePass(benchmark::State& state) {
-    B2CPass(state, sr::Load::Resistive);
-}
-BENCHMARK(B2CResistivePass);
-void B2CImpressedCurrentPass(benchmark::State& state) {
-    B2CPass(state, sr::Load::ImpressedCurrent);
-}
-BENCHMARK(B2CImpressedCurrentPass);
-void B2CMachinePass(benchmark::State& state) {
-    B2CPass(state, kBenchMachine);
-}
-BENCHMARK(B2CMachinePass);
-void B2HResistivePass(benchmark::State& state) {
-    B2HPass(state, sr::Load::Resistive);
-}
-BENCHMARK(B2HResistivePass);
-void B2HImpressedCurrentPass(benchmark::State& state) {
-    B2HPass(state, sr::Load::ImpressedCurrent);
-}
-BENCHMARK(B2HImpressedCurrentPass);
-void B2HMachinePass(benchmark::State& state) {
-    B2HPass(state, kBenchMachine);
-}
-BENCHMARK(B2HMachinePass);
+BENCHMARK_CAPTURE(B2Pass, B2C_resistive, sr::B2Variant::B2C, sr::Load::Resistive);
+BENCHMARK_CAPTURE(B2Pass, B2C_impressed_current, sr::B2Variant::B2C, sr::Load::ImpressedCurrent);
+BENCHMARK_CAPTURE(B2Pass, B2C_machine, sr::B2Variant::B2C, kBenchMachine);
+BENCHMARK_CAPTURE(B2Pass, B2H_resistive, sr::B2Variant::B2H, sr::Load::Resistive);
+BENCHMARK_CAPTURE(B2Pass, B2H_impressed_current, sr::B2Variant::B2H, sr::Load::ImpressedCurrent);
+BENCHMARK_CAPTURE(B2Pass, B2H_machine, sr::B2Variant::B2H, kBenchMachine);
 
 void M3CPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
@@ -283,20 +253,11 @@ void M3CPass(benchmark::State& state, sr::Load load) {
         m.DrawM3CLowerAxes();
     }
 }
-void M3CResistivePass(benchmark::State& state) {
-    M3CPass(state, sr::Load::Resistive);
-}
-BENCHMARK(M3CResistivePass);
-void M3CImpressedCurrentPass(benchmark::State& state) {
-    M3CPass(state, sr::Load::ImpressedCurrent);
-}
-BENCHMARK(M3CImpressedCurrentPass);
-void M3CMachinePass(benchmark::State& state) {
-    M3CPass(state, kBenchMachine);
-}
-BENCHMARK(M3CMachinePass);
+BENCHMARK_CAPTURE(M3CPass, resistive, sr::Load::Resistive);
+BENCHMARK_CAPTURE(M3CPass, impressed_current, sr::Load::ImpressedCurrent);
+BENCHMARK_CAPTURE(M3CPass, machine, kBenchMachine);
 
-void B6CRedrawPass(benchmark::State& state, sr::Load load) {
+void B6CLoadPass(benchmark::State& state, sr::Load load) {
     auto p = MakeProgram();
     p->g.menuChoice = 6;
     sr::B6Chapter b(*p);
@@ -304,18 +265,9 @@ void B6CRedrawPass(benchmark::State& state, sr::Load load) {
     b.b6Alpha.value = 120;
     for (auto _ : state) b.DrawB6CLowerPanel();
 }
-void B6CResistiveRedrawPass(benchmark::State& state) {
-    B6CRedrawPass(state, sr::Load::Resistive);
-}
-BENCHMARK(B6CResistiveRedrawPass);
-void B6CImpressedCurrentRedrawPass(benchmark::State& state) {
-    B6CRedrawPass(state, sr::Load::ImpressedCurrent);
-}
-BENCHMARK(B6CImpressedCurrentRedrawPass);
-void B6CMachineRedrawPass(benchmark::State& state) {
-    B6CRedrawPass(state, kBenchMachine);
-}
-BENCHMARK(B6CMachineRedrawPass);
+BENCHMARK_CAPTURE(B6CLoadPass, resistive, sr::Load::Resistive);
+BENCHMARK_CAPTURE(B6CLoadPass, impressed_current, sr::Load::ImpressedCurrent);
+BENCHMARK_CAPTURE(B6CLoadPass, machine, kBenchMachine);
 
 // One redraw of the supply side (the line current's DFT, the time diagram, the bars and the
 // values) of B6C with the impressed current at 30°, as after a change of α or the load.
