@@ -393,16 +393,7 @@ TEST(B2CPage, MachineUdeffFormulaAndValueFollowBlocking) {
 // a pixel within their ink, at every α of each variant and with E at both of its ends.
 TEST(B2CPage, CurrentCarryingTimeAxisNumbersStandWhereNoCurveRuns) {
     const test::GlyphShapes shapes;
-    const auto toEnd = [](const char* key) {
-        std::string keys = "F5 wait:0.3 F5 wait:0.3";
-        for (int i = 0; i < 10; ++i) keys += std::string(" wait:0.05 ") + key;
-        return keys + " wait:0.3 ";
-    };
-    const std::vector<std::pair<const char*, std::string>> loads = {
-        {"impressed current", "F5 wait:0.3 "},
-        {"machine, E = -Udi", toEnd("-")},
-        {"machine, E = +Udi", toEnd("+")},
-    };
+    const auto loads = test::CurrentCarryingLoads("0.3");
     struct Variant {
         const char* name;
         std::string keys;

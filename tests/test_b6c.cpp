@@ -179,16 +179,7 @@ TEST(B6C, InductiveUdiLabelKeepsABlankBeforeThePanelText) {
 // axis, clear of every curve, at every α.
 TEST(B6C, CurrentCarryingLowerDiagramKeepsItsLabelsOffTheCurves) {
     const test::GlyphShapes shapes;
-    const auto toEnd = [](const char* key) {
-        std::string keys = "F5 wait:0.3 F5 wait:0.3";
-        for (int i = 0; i < 10; ++i) keys += std::string(" wait:0.05 ") + key;
-        return keys + " wait:0.3 ";
-    };
-    const std::vector<std::pair<const char*, std::string>> loads = {
-        {"impressed current", "F5 wait:0.5 "},
-        {"machine, E = -Udi", toEnd("-")},
-        {"machine, E = +Udi", toEnd("+")},
-    };
+    const auto loads = test::CurrentCarryingLoads("0.5");
     const std::set<std::string> angleNumbers = {"0", "90", "180", "270", "360"};
     for (const auto& [load, keys] : loads) {
         for (int alpha : {0, 30, 60, 90, 120, 150}) {

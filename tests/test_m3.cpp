@@ -718,17 +718,7 @@ TEST(M3CPage, OutputReachesTheEndOfTheDiagram) {
 // within their ink, at every α, also where ud runs lowest (150°).
 TEST(M3CPage, CurrentCarryingTimeAxisNumbersAndScaleStandWhereNoCurveRuns) {
     const test::GlyphShapes shapes;
-    // E from 0 to its end in its ten steps of Udi/10.
-    const auto toEnd = [](const char* key) {
-        std::string keys = "F5 wait:0.3 F5 wait:0.3";
-        for (int i = 0; i < 10; ++i) keys += std::string(" wait:0.05 ") + key;
-        return keys + " wait:0.3 ";
-    };
-    const std::vector<std::pair<const char*, std::string>> loads = {
-        {"impressed current", "F5 wait:0.5 "},
-        {"machine, E = -Udi", toEnd("-")},
-        {"machine, E = +Udi", toEnd("+")},
-    };
+    const auto loads = test::CurrentCarryingLoads("0.5");
     for (const auto& [load, keys] : loads) {
         for (int alpha : {0, 30, 60, 96, 120, 150}) {
             SCOPED_TRACE(std::string(load) + ", α = " + std::to_string(alpha));

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/headless_run.h"
@@ -14,6 +15,22 @@
 #include "tests/support/visible_texts.h"
 
 namespace sr::test {
+
+// The current-carrying loads, reached from a page's entry with the resistor: the impressed
+// current (F5, then `settle` seconds), and the machine with E at its lower and at its upper
+// end (F5 twice, then its ten steps of Udi/10 with - or +).
+inline std::vector<std::pair<const char*, std::string>> CurrentCarryingLoads(const char* settle) {
+    const auto toEnd = [](const char* key) {
+        std::string keys = "F5 wait:0.3 F5 wait:0.3";
+        for (int i = 0; i < 10; ++i) keys += std::string(" wait:0.05 ") + key;
+        return keys + " wait:0.3 ";
+    };
+    return {
+        {"impressed current", std::string("F5 wait:") + settle + " "},
+        {"machine, E = -Udi", toEnd("-")},
+        {"machine, E = +Udi", toEnd("+")},
+    };
+}
 
 struct Crossing {
     std::string text;
