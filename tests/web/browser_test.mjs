@@ -798,7 +798,8 @@ async function languageCase(browser, opts) {
 }
 
 // The page's own texts in English (?lang=en): the title, the picture's label from the
-// start to the end, the names and captions of the on-screen keys, the end notice; none of
+// start to the end, the names and captions of the on-screen keys and of the picture menu's
+// choices, the end notice; none of
 // them German. Without JavaScript the notice says it in both languages.
 const kGermanInPage = /Lehrprogramm|Hauptmenü|Pfeil|Bild|Vollbild|Buchstaben|beendet|Programm /;
 async function englishPageCase(browser, opts) {
@@ -807,7 +808,7 @@ async function englishPageCase(browser, opts) {
     title: document.title,
     htmlLang: document.documentElement.lang,
     label: document.getElementById("screen").getAttribute("aria-label"),
-    keys: Array.from(document.querySelectorAll("#keys button:not(#lang), #keys input")).map(b =>
+    keys: Array.from(document.querySelectorAll("#keys button:not(#lang), #keys input, #shotmenu button")).map(b =>
       `${b.textContent}|${b.getAttribute("aria-label") || ""}|${b.placeholder || ""}`),
     ended: document.getElementById("ended").textContent,
   }));
