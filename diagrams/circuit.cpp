@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "diagrams/degree_sines.h"
+
 namespace sr {
 
 namespace {
@@ -73,10 +75,7 @@ std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha, Conduction r
 }
 
 float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
-    // The phase shift as a multiple of π: (2(k − 1)/n)·π, so that 2/3·π and 4/3·π come out
-    // as the three-phase pages have always computed them.
-    const float shift = (2.0f * static_cast<float>(phase - 1) / static_cast<float>(s.phases)) * pi;
-    return s.peak * std::sin(t * 2.0f * pi / 360.0f - shift);
+    return s.peak * PhaseSine(t, pi, s.phases, phase);
 }
 
 float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "diagrams/circuit.h"
+#include "diagrams/degree_sines.h"
 #include "diagrams/page_text.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/valves.h"
@@ -168,7 +169,7 @@ public:
                             float window, float barHeight, float endInset = 0);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.
-    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
+    float SinDeg(float t) const { return PhaseSine(t, g_.PI, 1, 1); }
     float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
 
 private:
