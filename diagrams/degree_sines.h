@@ -4,7 +4,9 @@
 // that computes any other angle, so that a remembered sine is the computed one to the bit.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace sr {
 
@@ -19,8 +21,38 @@ inline float PhaseShift(int phases, int phase, float pi) {
     return (2.0f * static_cast<float>(phase - 1) / static_cast<float>(phases)) * pi;
 }
 
+namespace degree_sines {
+
+inline constexpr float kProgramPi = 3.1415927f;
+inline constexpr int kMostPhases = 6;
+// One table for each phase of each supply of up to six phases: 1 + 2 + ... + 6.
+inline constexpr int kTables = kMostPhases * (kMostPhases + 1) / 2;
+// Angles 0°, 0.5°, ... 720°: every curve of a page lies within two periods.
+inline constexpr int kAngles = 2 * 720 + 1;
+
+// Zero: not known yet (or a sine of zero, which is computed again each time: a few angles).
+// Per thread, as the other remembered values of the circuit model.
+inline thread_local std::array<std::array<float, kAngles>, kTables> known{};
+
+}  // namespace degree_sines
+
 // sin(t − shift of the phase) for phase `phase` of a supply of `phases` phases (1, 1 for a
 // plain sine); remembered for the program's π, up to six phases, on the half-degree grid.
-float PhaseSine(float t, float pi, int phases, int phase);
+// Inline: the curves ask at each of their points.
+inline float PhaseSine(float t, float pi, int phases, int phase) {
+    using namespace degree_sines;
+    const float twice = t * 2.0f;
+    if (pi == kProgramPi && twice >= 0.0f && twice < static_cast<float>(kAngles) && phases >= 1 &&
+        phases <= kMostPhases && phase >= 1 && phase <= phases) {
+        const int k = static_cast<int>(twice);
+        if (static_cast<float>(k) == twice) {  // on the grid: the angle is t itself
+            float& s = known[static_cast<std::size_t>(phases * (phases - 1) / 2 + phase - 1)]
+                            [static_cast<std::size_t>(k)];
+            if (s == 0.0f) s = ComputedSine(t, pi, PhaseShift(phases, phase, pi));
+            return s;
+        }
+    }
+    return ComputedSine(t, pi, PhaseShift(phases, phase, pi));
+}
 
 }  // namespace sr
