@@ -2,6 +2,7 @@
 // model for a firing angle.
 #include <algorithm>
 #include <cstddef>
+#include <span>
 
 #include "diagrams/time_curve.h"
 #include "diagrams/time_plot.h"
@@ -12,29 +13,28 @@ void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, cons
                               float step, float conductingOffset) {
     StepWalk walk(circuit);
     TimeCurve power(p_.canvas, d, g_.colPower);
-    ForEachAngle(d, step, [&](float t, float) {
+    PlotAngles(power, 0, d.endAngle, step, [&](float t) {
         const float a = alpha;  // once per point: see the header
         const float s = SinDeg(t);
         const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = walk.At(t, a) ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
-        power.At(t, row);
+        return walk.At(t, a) ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
     });
 }
 
 void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, const float& alpha) {
     StepWalk walk(circuit);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
-    ForEachAngle(d, 0.5f, [&](float t, float) {
+    TimeCurve* const curves[] = {&voltage, &current};
+    PlotAngles(curves, 0, d.endAngle, 0.5f, [&](float t, std::span<float> row) {
         const float a = alpha;  // once per point: see the header
-        float ru = d.zeroRow - 1, ri = d.zeroRow;
+        row[0] = d.zeroRow - 1;
+        row[1] = d.zeroRow;
         if (const ConductingStep on = walk.At(t, a)) {
             const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
             const float s = StepVoltage(circuit, v, t, g_.PI);
-            ru = d.zeroRow - kVoltagePeak * s;
-            ri = d.zeroRow - kCurrentPeak * s;
+            row[0] = d.zeroRow - kVoltagePeak * s;
+            row[1] = d.zeroRow - kCurrentPeak * s;
         }
-        voltage.At(t, ru);
-        current.At(t, ri);
     });
 }
 
@@ -46,11 +46,11 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
         const float row =
             std::min(d.zeroRow - curve.blockedRows, d.zeroRow - d.scale * state.blocked);
         TimeCurve level(p_.canvas, d, colour);
-        for (float t = curve.from; t <= std::min(curve.to, d.endAngle); t += curve.step) {
-            const float x = d.Column(t);
-            if (x > curve.lastColumn) break;
-            level.At(t, row);
-        }
+        const float to = std::min(curve.to, d.endAngle);
+        PlotAnglesWhile(
+            level, curve.from, curve.step,
+            [&](float t) { return t <= to && !(d.Column(t) > curve.lastColumn); },
+            [row](float) { return row; });
         return;
     }
     const float blocked = d.zeroRow - curve.blockedRows;
@@ -60,13 +60,17 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
             if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
             const LoadVoltage& v = circuit.steps[k].voltage;
             const float last = std::min(next, curve.to);
-            for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
-                if (!curve.bothEndsDrawn && t >= next) break;
-                const float x = d.Column(t);
-                if (x > curve.lastColumn) continue;
-                output.At(
-                    t, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)));
-            }
+            // The columns rise with the angle: past the last column no point follows.
+            PlotAnglesWhile(
+                output, std::max(start, curve.from), curve.step,
+                [&](float t) {
+                    return t <= last && (curve.bothEndsDrawn || t < next) &&
+                           !(d.Column(t) > curve.lastColumn);
+                },
+                [&](float t) {
+                    return std::min(blocked,
+                                    d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI));
+                });
         });
 }
 
@@ -76,11 +80,12 @@ void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, 
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
-    ForEachAngle(d, 0.5f, [&](float t, float) {
+    TimeCurve* const curves[] = {&voltage, &current};
+    PlotAngles(curves, 0, d.endAngle, 0.5f, [&](float t, std::span<float> row) {
         const float a = alpha;  // once per point: see the header
         const float u = walk.Output(t, a, g_.PI, state.blocked);
-        voltage.Value(t, kVoltagePeak * d.scale * u);
-        current.At(t, id);
+        row[0] = d.Row(kVoltagePeak * d.scale * u);
+        row[1] = id;
     });
 }
 
@@ -89,10 +94,10 @@ void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit, c
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
     TimeCurve power(p_.canvas, d, g_.colPower);
-    ForEachAngle(d, step, [&](float t, float) {
+    PlotAngles(power, 0, d.endAngle, step, [&](float t) {
         const float a = alpha;  // once per point: see the header
         const float p = kPowerPeak * d.scale * idRel * walk.Output(t, a, g_.PI, state.blocked);
-        power.At(t, d.zeroRow + offset - p);
+        return d.zeroRow + offset - p;
     });
 }
 

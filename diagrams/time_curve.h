@@ -7,6 +7,12 @@
 // Each point is a drawing statement of its own (a check point), as a single point is.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
 #include "diagrams/time_diagram.h"
 #include "graphics/canvas/canvas.h"
 
@@ -28,11 +34,88 @@ public:
     // The point at angle t, `pixels` above the zero line.
     void Value(float t, float pixels) { At(t, d_.Row(pixels)); }
 
+    // The same point as a point of a run (its row rounded by the canvas), in the columns of
+    // the angle given (x its ExactColumn, px its PixelColumn).
+    CurveRunPoint RunPoint(float x, int px, float row) const {
+        return {x, row, px, 0, id_, colour_};
+    }
+    Canvas& OnCanvas() const { return canvas_; }
+    const TimeDiagram& Diagram() const { return d_; }
+
 private:
     Canvas& canvas_;
     const TimeDiagram& d_;
     int colour_;
     int id_;
 };
+
+// The most curves plotted together at each angle, and the points of a run.
+inline constexpr std::size_t kMostCurvesTogether = 12;
+inline constexpr std::size_t kRunPoints = 256;
+
+// Plots curves of one canvas and one time axis (the same first column) together at the angles t =
+// from, from + step, ... while on(t) holds (t counted up by adding the step): rows(t, row) gives
+// each curve's row at t, row[k] for curves[k]. The points are set in the order in which At would
+// set them, curve by curve at each angle, and handed to the canvas in runs of statements that pass
+// without the observer's call. Where the gate would call it (a key handler served there may change
+// what rows() reads), the angle is plotted through At, point by point, so the handlers are served
+// at the same points of the drawing as in a loop of At calls, and rows() is asked once per
+// angle either way.
+template <class On, class Rows>
+void PlotAnglesWhile(std::span<TimeCurve* const> curves, float from, float step, On on, Rows rows) {
+    const std::size_t n = std::min(curves.size(), kMostCurvesTogether);
+    if (n == 0) return;
+    Canvas& canvas = curves[0]->OnCanvas();
+    std::array<float, kMostCurvesTogether> row{};
+    std::array<CurveRunPoint, kRunPoints> run;
+    const auto perRun = static_cast<std::int64_t>(kRunPoints / n);
+    // The curves' columns, asked once per angle where they share one time axis (as they do).
+    const TimeDiagram& d = curves[0]->Diagram();
+    bool oneAxis = true;
+    for (std::size_t k = 1; k < n; ++k)
+        oneAxis = oneAxis && curves[k]->Diagram().firstColumn == d.firstColumn;
+    for (float t = from; on(t);) {
+        std::int64_t angles =
+            std::min(canvas.QuietStatements() / static_cast<std::int64_t>(n), perRun);
+        if (angles <= 0) {
+            rows(t, std::span<float>(row.data(), n));
+            for (std::size_t k = 0; k < n; ++k) curves[k]->At(t, row[k]);
+            t += step;
+            continue;
+        }
+        std::size_t count = 0;
+        for (; angles > 0 && on(t); --angles, t += step) {
+            rows(t, std::span<float>(row.data(), n));
+            const float x = d.ExactColumn(t);
+            const int px = d.PixelColumn(t);
+            for (std::size_t k = 0; k < n; ++k) {
+                const TimeDiagram& dk = oneAxis ? d : curves[k]->Diagram();
+                run[count++] =
+                    oneAxis ? curves[k]->RunPoint(x, px, row[k])
+                            : curves[k]->RunPoint(dk.ExactColumn(t), dk.PixelColumn(t), row[k]);
+            }
+        }
+        canvas.CurveRun(std::span(run.data(), count));
+    }
+}
+
+// The same up to the angle `to` (included).
+template <class Rows>
+void PlotAngles(std::span<TimeCurve* const> curves, float from, float to, float step, Rows rows) {
+    PlotAnglesWhile(
+        curves, from, step, [to](float t) { return t <= to; }, rows);
+}
+
+// The same for a single curve: row(t) gives its row at t.
+template <class On, class Row>
+void PlotAnglesWhile(TimeCurve& curve, float from, float step, On on, Row row) {
+    TimeCurve* const one[] = {&curve};
+    PlotAnglesWhile(one, from, step, on, [&](float t, std::span<float> r) { r[0] = row(t); });
+}
+template <class Row>
+void PlotAngles(TimeCurve& curve, float from, float to, float step, Row row) {
+    PlotAnglesWhile(
+        curve, from, step, [to](float t) { return t <= to; }, row);
+}
 
 }  // namespace sr

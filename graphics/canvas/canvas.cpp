@@ -233,6 +233,31 @@ void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
     penY_ = cy;
 }
 
+void Canvas::CurveRun(std::span<CurveRunPoint> points) {
+    if (points.empty()) return;
+    if (gate_) {
+        const auto n = static_cast<std::int64_t>(points.size());
+        gate_->passed += static_cast<std::uint64_t>(n);
+        gate_->quiet -= n;
+    }
+    // The rows written kept in locals: a pixel store may alias any member.
+    int first = written_.first, last = written_.last;
+    std::uint8_t* const pixels = pixels_.data();
+    for (CurveRunPoint& p : points) {
+        p.py = RoundCoordinate(p.y);
+        p.colour = Resolve(p.colour);
+        if (static_cast<unsigned>(p.px) < kWidth && static_cast<unsigned>(p.py) < kHeight) {
+            pixels[p.py * kWidth + p.px] = static_cast<std::uint8_t>(p.colour);
+            first = std::min(first, p.py);
+            last = std::max(last, p.py);
+        }
+    }
+    written_ = {first, last};
+    penX_ = points.back().px;
+    penY_ = points.back().py;
+    if (device_) device_->CurvePoints(points);
+}
+
 void Canvas::FloodFill(double fx, double fy, int paint, int border) {
     Check();
     const int x0 = RoundCoordinate(fx), y0 = RoundCoordinate(fy);

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <string_view>
 
 #include "graphics/canvas/drawing.h"
@@ -134,6 +136,17 @@ public:
         penY_ = y;
         if (device_) device_->CurvePoint(curve, exactX, exactY, x, y, Resolve(colour));
     }
+    // How many statements from here on pass without the observer's call: the gate's countdown
+    // (with no gate, none while someone observes, all when no one does).
+    std::int64_t QuietStatements() const {
+        if (gate_) return gate_->quiet;
+        return observer_ ? 0 : std::numeric_limits<std::int64_t>::max();
+    }
+    // A run of curve points, each one statement as CurvePointInColumn is, with the pixel
+    // column px and the row y (rounded here; py and the colour as resolved are filled in).
+    // For statements that pass quietly only (no more than QuietStatements()): the gate counts
+    // them all at once, and the observer is not called among them.
+    void CurveRun(std::span<CurveRunPoint> points);
     void EndCurve(int curve) {
         if (device_) device_->EndCurve(curve);
     }
