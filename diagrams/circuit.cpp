@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagrams/degree_sines.h"
-
 namespace sr {
 
 namespace {
@@ -62,28 +60,10 @@ ConductingStep StepWalk::Look(float t, float alpha) {
     return stretch_[next_];
 }
 
-float StepWalk::Output(float t, float alpha, float pi, float blocked) {
-    const ConductingStep s = At(t, alpha);
-    if (!s) return blocked;
-    return StepVoltage(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, t, pi);
-}
-
 std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha, Conduction rule) {
     const ConductingStep s = StepAt(c, t, alpha, rule);
     if (!s) return {0, 0};
     return c.steps[static_cast<std::size_t>(s.step)].valves;
-}
-
-float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
-    return s.peak * PhaseSine(t, pi, s.phases, phase);
-}
-
-float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {
-    // A free-wheeling path puts no voltage on the load: no sines needed for it.
-    if (v.sign == 0) return 0;
-    float u = PhaseVoltage(c.supply, v.a, t, pi);
-    if (v.b != 0) u = u - PhaseVoltage(c.supply, v.b, t, pi);
-    return v.sign * u;
 }
 
 float OutputAt(const Circuit& c, float t, float alpha, float pi, const LoadState& state) {

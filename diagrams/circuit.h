@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <span>
 
+#include "diagrams/degree_sines.h"
 #include "diagrams/valves.h"
 
 namespace sr {
@@ -199,6 +200,19 @@ void ForEachInterval(const Circuit& c, float alpha, float from, float to, Body b
     }
 }
 
+// A phase voltage u_k(t) of the supply. Inline, as the next: the curves ask at each point.
+inline float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
+    return s.peak * PhaseSine(t, pi, s.phases, phase);
+}
+// The voltage of a step at t: sign·(u_a − u_b), with the program's single-precision π.
+inline float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {
+    // A free-wheeling path puts no voltage on the load: no sines needed for it.
+    if (v.sign == 0) return 0;
+    float u = PhaseVoltage(c.supply, v.a, t, pi);
+    if (v.b != 0) u = u - PhaseVoltage(c.supply, v.b, t, pi);
+    return v.sign * u;
+}
+
 // What conducts at the angle t for α: the step (an index, and the period it starts in), or
 // none while all valves block.
 struct ConductingStep {
@@ -229,7 +243,11 @@ public:
         return Look(t, alpha);
     }
     // OutputAt along the walk: the conducting step's voltage, `blocked` while all block.
-    float Output(float t, float alpha, float pi, float blocked = 0);
+    float Output(float t, float alpha, float pi, float blocked = 0) {
+        const ConductingStep s = At(t, alpha);
+        if (!s) return blocked;
+        return StepVoltage(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, t, pi);
+    }
 
 private:
     static constexpr std::size_t kMaxSteps = 12;
@@ -251,11 +269,6 @@ private:
 // The valves that conduct at t (0 where fewer).
 std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha,
                             Conduction rule = Conduction::UntilVoltageZero);
-
-// The voltage of a step at t: sign·(u_a − u_b), with the program's single-precision π.
-float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi);
-// A phase voltage u_k(t) of the supply.
-float PhaseVoltage(const Supply& s, int phase, float t, float pi);
 
 // The mean of the output while the current flows without gaps, each step from its firing to
 // the next firing, with the mean `udi` at α = 0 (B2C, M3C, B6C: Udi·cos α; the bridge that
