@@ -60,6 +60,30 @@ ConductingStep StepWalk::Look(float t, float alpha) {
     return stretch_[next_];
 }
 
+void StepWalk::OutputRun(std::span<const float> ts, float alpha, float pi, float blocked,
+                         std::span<float> out, std::span<bool> conducts) {
+    const std::size_t n = ts.size();
+    for (std::size_t i = 0; i < n;) {
+        const ConductingStep s = At(ts[i], alpha);
+        // Strictly within a stretch looked up, the angles after it below the stretch's end
+        // get the same answer from At.
+        std::size_t j = i + 1;
+        if (sorted_ && alpha == alpha_ && ends_[next_] != ts[i] &&
+            stretch_[next_].step != kUnknown) {
+            while (j < n && ts[j] < ends_[next_]) ++j;
+            lastT_ = ts[j - 1];
+        }
+        if (!conducts.empty()) std::fill(conducts.begin() + i, conducts.begin() + j, bool(s));
+        if (!s) {
+            std::fill(out.begin() + i, out.begin() + j, blocked);
+        } else {
+            const StepVoltageAlong u(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, pi);
+            for (std::size_t k = i; k < j; ++k) out[k] = u.At(ts[k]);
+        }
+        i = j;
+    }
+}
+
 std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha, Conduction rule) {
     const ConductingStep s = StepAt(c, t, alpha, rule);
     if (!s) return {0, 0};

@@ -204,13 +204,28 @@ void ForEachInterval(const Circuit& c, float alpha, float from, float to, Body b
 inline float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
     return s.peak * PhaseSine(t, pi, s.phases, phase);
 }
-// The voltage of a step at t: sign·(u_a − u_b), with the program's single-precision π.
+// The voltage of a step, sign·(u_a − u_b), along a curve: the sines of its phases looked up
+// once.
+class StepVoltageAlong {
+public:
+    StepVoltageAlong(const Circuit& c, const LoadVoltage& v, float pi)
+        : v_(v), peak_(c.supply.peak), a_(pi, c.supply.phases, v.a), b_(pi, c.supply.phases, v.b) {}
+    float At(float t) const {
+        // A free-wheeling path puts no voltage on the load: no sines needed for it.
+        if (v_.sign == 0) return 0;
+        float u = peak_ * a_.At(t);
+        if (v_.b != 0) u = u - peak_ * b_.At(t);
+        return v_.sign * u;
+    }
+
+private:
+    LoadVoltage v_;
+    float peak_;
+    PhaseSines a_, b_;
+};
+// The voltage of a step at t, with the program's single-precision π.
 inline float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {
-    // A free-wheeling path puts no voltage on the load: no sines needed for it.
-    if (v.sign == 0) return 0;
-    float u = PhaseVoltage(c.supply, v.a, t, pi);
-    if (v.b != 0) u = u - PhaseVoltage(c.supply, v.b, t, pi);
-    return v.sign * u;
+    return StepVoltageAlong(c, v, pi).At(t);
 }
 
 // What conducts at the angle t for α: the step (an index, and the period it starts in), or
@@ -248,6 +263,11 @@ public:
         if (!s) return blocked;
         return StepVoltage(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, t, pi);
     }
+    // Output for a run of rising angles ts with one α, out[i] for ts[i], and whether a step
+    // conducts there in conducts[i] (where given): as Output angle by angle, with the step
+    // and its sines looked up once for the angles of a stretch.
+    void OutputRun(std::span<const float> ts, float alpha, float pi, float blocked,
+                   std::span<float> out, std::span<bool> conducts = {});
 
 private:
     static constexpr std::size_t kMaxSteps = 12;

@@ -1,6 +1,7 @@
 // The curves and conduction bars of a circuit on a time diagram, read from the circuit
 // model for a firing angle.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -13,11 +14,18 @@ void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, cons
                               float step, float conductingOffset) {
     StepWalk walk(circuit);
     TimeCurve power(p_.canvas, d, g_.colPower);
-    PlotAngles(power, 0, d.endAngle, step, [&](float t) {
-        const float a = alpha;  // once per point: see the header
-        const float s = SinDeg(t);
-        const float p = (72 * s) * (54 * s) / 43.2f;
-        return walk.At(t, a) ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
+    TimeCurve* const curves[] = {&power};
+    const PhaseSines sines(g_.PI, 1, 1);
+    PlotAngleRuns(curves, 0, step, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
+        const float a = alpha;  // once per run of points: see the header
+        std::array<float, kRunPoints> u;
+        std::array<bool, kRunPoints> on;
+        walk.OutputRun(ts, a, g_.PI, 0, u, on);
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            const float s = sines.At(ts[i]);
+            const float p = (72 * s) * (54 * s) / 43.2f;
+            row[i] = on[i] ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
+        }
     });
 }
 
@@ -25,15 +33,14 @@ void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, co
     StepWalk walk(circuit);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
     TimeCurve* const curves[] = {&voltage, &current};
-    PlotAngles(curves, 0, d.endAngle, 0.5f, [&](float t, std::span<float> row) {
-        const float a = alpha;  // once per point: see the header
-        row[0] = d.zeroRow - 1;
-        row[1] = d.zeroRow;
-        if (const ConductingStep on = walk.At(t, a)) {
-            const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
-            const float s = StepVoltage(circuit, v, t, g_.PI);
-            row[0] = d.zeroRow - kVoltagePeak * s;
-            row[1] = d.zeroRow - kCurrentPeak * s;
+    PlotAngleRuns(curves, 0, 0.5f, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
+        const float a = alpha;  // once per run of points: see the header
+        std::array<float, kRunPoints> u;
+        std::array<bool, kRunPoints> on;
+        walk.OutputRun(ts, a, g_.PI, 0, u, on);
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            row[2 * i] = on[i] ? d.zeroRow - kVoltagePeak * u[i] : d.zeroRow - 1;
+            row[2 * i + 1] = on[i] ? d.zeroRow - kCurrentPeak * u[i] : d.zeroRow;
         }
     });
 }
@@ -58,7 +65,7 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
     ForEachInterval(
         circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
             if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
-            const LoadVoltage& v = circuit.steps[k].voltage;
+            const StepVoltageAlong v(circuit, circuit.steps[k].voltage, g_.PI);
             const float last = std::min(next, curve.to);
             // The columns rise with the angle: past the last column no point follows.
             PlotAnglesWhile(
@@ -67,10 +74,7 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
                     return t <= last && (curve.bothEndsDrawn || t < next) &&
                            !(d.Column(t) > curve.lastColumn);
                 },
-                [&](float t) {
-                    return std::min(blocked,
-                                    d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI));
-                });
+                [&](float t) { return std::min(blocked, d.zeroRow - d.scale * v.At(t)); });
         });
 }
 
@@ -81,11 +85,14 @@ void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, 
     StepWalk walk(circuit, state.conduction);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
     TimeCurve* const curves[] = {&voltage, &current};
-    PlotAngles(curves, 0, d.endAngle, 0.5f, [&](float t, std::span<float> row) {
-        const float a = alpha;  // once per point: see the header
-        const float u = walk.Output(t, a, g_.PI, state.blocked);
-        row[0] = d.Row(kVoltagePeak * d.scale * u);
-        row[1] = id;
+    PlotAngleRuns(curves, 0, 0.5f, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
+        const float a = alpha;  // once per run of points: see the header
+        std::array<float, kRunPoints> u;
+        walk.OutputRun(ts, a, g_.PI, state.blocked, u);
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            row[2 * i] = d.Row(kVoltagePeak * d.scale * u[i]);
+            row[2 * i + 1] = id;
+        }
     });
 }
 
@@ -94,10 +101,13 @@ void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit, c
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
     TimeCurve power(p_.canvas, d, g_.colPower);
-    PlotAngles(power, 0, d.endAngle, step, [&](float t) {
-        const float a = alpha;  // once per point: see the header
-        const float p = kPowerPeak * d.scale * idRel * walk.Output(t, a, g_.PI, state.blocked);
-        return d.zeroRow + offset - p;
+    TimeCurve* const curves[] = {&power};
+    PlotAngleRuns(curves, 0, step, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
+        const float a = alpha;  // once per run of points: see the header
+        std::array<float, kRunPoints> u;
+        walk.OutputRun(ts, a, g_.PI, state.blocked, u);
+        for (std::size_t i = 0; i < ts.size(); ++i)
+            row[i] = d.zeroRow + offset - kPowerPeak * d.scale * idRel * u[i];
     });
 }
 

@@ -36,23 +36,42 @@ inline thread_local std::array<std::array<float, kAngles>, kTables> known{};
 
 }  // namespace degree_sines
 
+// The sines of one phase of a supply as a curve asks for them: the table of the phase
+// looked up once (none for another π, or past six phases). Inline: the curves ask at each
+// of their points.
+class PhaseSines {
+public:
+    PhaseSines(float pi, int phases, int phase) : pi_(pi), phases_(phases), phase_(phase) {
+        using namespace degree_sines;
+        if (pi == kProgramPi && phases >= 1 && phases <= kMostPhases && phase >= 1 &&
+            phase <= phases)
+            table_ = known[static_cast<std::size_t>(phases * (phases - 1) / 2 + phase - 1)].data();
+    }
+    // sin(t − shift of the phase).
+    float At(float t) const {
+        const float twice = t * 2.0f;
+        if (table_ && twice >= 0.0f && twice < static_cast<float>(degree_sines::kAngles)) {
+            const int k = static_cast<int>(twice);
+            if (static_cast<float>(k) == twice) {  // on the grid: the angle is t itself
+                float& s = table_[k];
+                if (s == 0.0f) s = Computed(t);
+                return s;
+            }
+        }
+        return Computed(t);
+    }
+
+private:
+    float Computed(float t) const { return ComputedSine(t, pi_, PhaseShift(phases_, phase_, pi_)); }
+    float pi_;
+    int phases_, phase_;
+    float* table_ = nullptr;
+};
+
 // sin(t − shift of the phase) for phase `phase` of a supply of `phases` phases (1, 1 for a
 // plain sine); remembered for the program's π, up to six phases, on the half-degree grid.
-// Inline: the curves ask at each of their points.
 inline float PhaseSine(float t, float pi, int phases, int phase) {
-    using namespace degree_sines;
-    const float twice = t * 2.0f;
-    if (pi == kProgramPi && twice >= 0.0f && twice < static_cast<float>(kAngles) && phases >= 1 &&
-        phases <= kMostPhases && phase >= 1 && phase <= phases) {
-        const int k = static_cast<int>(twice);
-        if (static_cast<float>(k) == twice) {  // on the grid: the angle is t itself
-            float& s = known[static_cast<std::size_t>(phases * (phases - 1) / 2 + phase - 1)]
-                            [static_cast<std::size_t>(k)];
-            if (s == 0.0f) s = ComputedSine(t, pi, PhaseShift(phases, phase, pi));
-            return s;
-        }
-    }
-    return ComputedSine(t, pi, PhaseShift(phases, phase, pi));
+    return PhaseSines(pi, phases, phase).At(t);
 }
 
 }  // namespace sr

@@ -125,7 +125,8 @@ public:
     void PlotSupply(const TimeDiagram& d, const Supply& supply, std::span<const ColourVar> colours,
                     float step);
     // The global `alpha` may change while these loops run (an arrow handler served at a
-    // check point): they read it once per point, so every point is drawn for one angle.
+    // check point): they read it once per run of points that pass with no check point
+    // calling the observer among them (PlotAngleRuns), so every point is drawn for one angle.
     //
     // Power p = 90·sin²t: row zero + conductingOffset − p while a valve conducts, zero + 1
     // while all block, colPower.
