@@ -251,23 +251,33 @@ void Canvas::CurveRun(std::span<CurveRunPoint> points) {
         gate_->passed += static_cast<std::uint64_t>(n);
         gate_->quiet -= n;
     }
-    // The rows written kept in locals: a pixel store may alias any member.
+    // The rows written kept in locals: a pixel store may alias any member. The pixel and
+    // the colour go back into the points only for a device.
     int first = written_.first, last = written_.last;
     std::uint8_t* const pixels = pixels_.data();
-    for (CurveRunPoint& p : points) {
-        // In locals too, not read back from the point after the pixel's store.
-        const int x = p.px, y = RoundCoordinate(p.y), colour = Resolve(p.colour);
-        p.py = y;
-        p.colour = colour;
+    auto plot = [&](const CurveRunPoint& p, int& y, int& colour) {
+        const int x = p.px;
+        y = RoundCoordinate(p.y);
+        colour = Resolve(p.colour);
         if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight) {
             pixels[y * kWidth + x] = static_cast<std::uint8_t>(colour);
             first = std::min(first, y);
             last = std::max(last, y);
         }
+    };
+    int y = 0, colour = 0;
+    if (device_) {
+        for (CurveRunPoint& p : points) {
+            plot(p, y, colour);
+            p.py = y;
+            p.colour = colour;
+        }
+    } else {
+        for (const CurveRunPoint& p : points) plot(p, y, colour);
     }
     written_ = {first, last};
     penX_ = points.back().px;
-    penY_ = points.back().py;
+    penY_ = y;
     if (device_) device_->CurvePoints(points);
 }
 
