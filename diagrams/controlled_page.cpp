@@ -144,17 +144,28 @@ const std::vector<TailStep>& TailSteps() {
 }  // namespace
 
 void ControlledPage::DrawPulseTail(const PulseStrip& s, float x, int colour) {
+    // A curve: on the raster each step's pixel, as a single point; a device beside it hears
+    // the exact places, a vector picture joins them.
+    Canvas& c = p_.canvas;
+    const int curve = c.NewCurve();
     const auto point = [&](float step, float decay) {
         if (RoundHalfEven(x + step) > s.lastColumn) return;
-        p_.canvas.SetPixel(x + step, s.baseRow - s.tailHeight * decay, colour);
+        const float px = x + step, py = s.baseRow - s.tailHeight * decay;
+        c.CurvePoint(curve, px, py, px, py, colour);
     };
     float step = 0.0f;
+    bool tabled = true;
     for (const TailStep& t : TailSteps()) {
-        if (t.step > s.tailLength) return;
+        if (t.step > s.tailLength) {
+            tabled = false;
+            break;
+        }
         point(t.step, t.decay);
         step = t.step + 0.2f;
     }
-    for (; step <= s.tailLength; step += 0.2f) point(step, std::exp(-step / 2));
+    if (tabled)
+        for (; step <= s.tailLength; step += 0.2f) point(step, std::exp(-step / 2));
+    c.EndCurve(curve);
 }
 
 }  // namespace sr
