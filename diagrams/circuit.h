@@ -200,28 +200,38 @@ void ForEachInterval(const Circuit& c, float alpha, float from, float to, Body b
     }
 }
 
-// A phase voltage u_k(t) of the supply. Inline, as the next: the curves ask at each point.
+// A phase voltage u_k(t) of the supply along a curve: the sines of the phase looked up
+// once. Inline, as the next: the curves ask at each point.
+class PhaseVoltageAlong {
+public:
+    PhaseVoltageAlong(const Supply& s, int phase, float pi)
+        : peak_(s.peak), sines_(pi, s.phases, phase) {}
+    float At(float t) const { return peak_ * sines_.At(t); }
+
+private:
+    float peak_;
+    PhaseSines sines_;
+};
 inline float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
-    return s.peak * PhaseSine(t, pi, s.phases, phase);
+    return PhaseVoltageAlong(s, phase, pi).At(t);
 }
 // The voltage of a step, sign·(u_a − u_b), along a curve: the sines of its phases looked up
 // once.
 class StepVoltageAlong {
 public:
     StepVoltageAlong(const Circuit& c, const LoadVoltage& v, float pi)
-        : v_(v), peak_(c.supply.peak), a_(pi, c.supply.phases, v.a), b_(pi, c.supply.phases, v.b) {}
+        : v_(v), a_(c.supply, v.a, pi), b_(c.supply, v.b, pi) {}
     float At(float t) const {
         // A free-wheeling path puts no voltage on the load: no sines needed for it.
         if (v_.sign == 0) return 0;
-        float u = peak_ * a_.At(t);
-        if (v_.b != 0) u = u - peak_ * b_.At(t);
+        float u = a_.At(t);
+        if (v_.b != 0) u = u - b_.At(t);
         return v_.sign * u;
     }
 
 private:
     LoadVoltage v_;
-    float peak_;
-    PhaseSines a_, b_;
+    PhaseVoltageAlong a_, b_;
 };
 // The voltage of a step at t, with the program's single-precision π.
 inline float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {

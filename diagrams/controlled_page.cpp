@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "diagrams/key_help.h"
+#include "graphics/canvas/curve_run_buffer.h"
 
 namespace sr {
 
@@ -148,23 +149,26 @@ void ControlledPage::DrawPulseTail(const PulseStrip& s, float x, int colour) {
     // the exact places, a vector picture joins them.
     Canvas& c = p_.canvas;
     const int curve = c.NewCurve();
-    const auto point = [&](float step, float decay) {
-        if (RoundHalfEven(x + step) > s.lastColumn) return;
-        const float px = x + step, py = s.baseRow - s.tailHeight * decay;
-        c.CurvePoint(curve, px, py, px, py, colour);
-    };
-    float step = 0.0f;
-    bool tabled = true;
-    for (const TailStep& t : TailSteps()) {
-        if (t.step > s.tailLength) {
-            tabled = false;
-            break;
+    {
+        CurveRunBuffer run(c);
+        const auto point = [&](float step, float decay) {
+            const float px = x + step;
+            if (RoundHalfEven(px) > s.lastColumn) return;
+            run.Point(curve, px, s.baseRow - s.tailHeight * decay, colour);
+        };
+        float step = 0.0f;
+        bool tabled = true;
+        for (const TailStep& t : TailSteps()) {
+            if (t.step > s.tailLength) {
+                tabled = false;
+                break;
+            }
+            point(t.step, t.decay);
+            step = t.step + 0.2f;
         }
-        point(t.step, t.decay);
-        step = t.step + 0.2f;
+        if (tabled)
+            for (; step <= s.tailLength; step += 0.2f) point(step, std::exp(-step / 2));
     }
-    if (tabled)
-        for (; step <= s.tailLength; step += 0.2f) point(step, std::exp(-step / 2));
     c.EndCurve(curve);
 }
 

@@ -116,8 +116,10 @@ void B6Chapter::DrawLineVoltages(B6Page page) {
         TimeCurve u12(c, d, g_.colPrompt), u23(c, d, g_.colPulse), u31(c, d, g_.colPower),
             u21(c, d, g_.colPrompt), u32(c, d, g_.colPulse), u13(c, d, g_.colPower);
         TimeCurve* const curves[] = {&u12, &u23, &u31, &u21, &u32, &u13};
+        const PhaseVoltageAlong v1 = tp_.PhaseAlong(1, uHatPx), v2 = tp_.PhaseAlong(2, uHatPx),
+                                v3 = tp_.PhaseAlong(3, uHatPx);
         PlotAngles(curves, 0, 654, 2, [&](float t, std::span<float> row) {
-            const float u1 = PhaseVoltage(1, t), u2 = PhaseVoltage(2, t), u3 = PhaseVoltage(3, t);
+            const float u1 = v1.At(t), u2 = v2.At(t), u3 = v3.At(t);
             std::size_t k = 0;
             for (float sign : {1.0f, -1.0f}) {
                 row[k++] = d.Row(sign * scale * (u1 - u2));
@@ -132,8 +134,10 @@ void B6Chapter::DrawLineVoltages(B6Page page) {
     const TimeDiagram& d = kB6ULower;
     TimeCurve u12(c, d, g_.colPrompt), u23(c, d, g_.colPulse), u31(c, d, g_.colPower);
     TimeCurve* const curves[] = {&u12, &u23, &u31};
+    const PhaseVoltageAlong v1 = tp_.PhaseAlong(1, uHatPx), v2 = tp_.PhaseAlong(2, uHatPx),
+                            v3 = tp_.PhaseAlong(3, uHatPx);
     PlotAngles(curves, 0, 654, 2, [&](float t, std::span<float> row) {
-        const float u1 = PhaseVoltage(1, t), u2 = PhaseVoltage(2, t), u3 = PhaseVoltage(3, t);
+        const float u1 = v1.At(t), u2 = v2.At(t), u3 = v3.At(t);
         row[0] = d.Row(std::fabs(u1 - u2));
         row[1] = d.Row(std::fabs(u2 - u3));
         row[2] = d.Row(std::fabs(u3 - u1));
