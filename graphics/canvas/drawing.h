@@ -37,11 +37,12 @@ struct TextRecord {
 };
 
 // A point of a run of curve points told at once: the next point of curve `curve` at its
-// exact place (x, y), for which the raster has set the pixel (px, py).
+// exact place (x, y), for which the raster has set the pixel (px, py). Without default
+// values: the runs' buffers are filled point by point, not cleared first.
 struct CurveRunPoint {
-    float x = 0, y = 0;
-    int px = 0, py = 0;
-    int curve = 0, colour = 15;
+    float x, y;
+    int px, py;
+    int curve, colour;
 };
 
 class DrawingDevice {
