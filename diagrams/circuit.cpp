@@ -74,9 +74,8 @@ void StepWalk::OutputRun(std::span<const float> ts, float alpha, float pi, float
             lastT_ = ts[j - 1];
         }
         if (!conducts.empty()) std::fill(conducts.begin() + i, conducts.begin() + j, bool(s));
-        if (!s) {
-            std::fill(out.begin() + i, out.begin() + j, blocked);
-        } else {
+        if (!out.empty() && !s) std::fill(out.begin() + i, out.begin() + j, blocked);
+        if (!out.empty() && s) {
             const StepVoltageAlong u(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, pi);
             for (std::size_t k = i; k < j; ++k) out[k] = u.At(ts[k]);
         }

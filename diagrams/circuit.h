@@ -274,8 +274,9 @@ public:
         return StepVoltage(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, t, pi);
     }
     // Output for a run of rising angles ts with one α, out[i] for ts[i], and whether a step
-    // conducts there in conducts[i] (where given): as Output angle by angle, with the step
-    // and its sines looked up once for the angles of a stretch.
+    // conducts there in conducts[i] (where given; out may be empty, for that alone): as
+    // Output angle by angle, with the step and its sines looked up once for the angles of a
+    // stretch.
     void OutputRun(std::span<const float> ts, float alpha, float pi, float blocked,
                    std::span<float> out, std::span<bool> conducts = {});
 

@@ -18,9 +18,8 @@ void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, cons
     const PhaseSines sines(g_.PI, 1, 1);
     PlotAngleRuns(curves, 0, step, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
         const float a = alpha;  // once per run of points: see the header
-        std::array<float, kRunPoints> u;
         std::array<bool, kRunPoints> on;
-        walk.OutputRun(ts, a, g_.PI, 0, u, on);
+        walk.OutputRun(ts, a, g_.PI, 0, {}, on);
         for (std::size_t i = 0; i < ts.size(); ++i) {
             const float s = sines.At(ts[i]);
             const float p = (72 * s) * (54 * s) / 43.2f;

@@ -30,9 +30,13 @@ inline constexpr int kTables = kMostPhases * (kMostPhases + 1) / 2;
 // Angles 0°, 0.5°, ... 720°: every curve of a page lies within two periods.
 inline constexpr int kAngles = 2 * 720 + 1;
 
-// Zero: not known yet (or a sine of zero, which is computed again each time: a few angles).
-// Per thread, as the other remembered values of the circuit model.
-inline thread_local std::array<std::array<float, kAngles>, kTables> known{};
+// The tables, each filled whole when a curve first asks for it (some thousand sines, once),
+// per thread, as the other remembered values of the circuit model.
+struct Table {
+    bool filled = false;
+    std::array<float, kAngles> sines{};
+};
+inline thread_local std::array<Table, kTables> known{};
 
 }  // namespace degree_sines
 
@@ -43,20 +47,23 @@ class PhaseSines {
 public:
     PhaseSines(float pi, int phases, int phase) : pi_(pi), phases_(phases), phase_(phase) {
         using namespace degree_sines;
-        if (pi == kProgramPi && phases >= 1 && phases <= kMostPhases && phase >= 1 &&
-            phase <= phases)
-            table_ = known[static_cast<std::size_t>(phases * (phases - 1) / 2 + phase - 1)].data();
+        if (pi != kProgramPi || phases < 1 || phases > kMostPhases || phase < 1 || phase > phases)
+            return;
+        Table& t = known[static_cast<std::size_t>(phases * (phases - 1) / 2 + phase - 1)];
+        if (!t.filled) {
+            // The grid angle k/2 is t = k · 0.5 exactly: its sine is the one computed from t.
+            for (int k = 0; k < kAngles; ++k)
+                t.sines[static_cast<std::size_t>(k)] = Computed(static_cast<float>(k) * 0.5f);
+            t.filled = true;
+        }
+        table_ = t.sines.data();
     }
     // sin(t − shift of the phase).
     float At(float t) const {
         const float twice = t * 2.0f;
         if (table_ && twice >= 0.0f && twice < static_cast<float>(degree_sines::kAngles)) {
             const int k = static_cast<int>(twice);
-            if (static_cast<float>(k) == twice) {  // on the grid: the angle is t itself
-                float& s = table_[k];
-                if (s == 0.0f) s = Computed(t);
-                return s;
-            }
+            if (static_cast<float>(k) == twice) return table_[k];  // on the grid
         }
         return Computed(t);
     }
@@ -65,7 +72,7 @@ private:
     float Computed(float t) const { return ComputedSine(t, pi_, PhaseShift(phases_, phase_, pi_)); }
     float pi_;
     int phases_, phase_;
-    float* table_ = nullptr;
+    const float* table_ = nullptr;
 };
 
 // sin(t − shift of the phase) for phase `phase` of a supply of `phases` phases (1, 1 for a
