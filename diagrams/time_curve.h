@@ -40,6 +40,7 @@ public:
         return {x, row, px, 0, id_, colour_};
     }
     Canvas& OnCanvas() const { return canvas_; }
+    int Colour() const { return colour_; }
     const TimeDiagram& Diagram() const { return d_; }
 
 private:
@@ -108,6 +109,18 @@ void PlotAngleRuns(std::span<TimeCurve* const> curves, float from, float step, O
         }
         const std::size_t m = CountAngles(t, step, on, static_cast<std::size_t>(angles), ts.data());
         rows(std::span<const float>(ts.data(), m), std::span<float>(row.data(), m * n));
+        if (!canvas.Device()) {
+            canvas.QuietCurvePoints([&](auto plot) {
+                std::size_t count = 0;
+                for (std::size_t i = 0; i < m; ++i) {
+                    const int px = d.PixelColumn(ts[i]);
+                    for (std::size_t k = 0; k < n; ++k, ++count)
+                        plot(oneAxis ? px : curves[k]->Diagram().PixelColumn(ts[i]), row[count],
+                             curves[k]->Colour());
+                }
+            });
+            continue;
+        }
         std::size_t count = 0;
         for (std::size_t i = 0; i < m; ++i) {
             const float x = d.ExactColumn(ts[i]);

@@ -2,6 +2,7 @@
 // and the drawing statements that every page is built from.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -147,6 +148,34 @@ public:
     // For statements that pass quietly only (no more than QuietStatements()): the gate counts
     // them all at once, and the observer is not called among them.
     void CurveRun(std::span<CurveRunPoint> points);
+    // The same with no device attached, the points given by points(plot) calling
+    // plot(px, y, colour) for each in turn (inline: no buffer between the curve and the
+    // pixels).
+    template <class Points>
+    void QuietCurvePoints(Points points) {
+        std::int64_t n = 0;
+        int first = written_.first, last = written_.last, px = penX_, py = penY_;
+        std::uint8_t* const pixels = pixels_.data();
+        points([&](int x, float fy, int colour) {
+            const int y = RoundCoordinate(fy);
+            const int a = Resolve(colour);
+            if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight) {
+                pixels[y * kWidth + x] = static_cast<std::uint8_t>(a);
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+            px = x;
+            py = y;
+            ++n;
+        });
+        if (gate_) {
+            gate_->passed += static_cast<std::uint64_t>(n);
+            gate_->quiet -= n;
+        }
+        written_ = {first, last};
+        penX_ = px;
+        penY_ = py;
+    }
     void EndCurve(int curve) {
         if (device_) device_->EndCurve(curve);
     }
