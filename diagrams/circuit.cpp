@@ -3,7 +3,9 @@
 #include "diagrams/circuit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace sr {
 
@@ -11,6 +13,16 @@ namespace {
 
 float CosDeg(float t, float pi) {
     return std::cos(t * 2.0f * pi / 360.0f);
+}
+
+// Whether two circuits' steps are the same by their contents.
+bool SameSteps(std::span<const OutputStep> a, std::span<const OutputStep> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const OutputStep& x, const OutputStep& y) {
+                          return x.naturalStart == y.naturalStart && x.voltage.a == y.voltage.a &&
+                                 x.voltage.b == y.voltage.b && x.voltage.sign == y.voltage.sign &&
+                                 x.valves == y.valves && x.perAlpha == y.perAlpha;
+                      });
 }
 
 }  // namespace
@@ -28,7 +40,83 @@ ConductingStep StepAt(const Circuit& c, float t, float alpha, Conduction rule) {
     return {};
 }
 
+struct StepWalk::Known {
+    std::array<OutputStep, kMaxSteps> steps{};
+    std::size_t count = 0;
+    Supply supply;
+    bool conductsAtFiring = true;
+    Conduction rule = Conduction::None;
+    float alpha = 0;
+    std::array<float, kMaxEnds> ends{};
+    std::array<ConductingStep, kMaxEnds> stretch{}, onEnd{};
+    bool For(const Circuit& c, Conduction r, float a) const {
+        return count > 0 && rule == r &&
+               std::bit_cast<std::uint32_t>(alpha) == std::bit_cast<std::uint32_t>(a) &&
+               supply.phases == c.supply.phases && supply.peak == c.supply.peak &&
+               conductsAtFiring == c.conductsAtFiring &&
+               SameSteps(std::span(steps).first(count), c.steps);
+    }
+};
+
+namespace {
+
+// The last few walks' findings.
+constexpr std::size_t kKnownWalks = 4;
+
+}  // namespace
+
+std::span<StepWalk::Known> StepWalk::KnownWalks() {
+    thread_local std::array<Known, kKnownWalks> known{};
+    return known;
+}
+
+std::size_t& StepWalk::OldestKnown() {
+    thread_local std::size_t oldest = 0;
+    return oldest;
+}
+
+StepWalk::~StepWalk() {
+    LeaveKnown();
+}
+
+bool StepWalk::TakeKnown(float alpha) {
+    for (const Known& k : KnownWalks()) {
+        if (!k.For(c_, rule_, alpha)) continue;
+        ends_ = k.ends;
+        stretch_ = k.stretch;
+        onEnd_ = k.onEnd;
+        return true;
+    }
+    return false;
+}
+
+void StepWalk::LeaveKnown() const {
+    if (!sorted_ || c_.steps.size() > kMaxSteps) return;
+    const std::span<Known> known = KnownWalks();
+    Known* slot = nullptr;
+    for (Known& k : known)
+        if (k.For(c_, rule_, alpha_)) slot = &k;
+    if (!slot) {
+        slot = &known[OldestKnown()];
+        OldestKnown() = (OldestKnown() + 1) % kKnownWalks;
+        std::copy(c_.steps.begin(), c_.steps.end(), slot->steps.begin());
+        slot->count = c_.steps.size();
+        slot->supply = c_.supply;
+        slot->conductsAtFiring = c_.conductsAtFiring;
+        slot->rule = rule_;
+        slot->alpha = alpha_;
+    }
+    slot->ends = ends_;
+    slot->stretch = stretch_;
+    slot->onEnd = onEnd_;
+}
+
 void StepWalk::SortEnds(float alpha) {
+    LeaveKnown();  // what was looked up for the α before
+    alpha_ = alpha;
+    next_ = 0;
+    sorted_ = true;
+    if (TakeKnown(alpha)) return;
     std::size_t count = 0;
     for (float period : kPeriodsSearched) {
         for (std::size_t k = 0; k < c_.steps.size(); ++k) {
@@ -42,9 +130,7 @@ void StepWalk::SortEnds(float alpha) {
     // Past the last end: +∞, which ends every walk's search.
     *std::unique(first, last) = kNoLimit;
     stretch_.fill({kUnknown, 0});
-    alpha_ = alpha;
-    next_ = 0;
-    sorted_ = true;
+    onEnd_.fill({kUnknown, 0});
 }
 
 ConductingStep StepWalk::Look(float t, float alpha) {
@@ -53,8 +139,11 @@ ConductingStep StepWalk::Look(float t, float alpha) {
     if (t < lastT_) next_ = 0;
     lastT_ = t;
     while (ends_[next_] < t) ++next_;
-    // On an end the comparisons of StepAt change: looked up afresh.
-    if (ends_[next_] == t) return StepAt(c_, t, alpha, rule_);
+    // On an end the comparisons of StepAt change: looked up on its own.
+    if (ends_[next_] == t) {
+        if (onEnd_[next_].step == kUnknown) onEnd_[next_] = StepAt(c_, t, alpha, rule_);
+        return onEnd_[next_];
+    }
     // Strictly between two ends every comparison of StepAt comes out the same.
     if (stretch_[next_].step == kUnknown) stretch_[next_] = StepAt(c_, t, alpha, rule_);
     return stretch_[next_];
@@ -121,14 +210,6 @@ double IntegratedArea(const Circuit& c, float alpha, float pi) {
 // for the load's state, the machine's current and the mean value, and each integration
 // takes hundreds of sines. The last few circuits (by their contents, not by where they are
 // kept) and angles are kept, per thread.
-bool SameSteps(std::span<const OutputStep> a, std::span<const OutputStep> b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const OutputStep& x, const OutputStep& y) {
-                          return x.naturalStart == y.naturalStart && x.voltage.a == y.voltage.a &&
-                                 x.voltage.b == y.voltage.b && x.voltage.sign == y.voltage.sign &&
-                                 x.valves == y.valves && x.perAlpha == y.perAlpha;
-                      });
-}
 
 double InductiveArea(const Circuit& c, float alpha, float pi) {
     constexpr std::size_t kMaxSteps = 12;

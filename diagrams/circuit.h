@@ -257,6 +257,11 @@ class StepWalk {
 public:
     explicit StepWalk(const Circuit& c, Conduction rule = Conduction::UntilVoltageZero)
         : c_(c), rule_(rule) {}
+    // Leaves what it looked up to the next walk along the same circuit for the same α and
+    // rule (the curves of a pass walk it one after the other), per thread.
+    ~StepWalk();
+    StepWalk(const StepWalk&) = delete;
+    StepWalk& operator=(const StepWalk&) = delete;
     // Inline: the curves ask at each of their points. The quick way holds for the α of the
     // sorted ends, a rising angle and a stretch already looked up.
     ConductingStep At(float t, float alpha) {
@@ -286,6 +291,12 @@ private:
     static constexpr int kUnknown = -2;
     ConductingStep Look(float t, float alpha);
     void SortEnds(float alpha);
+    // What a walk looked up, kept for the next one.
+    struct Known;
+    static std::span<Known> KnownWalks();  // per thread, the next to be replaced at OldestKnown
+    static std::size_t& OldestKnown();
+    bool TakeKnown(float alpha);
+    void LeaveKnown() const;
 
     const Circuit& c_;
     Conduction rule_;
@@ -293,8 +304,10 @@ private:
     float alpha_ = 0, lastT_ = 0;
     std::size_t next_ = 0;  // the first end not below the last angle
     std::array<float, kMaxEnds> ends_{};
-    // The answer in the stretch below ends_[i], once looked up (kUnknown before).
+    // The answer in the stretch below ends_[i], and on ends_[i] itself, once looked up
+    // (kUnknown before).
     std::array<ConductingStep, kMaxEnds> stretch_{};
+    std::array<ConductingStep, kMaxEnds> onEnd_{};
 };
 
 // The valves that conduct at t (0 where fewer).
