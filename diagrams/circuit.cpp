@@ -166,7 +166,7 @@ void StepWalk::OutputRun(std::span<const float> ts, float alpha, float pi, float
         if (!out.empty() && !s) std::fill(out.begin() + i, out.begin() + j, blocked);
         if (!out.empty() && s) {
             const StepVoltageAlong u(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, pi);
-            for (std::size_t k = i; k < j; ++k) out[k] = u.At(ts[k]);
+            u.AtEach(ts.subspan(i, j - i), out.subspan(i, j - i));
         }
         i = j;
     }

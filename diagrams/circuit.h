@@ -207,6 +207,9 @@ public:
     PhaseVoltageAlong(const Supply& s, int phase, float pi)
         : peak_(s.peak), sines_(pi, s.phases, phase) {}
     float At(float t) const { return peak_ * sines_.At(t); }
+    // At angles on the grid (PhaseSines), where remembered.
+    float AtPlace(int k) const { return peak_ * sines_.AtPlace(k); }
+    bool Remembered() const { return sines_.Remembered(); }
 
 private:
     float peak_;
@@ -227,6 +230,24 @@ public:
         float u = a_.At(t);
         if (v_.b != 0) u = u - b_.At(t);
         return v_.sign * u;
+    }
+    // At for each of the angles ts into out: where all lie on the grid of remembered sines,
+    // in one loop without a test per angle.
+    void AtEach(std::span<const float> ts, std::span<float> out) const {
+        const bool remembered = a_.Remembered() && (v_.b == 0 || b_.Remembered());
+        bool onGrid = remembered && v_.sign != 0;
+        for (std::size_t i = 0; onGrid && i < ts.size(); ++i)
+            onGrid = PhaseSines::GridPlace(ts[i]) >= 0;
+        if (!onGrid) {
+            for (std::size_t i = 0; i < ts.size(); ++i) out[i] = At(ts[i]);
+            return;
+        }
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            const int k = static_cast<int>(ts[i] * 2.0f);
+            float u = a_.AtPlace(k);
+            if (v_.b != 0) u = u - b_.AtPlace(k);
+            out[i] = v_.sign * u;
+        }
     }
 
 private:

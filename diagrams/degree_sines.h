@@ -60,12 +60,18 @@ public:
     }
     // sin(t − shift of the phase).
     float At(float t) const {
+        const int k = GridPlace(t);
+        return table_ && k >= 0 ? table_[k] : Computed(t);
+    }
+    // The same at t on the grid's place k (GridPlace(t) >= 0), where remembered (Remembered()).
+    float AtPlace(int k) const { return table_[k]; }
+    bool Remembered() const { return table_ != nullptr; }
+    // The place of t on the half-degree grid of the tables (t = k/2), or −1 off it.
+    static int GridPlace(float t) {
         const float twice = t * 2.0f;
-        if (table_ && twice >= 0.0f && twice < static_cast<float>(degree_sines::kAngles)) {
-            const int k = static_cast<int>(twice);
-            if (static_cast<float>(k) == twice) return table_[k];  // on the grid
-        }
-        return Computed(t);
+        if (!(twice >= 0.0f && twice < static_cast<float>(degree_sines::kAngles))) return -1;
+        const int k = static_cast<int>(twice);
+        return static_cast<float>(k) == twice ? k : -1;
     }
 
 private:
