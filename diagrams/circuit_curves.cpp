@@ -61,20 +61,26 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
     }
     const float blocked = d.zeroRow - curve.blockedRows;
     TimeCurve output(p_.canvas, d, colour);
-    ForEachInterval(
-        circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
-            if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
-            const StepVoltageAlong v(circuit, circuit.steps[k].voltage, g_.PI);
-            const float last = std::min(next, curve.to);
-            // The columns rise with the angle: past the last column no point follows.
-            PlotAnglesWhile(
-                output, std::max(start, curve.from), curve.step,
-                [&](float t) {
-                    return t <= last && (curve.bothEndsDrawn || t < next) &&
-                           !(d.Column(t) > curve.lastColumn);
-                },
-                [&](float t) { return std::min(blocked, d.zeroRow - d.scale * v.At(t)); });
-        });
+    ForEachInterval(circuit, alpha, curve.from, curve.to,
+                    [&](std::size_t k, float start, float next) {
+                        if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
+                        const StepVoltageAlong v(circuit, circuit.steps[k].voltage, g_.PI);
+                        const float last = std::min(next, curve.to);
+                        // The columns rise with the angle: past the last column no point follows.
+                        TimeCurve* const curves[] = {&output};
+                        PlotAngleRuns(
+                            curves, std::max(start, curve.from), curve.step,
+                            [&](float t) {
+                                return t <= last && (curve.bothEndsDrawn || t < next) &&
+                                       !(d.Column(t) > curve.lastColumn);
+                            },
+                            [&](RunAngles ts, std::span<float> row) {
+                                std::array<float, kRunPoints> u;
+                                v.AtEach(ts, std::span(u).first(ts.size()));
+                                for (std::size_t i = 0; i < ts.size(); ++i)
+                                    row[i] = std::min(blocked, d.zeroRow - d.scale * u[i]);
+                            });
+                    });
 }
 
 void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, const float& alpha,

@@ -20,13 +20,15 @@ void TimePlot::PlotSupply(const TimeDiagram& d, const Supply& supply,
         curves[static_cast<std::size_t>(k)].emplace(
             p_.canvas, d, g_.*colours[static_cast<std::size_t>(k) % colours.size()]);
     std::array<TimeCurve*, kMaxPhases> all{};
-    for (int k = 0; k < phases; ++k)
+    std::array<std::optional<PhaseVoltageAlong>, kMaxPhases> voltages;
+    for (int k = 0; k < phases; ++k) {
         all[static_cast<std::size_t>(k)] = &*curves[static_cast<std::size_t>(k)];
+        voltages[static_cast<std::size_t>(k)].emplace(supply, k + 1, g_.PI);
+    }
     PlotAngles(std::span(all).first(static_cast<std::size_t>(phases)), 0, d.endAngle, step,
                [&](float t, std::span<float> row) {
-                   for (int k = 0; k < phases; ++k)
-                       row[static_cast<std::size_t>(k)] =
-                           d.Row(PhaseVoltage(supply, k + 1, t, g_.PI));
+                   for (std::size_t k = 0; k < static_cast<std::size_t>(phases); ++k)
+                       row[k] = d.Row(voltages[k]->At(t));
                });
     for (int k = phases - 1; k >= 0; --k) curves[static_cast<std::size_t>(k)].reset();
 }

@@ -119,7 +119,8 @@ void TimePlot::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
 
 void TimePlot::PlotSine(const TimeDiagram& d, float amplitude, float step, int colour) {
     TimeCurve curve(p_.canvas, d, colour);
-    PlotAngles(curve, 0, d.endAngle, step, [&](float t) { return d.Row(amplitude * SinDeg(t)); });
+    const PhaseSines sines(g_.PI, 1, 1);  // SinDeg, its table looked up once
+    PlotAngles(curve, 0, d.endAngle, step, [&](float t) { return d.Row(amplitude * sines.At(t)); });
 }
 
 void TimePlot::DrawLevelLine(const TimeDiagram& d, float row) {
