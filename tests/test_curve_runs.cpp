@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -63,10 +64,14 @@ struct Observed {
 
 constexpr TimeDiagram kDiagram{.zeroRow = 240, .endAngle = 600};
 
-// The rows of curve k at angle t, reading the value the observer moves.
+// The rows of curve k at angle t, reading the value the observer moves: on half pixels, so
+// that many lie halfway between two rows (rounded to the even one), and the later curves
+// partly above and below the canvas (clipped).
 float RowOf(std::size_t k, float t, float value) {
-    return kDiagram.Row(60 * std::sin(t / 40 + static_cast<float>(k)) + value / 10 -
-                        20 * static_cast<float>(k));
+    const float apart = (k % 2 ? 45.0f : -45.0f) * static_cast<float>(k);
+    const float row =
+        kDiagram.Row(60 * std::sin(t / 40 + static_cast<float>(k)) + value / 10 + apart);
+    return std::floor(2 * row) / 2;
 }
 
 // n curves of different colours, point by point through At, the value read once per angle.

@@ -157,7 +157,7 @@ public:
         int first = written_.first, last = written_.last, px = penX_, py = penY_;
         std::uint8_t* const pixels = pixels_.data();
         points([&](int x, float fy, int colour) {
-            const int y = RoundCoordinate(fy);
+            const int y = RoundRow(fy);
             const int a = Resolve(colour);
             if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight) {
                 pixels[y * kWidth + x] = static_cast<std::uint8_t>(a);
@@ -257,6 +257,15 @@ private:
     }();
 
     void Check() { PassCheckPoint(gate_, observer_); }
+    // RoundCoordinate of a single-precision row, in single precision where it can be: for a
+    // row from 0 to the limit, adding and taking away 2^23 leaves the nearest integer, halves
+    // to even, as the double sum of RoundCoordinate does (the float sum has no places after
+    // the point there); other rows go through RoundCoordinate.
+    static int RoundRow(float v) {
+        constexpr float kLimit = 20000.0f, kShift = 8388608.0f;  // 2^23
+        if (v >= 0.0f && v <= kLimit) return static_cast<int>((v + kShift) - kShift);
+        return RoundCoordinate(v);
+    }
     void Wrote(int y1, int y2) {
         if (y1 < written_.first) written_.first = y1;
         if (y2 > written_.last) written_.last = y2;
