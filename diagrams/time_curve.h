@@ -58,7 +58,7 @@ inline auto UpTo(float to) {
 }
 
 // The most curves plotted together at each angle, and the points of a run.
-inline constexpr std::size_t kMostCurvesTogether = 12;
+inline constexpr std::size_t kMostCurvesTogether = Canvas::kMostCurvesInRun;
 inline constexpr std::size_t kRunPoints = 256;
 
 // Puts up to `most` angles t, t + step, ... while on(angle) holds into ts, and t on the angle
@@ -97,6 +97,8 @@ void PlotAngleRuns(std::span<TimeCurve* const> curves, float from, float step, O
     bool oneAxis = true;
     for (std::size_t k = 1; k < n; ++k)
         oneAxis = oneAxis && curves[k]->Diagram().firstColumn == d.firstColumn;
+    std::array<int, kMostCurvesTogether> colours;
+    for (std::size_t k = 0; k < n; ++k) colours[k] = curves[k]->Colour();
     for (float t = from; on(t);) {
         std::int64_t angles =
             std::min(canvas.QuietStatements() / static_cast<std::int64_t>(n), perRun);
@@ -109,6 +111,17 @@ void PlotAngleRuns(std::span<TimeCurve* const> curves, float from, float step, O
         }
         const std::size_t m = CountAngles(t, step, on, static_cast<std::size_t>(angles), ts.data());
         rows(std::span<const float>(ts.data(), m), std::span<float>(row.data(), m * n));
+        // A level as the last curve (the constant current over the output) is set after the
+        // others' points, as one row; its first two rows tell where it may be one (the canvas
+        // looks at all of them).
+        if (!canvas.Device() && oneAxis && (m < 2 || row[n - 1] == row[2 * n - 1])) {
+            std::array<int, kRunPoints> columns;
+            for (std::size_t i = 0; i < m; ++i) columns[i] = d.PixelColumn(ts[i]);
+            if (canvas.QuietRunOverLevel(std::span<const int>(columns.data(), m),
+                                         std::span<const float>(row.data(), m * n),
+                                         std::span<const int>(colours.data(), n)))
+                continue;
+        }
         if (!canvas.Device()) {
             canvas.QuietCurvePoints([&](auto plot) {
                 std::size_t count = 0;

@@ -281,6 +281,73 @@ void Canvas::CurveRun(std::span<CurveRunPoint> points) {
     if (device_) device_->CurvePoints(points);
 }
 
+template <std::size_t Fixed>
+void Canvas::SetAngleRows(std::span<const int> columns, const float* rows, std::size_t stride,
+                          std::size_t curves, const std::uint8_t* colours) {
+    const std::size_t n = Fixed != 0 ? Fixed : curves;
+    // The rows written kept in locals: a pixel store may alias any member.
+    int first = written_.first, last = written_.last;
+    std::uint8_t* const pixels = pixels_.data();
+    for (const int x : columns) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const int y = RoundRow(rows[k]);
+            if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight) {
+                pixels[y * kWidth + x] = colours[k];
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+        }
+        rows += stride;
+    }
+    written_ = {first, last};
+}
+
+bool Canvas::QuietRunOverLevel(std::span<const int> columns, std::span<const float> rows,
+                               std::span<const int> colours) {
+    const std::size_t m = columns.size(), n = std::min(colours.size(), kMostCurvesInRun);
+    if (m == 0 || n == 0) return true;
+    // The last curve on one row all through the run (a level, a constant current): at each
+    // angle its point comes after the others' in the same column and covers what they set on
+    // its row there, so its pixels set after all of theirs leave the same picture.
+    const float level = rows[n - 1];
+    for (std::size_t i = 1; i < m; ++i)
+        if (!(rows[i * n + n - 1] == level)) return false;
+    const auto count = static_cast<std::int64_t>(m * n);
+    if (gate_) {
+        gate_->passed += static_cast<std::uint64_t>(count);
+        gate_->quiet -= count;
+    }
+    std::array<std::uint8_t, kMostCurvesInRun> resolved;
+    for (std::size_t k = 0; k < n; ++k) resolved[k] = static_cast<std::uint8_t>(Resolve(colours[k]));
+    switch (n - 1) {
+        case 0:
+            break;
+        case 1:
+            SetAngleRows<1>(columns, rows.data(), n, n - 1, resolved.data());
+            break;
+        case 2:
+            SetAngleRows<2>(columns, rows.data(), n, n - 1, resolved.data());
+            break;
+        default:
+            SetAngleRows<0>(columns, rows.data(), n, n - 1, resolved.data());
+            break;
+    }
+    const int levelRow = RoundRow(level);
+    if (static_cast<unsigned>(levelRow) < kHeight) {
+        std::uint8_t* const line = &pixels_[static_cast<std::size_t>(levelRow) * kWidth];
+        bool wrote = false;
+        for (const int x : columns) {
+            if (static_cast<unsigned>(x) >= kWidth) continue;
+            line[x] = resolved[n - 1];
+            wrote = true;
+        }
+        if (wrote) Wrote(levelRow, levelRow);
+    }
+    penX_ = columns.back();
+    penY_ = levelRow;
+    return true;
+}
+
 void Canvas::FloodFill(double fx, double fy, int paint, int border) {
     Check();
     const int x0 = RoundCoordinate(fx), y0 = RoundCoordinate(fy);

@@ -77,6 +77,7 @@ public:
     static constexpr int kHeight = 480;
     static constexpr int kCurrent = -1;  // "no colour given": use the current colour
     static constexpr unsigned kSolid = 0xFFFF;
+    static constexpr std::size_t kMostCurvesInRun = 12;  // curves of one QuietRunOverLevel
 
     Canvas();
 
@@ -176,6 +177,14 @@ public:
         penX_ = px;
         penY_ = py;
     }
+    // A run of points of curves that share one time axis, with no device attached, the last
+    // curve on one row all through it: at each angle i the points of the curves in turn, all
+    // in the pixel column columns[i], on the rows rows[i·n + k] (rounded here) in the colours
+    // colours[k] (n curves, as not yet resolved). Each point is one statement; for statements
+    // that pass quietly only, as CurveRun. False, with nothing drawn, where the last curve's
+    // rows differ.
+    bool QuietRunOverLevel(std::span<const int> columns, std::span<const float> rows,
+                           std::span<const int> colours);
     void EndCurve(int curve) {
         if (device_) device_->EndCurve(curve);
     }
@@ -266,6 +275,11 @@ private:
         if (v >= 0.0f && v <= kLimit) return static_cast<int>((v + kShift) - kShift);
         return RoundCoordinate(v);
     }
+    // The points of the first `curves` of the `stride` curves of a run of angles (Fixed of
+    // them, where not 0: the count known to the compiler), in their colours resolved.
+    template <std::size_t Fixed>
+    void SetAngleRows(std::span<const int> columns, const float* rows, std::size_t stride,
+                      std::size_t curves, const std::uint8_t* colours);
     void Wrote(int y1, int y2) {
         if (y1 < written_.first) written_.first = y1;
         if (y2 > written_.last) written_.last = y2;
