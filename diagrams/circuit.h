@@ -231,19 +231,20 @@ public:
         if (v_.b != 0) u = u - b_.At(t);
         return v_.sign * u;
     }
-    // At for each of the angles ts into out: where all lie on the grid of remembered sines,
-    // in one loop without a test per angle.
+    // At for each of the angles ts into out: the remembered sines looked up for angles on
+    // their grid, in one loop with the test per angle.
     void AtEach(std::span<const float> ts, std::span<float> out) const {
         const bool remembered = a_.Remembered() && (v_.b == 0 || b_.Remembered());
-        bool onGrid = remembered && v_.sign != 0;
-        for (std::size_t i = 0; onGrid && i < ts.size(); ++i)
-            onGrid = PhaseSines::GridPlace(ts[i]) >= 0;
-        if (!onGrid) {
+        if (!remembered || v_.sign == 0) {
             for (std::size_t i = 0; i < ts.size(); ++i) out[i] = At(ts[i]);
             return;
         }
         for (std::size_t i = 0; i < ts.size(); ++i) {
-            const int k = static_cast<int>(ts[i] * 2.0f);
+            const int k = PhaseSines::GridPlace(ts[i]);
+            if (k < 0) {
+                out[i] = At(ts[i]);
+                continue;
+            }
             float u = a_.AtPlace(k);
             if (v_.b != 0) u = u - b_.AtPlace(k);
             out[i] = v_.sign * u;
