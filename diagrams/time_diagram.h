@@ -85,11 +85,12 @@ struct TimeDiagram {
     // product and a quotient so that the column comes out exactly.
     float Column(float t) const { return std::floor(2.0f * t / 3.0f + firstColumn); }
     // Column(t) as the pixel column of the raster, RoundCoordinate(Column(t)): whole already,
-    // so that within the coordinates' limits truncation and a step down below zero give it
-    // without the library's floor (every curve point asks for it).
+    // so that within the coordinates' limits truncation (from zero up) and a step down below
+    // zero give it without the library's floor (every curve point asks for it).
     int PixelColumn(float t) const {
         const float v = ExactColumn(t);
-        if (v >= -20000.0f && v <= 20000.0f) {
+        if (v >= 0.0f && v <= 20000.0f) return static_cast<int>(v);
+        if (v >= -20000.0f && v < 0.0f) {
             const int i = static_cast<int>(v);
             return static_cast<float>(i) > v ? i - 1 : i;
         }
