@@ -72,8 +72,10 @@ public:
     static int GridPlace(float t) {
         const float twice = t * 2.0f;
         if (!(twice >= 0.0f && twice < static_cast<float>(degree_sines::kAngles))) return -1;
-        const int k = static_cast<int>(twice);
-        return static_cast<float>(k) == twice ? k : -1;
+        // Whole where adding and taking away 2^23 leaves it as it is (below 2^23 the float sum
+        // has no places after the point).
+        constexpr float kShift = 8388608.0f;
+        return (twice + kShift) - kShift == twice ? static_cast<int>(twice) : -1;
     }
 
 private:
