@@ -142,6 +142,15 @@ const std::vector<TailStep>& TailSteps() {
     return steps;
 }
 
+// Whether a tail's point at the column px lies right of the last column, RoundHalfEven(px) >
+// last: from zero up rounded in single precision (adding and taking away 2^23 leaves the
+// nearest integer, halves to even, as nearbyint rounds), asked at every point.
+bool RightOf(float px, float last) {
+    constexpr float kShift = 8388608.0f;  // 2^23
+    if (px >= 0.0f && px < kShift / 2) return (px + kShift) - kShift > last;
+    return RoundHalfEven(px) > last;
+}
+
 }  // namespace
 
 void ControlledPage::DrawPulseTail(const PulseStrip& s, float x, int colour) {
@@ -153,7 +162,7 @@ void ControlledPage::DrawPulseTail(const PulseStrip& s, float x, int colour) {
         CurveRunBuffer run(c);
         const auto point = [&](float step, float decay) {
             const float px = x + step;
-            if (RoundHalfEven(px) > s.lastColumn) return;
+            if (RightOf(px, s.lastColumn)) return;
             run.Point(curve, px, s.baseRow - s.tailHeight * decay, colour);
         };
         float step = 0.0f;
