@@ -111,16 +111,13 @@ void PlotAngleRuns(std::span<TimeCurve* const> curves, float from, float step, O
         }
         const std::size_t m = CountAngles(t, step, on, static_cast<std::size_t>(angles), ts.data());
         rows(std::span<const float>(ts.data(), m), std::span<float>(row.data(), m * n));
-        // A level as the last curve (the constant current over the output) is set after the
-        // others' points, as one row; its first two rows tell where it may be one (the canvas
-        // looks at all of them).
-        if (!canvas.Device() && oneAxis && (m < 2 || row[n - 1] == row[2 * n - 1])) {
+        if (!canvas.Device() && oneAxis) {
             std::array<int, kRunPoints> columns;
             for (std::size_t i = 0; i < m; ++i) columns[i] = d.PixelColumn(ts[i]);
-            if (canvas.QuietRunOverLevel(std::span<const int>(columns.data(), m),
-                                         std::span<const float>(row.data(), m * n),
-                                         std::span<const int>(colours.data(), n)))
-                continue;
+            canvas.QuietAngleRun(std::span<const int>(columns.data(), m),
+                                 std::span<const float>(row.data(), m * n),
+                                 std::span<const int>(colours.data(), n));
+            continue;
         }
         if (!canvas.Device()) {
             canvas.QuietCurvePoints([&](auto plot) {

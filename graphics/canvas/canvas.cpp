@@ -302,16 +302,10 @@ void Canvas::SetAngleRows(std::span<const int> columns, const float* rows, std::
     written_ = {first, last};
 }
 
-bool Canvas::QuietRunOverLevel(std::span<const int> columns, std::span<const float> rows,
-                               std::span<const int> colours) {
+void Canvas::QuietAngleRun(std::span<const int> columns, std::span<const float> rows,
+                           std::span<const int> colours) {
     const std::size_t m = columns.size(), n = std::min(colours.size(), kMostCurvesInRun);
-    if (m == 0 || n == 0) return true;
-    // The last curve on one row all through the run (a level, a constant current): at each
-    // angle its point comes after the others' in the same column and covers what they set on
-    // its row there, so its pixels set after all of theirs leave the same picture.
-    const float level = rows[n - 1];
-    for (std::size_t i = 1; i < m; ++i)
-        if (!(rows[i * n + n - 1] == level)) return false;
+    if (m == 0 || n == 0) return;
     const auto count = static_cast<std::int64_t>(m * n);
     if (gate_) {
         gate_->passed += static_cast<std::uint64_t>(count);
@@ -319,21 +313,34 @@ bool Canvas::QuietRunOverLevel(std::span<const int> columns, std::span<const flo
     }
     std::array<std::uint8_t, kMostCurvesInRun> resolved;
     for (std::size_t k = 0; k < n; ++k) resolved[k] = static_cast<std::uint8_t>(Resolve(colours[k]));
-    switch (n - 1) {
+    // The last curve on one row all through the run (a level, a constant current): at each
+    // angle its point comes after the others' in the same column and covers what they set on
+    // its row there, so its pixels set after all of theirs leave the same picture.
+    const float level = rows[n - 1];
+    bool flat = true;
+    for (std::size_t i = 1; flat && i < m; ++i) flat = rows[i * n + n - 1] == level;
+    const std::size_t others = flat ? n - 1 : n;
+    switch (others) {
         case 0:
             break;
         case 1:
-            SetAngleRows<1>(columns, rows.data(), n, n - 1, resolved.data());
+            SetAngleRows<1>(columns, rows.data(), n, others, resolved.data());
             break;
         case 2:
-            SetAngleRows<2>(columns, rows.data(), n, n - 1, resolved.data());
+            SetAngleRows<2>(columns, rows.data(), n, others, resolved.data());
+            break;
+        case 3:
+            SetAngleRows<3>(columns, rows.data(), n, others, resolved.data());
+            break;
+        case 6:
+            SetAngleRows<6>(columns, rows.data(), n, others, resolved.data());
             break;
         default:
-            SetAngleRows<0>(columns, rows.data(), n, n - 1, resolved.data());
+            SetAngleRows<0>(columns, rows.data(), n, others, resolved.data());
             break;
     }
     const int levelRow = RoundRow(level);
-    if (static_cast<unsigned>(levelRow) < kHeight) {
+    if (flat && static_cast<unsigned>(levelRow) < kHeight) {
         std::uint8_t* const line = &pixels_[static_cast<std::size_t>(levelRow) * kWidth];
         bool wrote = false;
         for (const int x : columns) {
@@ -344,8 +351,7 @@ bool Canvas::QuietRunOverLevel(std::span<const int> columns, std::span<const flo
         if (wrote) Wrote(levelRow, levelRow);
     }
     penX_ = columns.back();
-    penY_ = levelRow;
-    return true;
+    penY_ = RoundRow(rows[m * n - 1]);
 }
 
 void Canvas::FloodFill(double fx, double fy, int paint, int border) {

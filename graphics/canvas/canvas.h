@@ -77,7 +77,7 @@ public:
     static constexpr int kHeight = 480;
     static constexpr int kCurrent = -1;  // "no colour given": use the current colour
     static constexpr unsigned kSolid = 0xFFFF;
-    static constexpr std::size_t kMostCurvesInRun = 12;  // curves of one QuietRunOverLevel
+    static constexpr std::size_t kMostCurvesInRun = 12;  // curves of one QuietAngleRun
 
     Canvas();
 
@@ -177,14 +177,13 @@ public:
         penX_ = px;
         penY_ = py;
     }
-    // A run of points of curves that share one time axis, with no device attached, the last
-    // curve on one row all through it: at each angle i the points of the curves in turn, all
-    // in the pixel column columns[i], on the rows rows[i·n + k] (rounded here) in the colours
-    // colours[k] (n curves, as not yet resolved). Each point is one statement; for statements
-    // that pass quietly only, as CurveRun. False, with nothing drawn, where the last curve's
-    // rows differ.
-    bool QuietRunOverLevel(std::span<const int> columns, std::span<const float> rows,
-                           std::span<const int> colours);
+    // A run of points of curves that share one time axis, with no device attached: at each
+    // angle i the points of the curves in turn, all in the pixel column columns[i], on the
+    // rows rows[i·n + k] (rounded here) in the colours colours[k] (n curves, as not yet
+    // resolved). Each point is one statement; for statements that pass quietly only, as
+    // CurveRun.
+    void QuietAngleRun(std::span<const int> columns, std::span<const float> rows,
+                       std::span<const int> colours);
     void EndCurve(int curve) {
         if (device_) device_->EndCurve(curve);
     }
