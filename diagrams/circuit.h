@@ -9,6 +9,7 @@
 // conducts while a step that holds it conducts.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -234,8 +235,13 @@ public:
     // At for each of the angles ts into out: the remembered sines looked up for angles on
     // their grid, in one loop with the test per angle.
     void AtEach(std::span<const float> ts, std::span<float> out) const {
+        // A free-wheeling path: no voltage all along.
+        if (v_.sign == 0) {
+            std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(ts.size()), 0.0f);
+            return;
+        }
         const bool remembered = a_.Remembered() && (v_.b == 0 || b_.Remembered());
-        if (!remembered || v_.sign == 0) {
+        if (!remembered) {
             for (std::size_t i = 0; i < ts.size(); ++i) out[i] = At(ts[i]);
             return;
         }

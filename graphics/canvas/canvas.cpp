@@ -318,7 +318,12 @@ void Canvas::QuietAngleRun(std::span<const int> columns, std::span<const float> 
     // its row there, so its pixels set after all of theirs leave the same picture.
     const float level = rows[n - 1];
     bool flat = true;
-    for (std::size_t i = 1; flat && i < m; ++i) flat = rows[i * n + n - 1] == level;
+    for (std::size_t i = 1; i < m; ++i) {
+        if (!(rows[i * n + n - 1] == level)) {
+            flat = false;
+            break;
+        }
+    }
     const std::size_t others = flat ? n - 1 : n;
     switch (others) {
         case 0:
