@@ -56,8 +56,14 @@ void TimePlot::DrawAxes(const TimeDiagram& d) {
         c.DrawLine(20, zero, a->timeAxisEnd, zero, axis);
         for (int x = a->timeTickFirst; x <= a->timeTickLast; x += 20)
             c.DrawLine(x, zero - 2, x, zero + 2, axis);
-        for (int x = a->gridFirst; x <= 440; x += 20)
-            c.DrawLine(x, a->gridTop, x, a->gridBottom, axis, LineForm::Line, kDotted);
+        // The grid's columns, as many at a time as the table holds (all of them from 0 on).
+        std::array<int, 440 / 20 + 1> grid;
+        for (int x = a->gridFirst; x <= 440;) {
+            std::size_t lines = 0;
+            for (; x <= 440 && lines < grid.size(); x += 20) grid[lines++] = x;
+            c.DrawColumnLines(std::span(grid.data(), lines), a->gridTop, a->gridBottom, axis,
+                              kDotted);
+        }
         p_.GTEXT(a->arrow.y, a->arrow.x, axis, 32, 1, "↑"_cp);
         const float numberRow = a->numberRow > 0 ? a->numberRow : a->angleRow;
         for (const AxisLabel& l : a->angleLabels)

@@ -219,6 +219,38 @@ void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour
     penY_ = y2;
 }
 
+void Canvas::DrawColumnLines(std::span<const int> xs, double fy1, double fy2, int colour,
+                             unsigned style) {
+    const auto count = static_cast<std::int64_t>(xs.size());
+    const int y1 = RoundCoordinate(fy1), y2 = RoundCoordinate(fy2);
+    bool inside = Inside(0, y1) && Inside(0, y2);
+    for (const int x : xs) inside = inside && Inside(x, 0);
+    if (count == 0 || !inside || QuietStatements() < count) {
+        for (const int x : xs) DrawLine(x, fy1, x, fy2, colour, LineForm::Line, style);
+        return;
+    }
+    if (gate_) {
+        gate_->passed += static_cast<std::uint64_t>(count);
+        gate_->quiet -= count;
+    }
+    const int attr = Resolve(colour);
+    const auto a = static_cast<std::uint8_t>(attr);
+    // As RawLine draws a column: from (x, y2) towards (x, y1), the i-th pixel set where the
+    // mask rotated left i times has bit 15 set.
+    const unsigned mask = style & 0xFFFF;
+    const int step = y1 < y2 ? -1 : 1, n = std::abs(y2 - y1);
+    for (int i = 0; i <= n; ++i) {
+        if ((mask & (0x8000u >> (i & 15))) == 0) continue;
+        std::uint8_t* const row = &pixels_[(y2 + i * step) * kWidth];
+        for (const int x : xs) row[x] = a;
+    }
+    Wrote(std::min(y1, y2), std::max(y1, y2));
+    if (device_)
+        for (const int x : xs) device_->Line(x, y1, x, y2, attr & 15, mask);
+    penX_ = xs.back();
+    penY_ = y2;
+}
+
 void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
     Check();
     const int cx = RoundCoordinate(fx), cy = RoundCoordinate(fy);

@@ -98,6 +98,11 @@ public:
     void SetColours(int foreground, int background);
     void DrawLine(double x1, double y1, double x2, double y2, int colour = kCurrent,
                   LineForm form = LineForm::Line, unsigned style = kSolid);
+    // DrawLine(x, y1, x, y2, colour, LineForm::Line, style) for each x of xs in turn, each a
+    // statement: where all of them pass quietly and lie on the canvas, their pixels (apart
+    // from each other) are set a row at a time, one pass down the rows for all of them.
+    void DrawColumnLines(std::span<const int> xs, double y1, double y2, int colour,
+                         unsigned style = kSolid);
     void DrawBox(double x1, double y1, double x2, double y2, int colour = kCurrent,
                  unsigned style = kSolid) {
         DrawLine(x1, y1, x2, y2, colour, LineForm::Box, style);
