@@ -80,9 +80,9 @@ void ExpectSame(const Drawn& a, const Drawn& b, const std::string& what) {
 }
 
 const std::vector<std::vector<std::int64_t>> kGates = {
-    {},                      // nobody observes
-    {std::int64_t{1} << 40}, // a gate that never closes
-    {0, 1, 2, 3, 5, 8, 13},  // closing between the curves of an angle
+    {},                       // nobody observes
+    {std::int64_t{1} << 40},  // a gate that never closes
+    {0, 1, 2, 3, 5, 8, 13},   // closing between the curves of an angle
     {255, 0, 40},
 };
 
@@ -145,8 +145,8 @@ class LevelRuns : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelRuns, LeaveWhatPointsOneByOneLeave) {
     const LevelCase& c = GetParam();
-    const TimeDiagram d{.zeroRow = 240, .firstColumn = static_cast<float>(c.firstColumn),
-                        .endAngle = 700};
+    const TimeDiagram d{
+        .zeroRow = 240, .firstColumn = static_cast<float>(c.firstColumn), .endAngle = 700};
     for (std::size_t g = 0; g < kGates.size(); ++g)
         ExpectSame(LevelByAt(c, kGates[g], d), LevelInRuns(c, kGates[g], d),
                    "gate " + std::to_string(g));

@@ -344,7 +344,8 @@ void Canvas::QuietAngleRun(std::span<const int> columns, std::span<const float> 
         gate_->quiet -= count;
     }
     std::array<std::uint8_t, kMostCurvesInRun> resolved;
-    for (std::size_t k = 0; k < n; ++k) resolved[k] = static_cast<std::uint8_t>(Resolve(colours[k]));
+    for (std::size_t k = 0; k < n; ++k)
+        resolved[k] = static_cast<std::uint8_t>(Resolve(colours[k]));
     // The last curve on one row all through the run (a level, a constant current): at each
     // angle its point comes after the others' in the same column and covers what they set on
     // its row there, so its pixels set after all of theirs leave the same picture.
