@@ -160,7 +160,8 @@ void ControlledPage::DrawPulseTail(const PulseStrip& s, float x, int colour) {
     const int curve = c.NewCurve();
     {
         CurveRunBuffer run(c);
-        const auto point = [&](float step, float decay) {
+        // Inline in both loops: a call for every point cost more than the point itself.
+        const auto point = [&](float step, float decay) __attribute__((always_inline)) {
             const float px = x + step;
             if (RightOf(px, s.lastColumn)) return;
             run.Point(curve, px, s.baseRow - s.tailHeight * decay, colour);
