@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,12 @@ struct OutputCurve {
     bool bothEndsDrawn = true;
     // false: a step fired at `to` itself is left out (the curve ends with the one before).
     bool stepFiredAtEndDrawn = true;
+};
+
+// A jump of the output at a firing instant: its column and the rows of the level before and
+// after it.
+struct FiringFlank {
+    float column, leftRow, rightRow;
 };
 
 // A level of the output on a diagram: a dotted line `value` pixels above the zero line (at
@@ -153,13 +160,18 @@ public:
     // value of the step handing over to that of the step taking over (none while all block).
     void DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x, float t,
                             float alpha, const Load& load, float idRel);
-    // The flanks of a circuit's output at each firing from `from` to `to` (degrees): at the
-    // firing's column a line from the level the step handing over leaves (its voltage at the
-    // firing, or the load's blocked level where its current stopped at its voltage's zero
-    // before) to the voltage of the step taking over, at the diagram's scale, in `colour`;
-    // none while all valves block, and none where the level does not change.
+    // The flank of the output at the firing of step k at `start` (degrees): the level the
+    // step handing over leaves (its voltage at the firing, or the load's blocked level where
+    // its current stopped at its voltage's zero before) and the voltage of the step taking
+    // over, on the rows the output curve `curve` gives them (none below its blocked row), in
+    // the firing's exact column.
+    FiringFlank FlankAtFiring(const TimeDiagram& d, const Circuit& circuit, std::size_t k,
+                              float start, const LoadState& state, const OutputCurve& curve) const;
+    // The flanks of the output that PlotOutput draws with `curve`: one at each firing within
+    // the curve's angles (up to the diagram's end, both ends included) and columns, in its
+    // colour; none while all valves block, and none where the level does not change.
     void DrawFiringFlanks(const TimeDiagram& d, const Circuit& circuit, float alpha,
-                          const LoadState& state, ColourVar colour, float from, float to);
+                          const LoadState& state, const OutputCurve& curve);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of

@@ -156,7 +156,6 @@ public:
     bool ShowB6CSupply();
     void DrawB6CCurrentTable();
     void DrawB6COutput();
-    void DrawB6CFlanks();
     void DrawB6CUdi();
     void DrawB6CBarGrid();
     void DrawB6CBarsAndPulses();

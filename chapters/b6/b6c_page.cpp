@@ -180,6 +180,10 @@ constexpr PlacedText kFormulasInductiveC[] = {
 
 // The crest of the output, Udmax = √3·û, a short line up to the right column.
 constexpr OutputLevel kUdmaxLevelC{113, 420, 464};
+// The output one point per degree from 0° to 655° (the diagram ends at 654°), the negative
+// parts on the zero line; with a choke through them.
+constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, 655};
+constexpr OutputCurve kOutputCurveChoked{1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit};
 // With the choke the crest lies lower than the label "Udmax=..." of the right column, whose
 // foot the resistive line reaches on row 227: a dotted leader runs from the crest beside the
 // divider up to there, in place of that line's end. Its top rows, above what the Udiα label's
@@ -445,6 +449,7 @@ void B6Chapter::DrawB6CCurrentTable() {
 // (the firing instants drawn for both pairs), negative values on the zero line, within 0°
 // to 655°.
 void B6Chapter::DrawB6COutput() {
+    const LoadState state = StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI);
     if (CarriesCurrent()) {
         // Through the negative parts, at half the scale; the Udmax mark there.
         // The constant load current Id beside it (the page has no current scale): a flat
@@ -453,46 +458,21 @@ void B6Chapter::DrawB6COutput() {
         const float row = kB6CLowerInductive.Row(id / kAmperesPerPixel);
         p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
         plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel, *p_.language));
-        plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
-                         {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit},
-                         StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI));
-        DrawB6CFlanks();
+        plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value, kOutputCurveChoked, state);
+        plot_.DrawFiringFlanks(kB6CLowerInductive, kB6Circuit, b6Alpha.value, state,
+                               kOutputCurveChoked);
         plot_.DrawOutputLevel(kB6CLowerInductive, kUdmaxLevelC);
         return;
     }
-    plot_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
-    DrawB6CFlanks();
+    plot_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, kOutputCurve);
+    plot_.DrawFiringFlanks(kB6CLower, kB6Circuit, b6Alpha.value, state, kOutputCurve);
+    // The dimension marks end at the flank of the first pair fired (V1 with V6, at 30° + α).
+    const float firstFiring = kB6Circuit.steps[1].naturalStart + b6Alpha.value;
+    const FiringFlank first =
+        plot_.FlankAtFiring(kB6CLower, kB6Circuit, 1, firstFiring, state, kOutputCurve);
+    yFlankTop = first.rightRow;
+    yFlankBottom = first.leftRow;
     plot_.DrawOutputLevel(kB6CLower, kUdmaxLevelC);
-}
-
-// A flank at every firing instant α + 30° + 60°·m in the window, from the line-to-line
-// voltage of the pair fired (peak 113 pixels) down to that of the pair switched off, or to
-// the zero line in a current gap.
-// The page keeps its own sines here rather than the circuit's step voltages: the rows must
-// be those of 113·sin(α + 60°) and 113·sin(α + 120°), and at α = 30° the foot, 56.5 pixels,
-// lies on a half pixel that the difference of two phase sines (√3·65 = 112.58 scaled to 113)
-// misses by a hair, one row higher.
-void B6Chapter::DrawB6CFlanks() {
-    Canvas& c = p_.canvas;
-    const float alpha = b6Alpha.value;
-    if (CarriesCurrent()) {
-        // From the pair handing over, negative or not.
-        const TimeDiagram& d = kB6CLowerInductive;
-        const float peak = d.scale * 113.0f;
-        yFlankTop = d.Row(peak * plot_.SinDeg(alpha + 60.0f));
-        yFlankBottom = d.Row(peak * plot_.SinDeg(alpha + 120.0f));
-        // All valves block under the machine: ud = E, no jumps.
-        if (ConductionOf(kB6Circuit, b6Load, alpha, g_.PI) == Conduction::None) return;
-    } else {
-        const TimeDiagram& d = kB6CLower;
-        yFlankTop = d.Row(113.0f * plot_.SinDeg(alpha + 60.0f));
-        yFlankBottom = std::min(d.Row(113.0f * plot_.SinDeg(alpha + 120.0f)), d.zeroRow);
-    }
-    for (float k = -90; k <= 630; k += 60) {
-        const float x = kB6CLower.ExactColumn(alpha + k);
-        if (x < 20.0f || x > 456.0f) continue;
-        c.DrawLine(x, yFlankTop, x, yFlankBottom, g_.colVoltage);
-    }
 }
 
 void B6Chapter::DrawB6CUdi() {
