@@ -1,10 +1,18 @@
 // The jumps of a circuit's output where a step is fired, from the circuit and the load.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "diagrams/time_plot.h"
 
 namespace sr {
+
+namespace {
+
+// Rows closer than this are one level (a real jump at a whole degree of α is a pixel or more).
+constexpr float kNoJump = 0.01f;
+
+}  // namespace
 
 FiringFlank TimePlot::FlankAtFiring(const TimeDiagram& d, const Circuit& circuit, std::size_t k,
                                     float start, const LoadState& state,
@@ -34,7 +42,9 @@ void TimePlot::DrawFiringFlanks(const TimeDiagram& d, const Circuit& circuit, fl
     ForEachInterval(circuit, alpha, from, to, [&](std::size_t k, float start, float) {
         if (start < from || start > to) return;
         const FiringFlank f = FlankAtFiring(d, circuit, k, start, state, curve);
-        if (f.leftRow == f.rightRow || f.column > curve.lastColumn) return;
+        // The two steps' sines at a natural commutation (α = 0) differ only in their last
+        // bits: no jump there.
+        if (std::abs(f.leftRow - f.rightRow) < kNoJump || f.column > curve.lastColumn) return;
         p_.canvas.DrawLine(f.column, f.leftRow, f.column, f.rightRow, c);
     });
 }

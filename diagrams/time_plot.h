@@ -169,7 +169,8 @@ public:
                               float start, const LoadState& state, const OutputCurve& curve) const;
     // The flanks of the output that PlotOutput draws with `curve`: one at each firing within
     // the curve's angles (up to the diagram's end, both ends included) and columns, in its
-    // colour; none while all valves block, and none where the level does not change.
+    // colour; none while all valves block, and none where the level does not change (by
+    // less than a hundredth of a row).
     void DrawFiringFlanks(const TimeDiagram& d, const Circuit& circuit, float alpha,
                           const LoadState& state, const OutputCurve& curve);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
