@@ -287,6 +287,7 @@ namespace curves {
 
 struct Polyline {
     std::vector<std::pair<double, double>> points;  // in pixel coordinates
+    std::string stroke;
 };
 
 std::vector<Polyline> Polylines(const std::string& svg) {
@@ -295,6 +296,7 @@ std::vector<Polyline> Polylines(const std::string& svg) {
          at = svg.find("<polyline ", at + 1)) {
         const std::string tag = svg.substr(at, svg.find('>', at) - at);
         Polyline p;
+        p.stroke = svg::Attribute(tag, "stroke");
         std::istringstream in(svg::Attribute(tag, "points"));
         std::string pair;
         // A pixel's centre lies half a unit inside it.
@@ -373,6 +375,86 @@ TEST(CurvesAsVectors, ADottedCurveStaysDotsAtItsPixels) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) set += p->canvas.At(x, y) == 12;
     EXPECT_EQ(dots, set);
+}
+
+// The pixels of the runs ("Mx yhN...") of the paths filled in `fill`.
+std::vector<std::pair<int, int>> RunPixels(const std::string& svg, const std::string& fill) {
+    std::vector<std::pair<int, int>> out;
+    const std::string key = "<path fill=\"" + fill + "\" d=\"";
+    for (std::size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1)) {
+        const std::size_t end = svg.find('"', at + key.size());
+        for (std::size_t m = svg.find('M', at); m < end; m = svg.find('M', m + 1)) {
+            int x = 0, y = 0, w = 0;
+            if (std::sscanf(svg.c_str() + m, "M%d %dh%d", &x, &y, &w) != 3) continue;
+            for (int k = 0; k < w; ++k) out.emplace_back(x + k, y);
+        }
+    }
+    return out;
+}
+
+// The simulations draw their curves a point at each step, over many passes. The B6U trace,
+// a point in every column, is in the SVG a polyline through each of its raster points, by
+// hand and in the automatic run; the M3U simulation's phases and output, a point in every
+// second column (3° a step), stay dots at their pixels, as the raster shows them.
+TEST(CurvesAsVectors, ASimulationsPointsMakeOneCurveThroughItsSteps) {
+    struct Case {
+        const char* what;
+        std::string keys;  // up to the moment of the shots
+        sr::ColourVar colour;
+        bool joined;         // a polyline, or dots
+        std::size_t points;  // at least this many raster points in the lower diagram
+        int top, bottom;     // its rows, above the bars
+    };
+    const Case cases[] = {
+        {"B6U automatic run", "5 wait:2 F3 wait:20", &sr::Colours::colTrace, true, 150, 210, 329},
+        {"B6U by hand", "5 wait:2 Right wait:0.05 Right*79 wait:1", &sr::Colours::colTrace, true,
+         75, 210, 329},
+        {"M3U phase L1", "3 wait:3 F3 wait:12", &sr::Colours::colPrompt, false, 25, 270, 410},
+        {"M3U output", "3 wait:3 F3 wait:12", &sr::Colours::colVoltage, false, 60, 270, 410},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string png = sr::test::TempPath(".png"), path = sr::test::TempPath(".svg");
+        const sr::test::RunResult r =
+            sr::test::RunScript(c.keys + " shot:" + png + " wait:0 shot:" + path);
+        ASSERT_EQ(r.status, 0);
+        const Picture pic = sr::test::TakeShot(png);
+        const std::string svg = sr::test::ReadWholeFile(path);
+        std::remove(path.c_str());
+        const int colour = r.program->g.*c.colour & 15;
+        const std::string hex = svg::Hex(pic.palette[static_cast<std::size_t>(colour)]);
+        // The lower diagram from its axis on, above the bars.
+        std::vector<std::pair<int, int>> raster;
+        for (int y = c.top; y <= c.bottom; ++y)
+            for (int x = 20; x <= 456; ++x)
+                if (pic.At(x, y) == colour) raster.emplace_back(x, y);
+        std::vector<Polyline> lines;
+        for (const Polyline& l : Polylines(svg))
+            if (l.stroke == hex && l.points.front().second >= c.top) lines.push_back(l);
+        if (!c.joined) {
+            EXPECT_TRUE(lines.empty()) << lines.size() << " polylines";
+            const auto dots = RunPixels(svg, hex);
+            std::size_t found = 0;
+            for (const auto& p : raster)
+                found += std::find(dots.begin(), dots.end(), p) != dots.end();
+            EXPECT_GE(found, c.points);
+            continue;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LE(lines.size(), 2u);
+        std::size_t vertices = 0;
+        for (const Polyline& l : lines) vertices += l.points.size();
+        EXPECT_LE(vertices, raster.size());
+        EXPECT_GE(raster.size(), c.points);
+        for (const auto& [x, y] : raster) {
+            double nearest = 1e9;
+            for (const Polyline& l : lines)
+                for (std::size_t i = 1; i < l.points.size(); ++i)
+                    nearest =
+                        std::min(nearest, DistanceToSegment(x, y, l.points[i - 1], l.points[i]));
+            EXPECT_LE(nearest, 1.0) << "raster point (" << x << ", " << y << ")";
+        }
+    }
 }
 
 }  // namespace curves

@@ -19,6 +19,11 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.bottom <= outer.bottom;
 }
 
+bool RepeatsLastPoint(const VectorRecorder::Item& curve, float x, float y) {
+    const std::vector<float>& p = curve.points;
+    return p.size() >= 2 && p[p.size() - 2] == x && p.back() == y;
+}
+
 void Extend(Rect& r, int x, int y) {
     if (r.right < r.left) {
         r = {x, y, x, y};
@@ -307,6 +312,11 @@ void VectorRecorder::CurvePoint(int curve, float x, float y, int px, int py, int
         if (it) it->curve = 0;
         it = &Add(Item::Kind::Curve, colour, {});
         it->curve = curve;
+    } else if (RepeatsLastPoint(*it, x, y)) {
+        // Its last point once more (two steps meeting at one instant, a trace whose page
+        // draws its last point again on every pass): the record, drawn where it stands
+        // among the others, shows nothing more for it.
+        return;
     }
     it->points.insert(it->points.end(), {x, y});
     it->ints.insert(it->ints.end(), {px, py});
