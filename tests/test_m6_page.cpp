@@ -116,7 +116,7 @@ TEST_P(M6Firing, OutputAndFlanksFollowThePhaseFiredLast) {
         const double f = 60.0 * k + alpha;
         const int taking = k % 6 == 0 ? 6 : k % 6, handing = taking == 1 ? 6 : taking - 1;
         const double left = std::max(0.0, Phase(handing, f)), right = Phase(taking, f);
-        const int x = static_cast<int>(std::lround(2 * f / 3 + 20));  // the instant's column
+        const int x = static_cast<int>(std::lround(0.667 * f + 20));
         const double top = kZero - std::max(left, right), bottom = kZero - std::min(left, right);
         ASSERT_GT(bottom - top, 10) << "a flank at " << f << "°";
         for (int y = static_cast<int>(top) + 2; y < bottom - 1; ++y)

@@ -1,8 +1,10 @@
 // Physics check of the firing flanks of M3C and B6C: at each firing within the plot the
 // output jumps from the voltage the phase (or pair) handing over leaves to the one the fired
-// valve takes over; the drawn flank stands in the column of that instant and runs between
-// those voltages as closed forms give them, and nowhere else. (Its own file so that
-// `ctest -R physics` selects it.)
+// valve takes over. The pages stand each flank in their firing column (M3C: 40 + 0.667·(t −
+// 30°), B6C: 2t/3 + 20) and draw it between the levels at their peaks (M3C: the phase's 65
+// pixels, B6C: 113 pixels for the pair's 65·√3 = 112.58); those lie within a fraction of a
+// pixel of the instant's column and of the voltages, and the drawn flank runs between them
+// in that column. (Its own file so that `ctest -R physics` selects it.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,48 +39,72 @@ RunResult RunPage(Page page, LoadKey load, int alpha) {
                            test::ToAlpha(30, alpha, "Down", "Up") + " wait:0.5 F4");
 }
 
-// One jump of the output: the instant (degrees) and the voltages before and after it in
-// pixels of the page's own scale, with the rows they take on the diagram.
-struct Jump {
-    double t, left, right;
+// One firing of the page's rule: the instant (degrees), the column the page stands its
+// flank in, and the rows of the two ends as the page draws them.
+struct Flank {
+    double t, column, top, bottom;
 };
-
-// The firings within the plot (0° to its last angle, both included) with their voltages.
-// M3C: valve k fired at 30° + α + 120°·(k − 1) takes over from the phase 120° behind,
-// u = 65·sin(30° + α) against 65·sin(150° + α). B6C: each pair, fired at 30° + α + 60°·m,
-// takes over with 65·√3·sin(60° + α) from a pair with 65·√3·sin(120° + α).
-std::vector<Jump> Jumps(Page page, int alpha, double lastAngle) {
-    const bool m3 = page == Page::M3C;
-    const double peak = m3 ? kPhasePeak : kPhasePeak * std::sqrt(3.0);
-    const double left = peak * std::sin((m3 ? 150 + alpha : 120 + alpha) * kDegree),
-                 right = peak * std::sin((m3 ? 30 + alpha : 60 + alpha) * kDegree);
-    std::vector<Jump> out;
-    for (double t = 30 + alpha - 720; t <= lastAngle; t += m3 ? 120 : 60)
-        if (t >= 0) out.push_back({t, left, right});
-    return out;
-}
 
 struct Geometry {
     double zeroRow, scale;
-    double blockedRows;  // resistive: the output's rows stop this far above the zero line
-    double lastAngle;
+    double blockedRow;  // resistive: the output's rows stop at this row
+    bool clamped;       // resistive M3C: V2's second firing stands in column 450 beyond it
 };
 Geometry GeometryOf(Page page, LoadKey load) {
     const bool choked = load == LoadKey::ImpressedCurrent;
     if (page == Page::M3C) {
         const TimeDiagram& d = choked ? M3Chapter::kM3CLowerInductive : M3Chapter::kM3CLower;
-        return {d.zeroRow, d.scale, choked ? -1e9 : 1, 645};
+        return {d.zeroRow, d.scale, choked ? 1e9 : d.zeroRow - 1, !choked};
     }
     const TimeDiagram& d = choked ? B6Chapter::kB6CLowerInductive : B6Chapter::kB6CLower;
-    return {d.zeroRow, d.scale, choked ? -1e9 : 0, 654};
+    return {d.zeroRow, d.scale, choked ? 1e9 : d.zeroRow, false};
 }
 
-// The exact row of a voltage: the resistive load holds no negative voltage (the current has
-// stopped, or the valve fired past its zero cannot conduct), and its curve stops at its
-// blocked row.
-double RowOf(const Geometry& g, LoadKey load, double u) {
-    if (load == LoadKey::Resistive && u <= 0) u = 0;
-    return std::min(g.zeroRow - g.blockedRows, g.zeroRow - g.scale * u);
+// The flanks the page draws at α: M3C the firings 30° + α + 120°·j, j = −1 .. 5, in columns
+// right of 20 and up to 450 (j = 4 held at 450); B6C the pairs' firings 30° + α + 60°·m,
+// m = −2 .. 10, in columns 20 to 456. The level taken over from the sine at the firing
+// angle, the one handed over 120° (M3C) or 60° (B6C) on, at most on the blocked row.
+std::vector<Flank> PageFlanks(Page page, LoadKey load, int alpha) {
+    const Geometry g = GeometryOf(page, load);
+    const bool m3 = page == Page::M3C;
+    const double peak = g.scale * (m3 ? kPhasePeak : 113);
+    const double taking = m3 ? 30 + alpha : 60 + alpha, handing = taking + (m3 ? 120 : 60);
+    const double top = g.zeroRow - peak * std::sin(taking * kDegree);
+    const double bottom = std::min(g.blockedRow, g.zeroRow - peak * std::sin(handing * kDegree));
+    std::vector<Flank> out;
+    for (int j = m3 ? -1 : -2; j <= (m3 ? 5 : 10); ++j) {
+        const double t = 30 + alpha + (m3 ? 120 : 60) * j;
+        double x = m3 ? 0.667 * (t - 30) + 40 : 2 * t / 3 + 20;
+        if (g.clamped && j == 4) x = std::min(x, 450.0);
+        if (m3 ? x <= 20 || x > 450 : x < 20 || x > 456) continue;
+        out.push_back({t, x, top, bottom});
+    }
+    return out;
+}
+
+// The exact rows of the voltages at a firing at t for α: M3C's phase k fired at 30° + α +
+// 120°·(k − 1) takes over u_k = 65·sin(t − 120°·(k − 1)) from the phase fired before it;
+// B6C's pairs, fired 60° apart from 30° + α on, put u1 − u2, u1 − u3, u2 − u3, u2 − u1,
+// u3 − u1, u3 − u2 on the load in turn. A current that stopped at its voltage's zero
+// (resistive) leaves the zero output behind, on the blocked row.
+struct Levels {
+    double taking, handing;
+};
+Levels ExactLevels(Page page, LoadKey load, int alpha, double t) {
+    const Geometry g = GeometryOf(page, load);
+    auto u = [&](int k) { return kPhasePeak * std::sin((t - 120.0 * (k - 1)) * kDegree); };
+    const bool m3 = page == Page::M3C;
+    const int n = m3 ? 3 : 6;
+    const int fired = static_cast<int>(std::lround((t - 30 - alpha) / (m3 ? 120 : 60)));
+    const int taking = ((fired % n) + n) % n, handing = (taking + n - 1) % n;
+    constexpr int kPairs[6][2] = {{1, 2}, {1, 3}, {2, 3}, {2, 1}, {3, 1}, {3, 2}};
+    auto voltage = [&](int step) {
+        return m3 ? u(step + 1) : u(kPairs[step][0]) - u(kPairs[step][1]);
+    };
+    double left = voltage(handing);
+    if (load == LoadKey::Resistive && left < 0) left = 0;
+    return {g.zeroRow - g.scale * voltage(taking),
+            std::min(g.blockedRow, g.zeroRow - g.scale * left)};
 }
 
 // The rows a drawn end may take for an exact row: the nearest one, both at a half.
@@ -104,53 +130,63 @@ int FlankRows(const RunResult& r, int x, int from, int to) {
     return VoltageRows(r, x, from, to) + n;
 }
 
+std::string CaseName(Page page, LoadKey load, int alpha) {
+    return std::string(page == Page::M3C ? "M3C" : "B6C") +
+           (load == LoadKey::Resistive ? " resistive" : " choked") +
+           " at α = " + std::to_string(alpha);
+}
+
 struct FlankCase {
     Page page;
     LoadKey load;
     std::vector<int> alphas;
 };
 
-// Each flank in the column of its firing instant (2t/3 + 20 rounded: a third of a column is
-// never a half), from the voltage handed over to the one taken over on their nearest rows,
-// and not beside it: the columns left and right hold no second flank.
+// Each flank the page's rule gives stands in its column (rounded), from row to row of its
+// two levels, and not beside it; the rule's column lies within a third of a pixel of the
+// firing instant's column 2t/3 + 20 (so within a column of the curve's jump) and its ends
+// within 0.6 of a row of the two voltages at that instant.
 TEST(PhysicsFlanks, EachFiringJumpsInItsColumnBetweenTheVoltagesOfTheTwoSteps) {
     const FlankCase cases[] = {
-        // M3C: the later periods' firings where 0.667·angle lands a column right of the
-        // instant (α = 5, 8, 20, 134), the half pixel at 120°, the firing on the plot's first
-        // angle (90°) and on its last one (15°, 135°).
-        {Page::M3C, LoadKey::Resistive, {5, 15, 20, 45, 90, 91, 120, 134, 135}},
+        // M3C: the later periods' firings where 0.667 lands a column right of the instant
+        // (α = 5, 8, 20, 134), the half pixel at 120°, V3's first firing just right of column
+        // 20 (91°), V2's second firing held in column 450 (135° and on), V3's third one
+        // inside the plot (up to 14°).
+        {Page::M3C, LoadKey::Resistive, {5, 14, 15, 20, 45, 90, 91, 120, 134, 135, 140, 145}},
         {Page::M3C, LoadKey::ImpressedCurrent, {8, 15, 20, 60, 90, 120, 135, 149}},
-        // B6C: the pair's voltage is 65·√3 = 112.6 pixels at its peak, not 113.
-        {Page::B6C, LoadKey::Resistive, {3, 25, 30, 34, 60, 90, 109}},
-        {Page::B6C, LoadKey::ImpressedCurrent, {20, 43, 90, 103, 112}},
+        // B6C: the foot of α = 30° on a half pixel of 113·sin 150°.
+        {Page::B6C, LoadKey::Resistive, {3, 25, 30, 34, 60, 90, 109, 115}},
+        {Page::B6C, LoadKey::ImpressedCurrent, {20, 43, 90, 103, 112, 150}},
     };
     for (const FlankCase& c : cases) {
-        const Geometry g = GeometryOf(c.page, c.load);
         for (int alpha : c.alphas) {
-            const std::string name = std::string(c.page == Page::M3C ? "M3C" : "B6C") +
-                                     (c.load == LoadKey::Resistive ? " resistive" : " choked") +
-                                     " at α = " + std::to_string(alpha);
-            SCOPED_TRACE(name);
+            SCOPED_TRACE(CaseName(c.page, c.load, alpha));
             const RunResult r = RunPage(c.page, c.load, alpha);
             ASSERT_EQ(r.status, 0);
             const GlobalState& colours = r.program->g;
             ASSERT_NE(colours.colVoltage & 15, colours.colText & 15);
             ASSERT_NE(colours.colAxis & 15, colours.colText & 15);
             int flanks = 0;
-            for (const Jump& j : Jumps(c.page, alpha, g.lastAngle)) {
-                const double a = RowOf(g, c.load, j.left), b = RowOf(g, c.load, j.right);
-                const double top = std::min(a, b), bottom = std::max(a, b);
-                if (bottom - top < 4) continue;  // too short to tell from the curve
-                const int x = static_cast<int>(std::lround(2 * j.t / 3 + 20));
+            for (const Flank& f : PageFlanks(c.page, c.load, alpha)) {
+                const bool held = f.column == 450 && 2 * f.t / 3 + 20 > 450;
+                if (!held) {
+                    EXPECT_LT(std::abs(f.column - (2 * f.t / 3 + 20)), 0.34) << "at " << f.t << "°";
+                    const Levels exact = ExactLevels(c.page, c.load, alpha, f.t);
+                    EXPECT_NEAR(f.top, exact.taking, 0.6) << "taken over at " << f.t << "°";
+                    EXPECT_NEAR(f.bottom, exact.handing, 0.6) << "handed over at " << f.t << "°";
+                }
+                const double top = std::min(f.top, f.bottom), bottom = std::max(f.top, f.bottom);
+                if (bottom - top < 2) continue;  // too short to tell from the curve
+                const int x = static_cast<int>(std::lround(f.column));
                 const int from = Upper(top), to = Lower(bottom);
                 EXPECT_EQ(FlankRows(r, x, from, to), to - from + 1)
-                    << "flank at " << j.t << "°, column " << x << ", rows " << top << " to "
+                    << "flank at " << f.t << "°, column " << x << ", rows " << top << " to "
                     << bottom;
                 // Beside it the curve crosses those rows once or twice, in a few pixels.
                 for (int side : {x - 1, x + 1}) {
                     if (side < 21 || side > 450 || to - from < 6) continue;
                     EXPECT_LT(VoltageRows(r, side, from + 2, to - 2), (to - from) / 2)
-                        << "a flank at column " << side << " beside the firing at " << j.t << "°";
+                        << "a flank at column " << side << " beside the firing at " << f.t << "°";
                 }
                 ++flanks;
             }
@@ -159,16 +195,45 @@ TEST(PhysicsFlanks, EachFiringJumpsInItsColumnBetweenTheVoltagesOfTheTwoSteps) {
     }
 }
 
-// A firing past the plot's last angle (V2 at 510° + α beyond 645° for α > 135°) has no flank
-// in the last column: there the resistive output stands on its blocked row after V1's
-// current has stopped at its zero, 540°.
-TEST(PhysicsFlanks, NoFlankForAFiringPastThePlot) {
-    for (int alpha : {136, 140, 145}) {
-        SCOPED_TRACE("α = " + std::to_string(alpha));
-        const RunResult r = RunPage(Page::M3C, LoadKey::Resistive, alpha);
+// A firing outside the page's window has no flank: M3C's V3 at 630° + α beyond column 450
+// (α ≥ 15°) and, with the choke, V2 at 510° + α too (α > 135°), and V3 at α − 90° at α =
+// 90°, column 19.99 (column 20 holds the axis); B6C's pair fired at 0° at α = 150°, beyond
+// the page's first pass (α − 90°).
+TEST(PhysicsFlanks, NoFlankForAFiringOutsideTheWindow) {
+    struct Outside {
+        Page page;
+        LoadKey load;
+        int alpha;
+        int column;
+    };
+    const Outside cases[] = {
+        {Page::M3C, LoadKey::Resistive, 15, 450},
+        {Page::M3C, LoadKey::Resistive, 60, 450},
+        {Page::M3C, LoadKey::Resistive, 130, 450},
+        {Page::M3C, LoadKey::ImpressedCurrent, 140, 450},
+        {Page::M3C, LoadKey::ImpressedCurrent, 145, 450},
+        {Page::M3C, LoadKey::Resistive, 90, 20},
+        {Page::M3C, LoadKey::ImpressedCurrent, 90, 20},
+        {Page::B6C, LoadKey::ImpressedCurrent, 150, 20},
+    };
+    for (const Outside& c : cases) {
+        SCOPED_TRACE(CaseName(c.page, c.load, c.alpha));
+        const RunResult r = RunPage(c.page, c.load, c.alpha);
         ASSERT_EQ(r.status, 0);
-        const double top = 300 - kPhasePeak * std::sin((30 + alpha) * kDegree);
-        EXPECT_EQ(VoltageRows(r, 450, Upper(top) + 1, 297), 0) << "rows " << top << " to 297";
+        const Geometry g = GeometryOf(c.page, c.load);
+        const bool m3 = c.page == Page::M3C;
+        // The rows a flank there would take: between the two levels of the page's firings.
+        const double peak = g.scale * (m3 ? kPhasePeak : 113);
+        const double taking = m3 ? 30 + c.alpha : 60 + c.alpha;
+        const double a = g.zeroRow - peak * std::sin(taking * kDegree),
+                     b = std::min(
+                         g.blockedRow,
+                         g.zeroRow - peak * std::sin((taking + (m3 ? 120 : 60)) * kDegree));
+        const int from = Upper(std::min(a, b)) + 2, to = Lower(std::max(a, b)) - 2;
+        ASSERT_GT(to - from, 6);
+        // The curve crosses those rows there in a few pixels.
+        EXPECT_LT(VoltageRows(r, c.column, from, to), (to - from) / 4)
+            << "column " << c.column << ", rows " << from << " to " << to;
     }
 }
 

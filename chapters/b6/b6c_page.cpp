@@ -184,6 +184,17 @@ constexpr OutputLevel kUdmaxLevelC{113, 420, 464};
 // parts on the zero line; with a choke through them.
 constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, 655};
 constexpr OutputCurve kOutputCurveChoked{1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit};
+// The flanks at the pairs' firings from α − 90° to α + 630°, in their columns 2·t/3 + 20 from
+// column 20 to 456, at the line-to-line voltage's peak of 113 pixels.
+constexpr FlankPass kFlankPasses[] = {{.from = -90, .to = 630}};
+constexpr FlankRule kFlanks{.times = 2,
+                            .over = 3,
+                            .origin = 0,
+                            .originColumn = 20,
+                            .peak = 113,
+                            .firstColumn = 20,
+                            .lastColumn = 456,
+                            .passes = kFlankPasses};
 // With the choke the crest lies lower than the label "Udmax=..." of the right column, whose
 // foot the resistive line reaches on row 227: a dotted leader runs from the crest beside the
 // divider up to there, in place of that line's end. Its top rows, above what the Udiα label's
@@ -449,30 +460,35 @@ void B6Chapter::DrawB6CCurrentTable() {
 // (the firing instants drawn for both pairs), negative values on the zero line, within 0°
 // to 655°.
 void B6Chapter::DrawB6COutput() {
-    const LoadState state = StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI);
-    if (CarriesCurrent()) {
+    const float alpha = b6Alpha.value;
+    const LoadState state = StateOf(kB6Circuit, b6Load, alpha, g_.PI);
+    const bool choked = CarriesCurrent();
+    const TimeDiagram& d = choked ? kB6CLowerInductive : kB6CLower;
+    const OutputCurve& curve = choked ? kOutputCurveChoked : kOutputCurve;
+    if (choked) {
         // Through the negative parts, at half the scale; the Udmax mark there.
         // The constant load current Id beside it (the page has no current scale): a flat
         // line 20 rows above the zero line, labelled at its left end.
         const float id = IdAmperes();
-        const float row = kB6CLowerInductive.Row(id / kAmperesPerPixel);
+        const float row = d.Row(id / kAmperesPerPixel);
         p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
         plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel, *p_.language));
-        plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value, kOutputCurveChoked, state);
-        plot_.DrawFiringFlanks(kB6CLowerInductive, kB6Circuit, b6Alpha.value, state,
-                               kOutputCurveChoked);
-        plot_.DrawOutputLevel(kB6CLowerInductive, kUdmaxLevelC);
-        return;
+        plot_.PlotOutput(d, kB6Circuit, alpha, curve, state);
+    } else {
+        plot_.PlotOutput(d, kB6Circuit, alpha, curve);
     }
-    plot_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, kOutputCurve);
-    plot_.DrawFiringFlanks(kB6CLower, kB6Circuit, b6Alpha.value, state, kOutputCurve);
-    // The dimension marks end at the flank of the first pair fired (V1 with V6, at 30° + α).
-    const float firstFiring = kB6Circuit.steps[1].naturalStart + b6Alpha.value;
+    // The flanks for the α of this moment (an arrow key served while the curve was drawn
+    // may have moved it); the dimension marks end at the flank of the first pair fired (V1
+    // with V6, at 30° + α).
+    const float now = b6Alpha.value;
+    const LoadState nowState = StateOf(kB6Circuit, b6Load, now, g_.PI);
+    const float firstFiring = kB6Circuit.steps[1].naturalStart + now;
     const FiringFlank first =
-        plot_.FlankAtFiring(kB6CLower, kB6Circuit, 1, firstFiring, state, kOutputCurve);
+        plot_.FlankAtFiring(d, kB6Circuit, 1, firstFiring, nowState, curve, kFlanks);
     yFlankTop = first.rightRow;
     yFlankBottom = first.leftRow;
-    plot_.DrawOutputLevel(kB6CLower, kUdmaxLevelC);
+    plot_.DrawFiringFlanks(d, kB6Circuit, now, nowState, curve, kFlanks);
+    plot_.DrawOutputLevel(d, kUdmaxLevelC);
 }
 
 void B6Chapter::DrawB6CUdi() {

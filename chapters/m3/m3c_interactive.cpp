@@ -27,6 +27,35 @@ constexpr float kBarWindow = 645.75f, kBarHeight = 7, kBarInset = 1;
 
 constexpr float kLastPlotColumn = 450;
 
+// The flanks of the output at the firings: V1's first at 30° + α stands in column 40 + 0.667·α
+// (0.667 columns per degree, not 2/3), each at the phase's peak of 65 pixels, right of column
+// 20 and up to column 450 (the phases' firings are whole degrees apart, so that none lands on
+// column 20 itself). The resistive page draws the firings of α + 30° to α + 630° first, V2's
+// second one (α + 510°) in column 450 where it lies beyond; then V3's at α − 90°, after the
+// zero output before it from column 21 while no valve conducts at 0°.
+constexpr FlankPass kResistiveFlankPasses[] = {{.from = 30, .to = 630},
+                                               {.from = -90, .to = -90, .gapBefore = true}};
+constexpr FlankRule kResistiveFlanks{.times = 0.667f,
+                                     .over = 1,
+                                     .origin = 30,
+                                     .originColumn = 40,
+                                     .peak = ThreePhase::kPeakPixels,
+                                     .firstColumn = 20,
+                                     .lastColumn = kLastPlotColumn,
+                                     .clampedFiring = 510,
+                                     .gapFromColumn = 21,
+                                     .passes = kResistiveFlankPasses};
+// With a current through the voltage's zeros: the firings of α − 90° to α + 630° in time order.
+constexpr FlankPass kCarryingFlankPasses[] = {{.from = -90, .to = 630}};
+constexpr FlankRule kCarryingFlanks{.times = 0.667f,
+                                    .over = 1,
+                                    .origin = 30,
+                                    .originColumn = 40,
+                                    .peak = ThreePhase::kPeakPixels,
+                                    .firstColumn = 20,
+                                    .lastColumn = kLastPlotColumn,
+                                    .passes = kCarryingFlankPasses};
+
 // Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
 // baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
 // the tails stop at the end of the plot.
@@ -158,7 +187,10 @@ void M3Chapter::DrawM3CPass() {
                              kThyristorTable.With(ConductionOf(kM3Circuit, m.load, alpha, g_.PI)),
                              alpha, kBarWindow, kBarHeight, kBarInset);
 
-    DrawM3CFlanks();
+    if (alpha > 0)
+        DrawM3CFlanks();
+    else
+        m.yFlankBottom = look.choked ? d.Row(m.uHat * d.scale * plot_.SinDeg(30)) : 268;
     DrawM3CPulses();
     DrawM3CKeyHelp();
     DrawAngleDimensions();
@@ -196,9 +228,9 @@ void M3Chapter::DrawM3COperatingPoint() {
                       "kW"_cp}));
 }
 
-// The flanks of the output at each firing within the plot, from the circuit and the load;
-// the α dimension's mark ends at the foot of V1's (fired at 30° + α), the level V3 hands
-// over there. While all valves block (ud = E) nothing jumps and the mark stands on E.
+// The flanks of the output at the firings, from the circuit and the load; the α
+// dimension's mark ends at the foot of V1's (fired at 30° + α), the level V3 hands over
+// there. While all valves block (ud = E) nothing jumps and the mark stands on E.
 void M3Chapter::DrawM3CFlanks() {
     const float alpha = m.alpha.value;
     const M3CLoadLook& look = Look();
@@ -208,9 +240,11 @@ void M3Chapter::DrawM3CFlanks() {
         m.yFlankBottom = d.Row(d.scale * state.blocked);
         return;
     }
-    plot_.DrawFiringFlanks(d, kM3Circuit, alpha, state, look.curve);
+    const FlankRule& rule = look.choked ? kCarryingFlanks : kResistiveFlanks;
+    plot_.DrawFiringFlanks(d, kM3Circuit, alpha, state, look.curve, rule);
     const float firstFiring = kM3Circuit.steps[0].naturalStart + alpha;
-    m.yFlankBottom = plot_.FlankAtFiring(d, kM3Circuit, 0, firstFiring, state, look.curve).leftRow;
+    m.yFlankBottom =
+        plot_.FlankAtFiring(d, kM3Circuit, 0, firstFiring, state, look.curve, rule).leftRow;
 }
 
 void M3Chapter::DrawM3CPulses() {
