@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -78,11 +77,6 @@ bool Encode(std::FILE* file, int width, int height, const std::uint8_t* pixels, 
 }
 
 }  // namespace
-
-int PrintPixelsPerMetre(int scale) {
-    // 75 pixels per inch for each step of the scale; an inch is 0.0254 m.
-    return static_cast<int>(std::lround(75.0 * scale / 0.0254));
-}
 
 bool EncodePalettePng(std::FILE* file, int width, int height, const std::uint8_t* pixels,
                       std::span<const Rgb> palette, std::string* why, int scale) {

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/float_trig.h"
+
 namespace sr {
 
 namespace {
 
 float CosDeg(float t, float pi) {
-    return std::cos(t * 2.0f * pi / 360.0f);
+    return CosF(t * 2.0f * pi / 360.0f);
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
     // The phase shift as a multiple of π: (2(k − 1)/n)·π, so that 2/3·π and 4/3·π come out
     // as the three-phase pages have always computed them.
     const float shift = (2.0f * static_cast<float>(phase - 1) / static_cast<float>(s.phases)) * pi;
-    return s.peak * std::sin(t * 2.0f * pi / 360.0f - shift);
+    return s.peak * SinF(t * 2.0f * pi / 360.0f - shift);
 }
 
 float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {

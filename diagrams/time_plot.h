@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/float_trig.h"
 #include "diagrams/circuit.h"
 #include "diagrams/page_text.h"
 #include "diagrams/time_diagram.h"
@@ -209,8 +210,8 @@ public:
                             float window, float barHeight, float endInset = 0);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.
-    float SinDeg(float t) const { return std::sin(t * 2.0f * g_.PI / 360.0f); }
-    float CosDeg(float t) const { return std::cos(t * 2.0f * g_.PI / 360.0f); }
+    float SinDeg(float t) const { return SinF(t * 2.0f * g_.PI / 360.0f); }
+    float CosDeg(float t) const { return CosF(t * 2.0f * g_.PI / 360.0f); }
 
 private:
     Program& p_;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "diagrams/chapter_page.h"
+#include "diagrams/key_help.h"
+#include "diagrams/page_text.h"
 #include "diagrams/time_plot.h"
 #include "graphics/canvas/vector_recorder.h"
 #include "tests/support/binary_run.h"
@@ -161,10 +163,28 @@ std::string Hex(const std::array<std::uint8_t, 3>& c) {
     return buf;
 }
 
-// The text as the picture means it: Greek beta written with the sharp s of the code page.
-std::string AsTraced(std::string s) {
-    for (std::size_t at; (at = s.find("\u03B2")) != std::string::npos;) s.replace(at, 2, "ß");
-    return s;
+// The text as the trace writes it, from the text as the picture means it: Greek beta with
+// the sharp s of the code page, and the arrows of the key caps (font 31) with the code page's
+// characters of the glyphs they are (21..24).
+std::string AsTraced(std::string s, int font) {
+    std::vector<std::pair<std::string, std::string>> meant{{"\u03B2", "ß"}};
+    if (font == 31)
+        meant.insert(
+            meant.end(),
+            {{"\u2191", "§"}, {"\u2193", "\u25AC"}, {"\u2192", "\u21A8"}, {"\u2190", "\u2191"}});
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto m = std::find_if(meant.begin(), meant.end(), [&](const auto& e) {
+            return s.compare(i, e.first.size(), e.first) == 0;
+        });
+        if (m == meant.end()) {
+            out += s[i++];
+            continue;
+        }
+        out += m->second;
+        i += m->first.size();
+    }
+    return out;
 }
 
 class SvgShot : public ::testing::TestWithParam<Page> {};
@@ -197,7 +217,7 @@ TEST_P(SvgShot, IsWellFormedAndHoldsEveryVisibleTextOnceAtItsPlace) {
             // Its baseline lies within the text's rows.
             const bool placed =
                 t.x == v.x && t.y > v.y && t.y <= v.y + (v.kind == "print" ? 16 : 12);
-            found += sameColour && placed && AsTraced(t.content) == v.text;
+            found += sameColour && placed && AsTraced(t.content, v.font) == v.text;
         }
         EXPECT_EQ(found, 1) << GetParam().name << ": " << v.Describe();
         ++checked;
@@ -493,6 +513,49 @@ TEST(SvgShot, WritesBetaWhereThePageMeansItAndSharpSInWords) {
     EXPECT_NE(all.find("Stromflusswinkel β=180°"), std::string::npos) << all;
     EXPECT_NE(all.find("fließt"), std::string::npos) << all;
     EXPECT_EQ(all.find("ß="), std::string::npos) << all;
+}
+
+// The key caps of the status bar: their arrows are glyphs of the status bar's own font (not
+// the code page's arrows), so the SVG draws cap and arrow as exactly the raster's pixels and
+// keeps the arrow it shows, unseen, as its text.
+TEST(SvgShot, KeyCapsAreTheirRasterPixelsWithTheArrowTheyShowAsText) {
+    struct Case {
+        sr::Arrow arrow;
+        const char* meant;
+    };
+    const Case cases[] = {{sr::Arrow::Up, "\u2191"},
+                          {sr::Arrow::Down, "\u2193"},
+                          {sr::Arrow::Right, "\u2192"},
+                          {sr::Arrow::Left, "\u2190"}};
+    for (const Case& c : cases) {
+        auto p = sr::test::FreshProgram();
+        sr::VectorRecorder recorder;
+        p->canvas.SetDevice(&recorder);
+        p->g.colKeyHelp = 4;
+        sr::PageText(*p).DrawTexts(sr::ArrowCap(c.arrow, 140));
+        const std::string svg = recorder.Svg(p->canvas.Palette(), p->canvas.Pixels());
+        std::vector<bool> drawn(640 * 480, false);
+        for (std::size_t at = svg.find('M'); at != std::string::npos; at = svg.find('M', at + 1)) {
+            int x = 0, y = 0, w = 0;
+            if (std::sscanf(svg.c_str() + at, "M%d %dh%d", &x, &y, &w) != 3) continue;
+            for (int k = 0; k < w; ++k) drawn[static_cast<std::size_t>(y) * 640 + x + k] = true;
+        }
+        int wrong = 0, set = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool ink = p->canvas.At(x, y) == 4;
+                set += ink;
+                wrong += ink != drawn[static_cast<std::size_t>(y) * 640 + x];
+            }
+        EXPECT_GT(set, 40) << c.meant;
+        EXPECT_EQ(wrong, 0) << c.meant << ": pixels the SVG draws otherwise than the raster";
+        int arrows = 0;
+        for (const svg::SvgText& t : svg::Texts(svg)) {
+            EXPECT_EQ(t.fill.substr(t.fill.size() - 4), "/art") << c.meant << ": " << t.content;
+            arrows += t.content == c.meant;
+        }
+        EXPECT_EQ(arrows, 1) << c.meant << "\n" << svg;
+    }
 }
 
 // ------------------------------------------------------------------ regions

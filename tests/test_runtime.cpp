@@ -372,6 +372,54 @@ TEST(RuntimePresenting, WhatAStatementDrawsAfterAHandlerWaitedAtItsCheckPointIsS
     }
 }
 
+// A displaying platform on a real clock (5 ms at every look) where the person asks for a
+// screenshot once: the picture it is given to save.
+class ShotAskingPlatform : public ShowingPlatform {
+public:
+    bool askNow = false;
+    int saves = 0, saved77 = -1, saved88 = -1;
+    double Now() override { return now += 0.005; }
+    PlatformEvent Poll() override {
+        if (!askNow) return FakePlatform::Poll();
+        askNow = false;
+        PlatformEvent e;
+        e.kind = PlatformEvent::Kind::Shot;
+        e.byUser = true;
+        e.path = "shot.png";
+        return e;
+    }
+    bool SaveFrame(const Frame& f, const std::string&, std::string*) override {
+        ++saves;
+        saved77 = f.pixels[7 * Frame::kWidth + 7];
+        saved88 = f.pixels[8 * Frame::kWidth + 8];
+        return true;
+    }
+};
+
+// A screenshot asked for while a pass draws is taken at the pass's next wait point: of the
+// finished drawing (its first and its last statement), the picture the screen then shows
+// and the one the recorder's vectors hold, never of the picture from before the pass.
+TEST(RuntimeRealClock, AScreenshotAskedForDuringDrawingIsTakenOfTheFinishedDrawing) {
+    Canvas canvas;
+    TextKit text{canvas};
+    Runtime rt{canvas, text};
+    ShotAskingPlatform platform;
+    rt.Attach(&platform);
+    canvas.OpenCanvas();
+    rt.Pause(0.1);
+    platform.askNow = true;
+    canvas.SetPixel(7, 7, 4);
+    for (int statement = 1; statement <= 1000; ++statement) canvas.SetPixel(statement % 640, 5, 3);
+    canvas.SetPixel(8, 8, 5);
+    EXPECT_FALSE(platform.askNow);  // the runtime looked while the pass drew
+    EXPECT_EQ(platform.saves, 0);
+    rt.Pause(0.1);
+    ASSERT_EQ(platform.saves, 1);
+    EXPECT_EQ(platform.saved77, 4);
+    EXPECT_EQ(platform.saved88, 5);
+    EXPECT_EQ(platform.shownAt77, 4);
+}
+
 TEST(RuntimeTicks, TickStartAndTickAtAgree) {
     for (long k = 0; k < 200000; k += 7) {
         EXPECT_EQ(Runtime::TickAt(Runtime::TickStart(k)), k);

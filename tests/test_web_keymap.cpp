@@ -107,6 +107,11 @@ TEST(BrowserPageKeys, ScreenshotAndFullScreenNeverReachTheProgramAndDoNotRepeat)
         {"Alt+G on a layout whose G key gives another letter", "©", "KeyG", kAlt,
          KeyAction::Screenshot},
         {"PrintScreen", "PrintScreen", "PrintScreen", kNone, KeyAction::Screenshot},
+        {"Shift+PrintScreen (the SVG)", "PrintScreen", "PrintScreen", kShift,
+         KeyAction::SvgScreenshot},
+        {"Alt+Shift+G (the SVG)", "G", "KeyG", kAlt | kShift, KeyAction::SvgScreenshot},
+        {"Ctrl+PrintScreen (print size)", "PrintScreen", "PrintScreen", kCtrl,
+         KeyAction::PrintScreenshot},
         {"Alt+Enter", "Enter", "Enter", kAlt, KeyAction::ToggleFullscreen},
     };
     for (const PageKey& k : keys) {

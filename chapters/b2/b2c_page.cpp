@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "base/float_trig.h"
 #include "chapters/b2/b2_chapter.h"
 #include "diagrams/key_help.h"
 #include "diagrams/load_choice.h"
@@ -151,7 +152,7 @@ const TimeDiagram& B2Chapter::Lower() const {
 
 float B2CUdeffRel(float alphaDeg, float pi) {
     const float twoAlpha = 2.0f * alphaDeg * 2.0f * pi / 360.0f;
-    const float square = 0.5f - alphaDeg / 360.0f + std::sin(twoAlpha) / (4.0f * pi);
+    const float square = 0.5f - alphaDeg / 360.0f + SinF(twoAlpha) / (4.0f * pi);
     // At alpha = 180 the term is zero up to rounding; a tiny negative value must not give NaN.
     return std::sqrt(std::max(0.0f, square));
 }

@@ -299,7 +299,7 @@ void WriteText(SvgOut& o, const Item& it) {
     // font of other widths too (blanks that make room for a fraction, columns of figures).
     const std::vector<int>& w = it.words;
     if (w.size() < 4) {
-        o.Escaped(MeantText(it.text));
+        o.Escaped(MeantText(it.text, it.font));
     } else {
         std::size_t word = 0;
         std::string_view rest = it.text;
@@ -315,10 +315,10 @@ void WriteText(SvgOut& o, const Item& it) {
                 o.Raw("\" textLength=\"");
                 o.Int(w[2 * word + 1] - w[2 * word] + 1);
                 o.Raw("\" lengthAdjust=\"spacingAndGlyphs\">");
-                o.Escaped(MeantText(rest.substr(0, letters)));
+                o.Escaped(MeantText(rest.substr(0, letters), it.font));
                 o.Raw("</tspan>");
             } else {
-                o.Escaped(MeantText(rest.substr(0, letters)));
+                o.Escaped(MeantText(rest.substr(0, letters), it.font));
             }
             ++word;
             rest.remove_prefix(letters);

@@ -1,6 +1,7 @@
 #include "graphics/canvas/vector_recorder.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/cp437.h"
 
@@ -53,16 +54,35 @@ void AddRuns(std::vector<int>& runs, const GlyphInk& g) {
 
 }  // namespace
 
-bool GlyphArt(unsigned char c) {
+namespace {
+
+// The status bar's font draws the arrows of its key caps with glyphs of its own at 21..24
+// (up, down, right, left), sized to sit in a cap's frame; 24 there is not the code page's ↑.
+constexpr int kKeyCapFont = 31;
+constexpr unsigned char kFirstKeyCapArrow = 21;
+constexpr std::string_view kKeyCapArrows[] = {"\u2191", "\u2193", "\u2192", "\u2190"};
+
+}  // namespace
+
+bool GlyphArt(unsigned char c, int font) {
     if (c == 0 || c == ' ') return false;
-    if (c < 32) return c < 24 || c > 27;  // the arrows 24..27 are letters of the texts
+    if (c < 32) {
+        // The key caps' arrows must sit in their frames: they are drawn as their pixels.
+        if (font == kKeyCapFont) return true;
+        return c < 24 || c > 27;  // the arrows 24..27 are letters of the texts
+    }
     return c == 127 || (c >= 0xB0 && c <= 0xDF) || c == 0xFE;
 }
 
-std::string MeantText(std::string_view cp437) {
+std::string MeantText(std::string_view cp437, int font) {
     std::string out;
     for (std::size_t i = 0; i < cp437.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(cp437[i]);
+        if (font == kKeyCapFont && c >= kFirstKeyCapArrow &&
+            c < kFirstKeyCapArrow + std::size(kKeyCapArrows)) {
+            out += kKeyCapArrows[c - kFirstKeyCapArrow];
+            continue;
+        }
         const unsigned char before = i ? static_cast<unsigned char>(cp437[i - 1]) : ' ';
         const bool letterBefore = (before >= 'A' && before <= 'Z') ||
                                   (before >= 'a' && before <= 'z') ||
@@ -362,8 +382,8 @@ void VectorRecorder::Text(const TextRecord& t) {
     it.spacing = t.spacing;
     it.cells = t.cells;
     // A text in attribute 0 erases the pixels of its glyphs: only they can show that exactly.
-    it.art = t.colour == 0 || std::any_of(t.text.begin(), t.text.end(), [](char c) {
-                 return GlyphArt(static_cast<unsigned char>(c));
+    it.art = t.colour == 0 || std::any_of(t.text.begin(), t.text.end(), [&](char c) {
+                 return GlyphArt(static_cast<unsigned char>(c), t.font);
              });
     if (it.art)
         for (const GlyphInk& g : t.glyphs)

@@ -99,11 +99,13 @@ private:
     bool overflowed_ = false;
 };
 
-// Whether a code page 437 character is drawn as glyph art (box drawing, blocks, the
-// picture characters of the low codes other than the arrows), not as a letter of a text.
-bool GlyphArt(unsigned char code);
-// A text as the page means it, in UTF-8: code page 437 with 225 as β where it follows no
-// letter ("ß=180°"), and as ß in a word ("fließt").
-std::string MeantText(std::string_view cp437);
+// Whether a code page 437 character of font `font` is drawn as glyph art (box drawing,
+// blocks, the picture characters of the low codes other than the arrows, and every low code
+// of the key caps' font), not as a letter of a text.
+bool GlyphArt(unsigned char code, int font);
+// A text of font `font` as the page means it, in UTF-8: code page 437 with 225 as β where it
+// follows no letter ("ß=180°"), and as ß in a word ("fließt"); the key caps' own arrows as
+// the arrows they show.
+std::string MeantText(std::string_view cp437, int font);
 
 }  // namespace sr

@@ -182,17 +182,22 @@ void Runtime::CheckPoint() {
         const double now = session_->Now();
         if (now - lastPump_ > 0.004) {
             lastPump_ = now;
-            TakeEvents();
+            TakeEvents(true);
         }
     }
     ServeTraps();
 }
 
-void Runtime::TakeEvents() {
+void Runtime::TakeEvents(bool midPass) {
     if (!session_) return;
     if (endAtNextWait_ || session_->PastEnd()) {
         EndTracedPass();
         throw QuitProgram{};
+    }
+    if (!midPass) {
+        std::vector<PlatformEvent> due;
+        due.swap(shotsAtWait_);
+        for (PlatformEvent& e : due) TakeShot(e);
     }
     while (true) {
         PlatformEvent e = session_->Poll();
@@ -201,44 +206,12 @@ void Runtime::TakeEvents() {
             case PlatformEvent::Kind::Key:
                 PressKey(e.key);
                 break;
-            case PlatformEvent::Kind::Shot: {
-                // A shot of the script is traced before it is written; one the person asked
-                // for after, under the name it was given (another window may have taken the
-                // first).
-                std::string error;
-                Stir();
-                if (trace_ && !e.byUser) {
-                    trace_->Shot(Now(), e.path);
-                    CheckTrace();
-                }
-                FrameArea area;
-                if (!e.region.empty()) {
-                    const auto r =
-                        std::find_if(regions_.begin(), regions_.end(),
-                                     [&](const PageRegion& g) { return g.name == e.region; });
-                    if (r == regions_.end()) {
-                        std::string names;
-                        for (const PageRegion& g : regions_) names += " " + std::string(g.name);
-                        throw WriteFailed{"cannot write screenshot '" + QuotePath(e.path) +
-                                          "': the page has no region '" + e.region + "'" +
-                                          (names.empty() ? std::string(" (it has none)")
-                                                         : " (it has" + names + ")")};
-                    }
-                    area = r->area;
-                }
-                std::function<std::string(const Frame&)> svgOf;
-                if (recorder_)
-                    svgOf = [this](const Frame& f) {
-                        return recorder_->Svg(f.palette, f.pixels, f.crop);
-                    };
-                const bool written = session_->Shot(e, &error, svgOf, area);
-                if (trace_ && e.byUser) {
-                    trace_->Shot(Now(), e.path);
-                    CheckTrace();
-                }
-                if (!written) throw WriteFailed{error};
+            case PlatformEvent::Kind::Shot:
+                if (e.byUser && midPass)
+                    shotsAtWait_.push_back(std::move(e));
+                else
+                    TakeShot(e);
                 break;
-            }
             case PlatformEvent::Kind::Quit:
                 EndTracedPass();
                 throw QuitProgram{};
@@ -247,6 +220,44 @@ void Runtime::TakeEvents() {
         }
     }
     if (session_->Finished()) endAtNextWait_ = true;
+}
+
+void Runtime::TakeShot(PlatformEvent& e) {
+    // A shot of the script is traced before it is written; one the person asked for after,
+    // under the name it was given (another window may have taken the first). The person's
+    // shot is taken at a wait point, of the picture just offered: one held back for the next
+    // slot of the grid goes out now, so that the picture saved, the one on the screen and
+    // the recorder's vectors are the same.
+    std::string error;
+    if (e.byUser) session_->ShowHeldNow();
+    Stir();
+    if (trace_ && !e.byUser) {
+        trace_->Shot(Now(), e.path);
+        CheckTrace();
+    }
+    FrameArea area;
+    if (!e.region.empty()) {
+        const auto r = std::find_if(regions_.begin(), regions_.end(),
+                                    [&](const PageRegion& g) { return g.name == e.region; });
+        if (r == regions_.end()) {
+            std::string names;
+            for (const PageRegion& g : regions_) names += " " + std::string(g.name);
+            throw WriteFailed{
+                "cannot write screenshot '" + QuotePath(e.path) + "': the page has no region '" +
+                e.region + "'" +
+                (names.empty() ? std::string(" (it has none)") : " (it has" + names + ")")};
+        }
+        area = r->area;
+    }
+    std::function<std::string(const Frame&)> svgOf;
+    if (recorder_)
+        svgOf = [this](const Frame& f) { return recorder_->Svg(f.palette, f.pixels, f.crop); };
+    const bool written = session_->Shot(e, &error, svgOf, area);
+    if (trace_ && e.byUser) {
+        trace_->Shot(Now(), e.path);
+        CheckTrace();
+    }
+    if (!written) throw WriteFailed{error};
 }
 
 void Runtime::WaitPoint() {

@@ -148,7 +148,11 @@ private:
     void ServeTraps();
     void RearmGate();  // after serving: how many statements may pass unchecked
     void WaitPoint();  // present, take the platform's events, serve traps
-    void TakeEvents();
+    // `midPass`: between wait points, where the canvas may hold half a pass (the statements'
+    // check points in real time).
+    void TakeEvents(bool midPass = false);
+    // A screenshot: the picture shown, or its SVG from the recorder.
+    void TakeShot(PlatformEvent& shot);
     void Present();  // the canvas offered to the display
     // Where the program waits an idle frame: a zero pause, or a key poll that found nothing.
     enum class Idle : std::uint8_t { Pause, ReadKey, KeyPending };
@@ -169,6 +173,9 @@ private:
     std::unique_ptr<Session> session_;
     Trace* trace_ = nullptr;
     const VectorRecorder* recorder_ = nullptr;
+    // The person's screenshots asked for between wait points: taken at the next one, where
+    // the picture on the screen and the vectors of the canvas are of one finished drawing.
+    std::vector<PlatformEvent> shotsAtWait_;
     std::span<const PageRegion> regions_;
     // A real clock: the platform's events are also taken between wait points, a few times
     // per millisecond at most (a virtual clock only moves at waits).

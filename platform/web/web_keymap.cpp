@@ -75,16 +75,26 @@ KeyMapResult MapBrowserKey(std::string_view key, std::string_view code, unsigned
         if (!repeat) r.action = KeyAction::ToggleFullscreen;
         return r;
     }
-    if (key == "PrintScreen" || (alt && !ctrl && (code == "KeyG" || u == 'g' || u == 'G'))) {
+    // PrintScreen or Alt+G: the PNG; with Shift the SVG (as Shift+PrintScreen in the window),
+    // Ctrl+PrintScreen the PNG in print size.
+    const bool shift = (modifiers & kModShift) != 0;
+    const bool printKey = key == "PrintScreen";
+    if (printKey || (alt && !ctrl && (code == "KeyG" || u == 'g' || u == 'G'))) {
         r.taken = true;
-        if (!repeat) r.action = KeyAction::Screenshot;
+        if (repeat) return r;
+        if (shift)
+            r.action = KeyAction::SvgScreenshot;
+        else if (printKey && ctrl)
+            r.action = KeyAction::PrintScreenshot;
+        else
+            r.action = KeyAction::Screenshot;
         return r;
     }
 
     if (const NamedKey* k = FindNamedKey(key)) {
         r.taken = true;
         r.action = KeyAction::Key;
-        r.key = NamedKeyPress(k->token, (modifiers & kModShift) != 0, ctrl, alt);
+        r.key = NamedKeyPress(k->token, shift, ctrl, alt);
         return r;
     }
 

@@ -20,8 +20,9 @@ enum Modifier : unsigned {
     kModMeta = 1u << 3,
 };
 
-// What a key-down means to the page.
-enum class KeyAction { None, Key, ToggleFullscreen, Screenshot };
+// What a key-down means to the page. The screenshots: the picture as PNG, as PNG in print
+// size, and as SVG.
+enum class KeyAction { None, Key, ToggleFullscreen, Screenshot, PrintScreenshot, SvgScreenshot };
 
 struct KeyMapResult {
     // True when the page uses the key: the browser's own action for it is prevented.

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "base/png.h"
 #include "platform/shot_names.h"
 #include "platform/web/web_keymap.h"
 
@@ -23,10 +24,17 @@ EM_JS(void, sr_page_present,
       { Module.page.present(rgba, pixels, rgb, firstRow, lastRow); });
 EM_JS(int, sr_page_wants_colours, (), { return Module.page.wantsColours() ? 1 : 0; });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
-EM_JS(void, sr_page_save, (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb), {
-    Module.page.save(UTF8ToString(name), HEAPU8.slice(pixels, pixels + 640 * 480),
-                     HEAPU8.slice(rgb, rgb + 48));
-});
+// A screenshot to download: the picture as PNG, each pixel `scale` x `scale` (marked for
+// print at `perMetre` pixels per metre when scale > 1); or an SVG document of `length` bytes.
+EM_JS(void, sr_page_save,
+      (const char* name, const std::uint8_t* pixels, const std::uint8_t* rgb, int scale,
+       int perMetre),
+      {
+          Module.page.save(UTF8ToString(name), HEAPU8.slice(pixels, pixels + 640 * 480),
+                           HEAPU8.slice(rgb, rgb + 48), scale, perMetre);
+      });
+EM_JS(void, sr_page_save_svg, (const char* name, const char* svg, int length),
+      { Module.page.saveSvg(UTF8ToString(name), HEAPU8.slice(svg, svg + length)); });
 EM_JS(void, sr_page_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, sr_page_wake, (), { Module.page.wake(); });
 EM_JS(void, sr_page_message, (const char* utf8), { Module.page.message(UTF8ToString(utf8)); });
@@ -78,10 +86,14 @@ public:
     void QueueTone(int hz, double seconds) override { sr_page_tone(hz, seconds); }
     bool WantsColours() const override { return wantsColours_; }
     bool SaveFrame(const Frame& frame, const std::string& name, std::string* error) override;
+    bool SavesSvg() const override { return true; }
+    bool SaveSvg(const std::string& svg, const std::string& name, std::string* error) override;
 
 private:
     static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
     void Take(webkeys::KeyMapResult r);
+    // The screenshot asked for by a page key: its name, and whether it is the print size.
+    PlatformEvent Screenshot(webkeys::KeyAction kind);
 
     double start_ = emscripten_get_now();
     // The page colours the attributes itself where it draws with the graphics processor.
@@ -89,6 +101,8 @@ private:
     std::deque<PlatformEvent> events_;
     // The browser keeps downloads apart itself; within a run no name comes twice.
     ShotNames shotNames_;
+    // The names of the PNG shots asked for in print size, until they are saved.
+    std::set<std::string> printShots_;
 };
 
 // ---------------------------------------------------------------- keys
@@ -114,12 +128,11 @@ void WebPlatform::Take(webkeys::KeyMapResult r) {
             pe.kind = PlatformEvent::Kind::Key;
             pe.key = std::move(r.key);
             break;
-        case webkeys::KeyAction::Screenshot: {
-            pe.kind = PlatformEvent::Kind::Shot;
-            pe.byUser = true;
-            pe.path = shotNames_.Next();  // the core confirms the shot with its tones
+        case webkeys::KeyAction::Screenshot:
+        case webkeys::KeyAction::PrintScreenshot:
+        case webkeys::KeyAction::SvgScreenshot:
+            pe = Screenshot(r.action);  // the core confirms the shot with its tones
             break;
-        }
     }
     events_.push_back(std::move(pe));
     sr_page_wake();
@@ -155,10 +168,30 @@ void WebPlatform::Show(const Frame& frame) {
                     frame.lastRow);
 }
 
+// ---------------------------------------------------------------- screenshots
+
+// The print size: each pixel 4 x 4, at 300 dpi 21.7 cm wide (as --shot-scale 4 natively).
+constexpr int kPrintScale = 4;
+
+PlatformEvent WebPlatform::Screenshot(webkeys::KeyAction kind) {
+    PlatformEvent pe;
+    pe.kind = PlatformEvent::Kind::Shot;
+    pe.byUser = true;
+    pe.path = shotNames_.Next(kind == webkeys::KeyAction::SvgScreenshot ? ".svg" : ".png");
+    if (kind == webkeys::KeyAction::PrintScreenshot) printShots_.insert(pe.path);
+    return pe;
+}
+
 bool WebPlatform::SaveFrame(const Frame& frame, const std::string& name, std::string*) {
     std::array<std::uint8_t, 48> rgb{};
     PaletteBytes(frame.palette, rgb.data());
-    sr_page_save(name.c_str(), frame.pixels, rgb.data());
+    const int scale = printShots_.erase(name) != 0 ? kPrintScale : 1;
+    sr_page_save(name.c_str(), frame.pixels, rgb.data(), scale, PrintPixelsPerMetre(scale));
+    return true;
+}
+
+bool WebPlatform::SaveSvg(const std::string& svg, const std::string& name, std::string*) {
+    sr_page_save_svg(name.c_str(), svg.data(), static_cast<int>(svg.size()));
     return true;
 }
 

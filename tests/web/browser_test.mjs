@@ -23,16 +23,18 @@ const kSettleMs = 8000;   // how long a picture may take to appear after the las
 // Every case: the keys that reach a picture (key script tokens), and how they are typed:
 // "keyboard" (key presses), "click" (the on-screen keys with the mouse), "tap" (the same
 // by touch). `tones` also compares the tones played with the native trace; `download`
-// takes a screenshot with that key after the picture and compares the downloaded file.
+// takes a screenshot after the picture, in a way of kShotWays, and compares the downloaded
+// file with the native shot of the same keys.
 const kCases = [
   { name: "main menu", keys: "wait:1", via: "keyboard", server: true },
   { name: "help page F1", keys: "F1 wait:1", via: "keyboard" },
   { name: "colour page", keys: "f wait:1", via: "keyboard" },
   { name: "main menu in scheme w", keys: "f w wait:1.5", via: "keyboard" },
-  { name: "M1, α = 34°", keys: "1 wait:2 wait:0.3 Right*4 wait:1", via: "keyboard" },
+  { name: "M1, α = 34°", keys: "1 wait:2 wait:0.3 Right*4 wait:1", via: "keyboard",
+    download: "menu-keys:print" },
   { name: "M1, chapter end", keys: "1 wait:2 Enter wait:1", via: "keyboard" },
   { name: "B2H, α = 40°, answers shown", keys: "2 wait:2 Down wait:0.3 Left*5 F9 wait:1",
-    via: "keyboard" },
+    via: "keyboard", download: "Ctrl+PrintScreen" },
   { name: "B2C in scheme s, α = 48°", keys: "f s wait:1.5 2 wait:2 wait:0.3 Right*3 wait:1",
     via: "keyboard", download: "Alt+g" },
   { name: "F12 on M1 (program label, melody)", keys: "1 wait:2 F12 wait:1", via: "keyboard",
@@ -45,13 +47,14 @@ const kCases = [
   { name: "M3U simulation, → three times (no pause left), F9 during the run",
     keys: "3 wait:3 F3 wait:0.3 Right*3 wait:0.5 F9 wait:4", via: "keyboard" },
   { name: "M3C in scheme s, α = 75°",
-    keys: "f s wait:1.5 4 wait:3 Right wait:0.05 Right*14 wait:1", via: "keyboard" },
+    keys: "f s wait:1.5 4 wait:3 Right wait:0.05 Right*14 wait:1", via: "keyboard",
+    download: "menu-keys:svg" },
   { name: "M3C, α = 0° (blinking hint)", keys: "4 wait:3 Left wait:0.05 Left*59 wait:1",
     via: "keyboard" },
   { name: "B6U, manual simulation at position 50, answers",
     keys: "5 wait:3 Right wait:0.05 Right*49 F9 wait:1", via: "keyboard" },
   { name: "B6C, α = 95°, answers shown", keys: "6 wait:3 Up wait:0.05 Up*64 F9 wait:1",
-    via: "keyboard" },
+    via: "keyboard", download: "Shift+PrintScreen" },
   { name: "B6C, α = 90°, manual simulation in the current gap (position 70)",
     keys: "6 wait:3 Up wait:0.05 Up*59 wait:1 Right wait:0.05 Right*69 wait:1", via: "keyboard" },
   // The on-screen keys give the same pictures as the real keys.
@@ -64,11 +67,15 @@ const kCases = [
   { name: "on-screen keys: F1, then the letter field: colour page, scheme w",
     keys: "F1 wait:1 x wait:1 f wait:1 w wait:1.5", via: "click" },
   { name: "on-screen screenshot button", keys: "1 wait:2 wait:1", via: "click",
-    download: "button" },
+    download: "menu:png" },
+  { name: "on-screen screenshot button: B2C as SVG", keys: "2 wait:2 wait:1", via: "click",
+    download: "menu:svg" },
   { name: "on-screen keys: B6C, α = 20°, F9", keys: "6 wait:3 Down wait:0.3 Down*9 F9 wait:1",
     via: "click" },
   { name: "on-screen keys: M3C, α = 57°", keys: "4 wait:3 Left wait:0.3 Left*2 wait:1",
-    via: "tap" },
+    via: "tap", download: "menu:print" },
+  { name: "on-screen keys: B6C, α = 40°, as SVG", keys: "6 wait:3 Down wait:0.3 Down*19 wait:1",
+    via: "tap", download: "menu:svg" },
 ];
 
 // ------------------------------------------------------------------ the key script
@@ -134,6 +141,18 @@ function nativeRun(native, keys, dir, name, ends) {
     .map(l => l.split(" ")).filter(f => f[1] === "tone" || f[1] === "beep")
     .map(f => f[1] === "beep" ? [800, 0.247] : [Number(f[2]), Number(f[3]) / 18.2065]);
   return { shot, tones, base };
+}
+
+// The native headless shot of the same keys in the form a download takes: "png" the
+// picture (of the run above), "print" the PNG of --shot-scale 4 (decoded), "svg" the SVG
+// document (its bytes).
+function nativeShot(native, keys, run, kind) {
+  if (kind === "png") return run.shot;
+  const file = `${run.base}.native.${kind === "svg" ? "svg" : "x4.png"}`;
+  execFileSync(native, [...(kind === "print" ? ["--shot-scale", "4"] : []), "--headless",
+                        "--keys", `${keys} shot:${file}`], { stdio: "inherit" });
+  const bytes = fs.readFileSync(file);
+  return kind === "svg" ? bytes : decodePalettePng(bytes);
 }
 
 // ------------------------------------------------------------------ the page
@@ -241,6 +260,66 @@ function sameTones(browser, native) {
   return browser.every((t, i) => t[0] === native[i][0] && Math.abs(t[1] - native[i][1]) < 1e-6);
 }
 
+// The ways to take a screenshot: a key of the page, or a choice of the "Bild" menu, taken
+// with the pointer of the case (mouse or touch) or, once the menu is open, with the keys.
+const kShotWays = {
+  "Alt+g": { kind: "png", keys: ["Alt+g"] },
+  "Ctrl+PrintScreen": { kind: "print", keys: ["Control+PrintScreen"] },
+  "Shift+PrintScreen": { kind: "svg", keys: ["Shift+PrintScreen"] },
+  "menu:png": { kind: "png", choice: "png" },
+  "menu:print": { kind: "print", choice: "print" },
+  "menu:svg": { kind: "svg", choice: "svg" },
+  "menu-keys:print": { kind: "print", menuKeys: ["ArrowDown", "Enter"] },
+  "menu-keys:svg": { kind: "svg", menuKeys: ["End", "ArrowUp", "Tab", " "] },
+};
+
+async function askForShot(page, c, way) {
+  const press = sel => c.via === "tap" ? page.tap(sel) : page.click(sel);
+  if (way.keys) {
+    for (const k of way.keys) await page.keyboard.press(k);
+    return;
+  }
+  await press("#shot");
+  if (way.choice) return press(`#shotmenu [data-shot=${way.choice}]`);
+  for (const k of way.menuKeys) await page.keyboard.press(k);
+}
+
+// The screenshot download of a case against the native shot of its keys: the PNG picture
+// for picture, the print-size PNG (2560 x 1920) with the native pHYs too, the SVG byte for
+// byte; the menu closed again.
+async function downloadProblems(page, c, native, opts) {
+  const problems = [];
+  const way = kShotWays[c.download];
+  const [download] = await Promise.all([
+    page.waitForEvent("download", { timeout: 10000 }), askForShot(page, c, way)]);
+  const name = download.suggestedFilename();
+  const ext = way.kind === "svg" ? "svg" : "png";
+  if (!new RegExp(`^stromrichter-\\d{8}-\\d{6}(-\\d+)?\\.${ext}$`).test(name))
+    problems.push(`screenshot download named '${name}'`);
+  const saved = `${native.base}.download.${ext}`;
+  await download.saveAs(saved);
+  const expected = nativeShot(opts.native, c.keys, native, way.kind);
+  const got = fs.readFileSync(saved);
+  if (way.kind === "svg") {
+    if (Buffer.compare(got, expected) !== 0)
+      problems.push(`the downloaded SVG (${got.length} bytes) differs from the native one ` +
+                    `(${expected.length} bytes): ${saved}`);
+  } else {
+    const shot = decodePalettePng(got);
+    if (!sameShot(shot, expected))
+      problems.push(`the downloaded ${way.kind} screenshot (${shot.width} x ${shot.height}) ` +
+                    `differs from the native one (${expected.width} x ${expected.height})`);
+    if (JSON.stringify(shot.phys) !== JSON.stringify(expected.phys))
+      problems.push(`print size ${JSON.stringify(shot.phys)}, native ${JSON.stringify(expected.phys)}`);
+    if (way.kind === "print" && shot.width !== 4 * W)
+      problems.push(`the print size is ${shot.width} pixels wide`);
+  }
+  const menu = await page.evaluate(() => [document.getElementById("shotmenu").hidden,
+    document.getElementById("shot").getAttribute("aria-expanded")]);
+  if (!menu[0] || menu[1] !== "false") problems.push(`after the shot the menu is ${JSON.stringify(menu)}`);
+  return problems;
+}
+
 async function runCase(browser, c, opts) {
   const problems = [];
   const native = nativeRun(opts.native, c.keys, opts.dir, c.name, c.ends);
@@ -271,19 +350,7 @@ async function runCase(browser, c, opts) {
       problems.push(`native: ${native.base}.png, browser: ${native.base}.browser.png`);
     }
 
-    if (c.download) {
-      const [download] = await Promise.all([
-        page.waitForEvent("download", { timeout: 5000 }),
-        c.download === "button" ? page.click("#shot") : page.keyboard.press("Alt+g"),
-      ]);
-      const name = download.suggestedFilename();
-      if (!/^stromrichter-\d{8}-\d{6}(-\d+)?\.png$/.test(name))
-        problems.push(`screenshot download named '${name}'`);
-      const saved = `${native.base}.download.png`;
-      await download.saveAs(saved);
-      if (!sameShot(decodePalettePng(fs.readFileSync(saved)), native.shot))
-        problems.push("the downloaded screenshot differs from the native one");
-    }
+    if (c.download) problems.push(...await downloadProblems(page, c, native, opts));
     if (c.tones) {
       const played = await page.evaluate(() => window.stromrichterPage.tonesQueued);
       if (!sameTones(played, native.tones))
@@ -731,7 +798,8 @@ async function languageCase(browser, opts) {
 }
 
 // The page's own texts in English (?lang=en): the title, the picture's label from the
-// start to the end, the names and captions of the on-screen keys, the end notice; none of
+// start to the end, the names and captions of the on-screen keys and of the picture menu's
+// choices, the end notice; none of
 // them German. Without JavaScript the notice says it in both languages.
 const kGermanInPage = /Lehrprogramm|Hauptmenü|Pfeil|Bild|Vollbild|Buchstaben|beendet|Programm /;
 async function englishPageCase(browser, opts) {
@@ -740,7 +808,7 @@ async function englishPageCase(browser, opts) {
     title: document.title,
     htmlLang: document.documentElement.lang,
     label: document.getElementById("screen").getAttribute("aria-label"),
-    keys: Array.from(document.querySelectorAll("#keys button:not(#lang), #keys input")).map(b =>
+    keys: Array.from(document.querySelectorAll("#keys button:not(#lang), #keys input, #shotmenu button")).map(b =>
       `${b.textContent}|${b.getAttribute("aria-label") || ""}|${b.placeholder || ""}`),
     ended: document.getElementById("ended").textContent,
   }));
@@ -753,7 +821,7 @@ async function englishPageCase(browser, opts) {
       problems.push(`label at the start '${start.label}'`);
     for (const k of start.keys)
       if (kGermanInPage.test(k)) problems.push(`German in an on-screen key: '${k}'`);
-    for (const k of ["#shot", "#full", "[data-key=ArrowUp]"]) {
+    for (const k of ["#shot", "#shotmenu", "#full", "[data-key=ArrowUp]"]) {
       const name = await page.getAttribute(k, "aria-label");
       if (!/^[A-Z a-z]+$/.test(name || "") || kGermanInPage.test(name)) problems.push(`${k}: '${name}'`);
     }

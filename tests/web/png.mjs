@@ -1,11 +1,12 @@
-// Reads the program's screenshots (8-bit palette PNG) back into attributes and palette.
+// Reads the program's screenshots (8-bit palette PNG) back into attributes and palette, and
+// the print size they ask for (pHYs: pixels per unit, unit 1 the metre; null without).
 import zlib from "node:zlib";
 
 export function decodePalettePng(buffer) {
   const sig = [137, 80, 78, 71, 13, 10, 26, 10];
   for (let i = 0; i < 8; i++)
     if (buffer[i] !== sig[i]) throw new Error("not a PNG file");
-  let pos = 8, width = 0, height = 0, palette = null;
+  let pos = 8, width = 0, height = 0, palette = null, phys = null;
   const idat = [];
   while (pos < buffer.length) {
     const length = buffer.readUInt32BE(pos);
@@ -17,6 +18,8 @@ export function decodePalettePng(buffer) {
       height = data.readUInt32BE(4);
       if (data[8] !== 8 || data[9] !== 3 || data[12] !== 0)
         throw new Error(`not an 8-bit palette PNG (depth ${data[8]}, colour type ${data[9]})`);
+    } else if (type === "pHYs") {
+      phys = { x: data.readUInt32BE(0), y: data.readUInt32BE(4), unit: data[8] };
     } else if (type === "PLTE") {
       palette = new Uint8Array(data);
     } else if (type === "IDAT") {
@@ -47,5 +50,5 @@ export function decodePalettePng(buffer) {
       out[x] = v & 255;
     }
   }
-  return { width, height, pixels, palette };
+  return { width, height, pixels, palette, phys };
 }
