@@ -3,7 +3,9 @@
 #include "diagrams/circuit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "base/float_trig.h"
 
@@ -13,6 +15,16 @@ namespace {
 
 float CosDeg(float t, float pi) {
     return CosF(t * 2.0f * pi / 360.0f);
+}
+
+// Whether two circuits' steps are the same by their contents.
+bool SameSteps(std::span<const OutputStep> a, std::span<const OutputStep> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const OutputStep& x, const OutputStep& y) {
+                          return x.naturalStart == y.naturalStart && x.voltage.a == y.voltage.a &&
+                                 x.voltage.b == y.voltage.b && x.voltage.sign == y.voltage.sign &&
+                                 x.valves == y.valves && x.perAlpha == y.perAlpha;
+                      });
 }
 
 }  // namespace
@@ -30,7 +42,83 @@ ConductingStep StepAt(const Circuit& c, float t, float alpha, Conduction rule) {
     return {};
 }
 
+struct StepWalk::Known {
+    std::array<OutputStep, kMaxSteps> steps{};
+    std::size_t count = 0;
+    Supply supply;
+    bool conductsAtFiring = true;
+    Conduction rule = Conduction::None;
+    float alpha = 0;
+    std::array<float, kMaxEnds> ends{};
+    std::array<ConductingStep, kMaxEnds> stretch{}, onEnd{};
+    bool For(const Circuit& c, Conduction r, float a) const {
+        return count > 0 && rule == r &&
+               std::bit_cast<std::uint32_t>(alpha) == std::bit_cast<std::uint32_t>(a) &&
+               supply.phases == c.supply.phases && supply.peak == c.supply.peak &&
+               conductsAtFiring == c.conductsAtFiring &&
+               SameSteps(std::span(steps).first(count), c.steps);
+    }
+};
+
+namespace {
+
+// The last few walks' findings.
+constexpr std::size_t kKnownWalks = 4;
+
+}  // namespace
+
+std::span<StepWalk::Known> StepWalk::KnownWalks() {
+    thread_local std::array<Known, kKnownWalks> known{};
+    return known;
+}
+
+std::size_t& StepWalk::OldestKnown() {
+    thread_local std::size_t oldest = 0;
+    return oldest;
+}
+
+StepWalk::~StepWalk() {
+    LeaveKnown();
+}
+
+bool StepWalk::TakeKnown(float alpha) {
+    for (const Known& k : KnownWalks()) {
+        if (!k.For(c_, rule_, alpha)) continue;
+        ends_ = k.ends;
+        stretch_ = k.stretch;
+        onEnd_ = k.onEnd;
+        return true;
+    }
+    return false;
+}
+
+void StepWalk::LeaveKnown() const {
+    if (!sorted_ || c_.steps.size() > kMaxSteps) return;
+    const std::span<Known> known = KnownWalks();
+    Known* slot = nullptr;
+    for (Known& k : known)
+        if (k.For(c_, rule_, alpha_)) slot = &k;
+    if (!slot) {
+        slot = &known[OldestKnown()];
+        OldestKnown() = (OldestKnown() + 1) % kKnownWalks;
+        std::copy(c_.steps.begin(), c_.steps.end(), slot->steps.begin());
+        slot->count = c_.steps.size();
+        slot->supply = c_.supply;
+        slot->conductsAtFiring = c_.conductsAtFiring;
+        slot->rule = rule_;
+        slot->alpha = alpha_;
+    }
+    slot->ends = ends_;
+    slot->stretch = stretch_;
+    slot->onEnd = onEnd_;
+}
+
 void StepWalk::SortEnds(float alpha) {
+    LeaveKnown();  // what was looked up for the α before
+    alpha_ = alpha;
+    next_ = 0;
+    sorted_ = true;
+    if (TakeKnown(alpha)) return;
     std::size_t count = 0;
     for (float period : kPeriodsSearched) {
         for (std::size_t k = 0; k < c_.steps.size(); ++k) {
@@ -44,9 +132,7 @@ void StepWalk::SortEnds(float alpha) {
     // Past the last end: +∞, which ends every walk's search.
     *std::unique(first, last) = kNoLimit;
     stretch_.fill({kUnknown, 0});
-    alpha_ = alpha;
-    next_ = 0;
-    sorted_ = true;
+    onEnd_.fill({kUnknown, 0});
 }
 
 ConductingStep StepWalk::Look(float t, float alpha) {
@@ -55,38 +141,43 @@ ConductingStep StepWalk::Look(float t, float alpha) {
     if (t < lastT_) next_ = 0;
     lastT_ = t;
     while (ends_[next_] < t) ++next_;
-    // On an end the comparisons of StepAt change: looked up afresh.
-    if (ends_[next_] == t) return StepAt(c_, t, alpha, rule_);
+    // On an end the comparisons of StepAt change: looked up on its own.
+    if (ends_[next_] == t) {
+        if (onEnd_[next_].step == kUnknown) onEnd_[next_] = StepAt(c_, t, alpha, rule_);
+        return onEnd_[next_];
+    }
     // Strictly between two ends every comparison of StepAt comes out the same.
     if (stretch_[next_].step == kUnknown) stretch_[next_] = StepAt(c_, t, alpha, rule_);
     return stretch_[next_];
 }
 
-float StepWalk::Output(float t, float alpha, float pi, float blocked) {
-    const ConductingStep s = At(t, alpha);
-    if (!s) return blocked;
-    return StepVoltage(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, t, pi);
+void StepWalk::OutputRun(std::span<const float> ts, float alpha, float pi, float blocked,
+                         std::span<float> out, std::span<bool> conducts) {
+    const std::size_t n = ts.size();
+    for (std::size_t i = 0; i < n;) {
+        const ConductingStep s = At(ts[i], alpha);
+        // Strictly within a stretch looked up, the angles after it below the stretch's end
+        // get the same answer from At.
+        std::size_t j = i + 1;
+        if (sorted_ && alpha == alpha_ && ends_[next_] != ts[i] &&
+            stretch_[next_].step != kUnknown) {
+            while (j < n && ts[j] < ends_[next_]) ++j;
+            lastT_ = ts[j - 1];
+        }
+        if (!conducts.empty()) std::fill(conducts.begin() + i, conducts.begin() + j, bool(s));
+        if (!out.empty() && !s) std::fill(out.begin() + i, out.begin() + j, blocked);
+        if (!out.empty() && s) {
+            const StepVoltageAlong u(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, pi);
+            u.AtEach(ts.subspan(i, j - i), out.subspan(i, j - i));
+        }
+        i = j;
+    }
 }
 
 std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha, Conduction rule) {
     const ConductingStep s = StepAt(c, t, alpha, rule);
     if (!s) return {0, 0};
     return c.steps[static_cast<std::size_t>(s.step)].valves;
-}
-
-float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
-    // The phase shift as a multiple of π: (2(k − 1)/n)·π, so that 2/3·π and 4/3·π come out
-    // as the three-phase pages have always computed them.
-    const float shift = (2.0f * static_cast<float>(phase - 1) / static_cast<float>(s.phases)) * pi;
-    return s.peak * SinF(t * 2.0f * pi / 360.0f - shift);
-}
-
-float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {
-    // A free-wheeling path puts no voltage on the load: no sines needed for it.
-    if (v.sign == 0) return 0;
-    float u = PhaseVoltage(c.supply, v.a, t, pi);
-    if (v.b != 0) u = u - PhaseVoltage(c.supply, v.b, t, pi);
-    return v.sign * u;
 }
 
 float OutputAt(const Circuit& c, float t, float alpha, float pi, const LoadState& state) {
@@ -121,14 +212,6 @@ double IntegratedArea(const Circuit& c, float alpha, float pi) {
 // for the load's state, the machine's current and the mean value, and each integration
 // takes hundreds of sines. The last few circuits (by their contents, not by where they are
 // kept) and angles are kept, per thread.
-bool SameSteps(std::span<const OutputStep> a, std::span<const OutputStep> b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const OutputStep& x, const OutputStep& y) {
-                          return x.naturalStart == y.naturalStart && x.voltage.a == y.voltage.a &&
-                                 x.voltage.b == y.voltage.b && x.voltage.sign == y.voltage.sign &&
-                                 x.valves == y.valves && x.perAlpha == y.perAlpha;
-                      });
-}
 
 double InductiveArea(const Circuit& c, float alpha, float pi) {
     constexpr std::size_t kMaxSteps = 12;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <span>
 
+#include "diagrams/degree_sines.h"
 #include "diagrams/valves.h"
 
 namespace sr {
@@ -213,6 +214,65 @@ void ForEachInterval(const Circuit& c, float alpha, float from, float to, Body b
     }
 }
 
+// A phase voltage u_k(t) of the supply along a curve: the sines of the phase looked up
+// once. Inline, as the next: the curves ask at each point.
+class PhaseVoltageAlong {
+public:
+    PhaseVoltageAlong(const Supply& s, int phase, float pi)
+        : peak_(s.peak), sines_(pi, s.phases, phase) {}
+    float At(float t) const { return peak_ * sines_.At(t); }
+    // At angles on the grid (PhaseSines), where remembered.
+    float AtPlace(int k) const { return peak_ * sines_.AtPlace(k); }
+    bool Remembered() const { return sines_.Remembered(); }
+
+private:
+    float peak_;
+    PhaseSines sines_;
+};
+inline float PhaseVoltage(const Supply& s, int phase, float t, float pi) {
+    return PhaseVoltageAlong(s, phase, pi).At(t);
+}
+// The voltage of a step, sign·(u_a − u_b), along a curve: the sines of its phases looked up
+// once.
+class StepVoltageAlong {
+public:
+    StepVoltageAlong(const Circuit& c, const LoadVoltage& v, float pi)
+        : v_(v), a_(c.supply, v.a, pi), b_(c.supply, v.b, pi) {}
+    float At(float t) const {
+        // A free-wheeling path puts no voltage on the load: no sines needed for it.
+        if (v_.sign == 0) return 0;
+        float u = a_.At(t);
+        if (v_.b != 0) u = u - b_.At(t);
+        return v_.sign * u;
+    }
+    // At for each of the angles ts into out: where all lie on the grid of remembered sines,
+    // in one loop without a test per angle.
+    void AtEach(std::span<const float> ts, std::span<float> out) const {
+        const bool remembered = a_.Remembered() && (v_.b == 0 || b_.Remembered());
+        bool onGrid = remembered && v_.sign != 0;
+        for (std::size_t i = 0; onGrid && i < ts.size(); ++i)
+            onGrid = PhaseSines::GridPlace(ts[i]) >= 0;
+        if (!onGrid) {
+            for (std::size_t i = 0; i < ts.size(); ++i) out[i] = At(ts[i]);
+            return;
+        }
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            const int k = static_cast<int>(ts[i] * 2.0f);
+            float u = a_.AtPlace(k);
+            if (v_.b != 0) u = u - b_.AtPlace(k);
+            out[i] = v_.sign * u;
+        }
+    }
+
+private:
+    LoadVoltage v_;
+    PhaseVoltageAlong a_, b_;
+};
+// The voltage of a step at t, with the program's single-precision π.
+inline float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi) {
+    return StepVoltageAlong(c, v, pi).At(t);
+}
+
 // What conducts at the angle t for α: the step (an index, and the period it starts in), or
 // none while all valves block.
 struct ConductingStep {
@@ -232,6 +292,11 @@ class StepWalk {
 public:
     explicit StepWalk(const Circuit& c, Conduction rule = Conduction::UntilVoltageZero)
         : c_(c), rule_(rule) {}
+    // Leaves what it looked up to the next walk along the same circuit for the same α and
+    // rule (the curves of a pass walk it one after the other), per thread.
+    ~StepWalk();
+    StepWalk(const StepWalk&) = delete;
+    StepWalk& operator=(const StepWalk&) = delete;
     // Inline: the curves ask at each of their points. The quick way holds for the α of the
     // sorted ends, a rising angle and a stretch already looked up.
     ConductingStep At(float t, float alpha) {
@@ -243,7 +308,17 @@ public:
         return Look(t, alpha);
     }
     // OutputAt along the walk: the conducting step's voltage, `blocked` while all block.
-    float Output(float t, float alpha, float pi, float blocked = 0);
+    float Output(float t, float alpha, float pi, float blocked = 0) {
+        const ConductingStep s = At(t, alpha);
+        if (!s) return blocked;
+        return StepVoltage(c_, c_.steps[static_cast<std::size_t>(s.step)].voltage, t, pi);
+    }
+    // Output for a run of rising angles ts with one α, out[i] for ts[i], and whether a step
+    // conducts there in conducts[i] (where given; out may be empty, for that alone): as
+    // Output angle by angle, with the step and its sines looked up once for the angles of a
+    // stretch.
+    void OutputRun(std::span<const float> ts, float alpha, float pi, float blocked,
+                   std::span<float> out, std::span<bool> conducts = {});
 
 private:
     static constexpr std::size_t kMaxSteps = 12;
@@ -251,6 +326,12 @@ private:
     static constexpr int kUnknown = -2;
     ConductingStep Look(float t, float alpha);
     void SortEnds(float alpha);
+    // What a walk looked up, kept for the next one.
+    struct Known;
+    static std::span<Known> KnownWalks();  // per thread, the next to be replaced at OldestKnown
+    static std::size_t& OldestKnown();
+    bool TakeKnown(float alpha);
+    void LeaveKnown() const;
 
     const Circuit& c_;
     Conduction rule_;
@@ -258,18 +339,15 @@ private:
     float alpha_ = 0, lastT_ = 0;
     std::size_t next_ = 0;  // the first end not below the last angle
     std::array<float, kMaxEnds> ends_{};
-    // The answer in the stretch below ends_[i], once looked up (kUnknown before).
+    // The answer in the stretch below ends_[i], and on ends_[i] itself, once looked up
+    // (kUnknown before).
     std::array<ConductingStep, kMaxEnds> stretch_{};
+    std::array<ConductingStep, kMaxEnds> onEnd_{};
 };
 
 // The valves that conduct at t (0 where fewer).
 std::array<int, 2> ValvesAt(const Circuit& c, float t, float alpha,
                             Conduction rule = Conduction::UntilVoltageZero);
-
-// The voltage of a step at t: sign·(u_a − u_b), with the program's single-precision π.
-float StepVoltage(const Circuit& c, const LoadVoltage& v, float t, float pi);
-// A phase voltage u_k(t) of the supply.
-float PhaseVoltage(const Supply& s, int phase, float t, float pi);
 
 // The mean of the output while the current flows without gaps, each step from its firing to
 // the next firing, with the mean `udi` at α = 0 (B2C, M3C, B6C: Udi·cos α; the bridge that

@@ -1,7 +1,9 @@
 // The curves and conduction bars of a circuit on a time diagram, read from the circuit
 // model for a firing angle.
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <span>
 
 #include "diagrams/time_curve.h"
 #include "diagrams/time_plot.h"
@@ -12,29 +14,33 @@ void TimePlot::DrawPowerCurve(const TimeDiagram& d, const Circuit& circuit, cons
                               float step, float conductingOffset) {
     StepWalk walk(circuit);
     TimeCurve power(p_.canvas, d, g_.colPower);
-    ForEachAngle(d, step, [&](float t, float) {
-        const float a = alpha;  // once per point: see the header
-        const float s = SinDeg(t);
-        const float p = (72 * s) * (54 * s) / 43.2f;
-        const float row = walk.At(t, a) ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
-        power.At(t, row);
+    TimeCurve* const curves[] = {&power};
+    const PhaseSines sines(g_.PI, 1, 1);
+    PlotAngleRuns(curves, 0, step, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
+        const float a = alpha;  // once per run of points: see the header
+        std::array<bool, kRunPoints> on;
+        walk.OutputRun(ts, a, g_.PI, 0, {}, on);
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            const float s = sines.At(ts[i]);
+            const float p = (72 * s) * (54 * s) / 43.2f;
+            row[i] = on[i] ? (d.zeroRow + conductingOffset) - p : d.zeroRow + 1;
+        }
     });
 }
 
 void TimePlot::DrawOutputCurves(const TimeDiagram& d, const Circuit& circuit, const float& alpha) {
     StepWalk walk(circuit);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
-    ForEachAngle(d, 0.5f, [&](float t, float) {
-        const float a = alpha;  // once per point: see the header
-        float ru = d.zeroRow - 1, ri = d.zeroRow;
-        if (const ConductingStep on = walk.At(t, a)) {
-            const LoadVoltage& v = circuit.steps[static_cast<std::size_t>(on.step)].voltage;
-            const float s = StepVoltage(circuit, v, t, g_.PI);
-            ru = d.zeroRow - kVoltagePeak * s;
-            ri = d.zeroRow - kCurrentPeak * s;
+    TimeCurve* const curves[] = {&voltage, &current};
+    PlotAngleRuns(curves, 0, 0.5f, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
+        const float a = alpha;  // once per run of points: see the header
+        std::array<float, kRunPoints> u;
+        std::array<bool, kRunPoints> on;
+        walk.OutputRun(ts, a, g_.PI, 0, u, on);
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            row[2 * i] = on[i] ? d.zeroRow - kVoltagePeak * u[i] : d.zeroRow - 1;
+            row[2 * i + 1] = on[i] ? d.zeroRow - kCurrentPeak * u[i] : d.zeroRow;
         }
-        voltage.At(t, ru);
-        current.At(t, ri);
     });
 }
 
@@ -46,28 +52,35 @@ void TimePlot::PlotOutput(const TimeDiagram& d, const Circuit& circuit, float al
         const float row =
             std::min(d.zeroRow - curve.blockedRows, d.zeroRow - d.scale * state.blocked);
         TimeCurve level(p_.canvas, d, colour);
-        for (float t = curve.from; t <= std::min(curve.to, d.endAngle); t += curve.step) {
-            const float x = d.Column(t);
-            if (x > curve.lastColumn) break;
-            level.At(t, row);
-        }
+        const float to = std::min(curve.to, d.endAngle);
+        PlotAnglesWhile(
+            level, curve.from, curve.step,
+            [&](float t) { return t <= to && !(d.Column(t) > curve.lastColumn); },
+            [row](float) { return row; });
         return;
     }
     const float blocked = d.zeroRow - curve.blockedRows;
     TimeCurve output(p_.canvas, d, colour);
-    ForEachInterval(
-        circuit, alpha, curve.from, curve.to, [&](std::size_t k, float start, float next) {
-            if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
-            const LoadVoltage& v = circuit.steps[k].voltage;
-            const float last = std::min(next, curve.to);
-            for (float t = std::max(start, curve.from); t <= last; t += curve.step) {
-                if (!curve.bothEndsDrawn && t >= next) break;
-                const float x = d.Column(t);
-                if (x > curve.lastColumn) continue;
-                output.At(
-                    t, std::min(blocked, d.zeroRow - d.scale * StepVoltage(circuit, v, t, g_.PI)));
-            }
-        });
+    ForEachInterval(circuit, alpha, curve.from, curve.to,
+                    [&](std::size_t k, float start, float next) {
+                        if (!curve.stepFiredAtEndDrawn && start >= curve.to) return;
+                        const StepVoltageAlong v(circuit, circuit.steps[k].voltage, g_.PI);
+                        const float last = std::min(next, curve.to);
+                        // The columns rise with the angle: past the last column no point follows.
+                        TimeCurve* const curves[] = {&output};
+                        PlotAngleRuns(
+                            curves, std::max(start, curve.from), curve.step,
+                            [&](float t) {
+                                return t <= last && (curve.bothEndsDrawn || t < next) &&
+                                       !(d.Column(t) > curve.lastColumn);
+                            },
+                            [&](RunAngles ts, std::span<float> row) {
+                                std::array<float, kRunPoints> u;
+                                v.AtEach(ts, std::span(u).first(ts.size()));
+                                for (std::size_t i = 0; i < ts.size(); ++i)
+                                    row[i] = std::min(blocked, d.zeroRow - d.scale * u[i]);
+                            });
+                    });
 }
 
 void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, const float& alpha,
@@ -76,11 +89,15 @@ void TimePlot::DrawSmoothedOutput(const TimeDiagram& d, const Circuit& circuit, 
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
     TimeCurve voltage(p_.canvas, d, g_.colVoltage), current(p_.canvas, d, g_.colCurrent);
-    ForEachAngle(d, 0.5f, [&](float t, float) {
-        const float a = alpha;  // once per point: see the header
-        const float u = walk.Output(t, a, g_.PI, state.blocked);
-        voltage.Value(t, kVoltagePeak * d.scale * u);
-        current.At(t, id);
+    TimeCurve* const curves[] = {&voltage, &current};
+    PlotAngleRuns(curves, 0, 0.5f, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
+        const float a = alpha;  // once per run of points: see the header
+        std::array<float, kRunPoints> u;
+        walk.OutputRun(ts, a, g_.PI, state.blocked, u);
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            row[2 * i] = d.Row(kVoltagePeak * d.scale * u[i]);
+            row[2 * i + 1] = id;
+        }
     });
 }
 
@@ -89,10 +106,13 @@ void TimePlot::DrawSmoothedPower(const TimeDiagram& d, const Circuit& circuit, c
     const LoadState state = StateOf(circuit, load, alpha, g_.PI);
     StepWalk walk(circuit, state.conduction);
     TimeCurve power(p_.canvas, d, g_.colPower);
-    ForEachAngle(d, step, [&](float t, float) {
-        const float a = alpha;  // once per point: see the header
-        const float p = kPowerPeak * d.scale * idRel * walk.Output(t, a, g_.PI, state.blocked);
-        power.At(t, d.zeroRow + offset - p);
+    TimeCurve* const curves[] = {&power};
+    PlotAngleRuns(curves, 0, step, UpTo(d.endAngle), [&](RunAngles ts, std::span<float> row) {
+        const float a = alpha;  // once per run of points: see the header
+        std::array<float, kRunPoints> u;
+        walk.OutputRun(ts, a, g_.PI, state.blocked, u);
+        for (std::size_t i = 0; i < ts.size(); ++i)
+            row[i] = d.zeroRow + offset - kPowerPeak * d.scale * idRel * u[i];
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "diagrams/key_help.h"
+#include "graphics/canvas/curve_run_buffer.h"
 
 namespace sr {
 
@@ -144,17 +145,31 @@ const std::vector<TailStep>& TailSteps() {
 }  // namespace
 
 void ControlledPage::DrawPulseTail(const PulseStrip& s, float x, int colour) {
-    const auto point = [&](float step, float decay) {
-        if (RoundHalfEven(x + step) > s.lastColumn) return;
-        p_.canvas.SetPixel(x + step, s.baseRow - s.tailHeight * decay, colour);
-    };
-    float step = 0.0f;
-    for (const TailStep& t : TailSteps()) {
-        if (t.step > s.tailLength) return;
-        point(t.step, t.decay);
-        step = t.step + 0.2f;
+    // A curve: on the raster each step's pixel, as a single point; a device beside it hears
+    // the exact places, a vector picture joins them.
+    Canvas& c = p_.canvas;
+    const int curve = c.NewCurve();
+    {
+        CurveRunBuffer run(c);
+        const auto point = [&](float step, float decay) {
+            const float px = x + step;
+            if (RoundHalfEven(px) > s.lastColumn) return;
+            run.Point(curve, px, s.baseRow - s.tailHeight * decay, colour);
+        };
+        float step = 0.0f;
+        bool tabled = true;
+        for (const TailStep& t : TailSteps()) {
+            if (t.step > s.tailLength) {
+                tabled = false;
+                break;
+            }
+            point(t.step, t.decay);
+            step = t.step + 0.2f;
+        }
+        if (tabled)
+            for (; step <= s.tailLength; step += 0.2f) point(step, std::exp(-step / 2));
     }
-    for (; step <= s.tailLength; step += 0.2f) point(step, std::exp(-step / 2));
+    c.EndCurve(curve);
 }
 
 }  // namespace sr

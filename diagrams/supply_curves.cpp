@@ -19,10 +19,17 @@ void TimePlot::PlotSupply(const TimeDiagram& d, const Supply& supply,
     for (int k = 0; k < phases; ++k)
         curves[static_cast<std::size_t>(k)].emplace(
             p_.canvas, d, g_.*colours[static_cast<std::size_t>(k) % colours.size()]);
-    ForEachAngle(d, step, [&](float t, float) {
-        for (int k = 0; k < phases; ++k)
-            curves[static_cast<std::size_t>(k)]->Value(t, PhaseVoltage(supply, k + 1, t, g_.PI));
-    });
+    std::array<TimeCurve*, kMaxPhases> all{};
+    std::array<std::optional<PhaseVoltageAlong>, kMaxPhases> voltages;
+    for (int k = 0; k < phases; ++k) {
+        all[static_cast<std::size_t>(k)] = &*curves[static_cast<std::size_t>(k)];
+        voltages[static_cast<std::size_t>(k)].emplace(supply, k + 1, g_.PI);
+    }
+    PlotAngles(std::span(all).first(static_cast<std::size_t>(phases)), 0, d.endAngle, step,
+               [&](float t, std::span<float> row) {
+                   for (std::size_t k = 0; k < static_cast<std::size_t>(phases); ++k)
+                       row[k] = d.Row(voltages[k]->At(t));
+               });
     for (int k = phases - 1; k >= 0; --k) curves[static_cast<std::size_t>(k)].reset();
 }
 

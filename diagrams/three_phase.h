@@ -41,7 +41,11 @@ public:
     // Phase voltage of phase 1, 2 or 3 in pixels at the angle t in degrees: uHat times
     // sin(t - (phase - 1)·2π/3), with the program's single-precision π.
     float PhaseVoltage(int phase, float t, float uHat = kPeakPixels) const {
-        return sr::PhaseVoltage(Supply{3, uHat}, phase, t, g_.PI);
+        return PhaseAlong(phase, uHat).At(t);
+    }
+    // The same along a curve, the phase's sines looked up once.
+    PhaseVoltageAlong PhaseAlong(int phase, float uHat = kPeakPixels) const {
+        return {Supply{3, uHat}, phase, g_.PI};
     }
     // The colour of a phase (kThreePhaseColours).
     int PhaseColour(int phase) const;

@@ -119,12 +119,13 @@ void TimePlot::DrawLegends(const TimeDiagram& upper, const TimeDiagram& lower) {
 
 void TimePlot::PlotSine(const TimeDiagram& d, float amplitude, float step, int colour) {
     TimeCurve curve(p_.canvas, d, colour);
-    ForEachAngle(d, step, [&](float t, float) { curve.Value(t, amplitude * SinDeg(t)); });
+    const PhaseSines sines(g_.PI, 1, 1);  // SinDeg, its table looked up once
+    PlotAngles(curve, 0, d.endAngle, step, [&](float t) { return d.Row(amplitude * sines.At(t)); });
 }
 
 void TimePlot::DrawLevelLine(const TimeDiagram& d, float row) {
     TimeCurve line(p_.canvas, d, g_.colVoltage);
-    ForEachAngle(d, 3.0f, [&](float t, float) { line.At(t, row); });
+    PlotAngles(line, 0, d.endAngle, 3.0f, [row](float) { return row; });
 }
 
 void TimePlot::DrawPeakLine(const TimeDiagram& d, float labelColumn, float lineEnd) {

@@ -15,6 +15,7 @@
 
 #include "base/float_trig.h"
 #include "diagrams/circuit.h"
+#include "diagrams/degree_sines.h"
 #include "diagrams/page_text.h"
 #include "diagrams/time_diagram.h"
 #include "diagrams/valves.h"
@@ -158,7 +159,8 @@ public:
     void PlotSupply(const TimeDiagram& d, const Supply& supply, std::span<const ColourVar> colours,
                     float step);
     // The global `alpha` may change while these loops run (an arrow handler served at a
-    // check point): they read it once per point, so every point is drawn for one angle.
+    // check point): they read it once per run of points that pass with no check point
+    // calling the observer among them (PlotAngleRuns), so every point is drawn for one angle.
     //
     // Power p = 90·sin²t: row zero + conductingOffset − p while a valve conducts, zero + 1
     // while all block, colPower.
@@ -210,7 +212,7 @@ public:
                             float window, float barHeight, float endInset = 0);
 
     // sin and cos of an angle in degrees, through the program's single-precision PI.
-    float SinDeg(float t) const { return SinF(t * 2.0f * g_.PI / 360.0f); }
+    float SinDeg(float t) const { return PhaseSine(t, g_.PI, 1, 1); }
     float CosDeg(float t) const { return CosF(t * 2.0f * g_.PI / 360.0f); }
 
 private:

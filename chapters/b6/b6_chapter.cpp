@@ -3,6 +3,8 @@
 #include "chapters/b6/b6_chapter.h"
 
 #include <cmath>
+#include <cstddef>
+#include <span>
 
 #include "base/cp437.h"
 #include "chapters/b6/b6c_model.h"
@@ -113,30 +115,33 @@ void B6Chapter::DrawLineVoltages(B6Page page) {
         const float scale = d.scale;
         TimeCurve u12(c, d, g_.colPrompt), u23(c, d, g_.colPulse), u31(c, d, g_.colPower),
             u21(c, d, g_.colPrompt), u32(c, d, g_.colPulse), u13(c, d, g_.colPower);
-        for (int t = 0; t <= 654; t += 2) {
-            const float tf = static_cast<float>(t);
-            const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf),
-                        u3 = PhaseVoltage(3, tf);
+        TimeCurve* const curves[] = {&u12, &u23, &u31, &u21, &u32, &u13};
+        const PhaseVoltageAlong v1 = tp_.PhaseAlong(1, uHatPx), v2 = tp_.PhaseAlong(2, uHatPx),
+                                v3 = tp_.PhaseAlong(3, uHatPx);
+        PlotAngles(curves, 0, 654, 2, [&](float t, std::span<float> row) {
+            const float u1 = v1.At(t), u2 = v2.At(t), u3 = v3.At(t);
+            std::size_t k = 0;
             for (float sign : {1.0f, -1.0f}) {
-                const bool up = sign > 0;
-                (up ? u12 : u21).Value(tf, sign * scale * (u1 - u2));
-                (up ? u23 : u32).Value(tf, sign * scale * (u2 - u3));
-                (up ? u31 : u13).Value(tf, sign * scale * (u3 - u1));
+                row[k++] = d.Row(sign * scale * (u1 - u2));
+                row[k++] = d.Row(sign * scale * (u2 - u3));
+                row[k++] = d.Row(sign * scale * (u3 - u1));
             }
-        }
+        });
         return;
     }
     c.DrawLine(20, 220, 20, 250, g_.colAxis);
     for (int y = 220; y <= 250; y += 10) c.DrawLine(18, y, 22, y, g_.colAxis);
-    TimeCurve u12(c, kB6ULower, g_.colPrompt), u23(c, kB6ULower, g_.colPulse),
-        u31(c, kB6ULower, g_.colPower);
-    for (int t = 0; t <= 654; t += 2) {
-        const float tf = static_cast<float>(t);
-        const float u1 = PhaseVoltage(1, tf), u2 = PhaseVoltage(2, tf), u3 = PhaseVoltage(3, tf);
-        u12.Value(tf, std::fabs(u1 - u2));
-        u23.Value(tf, std::fabs(u2 - u3));
-        u31.Value(tf, std::fabs(u3 - u1));
-    }
+    const TimeDiagram& d = kB6ULower;
+    TimeCurve u12(c, d, g_.colPrompt), u23(c, d, g_.colPulse), u31(c, d, g_.colPower);
+    TimeCurve* const curves[] = {&u12, &u23, &u31};
+    const PhaseVoltageAlong v1 = tp_.PhaseAlong(1, uHatPx), v2 = tp_.PhaseAlong(2, uHatPx),
+                            v3 = tp_.PhaseAlong(3, uHatPx);
+    PlotAngles(curves, 0, 654, 2, [&](float t, std::span<float> row) {
+        const float u1 = v1.At(t), u2 = v2.At(t), u3 = v3.At(t);
+        row[0] = d.Row(std::fabs(u1 - u2));
+        row[1] = d.Row(std::fabs(u2 - u3));
+        row[2] = d.Row(std::fabs(u3 - u1));
+    });
 }
 
 }  // namespace sr

@@ -56,6 +56,16 @@ void StyledRun(std::uint8_t* p, int step, int n, unsigned mask, std::uint8_t a) 
     for (int j = 0; j < count && base + offsets[j] <= n; ++j) p[(base + offsets[j]) * step] = a;
 }
 
+// Sets n pixels from p to a through the library's memset. Knowing a row to be at most 640
+// pixels long, GCC would put a string store in its place, which takes longer for rows of
+// some hundred pixels: the length is hidden from it.
+void FillRow(std::uint8_t* p, std::uint8_t a, std::size_t n) {
+#if defined(__GNUC__) && !defined(__clang__)
+    asm("" : "+r"(n));
+#endif
+    std::memset(p, a, n);
+}
+
 }  // namespace
 
 Canvas::Canvas() {
@@ -144,7 +154,7 @@ void Canvas::RawLine(int x1, int y1, int x2, int y2, int attr, unsigned style) {
     if (dy == 0 || dx == 0) {  // a row left to right, or a column
         const int n = dx + dy, step = dy == 0 ? 1 : sy * kWidth;
         if (solid && dy == 0)
-            std::memset(p, a, static_cast<std::size_t>(n) + 1);
+            FillRow(p, a, static_cast<std::size_t>(n) + 1);
         else
             StyledRun(p, step, n, mask, a);
         return;
@@ -175,8 +185,9 @@ void Canvas::RawFill(int x1, int y1, int x2, int y2, int attr) {
     if (y2 >= kHeight) y2 = kHeight - 1;
     if (x1 > x2 || y1 > y2) return;  // wholly off the canvas
     Wrote(y1, y2);
+    const auto n = static_cast<std::size_t>(x2 - x1) + 1;
     for (int y = y1; y <= y2; ++y)
-        std::memset(&pixels_[y * kWidth + x1], attr & 15, static_cast<std::size_t>(x2 - x1) + 1);
+        FillRow(&pixels_[y * kWidth + x1], static_cast<std::uint8_t>(attr & 15), n);
 }
 
 void Canvas::DrawLine(double fx1, double fy1, double fx2, double fy2, int colour, LineForm form,
@@ -231,6 +242,43 @@ void Canvas::DrawCircle(double fx, double fy, double fr, int colour) {
     if (device_) device_->Circle(cx, cy, r, attr);
     penX_ = cx;
     penY_ = cy;
+}
+
+void Canvas::CurveRun(std::span<CurveRunPoint> points) {
+    if (points.empty()) return;
+    if (gate_) {
+        const auto n = static_cast<std::int64_t>(points.size());
+        gate_->passed += static_cast<std::uint64_t>(n);
+        gate_->quiet -= n;
+    }
+    // The rows written kept in locals: a pixel store may alias any member. The pixel and
+    // the colour go back into the points only for a device.
+    int first = written_.first, last = written_.last;
+    std::uint8_t* const pixels = pixels_.data();
+    auto plot = [&](const CurveRunPoint& p, int& y, int& colour) {
+        const int x = p.px;
+        y = RoundCoordinate(p.y);
+        colour = Resolve(p.colour);
+        if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight) {
+            pixels[y * kWidth + x] = static_cast<std::uint8_t>(colour);
+            first = std::min(first, y);
+            last = std::max(last, y);
+        }
+    };
+    int y = 0, colour = 0;
+    if (device_) {
+        for (CurveRunPoint& p : points) {
+            plot(p, y, colour);
+            p.py = y;
+            p.colour = colour;
+        }
+    } else {
+        for (const CurveRunPoint& p : points) plot(p, y, colour);
+    }
+    written_ = {first, last};
+    penX_ = points.back().px;
+    penY_ = y;
+    if (device_) device_->CurvePoints(points);
 }
 
 void Canvas::FloodFill(double fx, double fy, int paint, int border) {

@@ -2,10 +2,13 @@
 // and the drawing statements that every page is built from.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <string_view>
 
 #include "graphics/canvas/drawing.h"
@@ -134,6 +137,45 @@ public:
         penY_ = y;
         if (device_) device_->CurvePoint(curve, exactX, exactY, x, y, Resolve(colour));
     }
+    // How many statements from here on pass without the observer's call: the gate's countdown
+    // (with no gate, none while someone observes, all when no one does).
+    std::int64_t QuietStatements() const {
+        if (gate_) return gate_->quiet;
+        return observer_ ? 0 : std::numeric_limits<std::int64_t>::max();
+    }
+    // A run of curve points, each one statement as CurvePointInColumn is, with the pixel
+    // column px and the row y (rounded here; py and the colour as resolved are filled in).
+    // For statements that pass quietly only (no more than QuietStatements()): the gate counts
+    // them all at once, and the observer is not called among them.
+    void CurveRun(std::span<CurveRunPoint> points);
+    // The same with no device attached, the points given by points(plot) calling
+    // plot(px, y, colour) for each in turn (inline: no buffer between the curve and the
+    // pixels).
+    template <class Points>
+    void QuietCurvePoints(Points points) {
+        std::int64_t n = 0;
+        int first = written_.first, last = written_.last, px = penX_, py = penY_;
+        std::uint8_t* const pixels = pixels_.data();
+        points([&](int x, float fy, int colour) {
+            const int y = RoundRow(fy);
+            const int a = Resolve(colour);
+            if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight) {
+                pixels[y * kWidth + x] = static_cast<std::uint8_t>(a);
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+            px = x;
+            py = y;
+            ++n;
+        });
+        if (gate_) {
+            gate_->passed += static_cast<std::uint64_t>(n);
+            gate_->quiet -= n;
+        }
+        written_ = {first, last};
+        penX_ = px;
+        penY_ = py;
+    }
     void EndCurve(int curve) {
         if (device_) device_->EndCurve(curve);
     }
@@ -215,6 +257,15 @@ private:
     }();
 
     void Check() { PassCheckPoint(gate_, observer_); }
+    // RoundCoordinate of a single-precision row, in single precision where it can be: for a
+    // row from 0 to the limit, adding and taking away 2^23 leaves the nearest integer, halves
+    // to even, as the double sum of RoundCoordinate does (the float sum has no places after
+    // the point there); other rows go through RoundCoordinate.
+    static int RoundRow(float v) {
+        constexpr float kLimit = 20000.0f, kShift = 8388608.0f;  // 2^23
+        if (v >= 0.0f && v <= kLimit) return static_cast<int>((v + kShift) - kShift);
+        return RoundCoordinate(v);
+    }
     void Wrote(int y1, int y2) {
         if (y1 < written_.first) written_.first = y1;
         if (y2 > written_.last) written_.last = y2;

@@ -36,6 +36,15 @@ struct TextRecord {
     std::span<const GlyphInk> glyphs;
 };
 
+// A point of a run of curve points told at once: the next point of curve `curve` at its
+// exact place (x, y), for which the raster has set the pixel (px, py). Without default
+// values: the runs' buffers are filled point by point, not cleared first.
+struct CurveRunPoint {
+    float x, y;
+    int px, py;
+    int curve, colour;
+};
+
 class DrawingDevice {
 public:
     virtual ~DrawingDevice() = default;
@@ -55,6 +64,8 @@ public:
     // pixel (px, py) for it. A curve ends with EndCurve.
     virtual void CurvePoint(int curve, float x, float y, int px, int py, int colour) = 0;
     virtual void EndCurve(int curve) = 0;
+    // A run of curve points in their order, as many CurvePoint calls would tell them.
+    virtual void CurvePoints(std::span<const CurveRunPoint> points) = 0;
     // The pixels a flood fill painted, as indices y * 640 + x in ascending order.
     virtual void Region(std::span<const int> pixels, int colour) = 0;
     virtual void Text(const TextRecord& text) = 0;

@@ -344,6 +344,10 @@ void VectorRecorder::CurvePoint(int curve, float x, float y, int px, int py, int
     Grew(4);
 }
 
+void VectorRecorder::CurvePoints(std::span<const CurveRunPoint> points) {
+    for (const CurveRunPoint& p : points) CurvePoint(p.curve, p.x, p.y, p.px, p.py, p.colour);
+}
+
 void VectorRecorder::EndCurve(int curve) {
     for (auto i = items_.rbegin(); i != items_.rend(); ++i)
         if (i->kind == Item::Kind::Curve && i->curve == curve) i->curve = 0;

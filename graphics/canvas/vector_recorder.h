@@ -62,6 +62,7 @@ public:
     void Pixel(int x, int y, int colour) override;
     void CurvePoint(int curve, float x, float y, int px, int py, int colour) override;
     void EndCurve(int curve) override;
+    void CurvePoints(std::span<const CurveRunPoint> points) override;
     void Region(std::span<const int> pixels, int colour) override;
     void Text(const TextRecord& text) override;
 
