@@ -27,12 +27,15 @@ constexpr double kDegree = 3.14159265358979323846 / 180;
 constexpr double kPhasePeak = 65;  // pixels: 325 V at 0.2 pixel per volt
 
 enum class Page { M3C, B6C };
-enum class LoadKey { Resistive, ImpressedCurrent };
+// The machine's E raised six steps (+) lets no valve conduct at 60°: ud = E.
+enum class LoadKey { Resistive, ImpressedCurrent, BlockedMachine };
 
 // The run of a page at α with a load (F5 steps from the resistive load to the next one), in
 // the full colours, where the output, the axes and grid and the dimension marks differ.
 RunResult RunPage(Page page, LoadKey load, int alpha) {
-    const std::string f5 = load == LoadKey::ImpressedCurrent ? "F5 wait:1 " : "";
+    const std::string f5 = load == LoadKey::ImpressedCurrent ? "F5 wait:1 "
+                           : load == LoadKey::BlockedMachine ? "F5 wait:1 F5 wait:1 +*6 wait:1 "
+                                                             : "";
     if (page == Page::M3C)
         return test::RunScript("f Enter 4 wait:2 " + f5 + test::ToAlpha(60, alpha) + " wait:1 F4");
     return test::RunScript("f Enter 6 wait:1.5 F4 wait:0.1 " + f5 +
@@ -51,7 +54,7 @@ struct Geometry {
     bool clamped;       // resistive M3C: V2's second firing stands in column 450 beyond it
 };
 Geometry GeometryOf(Page page, LoadKey load) {
-    const bool choked = load == LoadKey::ImpressedCurrent;
+    const bool choked = load != LoadKey::Resistive;
     if (page == Page::M3C) {
         const TimeDiagram& d = choked ? M3Chapter::kM3CLowerInductive : M3Chapter::kM3CLower;
         return {d.zeroRow, d.scale, choked ? 1e9 : d.zeroRow - 1, !choked};
@@ -132,7 +135,9 @@ int FlankRows(const RunResult& r, int x, int from, int to) {
 
 std::string CaseName(Page page, LoadKey load, int alpha) {
     return std::string(page == Page::M3C ? "M3C" : "B6C") +
-           (load == LoadKey::Resistive ? " resistive" : " choked") +
+           (load == LoadKey::Resistive          ? " resistive"
+            : load == LoadKey::ImpressedCurrent ? " choked"
+                                                : " machine, all valves blocking") +
            " at α = " + std::to_string(alpha);
 }
 
@@ -234,6 +239,27 @@ TEST(PhysicsFlanks, NoFlankForAFiringOutsideTheWindow) {
         // The curve crosses those rows there in a few pixels.
         EXPECT_LT(VoltageRows(r, c.column, from, to), (to - from) / 4)
             << "column " << c.column << ", rows " << from << " to " << to;
+    }
+}
+
+// While the machine's E lets no valve conduct the output stands on E and nothing jumps:
+// no flank in any column of the page's firings.
+TEST(PhysicsFlanks, NoFlankWhileAllValvesBlock) {
+    for (Page page : {Page::M3C, Page::B6C}) {
+        SCOPED_TRACE(CaseName(page, LoadKey::BlockedMachine, 60));
+        const RunResult r = RunPage(page, LoadKey::BlockedMachine, 60);
+        ASSERT_EQ(r.status, 0);
+        int columns = 0;
+        for (const Flank& f : PageFlanks(page, LoadKey::BlockedMachine, 60)) {
+            const int from = Upper(std::min(f.top, f.bottom)),
+                      to = Lower(std::max(f.top, f.bottom));
+            if (to - from < 8) continue;
+            const int x = static_cast<int>(std::lround(f.column));
+            EXPECT_LT(VoltageRows(r, x, from, to), (to - from) / 4)
+                << "column " << x << " at " << f.t << "°, rows " << from << " to " << to;
+            ++columns;
+        }
+        EXPECT_GT(columns, 3);
     }
 }
 
