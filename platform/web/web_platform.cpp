@@ -31,8 +31,11 @@ EM_JS(void, sr_page_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, sr_page_wake, (), { Module.page.wake(); });
 EM_JS(void, sr_page_message, (const char* utf8), { Module.page.message(UTF8ToString(utf8)); });
 // Yields to the browser for ms milliseconds (ms < 0: without end), or until a key press
-// arrives.
-EM_ASYNC_JS(void, sr_page_sleep, (double ms), { await Module.page.sleep(ms); });
+// arrives. The page calls back to resume the program (no promise between: each step of one
+// would be another turn of the browser's microtask queue at every wait). Listed in the
+// link's ASYNCIFY_IMPORTS as the one call that unwinds.
+EM_JS(void, sr_page_sleep, (double ms),
+      { Asyncify.handleSleep(function(resume) { Module.page.sleep(ms, resume); }); });
 
 namespace sr {
 namespace {
