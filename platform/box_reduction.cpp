@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/frame.h"
+#include "platform/presenter.h"
 
 namespace sr {
 
@@ -86,8 +87,21 @@ const std::vector<BoxReduction::Area>& BoxReduction::Update(const std::uint8_t* 
     x0 = std::max(x0, 0) / kBlock * kBlock;
     static_assert(kW % kBlock == 0 && kBlock == 8, "a block's row is one word");
     x1 = std::min(x1, kW - 1);
+    const std::size_t across = static_cast<std::size_t>(x1 + 1 - x0);
     for (int by = first; by <= last; by += kBlock) {
-        const int rows = std::min(kBlock, last + 1 - by);
+        int rows = std::min(kBlock, last + 1 - by);
+        // Rows that have not changed between x0 and x1 at the band's ends are left out.
+        auto same = [&](int y) {
+            const std::size_t at = static_cast<std::size_t>(y) * kW + x0;
+            return SamePixels(pixels + at, kept_.data() + at, across);
+        };
+        int top = by;
+        while (rows > 0 && same(top)) {
+            ++top;
+            --rows;
+        }
+        while (rows > 0 && same(top + rows - 1)) --rows;
+        if (rows == 0) continue;
         band = Area{};
         for (int bx = x0; bx <= x1; bx += kBlock) {
             // A block is one word of eight bytes a row: the rows that differ, and the
@@ -96,7 +110,7 @@ const std::vector<BoxReduction::Area>& BoxReduction::Update(const std::uint8_t* 
             // few pixels of the blocks it crosses).
             std::uint64_t diff = 0;
             int rowFrom = -1, rowTo = -1;
-            for (int y = by; y < by + rows; ++y) {
+            for (int y = top; y < top + rows; ++y) {
                 const std::size_t at = static_cast<std::size_t>(y) * kW + bx;
                 std::uint64_t now, before;
                 std::memcpy(&now, pixels + at, 8);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -67,26 +68,30 @@ std::array<std::uint8_t, Frame::kPixels + 48> gShownFrame{};
 bool gShownAny = false;
 
 // The columns of rows first..last in which `now` differs from `before`: the first and the
-// last (first > last when none). Each row is looked at only outside the columns found so
-// far, a word at a time.
+// last (first > last when none). Each row is looked at, a word of eight pixels at a time,
+// only from its ends to the columns found so far.
 void ChangedColumns(const std::uint8_t* now, const std::uint8_t* before, int first, int last,
                     int* from, int* to) {
-    constexpr int kW = Frame::kWidth;
+    constexpr int kW = Frame::kWidth, kWords = kW / 8;
+    static_assert(kW % 8 == 0 && std::endian::native == std::endian::little,
+                  "a row is whole words, byte 0 of a word its first column");
+    auto word = [](const std::uint8_t* row, int w) {
+        std::uint64_t v;
+        std::memcpy(&v, row + 8 * w, 8);
+        return v;
+    };
     int x0 = kW, x1 = -1;
     for (int y = first; y <= last; ++y) {
         const std::uint8_t* a = now + static_cast<std::size_t>(y) * kW;
         const std::uint8_t* b = before + static_cast<std::size_t>(y) * kW;
-        int x = 0;
-        for (; x + 8 <= x0 && std::memcmp(a + x, b + x, 8) == 0; x += 8) {
-        }
-        for (; x < x0; ++x)
-            if (a[x] != b[x]) {
-                x0 = x;
+        for (int w = 0; 8 * w < x0; ++w)
+            if (const std::uint64_t d = word(a, w) ^ word(b, w)) {
+                x0 = std::min(x0, 8 * w + std::countr_zero(d) / 8);
                 break;
             }
-        for (int r = kW - 1; r > x1 && r >= x0; --r)
-            if (a[r] != b[r]) {
-                x1 = r;
+        for (int w = kWords - 1; w >= 0 && 8 * w + 7 > x1; --w)
+            if (const std::uint64_t d = word(a, w) ^ word(b, w)) {
+                x1 = std::max(x1, 8 * w + (63 - std::countl_zero(d)) / 8);
                 break;
             }
     }
