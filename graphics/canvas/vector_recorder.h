@@ -11,6 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,34 +28,43 @@ public:
     // A bound on what is kept, in stored numbers (a few MB).
     static constexpr std::size_t kMaxStored = std::size_t{1} << 22;
 
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;  // no index
+
     struct Rect {
         int left = 0, top = 0, right = -1, bottom = -1;  // pixels, inclusive
     };
+    // One record: plain numbers only. What it holds besides (a curve's points, pixels, runs,
+    // the text and its words) lies in the recorder's shared stores, found by index.
     struct Item {
         enum class Kind : std::uint8_t { Line, Box, Fill, Circle, Pixels, Curve, Region, Text };
         Kind kind = Kind::Line;
+        bool touched = false;  // a later fill covered part of it
+        bool dead = false;     // painted over: let go at the next cleaning
+        bool cells = false;
+        // Drawn as its glyphs' pixels: it holds glyph-art symbols, or it erases (attribute 0).
+        bool art = false;
         int colour = 15;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends, box corners, circle centre and radius
         unsigned style = 0xFFFF;
         int phase = 0;  // a line: the place in its style of its first pixel (a cut line)
         Rect bounds;
-        int curve = 0;         // an open curve's number, 0 once it has ended
-        bool touched = false;  // a later fill covered part of it
-        bool dead = false;     // painted over: let go at the next cleaning
-        // Curve: exact x, y pairs, then the raster's pixels in `ints` as x, y pairs.
-        std::vector<float> points;
-        // Pixels: x, y pairs; Region and the glyph art of a text: runs x, y, length.
-        std::vector<int> ints;
-        // Text: the code page 437 text and its record.
-        std::string text;
+        int curve = 0;  // an open curve's number, 0 once it has ended
         int font = 0, spacing = 0;
-        bool cells = false;
-        // Drawn as its glyphs' pixels: it holds glyph-art symbols, or it erases (attribute 0).
-        bool art = false;
+        // Curve: its points in chunks, from chunk `first` to chunk `last`, `count` of them.
+        // Pixels: x, y pairs; Region and the glyph art of a text: runs x, y, length; `count`
+        // numbers from `first` in the store of numbers.
+        std::uint32_t first = 0, last = 0, count = 0;
+        // Text: the code page 437 text in the store of characters.
+        std::uint32_t text = 0, textSize = 0;
         // Text: the first and last column of each word (a run of letters without blanks),
-        // as its glyphs were placed; empty when the glyphs do not match the text.
-        std::vector<int> words;
+        // as its glyphs were placed, in the store of numbers; none when the glyphs do not
+        // match the text.
+        std::uint32_t words = 0, wordNumbers = 0;
+        std::uint32_t stored = 8;        // the numbers it counts towards the bound
+        std::uint32_t nextText = kNone;  // Text: the text before it in its row band
     };
+
+    VectorRecorder() { textHead_.fill(kNone); }
 
     void Clear() override;
     void Line(int x1, int y1, int x2, int y2, int colour, unsigned style) override;
@@ -76,6 +88,13 @@ public:
                     const FrameArea& area = {}) const;
 
 private:
+    // A curve's exact place and the raster's pixel for it.
+    struct CurvePt {
+        float x, y;
+        int px, py;
+    };
+    static constexpr std::uint32_t kChunk = 64;  // curve points per chunk
+
     Item& Add(Item::Kind kind, int colour, Rect bounds);
     // Forgets what lies wholly inside r (and the single points inside it); notes what it
     // covers in part.
@@ -83,7 +102,7 @@ private:
     // Forgets the texts that `text` draws over: the same text at its place, or one of the
     // same font, colour and place within its extent whose changed part a fill erased (a
     // number written anew).
-    void Overwrite(const Item& text);
+    void Overwrite(std::size_t text);
     // Forgets an earlier line, box, fill or circle that the new last one draws again: the
     // new one paints the same pixels over whatever came between.
     void Repeated();
@@ -93,8 +112,38 @@ private:
     // Marks a record as painted over; Sweep lets the marked ones go once they are many.
     void Kill(Item& it);
     void Sweep();
+    // The records' places changed (a cleaning, pieces of a cut line put in): the indices
+    // that find them are made anew.
+    void Reindex();
+    // The next point of an open curve, a run of them at once.
+    void AddCurvePoints(int curve, int colour, const CurveRunPoint* points, std::size_t n);
+    std::string_view TextOf(const Item& it) const { return {chars_.data() + it.text, it.textSize}; }
+    std::span<const int> IntsOf(const Item& it) const { return {ints_.data() + it.first, it.count}; }
+    std::span<const int> WordsOf(const Item& it) const {
+        return {ints_.data() + it.words, it.wordNumbers};
+    }
+    // A curve's points, exact places and pixels, as x, y pairs each.
+    void CurveOf(const Item& it, std::vector<float>& points, std::vector<int>& pixels) const;
 
     std::vector<Item> items_;
+    // The shared stores: numbers (pixels, runs, words), characters, curve points in chunks
+    // (each chunk's successor in chunkNext_, the free ones chained from freeChunk_).
+    std::vector<int> ints_;
+    std::string chars_;
+    std::vector<CurvePt> curvePts_;
+    std::vector<std::uint32_t> chunkNext_;
+    std::uint32_t freeChunk_ = kNone;
+    // Lines, boxes, fills and circles by what they draw: the latest record of each, in an
+    // open-addressed table of item indices (kNone: empty). `unique_`: no two live records
+    // draw the same, so that the latest one is the only one that can be live.
+    std::vector<std::uint32_t> drawn_;
+    std::size_t drawnUsed_ = 0;
+    bool unique_ = true;
+    // Texts by their row: the latest text of each row band, each text linking the one
+    // before it (kNone ends).
+    std::array<std::uint32_t, 64> textHead_;
+    // Open curves: their number and the index of its record.
+    std::vector<std::pair<int, std::uint32_t>> open_;
     std::size_t stored_ = 0;
     std::size_t dead_ = 0;  // records marked as painted over, not yet let go
     bool overflowed_ = false;
