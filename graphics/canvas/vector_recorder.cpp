@@ -1,6 +1,8 @@
 #include "graphics/canvas/vector_recorder.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <iterator>
 
 #include "base/cp437.h"
@@ -34,15 +36,16 @@ void Extend(Rect& r, int x, int y) {
 // The ink rows of a glyph as runs x, y, length.
 void AddRuns(std::vector<int>& runs, const GlyphInk& g) {
     for (int r = 0; r < g.height; ++r) {
-        const std::uint32_t bits = g.rows[r];
-        for (int k = 0; k < 32;) {
-            if (!(bits & (0x80000000u >> k))) {
-                ++k;
-                continue;
-            }
-            const int start = k;
-            while (k < 32 && (bits & (0x80000000u >> k))) ++k;
-            runs.insert(runs.end(), {g.x + start, g.y + r, k - start});
+        // Each run: past the unset bits before it, then over its set ones.
+        std::uint32_t bits = g.rows[r];
+        int k = 0;
+        while (bits != 0) {
+            const int gap = std::countl_zero(bits);
+            bits <<= gap;
+            const int length = std::countl_one(bits);
+            runs.insert(runs.end(), {g.x + k + gap, g.y + r, length});
+            k += gap + length;
+            bits = length == 32 ? 0 : bits << length;
         }
     }
 }
@@ -176,13 +179,15 @@ bool SameDrawing(const VectorRecorder::Item& a, const VectorRecorder::Item& b) {
 }
 
 std::size_t DrawingHash(const VectorRecorder::Item& a) {
-    std::uint64_t h = static_cast<std::uint64_t>(a.kind);
-    for (std::uint64_t v : {std::uint64_t(unsigned(a.x1)), std::uint64_t(unsigned(a.y1)),
-                            std::uint64_t(unsigned(a.x2)), std::uint64_t(unsigned(a.y2)),
-                            std::uint64_t(unsigned(a.colour)), std::uint64_t(a.style),
-                            std::uint64_t(unsigned(a.phase))})
-        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    auto pair = [](int high, int low) {
+        return (std::uint64_t{static_cast<unsigned>(high)} << 32) | static_cast<unsigned>(low);
+    };
+    std::uint64_t h = pair(a.x1, a.y1) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ pair(a.x2, a.y2)) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ pair(a.phase, static_cast<int>(a.style) ^ (a.colour << 16) ^
+                                 (static_cast<int>(a.kind) << 24))) *
+        0x165667B19E3779F9ull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
 bool Drawing(VectorRecorder::Item::Kind k) {
@@ -195,7 +200,7 @@ bool Drawing(VectorRecorder::Item::Kind k) {
 void VectorRecorder::Reindex() {
     // The drawings: the latest live record of each; two live ones alike make them not unique.
     std::size_t capacity = 64;
-    while (capacity < 4 * items_.size()) capacity *= 2;
+    while (capacity < 3 * items_.size()) capacity *= 2;
     drawn_.assign(capacity, kNone);
     drawnUsed_ = 0;
     unique_ = true;
@@ -447,32 +452,31 @@ void VectorRecorder::Pixel(int x, int y, int colour) {
     Grew(2);
 }
 
-void VectorRecorder::AddCurvePoints(int curve, int colour, const CurveRunPoint* points,
-                                    std::size_t n) {
-    if (Stopped()) return;
+std::uint32_t VectorRecorder::OpenCurve(int curve, int colour) {
     // The open curve of that number; at most one is live.
     std::uint32_t index = kNone;
     auto open = std::find_if(open_.begin(), open_.end(),
                              [&](const std::pair<int, std::uint32_t>& o) { return o.first == curve; });
     if (open != open_.end() && !items_[open->second].dead) index = open->second;
-    if (index == kNone || items_[index].colour != (colour & 15)) {
-        if (index != kNone) items_[index].curve = 0;
-        Add(Item::Kind::Curve, colour, {}).curve = curve;
-        index = static_cast<std::uint32_t>(items_.size() - 1);
-        if (open != open_.end())
-            open->second = index;
-        else
-            open_.emplace_back(curve, index);
-    }
+    if (index != kNone && items_[index].colour == (colour & 15)) return index;
+    // Another colour goes on as a curve of its own.
+    if (index != kNone) items_[index].curve = 0;
+    Add(Item::Kind::Curve, colour, {}).curve = curve;
+    index = static_cast<std::uint32_t>(items_.size() - 1);
+    if (open != open_.end())
+        open->second = index;
+    else
+        open_.emplace_back(curve, index);
+    return index;
+}
+
+void VectorRecorder::AppendCurvePoints(std::uint32_t index, const CurveRunPoint* p,
+                                       std::size_t count, std::size_t stride) {
     Item& it = items_[index];
-    int left = it.bounds.left, right = it.bounds.right, top = it.bounds.top,
-        bottom = it.bounds.bottom;
-    if (right < left) {
-        left = right = points[0].px;
-        top = bottom = points[0].py;
-    }
-    for (std::size_t i = 0; i < n;) {
-        const std::uint32_t inChunk = it.count % kChunk;
+    std::uint32_t n = it.count, last = it.last;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (std::size_t i = 0; i < count;) {
+        const std::uint32_t inChunk = n % kChunk;
         if (inChunk == 0) {
             std::uint32_t c = freeChunk_;
             if (c != kNone) {
@@ -483,46 +487,68 @@ void VectorRecorder::AddCurvePoints(int curve, int colour, const CurveRunPoint* 
                 chunkNext_.push_back(kNone);
                 curvePts_.resize(curvePts_.size() + kChunk);
             }
-            if (it.count == 0)
+            if (n == 0)
                 it.first = c;
             else
-                chunkNext_[it.last] = c;
-            it.last = c;
+                chunkNext_[last] = c;
+            last = c;
         }
-        const std::size_t take = std::min<std::size_t>(n - i, kChunk - inChunk);
-        CurvePt* out = curvePts_.data() + it.last * kChunk + inChunk;
-        for (std::size_t k = 0; k < take; ++k) {
-            const CurveRunPoint& p = points[i + k];
-            out[k] = {p.x, p.y, p.px, p.py};
-            left = std::min(left, p.px);
-            right = std::max(right, p.px);
-            top = std::min(top, p.py);
-            bottom = std::max(bottom, p.py);
+        const std::size_t take = std::min<std::size_t>(count - i, kChunk - inChunk);
+        CurvePt* out = curvePts_.data() + last * kChunk + inChunk;
+        for (std::size_t k = 0; k < take; ++k, p += stride) {
+            const int px = p->px, py = p->py;
+            out[k] = {p->x, p->y, px, py};
+            left = std::min(left, px);
+            right = std::max(right, px);
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
         }
-        it.count += static_cast<std::uint32_t>(take);
+        n += static_cast<std::uint32_t>(take);
         i += take;
     }
-    it.bounds = {left, top, right, bottom};
-    it.stored += static_cast<std::uint32_t>(4 * n);
-    Grew(4 * n);
+    it.stored += 4 * (n - it.count);
+    it.count = n;
+    it.last = last;
+    Rect& b = it.bounds;
+    if (b.right < b.left)
+        b = {left, top, right, bottom};
+    else
+        b = {std::min(b.left, left), std::min(b.top, top), std::max(b.right, right),
+             std::max(b.bottom, bottom)};
+}
+
+void VectorRecorder::AddCurvePoints(std::span<const CurveRunPoint> points) {
+    if (Stopped() || points.empty()) return;
+    // A run of several curves takes its points in turn, one of each curve per angle: each
+    // curve's points go in at once, their records looked up in the order they first come.
+    const std::size_t size = points.size();
+    auto same = [&](std::size_t a, std::size_t b) {
+        return points[a].curve == points[b].curve && points[a].colour == points[b].colour;
+    };
+    std::size_t period = 1;
+    while (period < size && !same(period, 0)) ++period;
+    bool turns = true;
+    for (std::size_t a = 0; a < period && turns; ++a)
+        for (std::size_t b = 0; b < a; ++b)
+            if (points[a].curve == points[b].curve) turns = false;
+    for (std::size_t j = period; j < size && turns; ++j) turns = same(j, j - period);
+    if (turns) {
+        for (std::size_t k = 0; k < period; ++k)
+            AppendCurvePoints(OpenCurve(points[k].curve, points[k].colour), &points[k],
+                              (size - k + period - 1) / period, period);
+    } else {
+        for (const CurveRunPoint& p : points)
+            AppendCurvePoints(OpenCurve(p.curve, p.colour), &p, 1, 1);
+    }
+    Grew(4 * size);
 }
 
 void VectorRecorder::CurvePoint(int curve, float x, float y, int px, int py, int colour) {
     const CurveRunPoint p{x, y, px, py, curve, colour};
-    AddCurvePoints(curve, colour, &p, 1);
+    AddCurvePoints({&p, 1});
 }
 
-void VectorRecorder::CurvePoints(std::span<const CurveRunPoint> points) {
-    // Each stretch of one curve in one colour at once.
-    for (std::size_t i = 0; i < points.size();) {
-        std::size_t j = i + 1;
-        while (j < points.size() && points[j].curve == points[i].curve &&
-               points[j].colour == points[i].colour)
-            ++j;
-        AddCurvePoints(points[i].curve, points[i].colour, points.data() + i, j - i);
-        i = j;
-    }
-}
+void VectorRecorder::CurvePoints(std::span<const CurveRunPoint> points) { AddCurvePoints(points); }
 
 void VectorRecorder::EndCurve(int curve) {
     for (auto o = open_.begin(); o != open_.end(); ++o)

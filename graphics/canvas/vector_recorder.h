@@ -115,8 +115,13 @@ private:
     // The records' places changed (a cleaning, pieces of a cut line put in): the indices
     // that find them are made anew.
     void Reindex();
-    // The next point of an open curve, a run of them at once.
-    void AddCurvePoints(int curve, int colour, const CurveRunPoint* points, std::size_t n);
+    // The record of the open curve `curve` in the colour, begun anew when there is none.
+    std::uint32_t OpenCurve(int curve, int colour);
+    // The next points of open curves, one or a run of them.
+    void AddCurvePoints(std::span<const CurveRunPoint> points);
+    // `count` points of the curve of record `index`, every `stride`-th from p on.
+    void AppendCurvePoints(std::uint32_t index, const CurveRunPoint* p, std::size_t count,
+                           std::size_t stride);
     std::string_view TextOf(const Item& it) const { return {chars_.data() + it.text, it.textSize}; }
     std::span<const int> IntsOf(const Item& it) const { return {ints_.data() + it.first, it.count}; }
     std::span<const int> WordsOf(const Item& it) const {
