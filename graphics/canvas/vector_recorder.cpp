@@ -235,26 +235,25 @@ void VectorRecorder::Cover(const Rect& r) {
     // Row and column lines that the box covers in part are cut to what it leaves: the first
     // piece takes the line's place, a second one comes right after it.
     std::vector<std::pair<std::size_t, Item>> seconds;
+    std::vector<std::uint32_t> cutLines;  // the lines cut so far, now their first pieces
     bool cut = false;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         if (it.dead || it.kind != Item::Kind::Line || !(it.x1 == it.x2 || it.y1 == it.y2) ||
             !Crosses(it.bounds, r) || Inside(it.bounds, r))
             continue;
-        cut = true;
         Item pieces[2];
         const int n = Uncovered(it, r, pieces);
         // A line cut again at each pass leaves the same pieces again: an earlier equal piece
         // paints nothing that this one does not paint over.
-        for (int p = 0; p < n; ++p)
-            for (std::size_t k = 0; k < i; ++k)
-                if (items_[k].kind == Item::Kind::Line && SameDrawing(items_[k], pieces[p]))
-                    Kill(items_[k]);
+        for (int p = 0; p < n; ++p) KillEarlier(pieces[p], i, cutLines);
+        cut = true;
         if (n == 0) {
             Kill(it);
             continue;
         }
         it = pieces[0];
+        cutLines.push_back(static_cast<std::uint32_t>(i));
         if (n > 1) seconds.emplace_back(i, pieces[1]);
     }
     if (!seconds.empty()) {
@@ -294,6 +293,25 @@ void VectorRecorder::Cover(const Rect& r) {
         Kill(it);
     }
     Sweep();
+}
+
+void VectorRecorder::KillEarlier(const Item& piece, std::size_t before,
+                                 const std::vector<std::uint32_t>& cutLines) {
+    auto kill = [&](std::size_t k) {
+        if (k < before && items_[k].kind == Item::Kind::Line && SameDrawing(items_[k], piece))
+            Kill(items_[k]);
+    };
+    if (!unique_) {
+        for (std::size_t k = 0; k < before; ++k) kill(k);
+        return;
+    }
+    // No two live lines alike: the one the table holds, unless a line cut before in this
+    // cover became the same. The whole chain is looked through, as cut lines hold their
+    // slots under what they were.
+    const std::size_t mask = drawn_.size() - 1;
+    for (std::size_t s = DrawingHash(piece) & mask; drawn_[s] != kNone; s = (s + 1) & mask)
+        kill(drawn_[s]);
+    for (std::uint32_t k : cutLines) kill(k);
 }
 
 void VectorRecorder::Kill(Item& it) {

@@ -106,6 +106,10 @@ private:
     // Forgets an earlier line, box, fill or circle that the new last one draws again: the
     // new one paints the same pixels over whatever came between.
     void Repeated();
+    // Kills the live lines before index `before` that draw the same as `piece` (a piece of a
+    // line cut by a cover); `cutLines`: the lines this cover cut so far.
+    void KillEarlier(const Item& piece, std::size_t before,
+                     const std::vector<std::uint32_t>& cutLines);
     void Grew(std::size_t numbers);
     // True once overflowed: what was kept is let go, and nothing more is recorded.
     bool Stopped();
