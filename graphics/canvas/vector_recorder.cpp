@@ -43,7 +43,9 @@ void AddRuns(std::vector<int>& runs, const GlyphInk& g) {
             const int gap = std::countl_zero(bits);
             bits <<= gap;
             const int length = std::countl_one(bits);
-            runs.insert(runs.end(), {g.x + k + gap, g.y + r, length});
+            runs.push_back(g.x + k + gap);
+            runs.push_back(g.y + r);
+            runs.push_back(length);
             k += gap + length;
             bits = length == 32 ? 0 : bits << length;
         }
@@ -210,7 +212,7 @@ void VectorRecorder::Reindex() {
         Item& it = items_[i];
         if (it.dead) continue;
         if (Drawing(it.kind)) {
-            for (std::size_t s = DrawingHash(it) & (capacity - 1);; s = (s + 1) & (capacity - 1)) {
+            for (std::size_t s = it.hash & (capacity - 1);; s = (s + 1) & (capacity - 1)) {
                 if (drawn_[s] == kNone) {
                     drawn_[s] = i;
                     ++drawnUsed_;
@@ -253,6 +255,8 @@ void VectorRecorder::Cover(const Rect& r) {
             continue;
         }
         it = pieces[0];
+        it.hash = static_cast<std::uint32_t>(DrawingHash(it));
+        if (n > 1) pieces[1].hash = static_cast<std::uint32_t>(DrawingHash(pieces[1]));
         cutLines.push_back(static_cast<std::uint32_t>(i));
         if (n > 1) seconds.emplace_back(i, pieces[1]);
     }
@@ -379,10 +383,11 @@ void VectorRecorder::Overwrite(std::size_t index) {
 
 void VectorRecorder::Repeated() {
     const std::uint32_t last = static_cast<std::uint32_t>(items_.size() - 1);
-    const Item& n = items_[last];
+    Item& n = items_[last];
+    n.hash = static_cast<std::uint32_t>(DrawingHash(n));
     if (2 * (drawnUsed_ + 1) > drawn_.size()) Reindex();
     const std::size_t mask = drawn_.size() - 1;
-    std::size_t s = DrawingHash(n) & mask;
+    std::size_t s = n.hash & mask;
     while (drawn_[s] != kNone && !SameDrawing(items_[drawn_[s]], n)) s = (s + 1) & mask;
     Item* earlier = nullptr;
     if (!unique_) {
@@ -549,7 +554,14 @@ void VectorRecorder::AddCurvePoints(std::span<const CurveRunPoint> points) {
     for (std::size_t a = 0; a < period && turns; ++a)
         for (std::size_t b = 0; b < a; ++b)
             if (points[a].curve == points[b].curve) turns = false;
-    for (std::size_t j = period; j < size && turns; ++j) turns = same(j, j - period);
+    if (turns) {
+        const CurveRunPoint* p = points.data();
+        for (std::size_t j = period; j < size; ++j)
+            if (p[j].curve != p[j - period].curve || p[j].colour != p[j - period].colour) {
+                turns = false;
+                break;
+            }
+    }
     if (turns) {
         for (std::size_t k = 0; k < period; ++k)
             AppendCurvePoints(OpenCurve(points[k].curve, points[k].colour), &points[k],
@@ -603,7 +615,9 @@ void VectorRecorder::Region(std::span<const int> pixels, int colour) {
         // A run stays in its row.
         while (j < pixels.size() && pixels[j] == pixels[j - 1] + 1 && pixels[j] % 640 != 0) ++j;
         const int x = start % 640, y = start / 640;
-        ints_.insert(ints_.end(), {x, y, static_cast<int>(j - i)});
+        ints_.push_back(x);
+        ints_.push_back(y);
+        ints_.push_back(static_cast<int>(j - i));
         Extend(it.bounds, x, y);
         Extend(it.bounds, x + static_cast<int>(j - i) - 1, y);
         i = j;
@@ -645,10 +659,12 @@ void VectorRecorder::Text(const TextRecord& t) {
             if (t.text[i] == ' ') continue;
             const bool starts = i == 0 || t.text[i - 1] == ' ';
             const int last = t.glyphs[i].x + t.glyphs[i].width - 1;
-            if (starts)
-                ints_.insert(ints_.end(), {t.glyphs[i].x, last});
-            else
+            if (starts) {
+                ints_.push_back(t.glyphs[i].x);
+                ints_.push_back(last);
+            } else {
                 ints_.back() = last;
+            }
         }
     }
     it.wordNumbers = static_cast<std::uint32_t>(ints_.size() - it.words);

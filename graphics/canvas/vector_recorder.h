@@ -62,6 +62,7 @@ public:
         std::uint32_t words = 0, wordNumbers = 0;
         std::uint32_t stored = 8;        // the numbers it counts towards the bound
         std::uint32_t nextText = kNone;  // Text: the text before it in its row band
+        std::uint32_t hash = 0;          // a line, box, fill or circle: what it draws, hashed
     };
 
     VectorRecorder() { textHead_.fill(kNone); }
