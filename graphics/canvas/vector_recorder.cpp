@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 #include <iterator>
 
 #include "base/cp437.h"
@@ -475,6 +477,10 @@ void VectorRecorder::Pixel(int x, int y, int colour) {
     Grew(2);
 }
 
+static_assert(offsetof(CurveRunPoint, x) == 0 && offsetof(CurveRunPoint, y) == 4 &&
+              offsetof(CurveRunPoint, px) == 8 && offsetof(CurveRunPoint, py) == 12 &&
+              offsetof(CurveRunPoint, colour) == offsetof(CurveRunPoint, curve) + 4);
+
 std::uint32_t VectorRecorder::OpenCurve(int curve, int colour) {
     // The open curve of that number; at most one is live.
     std::uint32_t index = kNone;
@@ -520,7 +526,8 @@ void VectorRecorder::AppendCurvePoints(std::uint32_t index, const CurveRunPoint*
         CurvePt* out = curvePts_.data() + last * kChunk + inChunk;
         for (std::size_t k = 0; k < take; ++k, p += stride) {
             const int px = p->px, py = p->py;
-            out[k] = {p->x, p->y, px, py};
+            // A run's point begins with the exact place and the pixel, as a stored one is.
+            std::memcpy(&out[k], p, sizeof(CurvePt));
             left = std::min(left, px);
             right = std::max(right, px);
             top = std::min(top, py);
@@ -555,12 +562,13 @@ void VectorRecorder::AddCurvePoints(std::span<const CurveRunPoint> points) {
         for (std::size_t b = 0; b < a; ++b)
             if (points[a].curve == points[b].curve) turns = false;
     if (turns) {
-        const CurveRunPoint* p = points.data();
-        for (std::size_t j = period; j < size; ++j)
-            if (p[j].curve != p[j - period].curve || p[j].colour != p[j - period].colour) {
-                turns = false;
-                break;
-            }
+        // The curve and colour of a point, side by side, compared as one.
+        auto whose = [&](std::size_t j) {
+            std::uint64_t v;
+            std::memcpy(&v, &points[j].curve, sizeof v);
+            return v;
+        };
+        for (std::size_t j = period; j < size && turns; ++j) turns = whose(j) == whose(j - period);
     }
     if (turns) {
         for (std::size_t k = 0; k < period; ++k)
