@@ -102,6 +102,7 @@ VectorRecorder::Item& VectorRecorder::Add(Item::Kind kind, int colour, Rect boun
     it.kind = kind;
     it.colour = colour & 15;
     it.bounds = bounds;
+    Widen(items_.size() - 1);
     Grew(8);
     return it;
 }
@@ -201,6 +202,52 @@ bool Drawing(VectorRecorder::Item::Kind k) {
 
 }  // namespace
 
+void VectorRecorder::Widen(std::size_t index) {
+    const Rect& b = items_[index].bounds;
+    if (b.right < b.left) return;
+    const std::size_t block = index / kBlock;
+    if (block >= blocks_.size()) blocks_.resize(block + 1);
+    Rect& u = blocks_[block];
+    if (u.right < u.left)
+        u = b;
+    else
+        u = {std::min(u.left, b.left), std::min(u.top, b.top), std::max(u.right, b.right),
+             std::max(u.bottom, b.bottom)};
+}
+
+void VectorRecorder::Redrawn(std::uint32_t index) {
+    const Item& it = items_[index];
+    if (it.dead) return;
+    if (2 * (drawnUsed_ + 1) > drawn_.size()) {
+        Reindex();
+        return;
+    }
+    // It takes the first slot of a dead record alike, or an empty one unless it holds one
+    // already; another live record alike makes two alike live.
+    const std::size_t mask = drawn_.size() - 1;
+    std::size_t s = it.hash & mask, free = kNone;
+    bool held = false;
+    for (; drawn_[s] != kNone; s = (s + 1) & mask) {
+        const std::uint32_t other = drawn_[s];
+        if (other == index) {
+            held = true;
+        } else if (SameDrawing(items_[other], it)) {
+            if (!items_[other].dead)
+                unique_ = false;
+            else if (free == kNone)
+                free = s;
+        }
+    }
+    // The first slot alike must be its own, as a lookup stops there.
+    if (free != kNone) {
+        drawn_[free] = index;
+        return;
+    }
+    if (held) return;
+    drawn_[s] = index;
+    ++drawnUsed_;
+}
+
 void VectorRecorder::Reindex() {
     // The drawings: the latest live record of each; two live ones alike make them not unique.
     std::size_t capacity = 64;
@@ -210,9 +257,11 @@ void VectorRecorder::Reindex() {
     unique_ = true;
     textHead_.fill(kNone);
     open_.clear();
+    blocks_.assign((items_.size() + kBlock - 1) / kBlock, Rect{});
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         if (it.dead) continue;
+        Widen(i);
         if (Drawing(it.kind)) {
             for (std::size_t s = it.hash & (capacity - 1);; s = (s + 1) & (capacity - 1)) {
                 if (drawn_[s] == kNone) {
@@ -240,8 +289,11 @@ void VectorRecorder::Cover(const Rect& r) {
     // piece takes the line's place, a second one comes right after it.
     std::vector<std::pair<std::size_t, Item>> seconds;
     std::vector<std::uint32_t> cutLines;  // the lines cut so far, now their first pieces
-    bool cut = false;
     for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (i % kBlock == 0 && !Crosses(blocks_[i / kBlock], r)) {
+            i += kBlock - 1;  // nothing in the block reaches the box
+            continue;
+        }
         Item& it = items_[i];
         if (it.dead || it.kind != Item::Kind::Line || !(it.x1 == it.x2 || it.y1 == it.y2) ||
             !Crosses(it.bounds, r) || Inside(it.bounds, r))
@@ -251,7 +303,6 @@ void VectorRecorder::Cover(const Rect& r) {
         // A line cut again at each pass leaves the same pieces again: an earlier equal piece
         // paints nothing that this one does not paint over.
         for (int p = 0; p < n; ++p) KillEarlier(pieces[p], i, cutLines);
-        cut = true;
         if (n == 0) {
             Kill(it);
             continue;
@@ -263,19 +314,28 @@ void VectorRecorder::Cover(const Rect& r) {
         if (n > 1) seconds.emplace_back(i, pieces[1]);
     }
     if (!seconds.empty()) {
-        std::vector<Item> all;
-        all.reserve(items_.size() + seconds.size());
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            all.push_back(items_[i]);
-            for (; next < seconds.size() && seconds[next].first == i; ++next)
-                all.push_back(seconds[next].second);
+        // Moved up from the back, each second piece put in right after its line.
+        std::size_t from = items_.size(), to = items_.size() + seconds.size();
+        items_.resize(to);
+        for (std::size_t k = seconds.size(); k-- > 0;) {
+            const std::size_t after = seconds[k].first + 1;
+            while (from > after) items_[--to] = items_[--from];
+            items_[--to] = seconds[k].second;
         }
-        items_ = std::move(all);
     }
-    if (cut) Reindex();
+    if (!seconds.empty()) {
+        Reindex();
+    } else {
+        // The cut lines keep their places: each is found under what it draws now.
+        for (std::uint32_t i : cutLines) Redrawn(i);
+    }
     // What is covered is marked, and let go in one sweep once it is half of what is kept.
-    for (Item& it : items_) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (i % kBlock == 0 && !Crosses(blocks_[i / kBlock], r)) {
+            i += kBlock - 1;
+            continue;
+        }
+        Item& it = items_[i];
         if (it.dead) continue;
         if (it.kind == Item::Kind::Pixels) {
             // Single points go one by one.
@@ -474,6 +534,7 @@ void VectorRecorder::Pixel(int x, int y, int colour) {
     it.count += 2;
     it.stored += 2;
     Extend(it.bounds, x, y);
+    Widen(items_.size() - 1);
     Grew(2);
 }
 
@@ -545,6 +606,7 @@ void VectorRecorder::AppendCurvePoints(std::uint32_t index, const CurveRunPoint*
     else
         b = {std::min(b.left, left), std::min(b.top, top), std::max(b.right, right),
              std::max(b.bottom, bottom)};
+    Widen(index);
 }
 
 void VectorRecorder::AddCurvePoints(std::span<const CurveRunPoint> points) {
@@ -632,6 +694,7 @@ void VectorRecorder::Region(std::span<const int> pixels, int colour) {
     }
     it.count = static_cast<std::uint32_t>(ints_.size() - it.first);
     it.stored += it.count;
+    Widen(items_.size() - 1);
     Grew(it.count);
 }
 

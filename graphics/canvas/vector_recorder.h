@@ -120,6 +120,10 @@ private:
     // The records' places changed (a cleaning, pieces of a cut line put in): the indices
     // that find them are made anew.
     void Reindex();
+    // A cut line draws another piece now: the table finds it under that.
+    void Redrawn(std::uint32_t index);
+    // The block of record `index` reaches as far as the record does.
+    void Widen(std::size_t index);
     // The record of the open curve `curve` in the colour, begun anew when there is none.
     std::uint32_t OpenCurve(int curve, int colour);
     // The next points of open curves, one or a run of them.
@@ -154,6 +158,10 @@ private:
     std::array<std::uint32_t, 64> textHead_;
     // Open curves: their number and the index of its record.
     std::vector<std::pair<int, std::uint32_t>> open_;
+    // The records in blocks of kBlock, each block's box spanning its records' (or more): a
+    // cover passes over the blocks that do not reach it.
+    static constexpr std::size_t kBlock = 32;
+    std::vector<Rect> blocks_;
     std::size_t stored_ = 0;
     std::size_t dead_ = 0;  // records marked as painted over, not yet let go
     bool overflowed_ = false;
