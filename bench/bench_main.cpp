@@ -232,8 +232,7 @@ BENCHMARK(M3CRedrawPassRecorded);
 // the machine with E = −0,5·Udi, so that its current flows.
 constexpr sr::Load kBenchMachine = sr::Load::Machine(-0.5f);
 // B2's lower half (B2C, or B2H: the down arrow's variant) at 120° with the load given.
-void B2Pass(benchmark::State& state, sr::B2Variant variant, sr::Load load,
-            bool recorded = false) {
+void B2Pass(benchmark::State& state, sr::B2Variant variant, sr::Load load, bool recorded = false) {
     auto p = MakeProgram(recorded);
     p->g.menuChoice = 2;
     sr::B2Chapter b(*p);

@@ -236,7 +236,8 @@ void WriteLine(SvgOut& o, int x1, int y1, int x2, int y2, int attr, unsigned sty
 
 // A curve: polylines through its points, broken where the raster leaves a gap (a dotted
 // curve, the jump at a firing instant); a point standing alone is its pixel.
-void WriteCurve(SvgOut& o, int colour, const std::vector<float>& p, const std::vector<int>& pixels) {
+void WriteCurve(SvgOut& o, int colour, const std::vector<float>& p,
+                const std::vector<int>& pixels) {
     const std::size_t n = p.size() / 2;
     std::size_t start = 0;
     std::vector<int> dots;  // the points standing alone, x, y pairs

@@ -190,7 +190,7 @@ std::size_t DrawingHash(const VectorRecorder::Item& a) {
     std::uint64_t h = pair(a.x1, a.y1) * 0x9E3779B97F4A7C15ull;
     h = (h ^ pair(a.x2, a.y2)) * 0xC2B2AE3D27D4EB4Full;
     h = (h ^ pair(a.phase, static_cast<int>(a.style) ^ (a.colour << 16) ^
-                                 (static_cast<int>(a.kind) << 24))) *
+                               (static_cast<int>(a.kind) << 24))) *
         0x165667B19E3779F9ull;
     return static_cast<std::size_t>(h ^ (h >> 31));
 }
@@ -545,8 +545,9 @@ static_assert(offsetof(CurveRunPoint, x) == 0 && offsetof(CurveRunPoint, y) == 4
 std::uint32_t VectorRecorder::OpenCurve(int curve, int colour) {
     // The open curve of that number; at most one is live.
     std::uint32_t index = kNone;
-    auto open = std::find_if(open_.begin(), open_.end(),
-                             [&](const std::pair<int, std::uint32_t>& o) { return o.first == curve; });
+    auto open =
+        std::find_if(open_.begin(), open_.end(),
+                     [&](const std::pair<int, std::uint32_t>& o) { return o.first == curve; });
     if (open != open_.end() && !items_[open->second].dead) index = open->second;
     if (index != kNone && items_[index].colour == (colour & 15)) return index;
     // Another colour goes on as a curve of its own.
@@ -648,7 +649,9 @@ void VectorRecorder::CurvePoint(int curve, float x, float y, int px, int py, int
     AddCurvePoints({&p, 1});
 }
 
-void VectorRecorder::CurvePoints(std::span<const CurveRunPoint> points) { AddCurvePoints(points); }
+void VectorRecorder::CurvePoints(std::span<const CurveRunPoint> points) {
+    AddCurvePoints(points);
+}
 
 void VectorRecorder::EndCurve(int curve) {
     for (auto o = open_.begin(); o != open_.end(); ++o)

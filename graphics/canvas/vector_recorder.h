@@ -12,9 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "base/rgb.h"
@@ -132,7 +132,9 @@ private:
     void AppendCurvePoints(std::uint32_t index, const CurveRunPoint* p, std::size_t count,
                            std::size_t stride);
     std::string_view TextOf(const Item& it) const { return {chars_.data() + it.text, it.textSize}; }
-    std::span<const int> IntsOf(const Item& it) const { return {ints_.data() + it.first, it.count}; }
+    std::span<const int> IntsOf(const Item& it) const {
+        return {ints_.data() + it.first, it.count};
+    }
     std::span<const int> WordsOf(const Item& it) const {
         return {ints_.data() + it.words, it.wordNumbers};
     }
