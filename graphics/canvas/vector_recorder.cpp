@@ -314,17 +314,7 @@ void VectorRecorder::Cover(const Rect& r) {
         if (n > 1) seconds.emplace_back(i, pieces[1]);
     }
     if (!seconds.empty()) {
-        // Moved up from the back, each second piece put in right after its line.
-        std::size_t from = items_.size(), to = items_.size() + seconds.size();
-        items_.resize(to);
-        for (std::size_t k = seconds.size(); k-- > 0;) {
-            const std::size_t after = seconds[k].first + 1;
-            while (from > after) items_[--to] = items_[--from];
-            items_[--to] = seconds[k].second;
-        }
-    }
-    if (!seconds.empty()) {
-        Reindex();
+        PutInSeconds(seconds, cutLines);
     } else {
         // The cut lines keep their places: each is found under what it draws now.
         for (std::uint32_t i : cutLines) Redrawn(i);
@@ -378,6 +368,42 @@ void VectorRecorder::KillEarlier(const Item& piece, std::size_t before,
     for (std::size_t s = DrawingHash(piece) & mask; drawn_[s] != kNone; s = (s + 1) & mask)
         kill(drawn_[s]);
     for (std::uint32_t k : cutLines) kill(k);
+}
+
+void VectorRecorder::PutInSeconds(const std::vector<std::pair<std::size_t, Item>>& seconds,
+                                  const std::vector<std::uint32_t>& cutLines) {
+    // Moved up from the back, each second piece put in right after its line; `to`: where
+    // each record went.
+    const std::size_t before = items_.size();
+    std::vector<std::uint32_t> to(before);
+    std::size_t from = before, at = before + seconds.size();
+    items_.resize(at);
+    for (std::size_t k = seconds.size(); k-- > 0;) {
+        const std::size_t after = seconds[k].first + 1;
+        while (from > after) {
+            items_[--at] = items_[--from];
+            to[from] = static_cast<std::uint32_t>(at);
+        }
+        items_[--at] = seconds[k].second;
+    }
+    for (std::size_t i = 0; i < from; ++i) to[i] = static_cast<std::uint32_t>(i);
+    // The indices that find records follow them.
+    for (std::uint32_t& slot : drawn_)
+        if (slot != kNone) slot = to[slot];
+    for (std::uint32_t& head : textHead_)
+        if (head != kNone) head = to[head];
+    for (Item& it : items_)
+        if (it.kind == Item::Kind::Text && it.nextText != kNone) it.nextText = to[it.nextText];
+    for (auto& open : open_) open.second = to[open.second];
+    // The blocks from the first moved record on span their records anew.
+    const std::size_t firstBlock = (seconds[0].first + 1) / kBlock;
+    blocks_.resize(firstBlock);
+    blocks_.resize((items_.size() + kBlock - 1) / kBlock);
+    for (std::size_t i = firstBlock * kBlock; i < items_.size(); ++i)
+        if (!items_[i].dead) Widen(i);
+    for (std::size_t k = 0; k < seconds.size(); ++k)
+        Redrawn(static_cast<std::uint32_t>(seconds[k].first + k + 1));
+    for (std::uint32_t i : cutLines) Redrawn(to[i]);
 }
 
 void VectorRecorder::Kill(Item& it) {

@@ -120,6 +120,10 @@ private:
     // The records' places changed (a cleaning, pieces of a cut line put in): the indices
     // that find them are made anew.
     void Reindex();
+    // Puts the second pieces of cut lines in right after their lines (each `first` the
+    // line's index, ascending), and moves the indices along.
+    void PutInSeconds(const std::vector<std::pair<std::size_t, Item>>& seconds,
+                      const std::vector<std::uint32_t>& cutLines);
     // A cut line draws another piece now: the table finds it under that.
     void Redrawn(std::uint32_t index);
     // The block of record `index` reaches as far as the record does.
