@@ -395,12 +395,28 @@ void VectorRecorder::PutInSeconds(const std::vector<std::pair<std::size_t, Item>
     for (Item& it : items_)
         if (it.kind == Item::Kind::Text && it.nextText != kNone) it.nextText = to[it.nextText];
     for (auto& open : open_) open.second = to[open.second];
-    // The blocks from the first moved record on span their records anew.
+    // The blocks from the first moved record on: fewer records put in than a block holds
+    // moved each record at most into the next block, so that a block and the one before it
+    // span what the block holds now (a second piece lies within its line); else they span
+    // their records anew.
     const std::size_t firstBlock = (seconds[0].first + 1) / kBlock;
-    blocks_.resize(firstBlock);
-    blocks_.resize((items_.size() + kBlock - 1) / kBlock);
-    for (std::size_t i = firstBlock * kBlock; i < items_.size(); ++i)
-        if (!items_[i].dead) Widen(i);
+    const std::size_t blocks = (items_.size() + kBlock - 1) / kBlock;
+    if (seconds.size() < kBlock) {
+        blocks_.resize(blocks);
+        for (std::size_t b = blocks; b-- > std::max<std::size_t>(firstBlock, 1);) {
+            const Rect &u = blocks_[b - 1], &v = blocks_[b];
+            if (u.right < u.left) continue;
+            blocks_[b] = v.right < v.left
+                             ? u
+                             : Rect{std::min(u.left, v.left), std::min(u.top, v.top),
+                                    std::max(u.right, v.right), std::max(u.bottom, v.bottom)};
+        }
+    } else {
+        blocks_.resize(firstBlock);
+        blocks_.resize(blocks);
+        for (std::size_t i = firstBlock * kBlock; i < items_.size(); ++i)
+            if (!items_[i].dead) Widen(i);
+    }
     for (std::size_t k = 0; k < seconds.size(); ++k)
         Redrawn(static_cast<std::uint32_t>(seconds[k].first + k + 1));
     for (std::uint32_t i : cutLines) Redrawn(to[i]);
