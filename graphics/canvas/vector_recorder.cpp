@@ -250,8 +250,9 @@ void VectorRecorder::Redrawn(std::uint32_t index) {
 
 void VectorRecorder::Reindex() {
     // The drawings: the latest live record of each; two live ones alike make them not unique.
-    std::size_t capacity = 64;
-    while (capacity < 3 * items_.size()) capacity *= 2;
+    // Room for the records of some passes to come: the table is made anew when half full.
+    std::size_t capacity = 512;
+    while (capacity < 4 * items_.size()) capacity *= 2;
     drawn_.assign(capacity, kNone);
     drawnUsed_ = 0;
     unique_ = true;
