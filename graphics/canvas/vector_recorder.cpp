@@ -202,19 +202,6 @@ bool Drawing(VectorRecorder::Item::Kind k) {
 
 }  // namespace
 
-void VectorRecorder::Widen(std::size_t index) {
-    const Rect& b = items_[index].bounds;
-    if (b.right < b.left) return;
-    const std::size_t block = index / kBlock;
-    if (block >= blocks_.size()) blocks_.resize(block + 1);
-    Rect& u = blocks_[block];
-    if (u.right < u.left)
-        u = b;
-    else
-        u = {std::min(u.left, b.left), std::min(u.top, b.top), std::max(u.right, b.right),
-             std::max(u.bottom, b.bottom)};
-}
-
 void VectorRecorder::Redrawn(std::uint32_t index) {
     const Item& it = items_[index];
     if (it.dead) return;

@@ -127,7 +127,21 @@ private:
     // A cut line draws another piece now: the table finds it under that.
     void Redrawn(std::uint32_t index);
     // The block of record `index` reaches as far as the record does.
-    void Widen(std::size_t index);
+    void Widen(std::size_t index) {
+        const Rect& b = items_[index].bounds;
+        if (b.right < b.left) return;
+        const std::size_t block = index / kBlock;
+        if (block >= blocks_.size()) blocks_.resize(block + 1);
+        Rect& u = blocks_[block];
+        if (u.right < u.left) {
+            u = b;
+            return;
+        }
+        u.left = u.left < b.left ? u.left : b.left;
+        u.top = u.top < b.top ? u.top : b.top;
+        u.right = u.right > b.right ? u.right : b.right;
+        u.bottom = u.bottom > b.bottom ? u.bottom : b.bottom;
+    }
     // The record of the open curve `curve` in the colour, begun anew when there is none.
     std::uint32_t OpenCurve(int curve, int colour);
     // The next points of open curves, one or a run of them.
