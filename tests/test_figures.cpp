@@ -501,6 +501,57 @@ TEST(SvgShot, APageRedrawnManyTimesKeepsOnePicturesWorth) {
     EXPECT_LT(sizes[1], sizes[0] + sizes[0] / 3);
 }
 
+// What a page draws once below the part it redraws: a text of glyph art and one of letters,
+// single points and a flood fill's region.
+void RecordStill(sr::VectorRecorder& r) {
+    static const std::uint32_t rows[4] = {0xFF000000u, 0x81000000u, 0x81000000u, 0xFF000000u};
+    const sr::GlyphInk box[2] = {{500, 420, 4, 8, rows, 0xDA}, {508, 420, 4, 8, rows, 0xBF}};
+    r.Text({500, 420, 515, 423, 15, 32, 1, false, "\xDA\xBF", box});
+    r.Text({20, 440, 90, 447, 13, 32, 1, false, "U = 230 V", {}});
+    for (int k = 0; k < 20; ++k) r.Pixel(400 + 3 * k, 450 + k / 4, 11);
+    const std::vector<int> region = {640 * 475 + 100, 640 * 475 + 101, 640 * 476 + 105};
+    r.Region(region, 6);
+}
+
+// One pass of the part it redraws: cleared, a row line across it that a narrow box cuts in
+// two, two curves whose points take turns in runs (more points than a chunk of the store;
+// the second changes its colour half way), single points and texts.
+void RecordPass(sr::VectorRecorder& r, int pass) {
+    r.Fill(0, 0, 639, 399, 0);
+    r.Line(-10, 200, 700, 200, 7, 0xF0F0);
+    r.Line(300, 10, 300, 300, 9, 0xFFFF);
+    std::vector<sr::CurveRunPoint> run;
+    for (int x = 0; x < 300; ++x) {
+        const float a = 100 + 40 * std::sin(x / 20.0f), b = 300 + 30 * std::cos(x / 15.0f);
+        run.push_back({x + 0.25f, a, x, static_cast<int>(a), 1, 14});
+        run.push_back({x + 0.25f, b, x, static_cast<int>(b), 2, x < 150 ? 12 : 10});
+    }
+    for (std::size_t i = 0; i < run.size(); i += 64)
+        r.CurvePoints(std::span(run).subspan(i, std::min<std::size_t>(64, run.size() - i)));
+    r.EndCurve(1);
+    r.EndCurve(2);
+    for (int k = 0; k < 20; ++k) r.Pixel(400 + 3 * k, 50 + k, 11);
+    r.Text({20, 380, 60, 387, 13, 32, 1, false, pass % 2 ? "Ud = 30 V" : "Ud = 31 V", {}});
+    r.Fill(150, 150, 160, 260, 4);
+}
+
+// A page redrawn many times leaves the records of its last pass and of what it drew once:
+// the same SVG as drawn once, however often the stores were cleaned on the way.
+TEST(SvgShot, ManyPassesWriteTheSvgOfOne) {
+    auto p = sr::test::FreshProgram();
+    sr::VectorRecorder once, many;
+    RecordStill(once);
+    RecordPass(once, 299);
+    // The still part after the first pass: the stores move it on when they are cleaned.
+    RecordPass(many, 0);
+    RecordStill(many);
+    for (int pass = 1; pass < 300; ++pass) RecordPass(many, pass);
+    const std::string svg = once.Svg(p->canvas.Palette(), p->canvas.Pixels());
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    EXPECT_NE(svg.find("U = 230 V"), std::string::npos);
+    EXPECT_EQ(many.Svg(p->canvas.Palette(), p->canvas.Pixels()), svg);
+}
+
 TEST(SvgShot, WritesBetaWhereThePageMeansItAndSharpSInWords) {
     const std::string path = sr::test::TempPath(".svg");
     const sr::test::BinaryRun r = sr::test::RunBinary(
