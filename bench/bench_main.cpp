@@ -31,14 +31,16 @@ using sr::Program;
 using sr::operator""_cp;
 
 // A program with fonts, canvas and a headless platform without keys attached, as the pages
-// see it at run time (no trace).
-std::unique_ptr<Program> MakeProgram() {
+// see it at run time (no trace); `recorded`: with the vector recorder beside the raster, as
+// the window runs it.
+std::unique_ptr<Program> MakeProgram(bool recorded = false) {
     auto p = std::make_unique<Program>();
     p->text.InitGraphicsKit(sr::kGraphicsBufferBytes);
     p->text.LoadProgramFonts();
     p->platform = std::make_unique<sr::HeadlessPlatform>();
     p->rt.Attach(p->platform.get(), sr::KeyScript{});
     p->canvas.OpenCanvas();
+    if (recorded) p->canvas.SetDevice(&p->figure);
     return p;
 }
 
@@ -173,6 +175,15 @@ void B6CRedrawPass(benchmark::State& state) {
 }
 BENCHMARK(B6CRedrawPass);
 
+void B6CRedrawPassRecorded(benchmark::State& state) {
+    auto p = MakeProgram(true);
+    p->g.menuChoice = 6;
+    sr::B6Chapter b(*p);
+    b.b6Alpha.value = 30;
+    for (auto _ : state) b.DrawB6CLowerPanel();
+}
+BENCHMARK(B6CRedrawPassRecorded);
+
 // One pass of the B6U key loop during a manual simulation: the cursor erased and drawn, the
 // seven segments of the pair lit or dimmed, one trace point; positions 1..433 in turn.
 void B6UStepPass(benchmark::State& state) {
@@ -221,8 +232,8 @@ BENCHMARK(M3CRedrawPassRecorded);
 // the machine with E = −0,5·Udi, so that its current flows.
 constexpr sr::Load kBenchMachine = sr::Load::Machine(-0.5f);
 // B2's lower half (B2C, or B2H: the down arrow's variant) at 120° with the load given.
-void B2Pass(benchmark::State& state, sr::B2Variant variant, sr::Load load) {
-    auto p = MakeProgram();
+void B2Pass(benchmark::State& state, sr::B2Variant variant, sr::Load load, bool recorded = false) {
+    auto p = MakeProgram(recorded);
     p->g.menuChoice = 2;
     sr::B2Chapter b(*p);
     sr::TimePlot d(*p);
@@ -235,6 +246,7 @@ void B2Pass(benchmark::State& state, sr::B2Variant variant, sr::Load load) {
     }
 }
 BENCHMARK_CAPTURE(B2Pass, B2C_resistive, sr::B2Variant::B2C, sr::Load::Resistive);
+BENCHMARK_CAPTURE(B2Pass, B2C_resistive_recorded, sr::B2Variant::B2C, sr::Load::Resistive, true);
 BENCHMARK_CAPTURE(B2Pass, B2C_impressed_current, sr::B2Variant::B2C, sr::Load::ImpressedCurrent);
 BENCHMARK_CAPTURE(B2Pass, B2C_machine, sr::B2Variant::B2C, kBenchMachine);
 BENCHMARK_CAPTURE(B2Pass, B2H_resistive, sr::B2Variant::B2H, sr::Load::Resistive);

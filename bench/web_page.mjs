@@ -4,8 +4,9 @@
 // simulation; whether the audio context sleeps once its tones have ended; and with the
 // picture whole (1300 x 1100) and reduced to its room (1280 x 800): one redraw of the whole
 // picture, what putting a picture on the canvas costs (a blink of the menu's prompt, the M1C
-// and B6C passes, the B6U simulation), the M1C and B6C passes driven by keys, and the CPU use
-// of the waiting menu and the B6U simulation. Beside about:blank, a plain canvas that blinks
+// and B6C passes, the B6U simulation), the M1C and B6C passes driven by keys, a B6C picture
+// with the 2D canvas's raster work, and the CPU use of the waiting menu and the B6U
+// simulation. Beside about:blank, a plain canvas that blinks
 // a box at the prompt's rhythm shows what the browser itself takes for such a picture. With
 // the native benchmark at hand (build/stromrichter-bench, or the second argument), the
 // page's passes are also given as multiples of the native passes, measured right after.
@@ -113,6 +114,37 @@ async function backToMenu(page) {
   await page.waitForTimeout(500);
 }
 
+// On the 2D canvas, what a picture costs with the canvas's own raster work: each picture put
+// on the canvas is followed by a read of one of its pixels, which makes the browser carry
+// out the drawing it would otherwise do later (the drawing of the whole factor's enlargement
+// among it). Arrow keys as for the passes; microseconds per picture.
+async function flushedPresents(page, there, back) {
+  const ok = await page.evaluate(() => {
+    const p = window.stromrichterPage, c = document.getElementById("screen").getContext("2d");
+    if (!c) return false;
+    const present = p.present;
+    p.flushed = { ms: 0, n: 0, present };
+    p.present = function () {
+      const t = performance.now();
+      present.apply(this, arguments);
+      c.getImageData(0, 0, 1, 1);
+      p.flushed.ms += performance.now() - t;
+      p.flushed.n++;
+    };
+    return true;
+  });
+  if (!ok) return NaN;
+  for (let i = 0; i < 30; i++) {
+    await page.keyboard.press(i % 2 ? back : there);
+    await page.waitForTimeout(150);
+  }
+  return page.evaluate(() => {
+    const p = window.stromrichterPage, f = p.flushed;
+    p.present = f.present;
+    return f.ms / Math.max(1, f.n);
+  });
+}
+
 async function measureAt(browser, pid, viewport, draw) {
   // German, whatever the browser's language, as the labels the steps wait for are.
   const page = await browser.newPage({ viewport, locale: "de-DE" });
@@ -135,6 +167,7 @@ async function measureAt(browser, pid, viewport, draw) {
   await backToMenu(page);
   await enter(page, "6", "B6C");
   m.B6C = await arrowPasses(page, 60, "ArrowUp", "ArrowDown");
+  m.B6CFlushedMs = await flushedPresents(page, "ArrowUp", "ArrowDown");
   await backToMenu(page);
   await enter(page, "5", "B6U");
   await page.keyboard.press("F3");
@@ -289,11 +322,15 @@ async function main() {
                   `${us(m[pass].presentMs)} a picture put on the canvas` +
                   (native ? `; ${(ms / native[pass]).toFixed(1)} x the native pass (${us(native[pass])})` : ""));
     console.log(`  B6U simulation: ${us(m.b6u.presentMs)} a picture put on the canvas (${m.b6u.presents} pictures), CPU ${share(m.b6uCpu)}`);
+    if (!Number.isNaN(m.B6CFlushedMs))
+      console.log(`  B6C, a picture put on the canvas with the canvas's raster work (a pixel read after it): ${us(m.B6CFlushedMs)}`);
   }
   console.log(`a picture put on the canvas, reduced over whole: blink ${(at.reduced.blink.presentMs / at.whole.blink.presentMs).toFixed(2)}, ` +
               `M1C ${(at.reduced.M1C.presentMs / at.whole.M1C.presentMs).toFixed(2)}, ` +
               `B6C ${(at.reduced.B6C.presentMs / at.whole.B6C.presentMs).toFixed(2)}, ` +
-              `B6U ${(at.reduced.b6u.presentMs / at.whole.b6u.presentMs).toFixed(2)}`);
+              `B6U ${(at.reduced.b6u.presentMs / at.whole.b6u.presentMs).toFixed(2)}` +
+              (Number.isNaN(at.whole.B6CFlushedMs) ? "" :
+                `, B6C with the raster work ${(at.reduced.B6CFlushedMs / at.whole.B6CFlushedMs).toFixed(2)}`));
   }
 }
 

@@ -3,10 +3,10 @@
 #include "diagrams/circuit.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "base/float_bits.h"
 #include "base/float_trig.h"
 
 namespace sr {
@@ -52,8 +52,7 @@ struct StepWalk::Known {
     std::array<float, kMaxEnds> ends{};
     std::array<ConductingStep, kMaxEnds> stretch{}, onEnd{};
     bool For(const Circuit& c, Conduction r, float a) const {
-        return count > 0 && rule == r &&
-               std::bit_cast<std::uint32_t>(alpha) == std::bit_cast<std::uint32_t>(a) &&
+        return count > 0 && rule == r && FloatBits(alpha) == FloatBits(a) &&
                supply.phases == c.supply.phases && supply.peak == c.supply.peak &&
                conductsAtFiring == c.conductsAtFiring &&
                SameSteps(std::span(steps).first(count), c.steps);

@@ -69,10 +69,9 @@ struct Circuit {
     bool conductsAtFiring = true;
 };
 
-// The angle where a step's voltage falls through zero first after `from` (degrees): a
-// difference of two phases is a sine as well, ψ its phase, sign·(u_a − u_b) = A·sin(t − ψ).
-constexpr float VoltageZeroAfter(const Supply& s, const LoadVoltage& v, float from) {
-    if (v.sign == 0) return from;
+// The phase ψ of a step's voltage (degrees): a difference of two phases is a sine as well,
+// sign·(u_a − u_b) = A·sin(t − ψ).
+constexpr float VoltagePhase(const Supply& s, const LoadVoltage& v) {
     const float spacing = 360.0f / static_cast<float>(s.phases);
     const float phiA = spacing * static_cast<float>(v.a - 1);
     float psi = phiA;
@@ -86,7 +85,22 @@ constexpr float VoltageZeroAfter(const Supply& s, const LoadVoltage& v, float fr
         psi = h < 180 ? mid - 90 : mid + 90;  // cos(t − mid) = sin(t − mid + 90°)
     }
     if (v.sign < 0) psi += 180;
-    float zero = psi + 180;  // the falling zero of sin(t − ψ)
+    return psi;
+}
+
+// The angle t − ψ of a step's voltage at t, in 0° .. 360° (a whole number of degrees where t
+// is one, so that the same instant of every period gives the same sine).
+constexpr float VoltageAngle(const Supply& s, const LoadVoltage& v, float t) {
+    float a = t - VoltagePhase(s, v);
+    while (a < 0) a += 360;
+    while (a >= 360) a -= 360;
+    return a;
+}
+
+// The angle where a step's voltage falls through zero first after `from` (degrees).
+constexpr float VoltageZeroAfter(const Supply& s, const LoadVoltage& v, float from) {
+    if (v.sign == 0) return from;
+    float zero = VoltagePhase(s, v) + 180;  // the falling zero of sin(t − ψ)
     while (zero <= from) zero += 360;
     while (zero - 360 > from) zero -= 360;
     return zero;

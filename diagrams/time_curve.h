@@ -18,6 +18,14 @@
 
 namespace sr {
 
+// One point of curve number `curve` (from Canvas::NewCurve) at angle t on `row` of the
+// diagram. A page that draws a curve a point at a time over many passes (a simulation's
+// trace) keeps the number between them, so that its points make one curve.
+[[gnu::always_inline]] inline void TimeCurvePoint(Canvas& canvas, const TimeDiagram& d, int curve,
+                                                  float t, float row, int colour) {
+    canvas.CurvePointInColumn(curve, d.PixelColumn(t), row, d.ExactColumn(t), row, colour);
+}
+
 class TimeCurve {
 public:
     TimeCurve(Canvas& canvas, const TimeDiagram& d, int colour)
@@ -29,7 +37,7 @@ public:
     // The point at angle t on `row` of the diagram (inline in the plotting loops that set
     // thousands of points in every pass).
     [[gnu::always_inline]] void At(float t, float row) {
-        canvas_.CurvePointInColumn(id_, d_.PixelColumn(t), row, d_.ExactColumn(t), row, colour_);
+        TimeCurvePoint(canvas_, d_, id_, t, row, colour_);
     }
     // The point at angle t, `pixels` above the zero line.
     void Value(float t, float pixels) { At(t, d_.Row(pixels)); }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,38 @@ struct OutputCurve {
     bool bothEndsDrawn = true;
     // false: a step fired at `to` itself is left out (the curve ends with the one before).
     bool stepFiredAtEndDrawn = true;
+};
+
+// A jump of the output at a firing instant: its column and the rows of the level before and
+// after it.
+struct FiringFlank {
+    float column, leftRow, rightRow;
+};
+
+// One pass over the firings of a page's flanks: those from α + from to α + to (degrees), in
+// time order. With `gapBefore`, where no valve conducts at the curve's first angle, the
+// output's blocked row from the rule's gapFromColumn up to the pass's first flank (the zero
+// output before that firing) comes first.
+struct FlankPass {
+    float from = -kNoLimit, to = kNoLimit;
+    bool gapBefore = false;
+};
+inline constexpr FlankPass kEveryFiring[] = {{}};
+
+// Where a page stands the flanks of its output and how high it draws them (one row per page
+// or load). A firing at t (degrees) stands in the column times·(t − origin)/over +
+// originColumn; flanks outside firstColumn .. lastColumn are left out, except that the one
+// fired at α + clampedFiring stands in lastColumn where it lies beyond it. A step's level
+// at the firing is peak·sin of its voltage's angle then (VoltageAngle), at the diagram's
+// scale: peak is the pixels of the steps' amplitude on the page.
+struct FlankRule {
+    float times = 2, over = 3, origin = 0, originColumn = 20;
+    float peak = 1;
+    float firstColumn = -kNoLimit, lastColumn = kNoLimit;
+    float clampedFiring = kNoLimit;
+    float gapFromColumn = kNoLimit;
+    std::span<const FlankPass> passes = kEveryFiring;
+    constexpr float Column(float t) const { return times * (t - origin) / over + originColumn; }
 };
 
 // A level of the output on a diagram: a dotted line `value` pixels above the zero line (at
@@ -156,13 +189,21 @@ public:
     // value of the step handing over to that of the step taking over (none while all block).
     void DrawSmoothedFlanks(const TimeDiagram& d, const Circuit& circuit, float x, float t,
                             float alpha, const Load& load, float idRel);
-    // The flanks of a circuit's output at each firing from `from` to `to` (degrees): at the
-    // firing's column a line from the level the step handing over leaves (its voltage at the
-    // firing, or the load's blocked level where its current stopped at its voltage's zero
-    // before) to the voltage of the step taking over, at the diagram's scale, in `colour`;
-    // none while all valves block, and none where the level does not change.
+    // The flank of the output at the firing of step k at `start` (degrees), in the rule's
+    // column: the level the step handing over leaves (its voltage at the firing, or the
+    // load's blocked level where its current stopped at its voltage's zero before), on the
+    // rows the output curve gives it (none below its blocked row), and the voltage of the
+    // step taking over (the blocked level where it is fired past its zero and cannot
+    // conduct), at the rule's peak.
+    FiringFlank FlankAtFiring(const TimeDiagram& d, const Circuit& circuit, std::size_t k,
+                              float start, const LoadState& state, const OutputCurve& curve,
+                              const FlankRule& rule) const;
+    // The flanks of the output that PlotOutput draws with `curve`: pass by pass, a line from
+    // the level taken over to the one handed over at each firing of the pass within the
+    // curve's angles and the rule's columns, in the curve's colour, however short (at a
+    // natural commutation, α = 0, a point on the curve); none while all valves block.
     void DrawFiringFlanks(const TimeDiagram& d, const Circuit& circuit, float alpha,
-                          const LoadState& state, ColourVar colour, float from, float to);
+                          const LoadState& state, const OutputCurve& curve, const FlankRule& rule);
     // The conduction bars of a table (pages with a bar strip): each interval, cut to
     // 0°..window, as a filled box from its start to its end column on the valve's barTop rows
     // (barTop .. barTop + barHeight − 1), in the valve's colour; `endInset` columns short of

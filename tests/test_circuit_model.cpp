@@ -311,6 +311,31 @@ TEST(CircuitModel, AStepsVoltageFallsThroughZeroWhereItsResistiveIntervalEnds) {
     EXPECT_EQ(kM3Circuit.mean.gapDivisor, std::sqrt(3.0f));
 }
 
+// A step's voltage is its amplitude times the sine of its angle (VoltageAngle), at every
+// instant of every period, and that angle is the same at the same instant of each period:
+// the phase voltages at the supply's peak, the line-to-line ones of three phases at √3 times
+// it, over the pages' angles −720° to 720°.
+TEST(CircuitModel, AStepsVoltageIsItsAmplitudeTimesTheSineOfItsAngle) {
+    for (const Circuit* c : {&kM1Circuit, &kB2Circuit, &kM3Circuit, &kB6Circuit}) {
+        for (std::size_t k = 0; k < c->steps.size(); ++k) {
+            const LoadVoltage& v = c->steps[k].voltage;
+            // u_a − u_b of phases 360°/n·(b − a) apart: 2·sin(180°/n·(b − a)) times the peak.
+            const double apart = kPi * (v.b - v.a) / c->supply.phases;
+            const double amplitude =
+                std::abs(v.sign) * c->supply.peak * (v.b == 0 ? 1 : std::abs(2 * std::sin(apart)));
+            for (float t = -720; t <= 720; t += 7) {
+                const float a = VoltageAngle(c->supply, v, t);
+                ASSERT_GE(a, 0);
+                ASSERT_LT(a, 360);
+                EXPECT_EQ(a, VoltageAngle(c->supply, v, t + 360)) << "step " << k << " at " << t;
+                EXPECT_NEAR(amplitude * std::sin(a * kPi / 180), StepVoltage(*c, v, t, kPi),
+                            1e-4 * c->supply.peak)
+                    << "step " << k << " at " << t << "°";
+            }
+        }
+    }
+}
+
 // Walking a curve's angles gives StepAt's answer at every one of them, the same step of the
 // same period: for every circuit and every conduction, at angles that land on firings and
 // zeros (steps of 0.25°) and at angles between them (steps of 0.3°), with α changing in the

@@ -3,13 +3,13 @@
 // there read by the points after it; the remembered sines are the computed ones to the bit.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/float_bits.h"
 #include "diagrams/degree_sines.h"
 #include "diagrams/time_curve.h"
 #include "graphics/canvas/curve_run_buffer.h"
@@ -174,17 +174,15 @@ TEST(DegreeSines, AreTheComputedSinesToTheBit) {
                     for (float t : {-0.5f, 0.0f, 0.25f, 0.5f, 29.5f, 30.0f, 119.75f, 180.0f, 359.5f,
                                     654.0f, 719.5f, 720.0f, 720.5f, 1000.0f}) {
                         const float want = ComputedSine(t, pi, PhaseShift(phases, phase, pi));
-                        EXPECT_EQ(std::bit_cast<std::uint32_t>(PhaseSine(t, pi, phases, phase)),
-                                  std::bit_cast<std::uint32_t>(want))
+                        EXPECT_EQ(FloatBits(PhaseSine(t, pi, phases, phase)), FloatBits(want))
                             << "t " << t << " phase " << phase << " of " << phases << " pi " << pi;
                     }
     // Every grid angle of a three-phase supply.
     for (int k = 0; k <= 1440; ++k) {
         const float t = static_cast<float>(k) * 0.5f;
         for (int phase = 1; phase <= 3; ++phase)
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(PhaseSine(t, 3.1415927f, 3, phase)),
-                      std::bit_cast<std::uint32_t>(
-                          ComputedSine(t, 3.1415927f, PhaseShift(3, phase, 3.1415927f))))
+            ASSERT_EQ(FloatBits(PhaseSine(t, 3.1415927f, 3, phase)),
+                      FloatBits(ComputedSine(t, 3.1415927f, PhaseShift(3, phase, 3.1415927f))))
                 << "t " << t << " phase " << phase;
     }
 }

@@ -307,6 +307,7 @@ namespace curves {
 
 struct Polyline {
     std::vector<std::pair<double, double>> points;  // in pixel coordinates
+    std::string stroke;
 };
 
 std::vector<Polyline> Polylines(const std::string& svg) {
@@ -315,6 +316,7 @@ std::vector<Polyline> Polylines(const std::string& svg) {
          at = svg.find("<polyline ", at + 1)) {
         const std::string tag = svg.substr(at, svg.find('>', at) - at);
         Polyline p;
+        p.stroke = svg::Attribute(tag, "stroke");
         std::istringstream in(svg::Attribute(tag, "points"));
         std::string pair;
         // A pixel's centre lies half a unit inside it.
@@ -395,6 +397,86 @@ TEST(CurvesAsVectors, ADottedCurveStaysDotsAtItsPixels) {
     EXPECT_EQ(dots, set);
 }
 
+// The pixels of the runs ("Mx yhN...") of the paths filled in `fill`.
+std::vector<std::pair<int, int>> RunPixels(const std::string& svg, const std::string& fill) {
+    std::vector<std::pair<int, int>> out;
+    const std::string key = "<path fill=\"" + fill + "\" d=\"";
+    for (std::size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1)) {
+        const std::size_t end = svg.find('"', at + key.size());
+        for (std::size_t m = svg.find('M', at); m < end; m = svg.find('M', m + 1)) {
+            int x = 0, y = 0, w = 0;
+            if (std::sscanf(svg.c_str() + m, "M%d %dh%d", &x, &y, &w) != 3) continue;
+            for (int k = 0; k < w; ++k) out.emplace_back(x + k, y);
+        }
+    }
+    return out;
+}
+
+// The simulations draw their curves a point at each step, over many passes. The B6U trace,
+// a point in every column, is in the SVG a polyline through each of its raster points, by
+// hand and in the automatic run; the M3U simulation's phases and output, a point in every
+// second column (3° a step), stay dots at their pixels, as the raster shows them.
+TEST(CurvesAsVectors, ASimulationsPointsMakeOneCurveThroughItsSteps) {
+    struct Case {
+        const char* what;
+        std::string keys;  // up to the moment of the shots
+        sr::ColourVar colour;
+        bool joined;         // a polyline, or dots
+        std::size_t points;  // at least this many raster points in the lower diagram
+        int top, bottom;     // its rows, above the bars
+    };
+    const Case cases[] = {
+        {"B6U automatic run", "5 wait:2 F3 wait:20", &sr::Colours::colTrace, true, 150, 210, 329},
+        {"B6U by hand", "5 wait:2 Right wait:0.05 Right*79 wait:1", &sr::Colours::colTrace, true,
+         75, 210, 329},
+        {"M3U phase L1", "3 wait:3 F3 wait:12", &sr::Colours::colPrompt, false, 25, 270, 410},
+        {"M3U output", "3 wait:3 F3 wait:12", &sr::Colours::colVoltage, false, 60, 270, 410},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string png = sr::test::TempPath(".png"), path = sr::test::TempPath(".svg");
+        const sr::test::RunResult r =
+            sr::test::RunScript(c.keys + " shot:" + png + " wait:0 shot:" + path);
+        ASSERT_EQ(r.status, 0);
+        const Picture pic = sr::test::TakeShot(png);
+        const std::string svg = sr::test::ReadWholeFile(path);
+        std::remove(path.c_str());
+        const int colour = r.program->g.*c.colour & 15;
+        const std::string hex = svg::Hex(pic.palette[static_cast<std::size_t>(colour)]);
+        // The lower diagram from its axis on, above the bars.
+        std::vector<std::pair<int, int>> raster;
+        for (int y = c.top; y <= c.bottom; ++y)
+            for (int x = 20; x <= 456; ++x)
+                if (pic.At(x, y) == colour) raster.emplace_back(x, y);
+        std::vector<Polyline> lines;
+        for (const Polyline& l : Polylines(svg))
+            if (l.stroke == hex && l.points.front().second >= c.top) lines.push_back(l);
+        if (!c.joined) {
+            EXPECT_TRUE(lines.empty()) << lines.size() << " polylines";
+            const auto dots = RunPixels(svg, hex);
+            std::size_t found = 0;
+            for (const auto& p : raster)
+                found += std::find(dots.begin(), dots.end(), p) != dots.end();
+            EXPECT_GE(found, c.points);
+            continue;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LE(lines.size(), 2u);
+        std::size_t vertices = 0;
+        for (const Polyline& l : lines) vertices += l.points.size();
+        EXPECT_LE(vertices, raster.size());
+        EXPECT_GE(raster.size(), c.points);
+        for (const auto& [x, y] : raster) {
+            double nearest = 1e9;
+            for (const Polyline& l : lines)
+                for (std::size_t i = 1; i < l.points.size(); ++i)
+                    nearest =
+                        std::min(nearest, DistanceToSegment(x, y, l.points[i - 1], l.points[i]));
+            EXPECT_LE(nearest, 1.0) << "raster point (" << x << ", " << y << ")";
+        }
+    }
+}
+
 }  // namespace curves
 
 // ------------------------------------------------------------------ what the SVG keeps
@@ -417,6 +499,57 @@ TEST(SvgShot, APageRedrawnManyTimesKeepsOnePicturesWorth) {
     // The same picture, but for the dots the page leaves between its cleared boxes (the
     // raster keeps them too): a hundred passes do not pile up a hundred pictures.
     EXPECT_LT(sizes[1], sizes[0] + sizes[0] / 3);
+}
+
+// What a page draws once below the part it redraws: a text of glyph art and one of letters,
+// single points and a flood fill's region.
+void RecordStill(sr::VectorRecorder& r) {
+    static const std::uint32_t rows[4] = {0xFF000000u, 0x81000000u, 0x81000000u, 0xFF000000u};
+    const sr::GlyphInk box[2] = {{500, 420, 4, 8, rows, 0xDA}, {508, 420, 4, 8, rows, 0xBF}};
+    r.Text({500, 420, 515, 423, 15, 32, 1, false, "\xDA\xBF", box});
+    r.Text({20, 440, 90, 447, 13, 32, 1, false, "U = 230 V", {}});
+    for (int k = 0; k < 20; ++k) r.Pixel(400 + 3 * k, 450 + k / 4, 11);
+    const std::vector<int> region = {640 * 475 + 100, 640 * 475 + 101, 640 * 476 + 105};
+    r.Region(region, 6);
+}
+
+// One pass of the part it redraws: cleared, a row line across it that a narrow box cuts in
+// two, two curves whose points take turns in runs (more points than a chunk of the store;
+// the second changes its colour half way), single points and texts.
+void RecordPass(sr::VectorRecorder& r, int pass) {
+    r.Fill(0, 0, 639, 399, 0);
+    r.Line(-10, 200, 700, 200, 7, 0xF0F0);
+    r.Line(300, 10, 300, 300, 9, 0xFFFF);
+    std::vector<sr::CurveRunPoint> run;
+    for (int x = 0; x < 300; ++x) {
+        const float a = 100 + 40 * std::sin(x / 20.0f), b = 300 + 30 * std::cos(x / 15.0f);
+        run.push_back({x + 0.25f, a, x, static_cast<int>(a), 1, 14});
+        run.push_back({x + 0.25f, b, x, static_cast<int>(b), 2, x < 150 ? 12 : 10});
+    }
+    for (std::size_t i = 0; i < run.size(); i += 64)
+        r.CurvePoints(std::span(run).subspan(i, std::min<std::size_t>(64, run.size() - i)));
+    r.EndCurve(1);
+    r.EndCurve(2);
+    for (int k = 0; k < 20; ++k) r.Pixel(400 + 3 * k, 50 + k, 11);
+    r.Text({20, 380, 60, 387, 13, 32, 1, false, pass % 2 ? "Ud = 30 V" : "Ud = 31 V", {}});
+    r.Fill(150, 150, 160, 260, 4);
+}
+
+// A page redrawn many times leaves the records of its last pass and of what it drew once:
+// the same SVG as drawn once, however often the stores were cleaned on the way.
+TEST(SvgShot, ManyPassesWriteTheSvgOfOne) {
+    auto p = sr::test::FreshProgram();
+    sr::VectorRecorder once, many;
+    RecordStill(once);
+    RecordPass(once, 299);
+    // The still part after the first pass: the stores move it on when they are cleaned.
+    RecordPass(many, 0);
+    RecordStill(many);
+    for (int pass = 1; pass < 300; ++pass) RecordPass(many, pass);
+    const std::string svg = once.Svg(p->canvas.Palette(), p->canvas.Pixels());
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    EXPECT_NE(svg.find("U = 230 V"), std::string::npos);
+    EXPECT_EQ(many.Svg(p->canvas.Palette(), p->canvas.Pixels()), svg);
 }
 
 TEST(SvgShot, WritesBetaWhereThePageMeansItAndSharpSInWords) {

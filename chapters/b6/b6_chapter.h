@@ -45,6 +45,7 @@ struct B6UState {
     // Counts the automatic runs: a key-loop pass that a run interrupted puts the page back
     // into the state the run left.
     unsigned b6URuns = 0;
+    int b6TraceCurve = 0;  // the trace's curve number (Canvas::NewCurve); 0: none begun
 };
 
 // The firing angle of the B6C page as it opens: 30°, from 0° to 120° (a load that carries
@@ -132,6 +133,7 @@ public:
     void DrawB6Cursor();
     void EraseB6Cursor();
     void TraceB6UOutput();
+    void EndB6UTrace();  // the next point of the trace begins a new curve
     // The lower diagram again as the page drew it on entry (axes, bars, line-to-line
     // voltages, output voltage), which wipes the trace and the cursor; the hint stays.
     void RedrawB6UOutput();
@@ -156,7 +158,6 @@ public:
     bool ShowB6CSupply();
     void DrawB6CCurrentTable();
     void DrawB6COutput();
-    void DrawB6CFlanks();
     void DrawB6CUdi();
     void DrawB6CBarGrid();
     void DrawB6CBarsAndPulses();

@@ -3,6 +3,7 @@
 // the position-to-pair table of the six-step table (b6_steps.h), which the B6C page uses too.
 #include "chapters/b6/b6_chapter.h"
 #include "diagrams/simulation_run.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
@@ -38,16 +39,26 @@ void B6Chapter::EraseB6Cursor() {
     p_.canvas.FillBox(x - 2, 415, x + 2, 435, g_.colBackground);
 }
 
+// Position p is the angle 1.5·p, in column 20 + p. The points of one trace, from the page's
+// picture on until the diagram is drawn again, make one curve.
 void B6Chapter::TraceB6UOutput() {
     const float p = b6CursorPos;
-    p_.canvas.SetPixel(kB6ULower.firstColumn + p, kB6ULower.Row(B6UOutputAt(p)), g_.colTrace);
+    if (b6TraceCurve == 0) b6TraceCurve = p_.canvas.NewCurve();
+    TimeCurvePoint(p_.canvas, kB6ULower, b6TraceCurve, 1.5f * p, kB6ULower.Row(B6UOutputAt(p)),
+                   g_.colTrace);
     if (p == static_cast<float>(kLastPosition)) DrawB6UOutputLevels();
+}
+
+void B6Chapter::EndB6UTrace() {
+    p_.canvas.EndCurve(b6TraceCurve);
+    b6TraceCurve = 0;
 }
 
 // Drawing the output over the trace would leave the trace's points that lie off the page's
 // curve (it has one point per column, the page's curve one per degree): the diagram is
 // drawn again instead, so that after a run or a wrap the page shows what it showed before.
 void B6Chapter::RedrawB6UOutput() {
+    EndB6UTrace();
     p_.canvas.FillBox(20, 216, 456, kLowerDiagramBottom, g_.colBackground);
     DrawB6LowerGrid(B6Page::Uncontrolled);
     DrawB6UConductionBars();

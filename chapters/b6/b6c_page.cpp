@@ -180,6 +180,21 @@ constexpr PlacedText kFormulasInductiveC[] = {
 
 // The crest of the output, Udmax = √3·û, a short line up to the right column.
 constexpr OutputLevel kUdmaxLevelC{113, 420, 464};
+// The output one point per degree from 0° to 655° (the diagram ends at 654°), the negative
+// parts on the zero line; with a choke through them.
+constexpr OutputCurve kOutputCurve{1, &C::colVoltage, 0, 655};
+constexpr OutputCurve kOutputCurveChoked{1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit};
+// The flanks at the pairs' firings from α − 90° to α + 630°, in their columns 2·t/3 + 20 from
+// column 20 to 456, at the line-to-line voltage's peak of 113 pixels.
+constexpr FlankPass kFlankPasses[] = {{.from = -90, .to = 630}};
+constexpr FlankRule kFlanks{.times = 2,
+                            .over = 3,
+                            .origin = 0,
+                            .originColumn = 20,
+                            .peak = 113,
+                            .firstColumn = 20,
+                            .lastColumn = 456,
+                            .passes = kFlankPasses};
 // With the choke the crest lies lower than the label "Udmax=..." of the right column, whose
 // foot the resistive line reaches on row 227: a dotted leader runs from the crest beside the
 // divider up to there, in place of that line's end. Its top rows, above what the Udiα label's
@@ -445,54 +460,35 @@ void B6Chapter::DrawB6CCurrentTable() {
 // (the firing instants drawn for both pairs), negative values on the zero line, within 0°
 // to 655°.
 void B6Chapter::DrawB6COutput() {
-    if (CarriesCurrent()) {
+    const float alpha = b6Alpha.value;
+    const LoadState state = StateOf(kB6Circuit, b6Load, alpha, g_.PI);
+    const bool choked = CarriesCurrent();
+    const TimeDiagram& d = choked ? kB6CLowerInductive : kB6CLower;
+    const OutputCurve& curve = choked ? kOutputCurveChoked : kOutputCurve;
+    if (choked) {
         // Through the negative parts, at half the scale; the Udmax mark there.
         // The constant load current Id beside it (the page has no current scale): a flat
         // line 20 rows above the zero line, labelled at its left end.
         const float id = IdAmperes();
-        const float row = kB6CLowerInductive.Row(id / kAmperesPerPixel);
+        const float row = d.Row(id / kAmperesPerPixel);
         p_.canvas.DrawLine(21, row, 454, row, g_.colCurrent);
         plot_.DrawCurrentLabel(row, CurrentLabel(b6Load, id, kAmperesPerPixel, *p_.language));
-        plot_.PlotOutput(kB6CLowerInductive, kB6Circuit, b6Alpha.value,
-                         {1, &C::colVoltage, 0, 655, kNoLimit, -kNoLimit},
-                         StateOf(kB6Circuit, b6Load, b6Alpha.value, g_.PI));
-        DrawB6CFlanks();
-        plot_.DrawOutputLevel(kB6CLowerInductive, kUdmaxLevelC);
-        return;
-    }
-    plot_.PlotOutput(kB6CLower, kB6Circuit, b6Alpha.value, {1, &C::colVoltage, 0, 655});
-    DrawB6CFlanks();
-    plot_.DrawOutputLevel(kB6CLower, kUdmaxLevelC);
-}
-
-// A flank at every firing instant α + 30° + 60°·m in the window, from the line-to-line
-// voltage of the pair fired (peak 113 pixels) down to that of the pair switched off, or to
-// the zero line in a current gap.
-// The page keeps its own sines here rather than the circuit's step voltages: the rows must
-// be those of 113·sin(α + 60°) and 113·sin(α + 120°), and at α = 30° the foot, 56.5 pixels,
-// lies on a half pixel that the difference of two phase sines (√3·65 = 112.58 scaled to 113)
-// misses by a hair, one row higher.
-void B6Chapter::DrawB6CFlanks() {
-    Canvas& c = p_.canvas;
-    const float alpha = b6Alpha.value;
-    if (CarriesCurrent()) {
-        // From the pair handing over, negative or not.
-        const TimeDiagram& d = kB6CLowerInductive;
-        const float peak = d.scale * 113.0f;
-        yFlankTop = d.Row(peak * plot_.SinDeg(alpha + 60.0f));
-        yFlankBottom = d.Row(peak * plot_.SinDeg(alpha + 120.0f));
-        // All valves block under the machine: ud = E, no jumps.
-        if (ConductionOf(kB6Circuit, b6Load, alpha, g_.PI) == Conduction::None) return;
+        plot_.PlotOutput(d, kB6Circuit, alpha, curve, state);
     } else {
-        const TimeDiagram& d = kB6CLower;
-        yFlankTop = d.Row(113.0f * plot_.SinDeg(alpha + 60.0f));
-        yFlankBottom = std::min(d.Row(113.0f * plot_.SinDeg(alpha + 120.0f)), d.zeroRow);
+        plot_.PlotOutput(d, kB6Circuit, alpha, curve);
     }
-    for (float k = -90; k <= 630; k += 60) {
-        const float x = kB6CLower.ExactColumn(alpha + k);
-        if (x < 20.0f || x > 456.0f) continue;
-        c.DrawLine(x, yFlankTop, x, yFlankBottom, g_.colVoltage);
-    }
+    // The flanks for the α of this moment (an arrow key served while the curve was drawn
+    // may have moved it); the dimension marks end at the flank of the first pair fired (V1
+    // with V6, at 30° + α).
+    const float now = b6Alpha.value;
+    const LoadState nowState = StateOf(kB6Circuit, b6Load, now, g_.PI);
+    const float firstFiring = kB6Circuit.steps[1].naturalStart + now;
+    const FiringFlank first =
+        plot_.FlankAtFiring(d, kB6Circuit, 1, firstFiring, nowState, curve, kFlanks);
+    yFlankTop = first.rightRow;
+    yFlankBottom = first.leftRow;
+    plot_.DrawFiringFlanks(d, kB6Circuit, now, nowState, curve, kFlanks);
+    plot_.DrawOutputLevel(d, kUdmaxLevelC);
 }
 
 void B6Chapter::DrawB6CUdi() {

@@ -25,19 +25,36 @@ constexpr ValveTable kThyristorTable{kThyristors};
 // a bar that starts in that last column is still drawn there.
 constexpr float kBarWindow = 645.75f, kBarHeight = 7, kBarInset = 1;
 
-// Flanks of the output voltage at the firing instants α + o.
-enum class FlankRule { Always, ClipTo450, OnlyWithin450, AfterColumn20 };
-struct Flank {
-    float offset;
-    FlankRule rule;
-};
-constexpr Flank kFlanks[] = {
-    {0, FlankRule::Always},           {120, FlankRule::Always},    {240, FlankRule::Always},
-    {360, FlankRule::Always},         {480, FlankRule::ClipTo450}, {600, FlankRule::OnlyWithin450},
-    {-120, FlankRule::AfterColumn20},
-};
-
 constexpr float kLastPlotColumn = 450;
+
+// The flanks of the output at the firings: V1's first at 30° + α stands in column 40 + 0.667·α
+// (0.667 columns per degree, not 2/3), each at the phase's peak of 65 pixels, right of column
+// 20 and up to column 450 (the phases' firings are whole degrees apart, so that none lands on
+// column 20 itself). The resistive page draws the firings of α + 30° to α + 630° first, V2's
+// second one (α + 510°) in column 450 where it lies beyond; then V3's at α − 90°, after the
+// zero output before it from column 21 while no valve conducts at 0°.
+constexpr FlankPass kResistiveFlankPasses[] = {{.from = 30, .to = 630},
+                                               {.from = -90, .to = -90, .gapBefore = true}};
+constexpr FlankRule kResistiveFlanks{.times = 0.667f,
+                                     .over = 1,
+                                     .origin = 30,
+                                     .originColumn = 40,
+                                     .peak = ThreePhase::kPeakPixels,
+                                     .firstColumn = 20,
+                                     .lastColumn = kLastPlotColumn,
+                                     .clampedFiring = 510,
+                                     .gapFromColumn = 21,
+                                     .passes = kResistiveFlankPasses};
+// With a current through the voltage's zeros: the firings of α − 90° to α + 630° in time order.
+constexpr FlankPass kCarryingFlankPasses[] = {{.from = -90, .to = 630}};
+constexpr FlankRule kCarryingFlanks{.times = 0.667f,
+                                    .over = 1,
+                                    .origin = 30,
+                                    .originColumn = 40,
+                                    .peak = ThreePhase::kPeakPixels,
+                                    .firstColumn = 20,
+                                    .lastColumn = kLastPlotColumn,
+                                    .passes = kCarryingFlankPasses};
 
 // Control pulses: St1 at V1, St2 at V2, St3 at V3, each a needle of 7 rows on its own
 // baseline with a tail 7·e^(-s/2) over 8 columns, at xFire + offset; in the second period
@@ -211,53 +228,23 @@ void M3Chapter::DrawM3COperatingPoint() {
                       "kW"_cp}));
 }
 
-// The columns are counted from V1's first firing, 0.667·(offset + α) + 40; that is not the
-// toolkit's firing column 0.667·(30 + offset + α) + 20, which lands one column off at some
-// firing angles. The rows come from the phase sines at 30° + α and 150° + α; the
-// circuit's phase voltage at a firing of a later period (630° at α = 120°) falls on the
-// other side of a half pixel. So the page draws its flanks from these formulas.
+// The flanks of the output at the firings, from the circuit and the load; the α
+// dimension's mark ends at the foot of V1's (fired at 30° + α), the level V3 hands over
+// there. While all valves block (ud = E) nothing jumps and the mark stands on E.
 void M3Chapter::DrawM3CFlanks() {
     const float alpha = m.alpha.value;
-    if (CarriesCurrent()) {
-        const TimeDiagram& d = kM3CLowerInductive;
-        const float peak = m.uHat * d.scale;
-        if (ConductionOf(kM3Circuit, m.load, alpha, g_.PI) == Conduction::None) {
-            // All valves block: ud = E, no jumps; the dimensions' marks stand on E.
-            m.yFlankBottom = d.Row(d.scale * StateOf(kM3Circuit, m.load, alpha, g_.PI).blocked);
-            return;
-        }
-        // From the phase handing over, negative or not, at every firing within the plot.
-        const float yTop = d.Row(peak * plot_.SinDeg(30 + alpha));
-        m.yFlankBottom = d.Row(peak * plot_.SinDeg(150 + alpha));
-        for (float o = -120; o <= 600; o += 120) {
-            const float x = 0.667f * (o + alpha) + 40;
-            if (x <= 20 || x > kLastPlotColumn) continue;
-            p_.canvas.DrawLine(x, yTop, x, m.yFlankBottom, g_.colVoltage);
-        }
+    const M3CLoadLook& look = Look();
+    const TimeDiagram& d = *look.diagram;
+    const LoadState state = StateOf(kM3Circuit, m.load, alpha, g_.PI);
+    if (state.conduction == Conduction::None) {
+        m.yFlankBottom = d.Row(d.scale * state.blocked);
         return;
     }
-    // The flank ends one row above the zero line where the phase handing over is negative.
-    const TimeDiagram& d = kM3CLower;
-    const float yTop = d.Row(m.uHat * plot_.SinDeg(30 + alpha));
-    m.yFlankBottom = std::min(d.Row(1), d.Row(m.uHat * plot_.SinDeg(150 + alpha)));
-    for (const Flank& f : kFlanks) {
-        float x = 0.667f * (f.offset + alpha) + 40;
-        switch (f.rule) {
-            case FlankRule::Always:
-                break;
-            case FlankRule::ClipTo450:
-                x = std::min(x, kLastPlotColumn);
-                break;
-            case FlankRule::OnlyWithin450:
-                if (x > kLastPlotColumn) continue;
-                break;
-            case FlankRule::AfterColumn20:
-                if (x <= 20) continue;
-                p_.canvas.DrawLine(21, 299, x, 299, g_.colVoltage);  // no output before it
-                break;
-        }
-        p_.canvas.DrawLine(x, yTop, x, m.yFlankBottom, g_.colVoltage);
-    }
+    const FlankRule& rule = look.choked ? kCarryingFlanks : kResistiveFlanks;
+    plot_.DrawFiringFlanks(d, kM3Circuit, alpha, state, look.curve, rule);
+    const float firstFiring = kM3Circuit.steps[0].naturalStart + alpha;
+    m.yFlankBottom =
+        plot_.FlankAtFiring(d, kM3Circuit, 0, firstFiring, state, look.curve, rule).leftRow;
 }
 
 void M3Chapter::DrawM3CPulses() {

@@ -8,6 +8,7 @@
 #include "chapters/m3/m3_chapter.h"
 #include "chapters/m3/m3u_paths.h"
 #include "diagrams/simulation_run.h"
+#include "diagrams/time_curve.h"
 
 namespace sr {
 
@@ -65,16 +66,18 @@ void M3Chapter::StartM3USimulation() {
         u.stepPause = 0.15f;
         RedrawM3ULowerAxes();
     };
+    // The three phases and the output, each one curve through the steps of the run.
+    TimeCurve u1(c, d, tp_.PhaseColour(1)), u2(c, d, tp_.PhaseColour(2)),
+        u3(c, d, tp_.PhaseColour(3)), output(c, d, g_.colVoltage);
+    TimeCurve* const phases[] = {&u1, &u2, &u3};
     auto step = [&](int i) {
         const Step& s = steps[static_cast<std::size_t>(i)];
         if (s.first) ShowM3UPaths(kM3Sequences[s.interval]);
-        const float x = d.Column(s.t);
-        u.cursorColumn = x;
+        u.cursorColumn = d.Column(s.t);
         DrawSimulationCursor();
         for (int phase = 1; phase <= 3; ++phase)
-            c.SetPixel(x, d.Row(tp_.PhaseVoltage(phase, s.t)), tp_.PhaseColour(phase));
-        c.SetPixel(x, d.Row(tp_.PhaseVoltage(kM3Circuit.steps[s.interval].valves[0], s.t)),
-                   g_.colVoltage);
+            phases[phase - 1]->Value(s.t, tp_.PhaseVoltage(phase, s.t));
+        output.Value(s.t, tp_.PhaseVoltage(kM3Circuit.steps[s.interval].valves[0], s.t));
     };
     auto end = [this] {
         PlotM3UOutput();

@@ -289,7 +289,7 @@ void Canvas::CurveRun(std::span<CurveRunPoint> points) {
     std::uint8_t* const pixels = pixels_.data();
     auto plot = [&](const CurveRunPoint& p, int& y, int& colour) {
         const int x = p.px;
-        y = RoundCoordinate(p.y);
+        y = RoundRow(p.y);  // RoundCoordinate's row, in single precision where it can
         colour = Resolve(p.colour);
         if (static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight) {
             pixels[y * kWidth + x] = static_cast<std::uint8_t>(colour);

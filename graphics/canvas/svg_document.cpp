@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "graphics/canvas/line_steps.h"
 #include "graphics/canvas/vector_recorder.h"
@@ -87,7 +90,7 @@ public:
         Raw("\"/>\n");
     }
     // Runs x, y, length of pixels as one path.
-    void Runs(const std::vector<int>& runs, int attr) {
+    void Runs(std::span<const int> runs, int attr) {
         if (runs.empty()) return;
         Raw("<path fill=\"");
         Colour(attr);
@@ -233,17 +236,17 @@ void WriteLine(SvgOut& o, int x1, int y1, int x2, int y2, int attr, unsigned sty
 
 // A curve: polylines through its points, broken where the raster leaves a gap (a dotted
 // curve, the jump at a firing instant); a point standing alone is its pixel.
-void WriteCurve(SvgOut& o, const Item& it) {
-    const std::vector<float>& p = it.points;
+void WriteCurve(SvgOut& o, int colour, const std::vector<float>& p,
+                const std::vector<int>& pixels) {
     const std::size_t n = p.size() / 2;
     std::size_t start = 0;
     std::vector<int> dots;  // the points standing alone, x, y pairs
     auto flush = [&](std::size_t end) {
         if (end - start == 1) {
-            dots.insert(dots.end(), {it.ints[2 * start], it.ints[2 * start + 1]});
+            dots.insert(dots.end(), {pixels[2 * start], pixels[2 * start + 1]});
         } else if (end > start) {
             o.Raw("<polyline shape-rendering=\"geometricPrecision\" fill=\"none\" stroke=\"");
-            o.Colour(it.colour);
+            o.Colour(colour);
             o.Raw(
                 "\" stroke-width=\"1\" stroke-linejoin=\"round\" stroke-linecap=\"round\" "
                 "points=\"");
@@ -265,10 +268,12 @@ void WriteCurve(SvgOut& o, const Item& it) {
         if (dx > 1.5f || dy > 3.0f) flush(i);
     }
     flush(n);
-    o.Runs(PixelRuns(dots), it.colour);
+    o.Runs(PixelRuns(dots), colour);
 }
 
-void WriteText(SvgOut& o, const Item& it) {
+// A text with its characters, the columns of its words and the runs of its glyph art.
+void WriteText(SvgOut& o, const Item& it, std::string_view text, std::span<const int> w,
+               std::span<const int> art) {
     const FontLook* look = &kCellLook;
     FontLook fallback{it.font, (it.y2 - it.y1 + 1) * 1.0, (it.y2 - it.y1 + 1) * 0.8, false};
     if (!it.cells) {
@@ -277,7 +282,7 @@ void WriteText(SvgOut& o, const Item& it) {
             if (f.font == it.font) look = &f;
     }
     if (it.cells) o.Block(it.x1, it.y1, it.x2 - it.x1 + 1, it.y2 - it.y1 + 1, 0);
-    if (it.art) o.Runs(it.ints, it.colour);
+    if (it.art) o.Runs(art, it.colour);
     o.Raw("<text xml:space=\"preserve\" x=\"");
     o.Int(it.x1);
     o.Raw("\" y=\"");
@@ -297,12 +302,11 @@ void WriteText(SvgOut& o, const Item& it) {
     o.Raw("\">");
     // Each word at the column its glyphs start at, so that the text keeps its layout in a
     // font of other widths too (blanks that make room for a fraction, columns of figures).
-    const std::vector<int>& w = it.words;
     if (w.size() < 4) {
-        o.Escaped(MeantText(it.text, it.font));
+        o.Escaped(MeantText(text, it.font));
     } else {
         std::size_t word = 0;
-        std::string_view rest = it.text;
+        std::string_view rest = text;
         while (!rest.empty()) {
             const std::size_t blanks = std::min(rest.find_first_not_of(' '), rest.size());
             o.Escaped(rest.substr(0, blanks));
@@ -361,6 +365,8 @@ std::string VectorRecorder::Svg(const std::array<Rgb, 16>& palette, const std::u
             o.Runs(runs, attr);
         }
     }
+    std::vector<float> curvePoints;
+    std::vector<int> curvePixels;
     for (const Item& it : overflowed_ ? std::vector<Item>{} : items_) {
         if (it.dead || outside(it)) continue;
         switch (it.kind) {
@@ -402,16 +408,17 @@ std::string VectorRecorder::Svg(const std::array<Rgb, 16>& palette, const std::u
                 o.Raw("\" stroke-width=\"1\"/>\n");
                 break;
             case Item::Kind::Pixels:
-                o.Runs(PixelRuns(it.ints), it.colour);
+                o.Runs(PixelRuns({IntsOf(it).begin(), IntsOf(it).end()}), it.colour);
                 break;
             case Item::Kind::Curve:
-                WriteCurve(o, it);
+                CurveOf(it, curvePoints, curvePixels);
+                WriteCurve(o, it.colour, curvePoints, curvePixels);
                 break;
             case Item::Kind::Region:
-                o.Runs(it.ints, it.colour);
+                o.Runs(IntsOf(it), it.colour);
                 break;
             case Item::Kind::Text:
-                WriteText(o, it);
+                WriteText(o, it, TextOf(it), WordsOf(it), IntsOf(it));
                 break;
         }
     }

@@ -5,23 +5,26 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <set>
 #include <string>
 
 #include "base/png.h"
+#include "platform/box_reduction.h"
 #include "platform/shot_names.h"
 #include "platform/web/web_keymap.h"
 
 // The page side (platform/web/shell.html), under Module.page.
 // The picture: in colours (rgba, null when the page colours it itself), its attributes and
-// its 16 colours (48 bytes R, G, B), and the rows that changed.
+// its 16 colours (48 bytes R, G, B), and the rows and columns that changed.
 EM_JS(void, sr_page_present,
       (const std::uint8_t* rgba, const std::uint8_t* pixels, const std::uint8_t* rgb, int firstRow,
-       int lastRow),
-      { Module.page.present(rgba, pixels, rgb, firstRow, lastRow); });
+       int lastRow, int firstColumn, int lastColumn),
+      { Module.page.present(rgba, pixels, rgb, firstRow, lastRow, firstColumn, lastColumn); });
 EM_JS(int, sr_page_wants_colours, (), { return Module.page.wantsColours() ? 1 : 0; });
 EM_JS(void, sr_page_tone, (int hz, double seconds), { Module.page.tone(hz, seconds); });
 // A screenshot to download: the picture as PNG, each pixel `scale` x `scale` (marked for
@@ -39,8 +42,11 @@ EM_JS(void, sr_page_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
 EM_JS(void, sr_page_wake, (), { Module.page.wake(); });
 EM_JS(void, sr_page_message, (const char* utf8), { Module.page.message(UTF8ToString(utf8)); });
 // Yields to the browser for ms milliseconds (ms < 0: without end), or until a key press
-// arrives.
-EM_ASYNC_JS(void, sr_page_sleep, (double ms), { await Module.page.sleep(ms); });
+// arrives. The page calls back to resume the program (no promise between: each step of one
+// would be another turn of the browser's microtask queue at every wait). Listed in the
+// link's ASYNCIFY_IMPORTS as the one call that unwinds.
+EM_JS(void, sr_page_sleep, (double ms),
+      { Asyncify.handleSleep(function(resume) { Module.page.sleep(ms, resume); }); });
 
 namespace sr {
 namespace {
@@ -67,6 +73,49 @@ void PaletteBytes(const std::array<Rgb, 16>& palette, std::uint8_t* out) {
 
 // The picture and palette the page shows, as attributes and RGB (for the page's own test).
 std::array<std::uint8_t, Frame::kPixels + 48> gShownFrame{};
+bool gShownAny = false;
+
+// The columns of rows first..last in which `now` differs from `before`: the first and the
+// last (first > last when none). Each row is looked at, a word of eight pixels at a time,
+// only from its ends to the columns found so far.
+void ChangedColumns(const std::uint8_t* now, const std::uint8_t* before, int first, int last,
+                    int* from, int* to) {
+    constexpr int kW = Frame::kWidth, kWords = kW / 8;
+    static_assert(kW % 8 == 0 && std::endian::native == std::endian::little,
+                  "a row is whole words, byte 0 of a word its first column");
+    auto word = [](const std::uint8_t* row, int w) {
+        std::uint64_t v;
+        std::memcpy(&v, row + 8 * w, 8);
+        return v;
+    };
+    int x0 = kW, x1 = -1;
+    for (int y = first; y <= last; ++y) {
+        const std::uint8_t* a = now + static_cast<std::size_t>(y) * kW;
+        const std::uint8_t* b = before + static_cast<std::size_t>(y) * kW;
+        for (int w = 0; 8 * w < x0; ++w)
+            if (const std::uint64_t d = word(a, w) ^ word(b, w)) {
+                x0 = std::min(x0, 8 * w + std::countr_zero(d) / 8);
+                break;
+            }
+        for (int w = kWords - 1; w >= 0 && 8 * w + 7 > x1; --w)
+            if (const std::uint64_t d = word(a, w) ^ word(b, w)) {
+                x1 = std::max(x1, 8 * w + (63 - std::countl_zero(d)) / 8);
+                break;
+            }
+    }
+    *from = x0;
+    *to = x1;
+}
+
+// The picture reduced by area where the page shows it so (on its 2D canvas): the device
+// pixels, w x h x 4 bytes, kept between pictures, so that only the changed ones are redone.
+BoxReduction gReduction;
+std::vector<std::uint8_t> gReduced;
+// A picture of the page's own (attributes and 48 bytes of colours), for its tests' patterns.
+std::array<std::uint8_t, Frame::kPixels + 48> gPagePicture{};
+// The device pixels the last reduction redid: how many areas, then of each its first column,
+// first row, last column and last row.
+std::vector<int> gReducedAreas;
 
 class WebPlatform final : public Platform {
 public:
@@ -160,12 +209,25 @@ void WebPlatform::WaitUntil(double t) {
 
 void WebPlatform::Show(const Frame& frame) {
     // The rows outside firstRow..lastRow are those already shown.
+    // Of those, only the columns that changed are drawn again, unless the colours changed.
+    std::uint8_t* rgb = gShownFrame.data() + Frame::kPixels;
+    std::array<std::uint8_t, 48> colours{};
+    PaletteBytes(frame.palette, colours.data());
+    int firstColumn = 0, lastColumn = Frame::kWidth - 1;
+    if (gShownAny && std::equal(colours.begin(), colours.end(), rgb))
+        ChangedColumns(frame.pixels, gShownFrame.data(), frame.firstRow, frame.lastRow,
+                       &firstColumn, &lastColumn);
+    if (firstColumn > lastColumn) {  // the rows the frame names are those on the page
+        firstColumn = 0;
+        lastColumn = Frame::kWidth - 1;
+    }
+    gShownAny = true;
     const std::size_t from = static_cast<std::size_t>(frame.firstRow) * Frame::kWidth;
     const std::size_t to = static_cast<std::size_t>(frame.lastRow + 1) * Frame::kWidth;
     std::copy(frame.pixels + from, frame.pixels + to, gShownFrame.begin() + from);
-    PaletteBytes(frame.palette, gShownFrame.data() + Frame::kPixels);
-    sr_page_present(frame.rgba, frame.pixels, gShownFrame.data() + Frame::kPixels, frame.firstRow,
-                    frame.lastRow);
+    std::copy(colours.begin(), colours.end(), rgb);
+    sr_page_present(frame.rgba, frame.pixels, rgb, frame.firstRow, frame.lastRow, firstColumn,
+                    lastColumn);
 }
 
 // ---------------------------------------------------------------- screenshots
@@ -199,6 +261,37 @@ bool WebPlatform::SaveSvg(const std::string& svg, const std::string& name, std::
 
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* sr_web_shown_frame() {
     return gShownFrame.data();
+}
+
+// The page's calls for the picture reduced by area: the device pixels for a size (prepared
+// once for it), a place for a picture of its own, and the device pixels brought up to
+// `pixels` (in the colours `rgb`), which may differ from the picture before in program rows
+// first..last and columns x0..x1 (`all`: the device pixels are all redone, the canvas may
+// have lost them). The areas redone are returned (BoxReduction::Update: one for each band
+// of program rows that changed).
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* sr_web_reduce_to(int w, int h) {
+    if (w != gReduction.Width() || h != gReduction.Height()) {
+        gReduction.Prepare(w, h);
+        gReduced.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    }
+    return gReduced.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* sr_web_page_picture() {
+    return gPagePicture.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const int* sr_web_reduce(const std::uint8_t* pixels,
+                                                         const std::uint8_t* rgb, int first,
+                                                         int last, int x0, int x1, int all) {
+    if (all) gReduction.Forget();
+    const std::vector<BoxReduction::Area>& areas =
+        gReduction.Update(pixels, rgb, first, last, x0, x1, gReduced.data());
+    gReducedAreas.assign(1, static_cast<int>(areas.size()));
+    for (const BoxReduction::Area& a : areas)
+        gReducedAreas.insert(gReducedAreas.end(),
+                             {a.columns.from, a.rows.from, a.columns.to, a.rows.to});
+    return gReducedAreas.data();
 }
 
 std::unique_ptr<Platform> MakeWebPlatform() {

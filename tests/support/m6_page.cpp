@@ -26,8 +26,11 @@ void DrawM6Page(Program& p, float alpha) {
     const LoadState state = StateOf(kM6Circuit, resistive, alpha, p.g.PI);
     plot.DrawAxes(kM6Diagram);
     plot.PlotSupply(kM6Diagram, kM6Circuit.supply, kM6PhaseColours, 1);
-    plot.PlotOutput(kM6Diagram, kM6Circuit, alpha, {.step = 1, .to = kM6Window}, state);
-    plot.DrawFiringFlanks(kM6Diagram, kM6Circuit, alpha, state, &Colours::colVoltage, 0, kM6Window);
+    const OutputCurve output{.step = 1, .to = kM6Window};
+    plot.PlotOutput(kM6Diagram, kM6Circuit, alpha, output, state);
+    // At the firing columns 0.667·t + 20, at the phases' peak.
+    const FlankRule flanks{.times = 0.667f, .over = 1, .peak = kM6Circuit.supply.peak};
+    plot.DrawFiringFlanks(kM6Diagram, kM6Circuit, alpha, state, output, flanks);
     plot.DrawConductionBars(kM6Diagram, kValveTable.With(state.conduction), alpha, kM6Window,
                             kM6BarHeight);
 }
