@@ -13,33 +13,12 @@
 #include "diagrams/degree_sines.h"
 #include "diagrams/time_curve.h"
 #include "graphics/canvas/curve_run_buffer.h"
+#include "tests/support/counting_observer.h"
 
 namespace sr {
 namespace {
 
-// An observer that, at each of its calls, notes how many statements had passed, moves the
-// value the curves read on (as a key handler moving α would) and opens the gate again for a
-// number of quiet statements taken in turn from a list.
-class CountingObserver final : public CanvasObserver {
-public:
-    CountingObserver(CheckGate& gate, std::vector<std::int64_t> quiet)
-        : gate_(gate), quiet_(std::move(quiet)) {}
-    void CheckPoint() override {
-        calls.push_back(gate_.passed);
-        value += 7;
-        gate_.quiet = quiet_[next_++ % quiet_.size()];
-    }
-    void OnFill(int, int, int, int, int) override {}
-    void OnClear() override {}
-    void OnPrint(int, int, int, std::string_view) override {}
-    std::vector<std::uint64_t> calls;
-    float value = 0;
-
-private:
-    CheckGate& gate_;
-    std::vector<std::int64_t> quiet_;
-    std::size_t next_ = 0;
-};
+using test::CountingObserver;
 
 struct Drawn {
     std::vector<std::uint8_t> pixels;

@@ -13,30 +13,12 @@
 
 #include "diagrams/time_curve.h"
 #include "graphics/canvas/canvas.h"
+#include "tests/support/counting_observer.h"
 
 namespace sr {
 namespace {
 
-// Notes how many statements had passed at each call and opens the gate again for the next
-// number of quiet statements of a list.
-class CountingObserver final : public CanvasObserver {
-public:
-    CountingObserver(CheckGate& gate, std::vector<std::int64_t> quiet)
-        : gate_(gate), quiet_(std::move(quiet)) {}
-    void CheckPoint() override {
-        calls.push_back(gate_.passed);
-        gate_.quiet = quiet_[next_++ % quiet_.size()];
-    }
-    void OnFill(int, int, int, int, int) override {}
-    void OnClear() override {}
-    void OnPrint(int, int, int, std::string_view) override {}
-    std::vector<std::uint64_t> calls;
-
-private:
-    CheckGate& gate_;
-    std::vector<std::int64_t> quiet_;
-    std::size_t next_ = 0;
-};
+using test::CountingObserver;
 
 struct Drawn {
     std::vector<std::uint8_t> pixels;
