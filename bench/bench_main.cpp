@@ -135,8 +135,10 @@ BENCHMARK(DrawingLanguagePath);
 
 // One pass of the repeating M1C page: the pass, its key help, and the clearing redraw of
 // the lower diagram that precedes the next pass.
-void M1CRedrawPass(benchmark::State& state) {
-    auto p = MakeProgram();
+// Each pass also "Recorded": with the vector recorder beside the raster, as the window and
+// the browser run it (an SVG shot may come at any moment).
+void M1CPassOf(benchmark::State& state, bool recorded) {
+    auto p = MakeProgram(recorded);
     sr::M1Chapter m(*p);
     sr::TimePlot d(*p);
     m.alpha.value = 30;
@@ -145,43 +147,32 @@ void M1CRedrawPass(benchmark::State& state) {
         m.DrawM1CKeyHelp();
         d.DrawLowerTimeDiagram();
     }
+}
+void M1CRedrawPass(benchmark::State& state) {
+    M1CPassOf(state, false);
+}
+void M1CRedrawPassRecorded(benchmark::State& state) {
+    M1CPassOf(state, true);
 }
 BENCHMARK(M1CRedrawPass);
-
-// The same pass with the vector recorder beside the raster, as the window runs it (an SVG
-// shot may come at any moment).
-void M1CRedrawPassRecorded(benchmark::State& state) {
-    auto p = MakeProgram();
-    p->canvas.SetDevice(&p->figure);
-    sr::M1Chapter m(*p);
-    sr::TimePlot d(*p);
-    m.alpha.value = 30;
-    for (auto _ : state) {
-        m.DrawM1CPass();
-        m.DrawM1CKeyHelp();
-        d.DrawLowerTimeDiagram();
-    }
-}
 BENCHMARK(M1CRedrawPassRecorded);
 
 // One redraw of the B6C lower panel for α = 30 (what the page draws after a change of α or a
 // simulation), and one pass of the waiting B6C page, which redraws only the marker.
-void B6CRedrawPass(benchmark::State& state) {
-    auto p = MakeProgram();
+void B6CPassOf(benchmark::State& state, bool recorded) {
+    auto p = MakeProgram(recorded);
     p->g.menuChoice = 6;
     sr::B6Chapter b(*p);
     b.b6Alpha.value = 30;
     for (auto _ : state) b.DrawB6CLowerPanel();
+}
+void B6CRedrawPass(benchmark::State& state) {
+    B6CPassOf(state, false);
+}
+void B6CRedrawPassRecorded(benchmark::State& state) {
+    B6CPassOf(state, true);
 }
 BENCHMARK(B6CRedrawPass);
-
-void B6CRedrawPassRecorded(benchmark::State& state) {
-    auto p = MakeProgram(true);
-    p->g.menuChoice = 6;
-    sr::B6Chapter b(*p);
-    b.b6Alpha.value = 30;
-    for (auto _ : state) b.DrawB6CLowerPanel();
-}
 BENCHMARK(B6CRedrawPassRecorded);
 
 // One pass of the B6U key loop during a manual simulation: the cursor erased and drawn, the
@@ -201,8 +192,8 @@ BENCHMARK(B6UStepPass);
 
 // One pass of the M3C firing-angle loop at its entry angle: the pass with its key help and
 // dimension lines, and the clearing redraw of the lower diagram that precedes the next pass.
-void M3CRedrawPass(benchmark::State& state) {
-    auto p = MakeProgram();
+void M3CPassOf(benchmark::State& state, bool recorded) {
+    auto p = MakeProgram(recorded);
     sr::M3Chapter m(*p);
     m.m.uHat = sr::ThreePhase::kPeakPixels;
     m.m.alpha.value = 60;
@@ -210,20 +201,14 @@ void M3CRedrawPass(benchmark::State& state) {
         m.DrawM3CPass();
         m.DrawM3CLowerAxes();
     }
+}
+void M3CRedrawPass(benchmark::State& state) {
+    M3CPassOf(state, false);
+}
+void M3CRedrawPassRecorded(benchmark::State& state) {
+    M3CPassOf(state, true);
 }
 BENCHMARK(M3CRedrawPass);
-
-void M3CRedrawPassRecorded(benchmark::State& state) {
-    auto p = MakeProgram();
-    p->canvas.SetDevice(&p->figure);
-    sr::M3Chapter m(*p);
-    m.m.uHat = sr::ThreePhase::kPeakPixels;
-    m.m.alpha.value = 60;
-    for (auto _ : state) {
-        m.DrawM3CPass();
-        m.DrawM3CLowerAxes();
-    }
-}
 BENCHMARK(M3CRedrawPassRecorded);
 
 // The same passes with each load (F5), at angles in the inverter range: the B2C and B2H
